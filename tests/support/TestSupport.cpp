@@ -1,0 +1,17 @@
+#include "support/TestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace vrx::test {
+
+std::string DataPath(const std::string& name) { return std::string(VRX_TEST_DATA_DIR) + "/" + name; }
+
+std::string OutputPath(const std::string& name) {
+  const char* env = std::getenv("VRX_TEST_OUTPUT_DIR");
+  std::filesystem::path dir = env && *env ? env : VRX_TEST_OUTPUT_DIR;
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
+}
+
+}  // namespace vrx::test

@@ -1,0 +1,12 @@
+#pragma once
+// Shared helpers of the test binaries: where test data lives and where output goes.
+#include <string>
+
+namespace vrx::test {
+
+// Folder of checked-in test data (tests/data).
+std::string DataPath(const std::string& name);
+// Folder for files a test writes (inside the build tree); created on demand.
+std::string OutputPath(const std::string& name);
+
+}  // namespace vrx::test
