@@ -1,0 +1,71 @@
+#pragma once
+// A bitmap in memory: rows of blue, green, red (and, at 32 bits, alpha) bytes, top row first.
+// New pixels are zero (black, alpha 0); charts fill explicitly. The alpha byte of a 32-bit
+// bitmap is kept as written: drawing leaves it alone.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "framework/graphics/Graphic.h"
+
+namespace vrx {
+
+class TCanvas;
+
+// Only pf24bit and pf32bit are stored; every other format is kept as pf24bit.
+enum TPixelFormat : uint8_t { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
+
+class TBitmap : public TGraphic {
+ public:
+  // Limits on a bitmap's size, checked before any allocation (EOutOfResources above them).
+  static constexpr int kMaxSide = 131072;
+  static constexpr int64_t kMaxPixels = int64_t{1} << 28;
+
+  TBitmap();
+  TBitmap(int width, int height, TPixelFormat pixelFormat = pf24bit);
+  TBitmap(const TBitmap& other);
+  TBitmap& operator=(const TBitmap& other);
+  ~TBitmap() override;
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  // Negative sizes count as zero. Pixels inside both the old and the new size are kept.
+  void SetWidth(int value) { SetSize(value, height_); }
+  void SetHeight(int value) { SetSize(width_, value); }
+  void SetSize(int width, int height);
+
+  TPixelFormat PixelFormat() const { return format_; }
+  // 24 <-> 32 bits keeps the pixels (alpha becomes 0); other formats are stored as 24 bits.
+  void SetPixelFormat(TPixelFormat value);
+  int BytesPerPixel() const { return format_ == pf32bit ? 4 : 3; }
+  // Bytes from one row to the next (rows are padded to four bytes).
+  ptrdiff_t Stride() const { return stride_; }
+
+  // Row y; EInvalidGraphic "Scan line index out of range" outside 0 .. Height - 1.
+  uint8_t* ScanLine(int y);
+  const uint8_t* ScanLine(int y) const;
+
+  // The canvas drawing onto this bitmap (made on first use, lives as long as the bitmap).
+  TCanvas* Canvas();
+
+  // From a TBitmap: a copy of size, format and pixels. From another graphic: a 24-bit
+  // bitmap of its size with the graphic drawn on white.
+  void Assign(const TPersistent* source) override;
+  void Draw(TCanvas& canvas, const TRect& rect) const override;
+
+  // BMP files and streams.
+  void LoadFromStream(TStream& stream) override;
+  void SaveToStream(TStream& stream) const override;
+
+ private:
+  void Reallocate(int width, int height, TPixelFormat format, bool keep);
+  int width_ = 0;
+  int height_ = 0;
+  TPixelFormat format_ = pf24bit;
+  ptrdiff_t stride_ = 0;
+  std::vector<uint8_t> pixels_;
+  std::unique_ptr<TCanvas> canvas_;
+};
+
+}  // namespace vrx

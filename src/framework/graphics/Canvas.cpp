@@ -1,0 +1,923 @@
+#include "framework/graphics/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "framework/core/Exceptions.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Color.h"
+#include "framework/graphics/RasterScan.h"
+
+#if __has_include("framework/graphics/Font.h")
+#include "framework/graphics/Font.h"
+#define VRX_HAVE_FONT 1
+#endif
+
+namespace vrx {
+
+using raster::ClampToInt;
+using raster::FloorDiv;
+using raster::Int128;
+
+namespace {
+
+// Colour as the bytes of a pixel: blue | green << 8 | red << 16.
+uint32_t ToBgr(TColor c) {
+  const TColor rgb = ColorToRGB(c);
+  return static_cast<uint32_t>(GetBValue(rgb)) | (static_cast<uint32_t>(GetGValue(rgb)) << 8) |
+         (static_cast<uint32_t>(GetRValue(rgb)) << 16);
+}
+
+TColor FromBgr(const uint8_t* p) { return RGB(p[2], p[1], p[0]); }
+
+uint32_t Rop(TPenMode mode, uint32_t p, uint32_t d) {
+  uint32_t r;
+  switch (mode) {
+    case pmBlack: r = 0; break;
+    case pmWhite: r = ~0u; break;
+    case pmNop: r = d; break;
+    case pmNot: r = ~d; break;
+    case pmCopy: r = p; break;
+    case pmNotCopy: r = ~p; break;
+    case pmMergePenNot: r = p | ~d; break;
+    case pmMaskPenNot: r = p & ~d; break;
+    case pmMergeNotPen: r = ~p | d; break;
+    case pmMaskNotPen: r = ~p & d; break;
+    case pmMerge: r = p | d; break;
+    case pmNotMerge: r = ~(p | d); break;
+    case pmMask: r = p & d; break;
+    case pmNotMask: r = ~(p & d); break;
+    case pmXor: r = p ^ d; break;
+    case pmNotXor: r = ~(p ^ d); break;
+    default: r = p; break;
+  }
+  return r & 0xFFFFFFu;
+}
+
+bool HatchBit(TBrushStyle style, int x, int y) {
+  const int hx = x & 7, hy = y & 7;
+  switch (style) {
+    case bsHorizontal: return hy == 0;
+    case bsVertical: return hx == 0;
+    case bsFDiagonal: return ((hx - hy) & 7) == 0;
+    case bsBDiagonal: return ((hx + hy) & 7) == 7;
+    case bsCross: return hx == 0 || hy == 0;
+    case bsDiagCross: return ((hx - hy) & 7) == 0 || ((hx + hy) & 7) == 7;
+    default: return true;
+  }
+}
+
+// What a span is painted with.
+struct Ink {
+  enum Kind : uint8_t { kSolid, kHatch, kPattern } kind = kSolid;
+  uint32_t bgr = 0;
+  TPenMode mode = pmCopy;
+  TBrushStyle hatch = bsSolid;
+  const TBitmap* pattern = nullptr;
+};
+
+inline void Put(uint8_t* p, uint32_t bgr) {
+  p[0] = static_cast<uint8_t>(bgr);
+  p[1] = static_cast<uint8_t>(bgr >> 8);
+  p[2] = static_cast<uint8_t>(bgr >> 16);
+}
+
+inline uint32_t Get(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16);
+}
+
+// Fills `count` pixels of one colour starting at `d` (bpp 3 or 4); the alpha byte stays.
+void FillSolid(uint8_t* d, int count, int bpp, uint32_t bgr) {
+  if (count <= 0) return;
+  if (bpp == 4) {
+    for (int i = 0; i < count; ++i, d += 4) {
+      uint32_t v;
+      std::memcpy(&v, d, 4);
+      v = (v & 0xFF000000u) | bgr;
+      std::memcpy(d, &v, 4);
+    }
+    return;
+  }
+  Put(d, bgr);
+  // Doubling copies of the first pixel(s): memcpy speed for long spans.
+  size_t done = 3;
+  const size_t total = static_cast<size_t>(count) * 3;
+  while (done < total) {
+    const size_t n = std::min(done, total - done);
+    std::memcpy(d + done, d, n);
+    done += n;
+  }
+}
+
+// A dash pattern unrolled to one entry per step (1 = ink).
+std::vector<uint8_t> PenPattern(TPenStyle style, int width) {
+  static const int kDash[] = {18, 6}, kDot[] = {3, 3}, kDashDot[] = {9, 6, 3, 6},
+                   kDashDotDot[] = {9, 3, 3, 3, 3, 3}, kAlt[] = {1, 1};
+  std::span<const int> lengths;
+  switch (style) {
+    case psDash: lengths = kDash; break;
+    case psDot: lengths = kDot; break;
+    case psDashDot: lengths = kDashDot; break;
+    case psDashDotDot: lengths = kDashDotDot; break;
+    case psAlternate: lengths = kAlt; break;
+    default: return {};
+  }
+  const int scale = style == psAlternate ? 1 : std::clamp(width, 1, 1024);
+  std::vector<uint8_t> pattern;
+  for (size_t i = 0; i < lengths.size(); ++i)
+    pattern.insert(pattern.end(), static_cast<size_t>(lengths[i] * scale), i % 2 == 0 ? 1 : 0);
+  return pattern;
+}
+
+TRect Normalized(int l, int t, int r, int b) {
+  if (l > r) std::swap(l, r);
+  if (t > b) std::swap(t, b);
+  return TRect{l, t, r, b};
+}
+
+// Integer square root of v (floor).
+uint64_t ISqrt(uint64_t v) {
+  uint64_t r = static_cast<uint64_t>(std::sqrt(static_cast<long double>(v)));
+  while (r > 0 && static_cast<Int128>(r) * r > v) --r;
+  while (static_cast<Int128>(r + 1) * (r + 1) <= v) ++r;
+  return r;
+}
+
+// The pixels [x0, x1) of row y whose centres lie inside the ellipse filling box b;
+// false when the row misses it.
+bool EllipseRow(const TRect& b, int64_t y, int64_t& x0, int64_t& x1) {
+  const int64_t w = int64_t{b.Right} - b.Left, h = int64_t{b.Bottom} - b.Top;
+  if (w <= 0 || h <= 0 || y < b.Top || y >= b.Bottom) return false;
+  // With doubled coordinates about the centre: dx^2 / w^2 + dy^2 / h^2 <= 1.
+  const int64_t dy = 2 * y + 1 - (int64_t{b.Top} + b.Bottom);
+  const Int128 s = Int128(h) * h - Int128(dy) * dy;
+  if (s < 0) return false;
+  const Int128 m2 = Int128(w) * w * s / (Int128(h) * h);
+  const int64_t m = static_cast<int64_t>(ISqrt(static_cast<uint64_t>(m2)));
+  const int64_t c = int64_t{b.Left} + b.Right - 1;  // 2x = c + dx
+  x0 = -FloorDiv(Int128(m) - c, 2);                 // ceil((c - m) / 2)
+  x1 = FloorDiv(Int128(c) + m, 2) + 1;
+  if (x0 >= x1) return false;
+  return true;
+}
+
+// Whether a vector lies in the counter-clockwise sweep from a to b (y up). Equal
+// directions mean the full turn.
+struct Sweep {
+  Int128 ax, ay, bx, by;
+  bool full = false, small = false;
+  Sweep(Int128 ax_, Int128 ay_, Int128 bx_, Int128 by_) : ax(ax_), ay(ay_), bx(bx_), by(by_) {
+    const Int128 cr = ax * by - ay * bx, dot = ax * bx + ay * by;
+    full = cr == 0 && dot > 0;
+    if (ax == 0 && ay == 0) full = true;
+    if (bx == 0 && by == 0) full = true;
+    small = cr > 0;
+  }
+  bool Contains(Int128 vx, Int128 vy) const {
+    if (full) return true;
+    const Int128 c1 = ax * vy - ay * vx;  // v left of a
+    const Int128 c2 = vx * by - vy * bx;  // b left of v
+    if (small) return c1 >= 0 && c2 >= 0;
+    return c1 >= 0 || c2 >= 0;
+  }
+};
+
+}  // namespace
+
+void TCanvas::FontDeleter::operator()(TFont* font) const {
+#ifdef VRX_HAVE_FONT
+  delete font;
+#else
+  (void)font;
+#endif
+}
+
+// The drawing machinery, with access to the canvas's state.
+struct TCanvas::Impl {
+  TCanvas& c;
+  TBitmap& bmp;
+  int w, h, bpp;
+
+  Impl(TCanvas& canvas) : c(canvas), bmp(*canvas.target_), w(bmp.Width()), h(bmp.Height()),
+                          bpp(bmp.BytesPerPixel()) {}
+
+  uint8_t* At(int x, int y) { return bmp.ScanLine(y) + static_cast<ptrdiff_t>(x) * bpp; }
+
+  Ink PenInk() const {
+    Ink ink;
+    ink.bgr = ToBgr(c.pen_->Color());
+    ink.mode = c.pen_->Mode();
+    return ink;
+  }
+  Ink BrushInk() const {
+    Ink ink;
+    if (c.brush_->Bitmap() != nullptr) {
+      ink.kind = Ink::kPattern;
+      ink.pattern = c.brush_->Bitmap();
+    } else if (c.brush_->Style() != bsSolid) {
+      ink.kind = Ink::kHatch;
+      ink.hatch = c.brush_->Style();
+    }
+    ink.bgr = ToBgr(c.brush_->Color());
+    return ink;
+  }
+  bool BrushVisible() const { return c.brush_->Style() != bsClear || c.brush_->Bitmap() != nullptr; }
+  bool PenVisible() const { return c.pen_->Style() != psClear; }
+  int PenWidth() const { return std::max(1, c.pen_->Width()); }
+
+  // Paints [x0, x1) of row y, already inside the bitmap and the clip.
+  void Raw(int y, int x0, int x1, const Ink& ink) {
+    uint8_t* d = At(x0, y);
+    const int n = x1 - x0;
+    switch (ink.kind) {
+      case Ink::kSolid:
+        if (ink.mode == pmCopy) {
+          FillSolid(d, n, bpp, ink.bgr);
+        } else {
+          for (int i = 0; i < n; ++i, d += bpp) Put(d, Rop(ink.mode, ink.bgr, Get(d)));
+        }
+        break;
+      case Ink::kHatch:
+        for (int x = x0; x < x1; ++x, d += bpp)
+          if (HatchBit(ink.hatch, x, y)) Put(d, Rop(ink.mode, ink.bgr, Get(d)));
+        break;
+      case Ink::kPattern: {
+        const TBitmap& p = *ink.pattern;
+        const int pw = p.Width(), ph = p.Height(), pb = p.BytesPerPixel();
+        const uint8_t* row = p.ScanLine(((y % ph) + ph) % ph);
+        for (int x = x0; x < x1; ++x, d += bpp) {
+          const int px = ((x % pw) + pw) % pw;
+          Put(d, Rop(ink.mode, Get(row + px * pb), Get(d)));
+        }
+        break;
+      }
+    }
+  }
+
+  // Paints [x0, x1) of row y within the bitmap and the clip region.
+  void Span(int64_t y, int64_t x0, int64_t x1, const Ink& ink) {
+    if (y < 0 || y >= h) return;
+    x0 = std::max<int64_t>(x0, 0);
+    x1 = std::min<int64_t>(x1, w);
+    if (x0 >= x1) return;
+    const int yi = static_cast<int>(y);
+    if (!c.clip_) {
+      Raw(yi, static_cast<int>(x0), static_cast<int>(x1), ink);
+      return;
+    }
+    for (const TRegion::Span& s : c.clip_->Row(yi)) {
+      if (s.X1 <= x0) continue;
+      if (s.X0 >= x1) break;
+      Raw(yi, static_cast<int>(std::max<int64_t>(s.X0, x0)), static_cast<int>(std::min<int64_t>(s.X1, x1)), ink);
+    }
+  }
+
+  void Plot(int64_t x, int64_t y, const Ink& ink) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    if (c.clip_ && !c.clip_->Contains(static_cast<int>(x), static_cast<int>(y))) return;
+    uint8_t* d = At(static_cast<int>(x), static_cast<int>(y));
+    Put(d, ink.mode == pmCopy ? ink.bgr : Rop(ink.mode, ink.bgr, Get(d)));
+  }
+
+  void Box(int64_t l, int64_t t, int64_t r, int64_t b, const Ink& ink) {
+    t = std::max<int64_t>(t, 0);
+    b = std::min<int64_t>(b, h);
+    l = std::max<int64_t>(l, 0);
+    r = std::min<int64_t>(r, w);
+    if (l >= r || t >= b) return;
+    if (!c.clip_ && ink.kind == Ink::kSolid && ink.mode == pmCopy) {
+      // One row painted, then copied: the rows of a solid box are all the same.
+      Raw(static_cast<int>(t), static_cast<int>(l), static_cast<int>(r), ink);
+      const uint8_t* first = At(static_cast<int>(l), static_cast<int>(t));
+      const size_t bytes = static_cast<size_t>(r - l) * bpp;
+      for (int64_t y = t + 1; y < b; ++y) {
+        uint8_t* d = At(static_cast<int>(l), static_cast<int>(y));
+        if (bpp == 4) {
+          FillSolid(d, static_cast<int>(r - l), 4, ink.bgr);
+        } else {
+          std::memcpy(d, first, bytes);
+        }
+      }
+      return;
+    }
+    for (int64_t y = t; y < b; ++y) Span(y, l, r, ink);
+  }
+
+  // A ring: the box minus the box shrunk by `th` on every side.
+  void Ring(int64_t l, int64_t t, int64_t r, int64_t b, int64_t th, const Ink& ink) {
+    if (l >= r || t >= b) return;
+    if (2 * th >= r - l || 2 * th >= b - t) {
+      Box(l, t, r, b, ink);
+      return;
+    }
+    Box(l, t, r, t + th, ink);
+    Box(l, b - th, r, b, ink);
+    Box(l, t + th, l + th, b - th, ink);
+    Box(r - th, t + th, r, b - th, ink);
+  }
+
+  // One segment of a stroke, target pixel excluded. `phase` is the pattern step of the
+  // first pixel; returns the number of steps taken.
+  int64_t Segment(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t phase, const Ink& ink,
+                  const std::vector<uint8_t>& pattern) {
+    const int64_t dx = x1 - x0, dy = y1 - y0;
+    const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    if (adx == 0 && ady == 0) return 0;
+    const int width = PenWidth();
+    const int lo = -(width - 1) / 2, hi = width / 2;
+    const bool xMajor = adx >= ady;
+    const int64_t n = xMajor ? adx : ady, m = xMajor ? ady : adx;
+    const int64_t a0 = xMajor ? x0 : y0, b0 = xMajor ? y0 : x0;
+    const int64_t sa = (xMajor ? dx : dy) < 0 ? -1 : 1, sb = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const int64_t aMax = (xMajor ? w : h) - 1, bMax = (xMajor ? h : w) - 1;
+    // Steps whose major coordinate is on the bitmap.
+    int64_t iLo = sa > 0 ? -a0 : a0 - aMax, iHi = sa > 0 ? aMax - a0 : a0;
+    iLo = std::max<int64_t>(iLo, 0);
+    iHi = std::min<int64_t>(iHi, n - 1);
+    if (iLo > iHi) return n;
+    // Minor offset of step i: i*m/n rounded, halves towards the start.
+    auto f = [n, m](int64_t i) { return FloorDiv(Int128(2) * i * m + n - 1, Int128(2) * n); };
+    // Steps whose band across the minor axis meets the bitmap.
+    const int64_t bLo = -hi, bHi = bMax - lo;
+    const int64_t fLo = sb > 0 ? bLo - b0 : b0 - bHi, fHi = sb > 0 ? bHi - b0 : b0 - bLo;
+    {
+      int64_t lo2 = iLo, hi2 = iHi + 1;  // first i with f(i) >= fLo
+      while (lo2 < hi2) {
+        const int64_t mid = lo2 + (hi2 - lo2) / 2;
+        if (f(mid) >= fLo) hi2 = mid; else lo2 = mid + 1;
+      }
+      iLo = lo2;
+      lo2 = iLo;
+      hi2 = iHi + 1;  // first i with f(i) > fHi
+      while (lo2 < hi2) {
+        const int64_t mid = lo2 + (hi2 - lo2) / 2;
+        if (f(mid) > fHi) hi2 = mid; else lo2 = mid + 1;
+      }
+      iHi = lo2 - 1;
+    }
+    if (iLo > iHi) return n;
+    const int64_t e = 2 * n;
+    const Int128 num = Int128(2) * iLo * m + n - 1;
+    int64_t q = FloorDiv(num, e);
+    int64_t r = static_cast<int64_t>(num - Int128(q) * e);
+    const size_t plen = pattern.size();
+    size_t pi = plen ? static_cast<size_t>((phase + iLo) % static_cast<int64_t>(plen)) : 0;
+    for (int64_t i = iLo; i <= iHi; ++i) {
+      if (!plen || pattern[pi]) {
+        const int64_t a = a0 + sa * i, b = b0 + sb * q;
+        if (width == 1) {
+          if (xMajor) Plot(a, b, ink); else Plot(b, a, ink);
+        } else if (xMajor) {
+          const int64_t k1 = std::min<int64_t>(b + hi, h - 1);
+          for (int64_t k = std::max<int64_t>(b + lo, 0); k <= k1; ++k) Plot(a, k, ink);
+        } else {
+          Span(a, b + lo, b + hi + 1, ink);
+        }
+      }
+      if (plen && ++pi == plen) pi = 0;
+      r += 2 * m;
+      if (r >= e) {
+        r -= e;
+        ++q;
+      }
+    }
+    return n;
+  }
+
+  void Joint(int64_t x, int64_t y, const Ink& ink) {
+    const int width = PenWidth();
+    const int lo = -(width - 1) / 2, hi = width / 2;
+    Box(x + lo, y + lo, x + hi + 1, y + hi + 1, ink);
+  }
+
+  // A path of segments with the pen; joints between them for wide solid pens.
+  void Stroke(std::span<const TPoint> pts, bool closed, int64_t& phase) {
+    if (!PenVisible() || pts.size() < 2) return;
+    const Ink ink = PenInk();
+    const std::vector<uint8_t> pattern = PenPattern(c.pen_->Style(), PenWidth());
+    const bool joints = PenWidth() > 1 && pattern.empty();
+    const size_t segs = closed ? pts.size() : pts.size() - 1;
+    for (size_t i = 0; i < segs; ++i) {
+      const TPoint a = pts[i], b = pts[(i + 1) % pts.size()];
+      if (joints && (i > 0 || closed)) Joint(a.X, a.Y, ink);
+      phase += Segment(a.X, a.Y, b.X, b.Y, phase, ink, pattern);
+    }
+  }
+
+  // The ellipse in box `b`: interior with the brush, outline with the pen. With a sweep,
+  // only pixels inside it (a pie); with fill off, the outline alone (an arc).
+  void EllipseShape(const TRect& box, const Sweep* sweep, bool fill, bool outline) {
+    const int width = PenWidth();
+    const bool pen = outline && PenVisible();
+    const bool insideFrame = c.pen_->Style() == psInsideFrame;
+    const int e = insideFrame || width == 1 ? 0 : (width - 1) / 2;
+    const TRect outer{box.Left - e, box.Top - e, box.Right + e, box.Bottom + e};
+    const TRect inner{outer.Left + width, outer.Top + width, outer.Right - width, outer.Bottom - width};
+    const Ink penInk = PenInk(), brushInk = BrushVisible() ? BrushInk() : Ink{};
+    const bool brush = fill && BrushVisible();
+    const int64_t y0 = std::max<int64_t>(outer.Top, 0), y1 = std::min<int64_t>(outer.Bottom, h);
+    const int64_t cx2 = int64_t{box.Left} + box.Right, cy2 = int64_t{box.Top} + box.Bottom;
+    auto paint = [&](int64_t y, int64_t a, int64_t b, const Ink& ink) {
+      a = std::max<int64_t>(a, -1);
+      b = std::min<int64_t>(b, w + 1);
+      if (a >= b) return;
+      if (!sweep) {
+        Span(y, a, b, ink);
+        return;
+      }
+      const Int128 vy = cy2 - (2 * y + 1);
+      int64_t run = -1;
+      for (int64_t x = a; x < b; ++x) {
+        const bool in = sweep->Contains(Int128(2 * x + 1 - cx2), vy);
+        if (in && run < 0) run = x;
+        if (!in && run >= 0) {
+          Span(y, run, x, ink);
+          run = -1;
+        }
+      }
+      if (run >= 0) Span(y, run, b, ink);
+    };
+    for (int64_t y = y0; y < y1; ++y) {
+      int64_t oa, ob;
+      if (!EllipseRow(outer, y, oa, ob)) continue;
+      int64_t ia = 0, ib = 0;
+      bool hasInner;
+      if (width == 1) {
+        // Outline: the pixels with a 4-neighbour outside the ellipse.
+        int64_t pa, pb, na, nb;
+        const bool up = EllipseRow(outer, y - 1, pa, pb), down = EllipseRow(outer, y + 1, na, nb);
+        hasInner = up && down;
+        if (hasInner) {
+          ia = std::max({oa + 1, pa, na});
+          ib = std::min({ob - 1, pb, nb});
+          hasInner = ia < ib;
+        }
+      } else {
+        hasInner = EllipseRow(inner, y, ia, ib);
+      }
+      if (!pen) {
+        if (brush) {
+          if (width == 1 || insideFrame || !outline) paint(y, oa, ob, brushInk);
+          else if (EllipseRow(box, y, ia, ib)) paint(y, ia, ib, brushInk);
+        }
+        continue;
+      }
+      if (hasInner) {
+        if (brush) paint(y, ia, ib, brushInk);
+        paint(y, oa, ia, penInk);
+        paint(y, ib, ob, penInk);
+      } else {
+        paint(y, oa, ob, penInk);
+      }
+    }
+  }
+};
+
+TCanvas::TCanvas(TBitmap* target)
+    : target_(target), pen_(std::make_unique<TPen>()), brush_(std::make_unique<TBrush>()) {
+#ifdef VRX_HAVE_FONT
+  font_.reset(new TFont());
+#endif
+}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::SetPen(const TPen* value) { pen_->Assign(value); }
+void TCanvas::SetBrush(const TBrush* value) { brush_->Assign(value); }
+void TCanvas::SetFont(const TFont* value) {
+#ifdef VRX_HAVE_FONT
+  font_->Assign(value);
+#else
+  (void)value;
+#endif
+}
+
+void TCanvas::SetPenPos(TPoint p) {
+  penPos_ = p;
+  patternPhase_ = 0;
+  chained_ = false;
+}
+
+void TCanvas::MoveTo(int x, int y) { SetPenPos(Point(x, y)); }
+
+void TCanvas::LineTo(int x, int y) {
+  if (target_ != nullptr && pen_->Style() != psClear) {
+    Impl im(*this);
+    const Ink ink = im.PenInk();
+    const auto pattern = PenPattern(pen_->Style(), im.PenWidth());
+    if (chained_ && im.PenWidth() > 1 && pattern.empty()) im.Joint(penPos_.X, penPos_.Y, ink);
+    patternPhase_ += im.Segment(penPos_.X, penPos_.Y, x, y, patternPhase_, ink, pattern);
+  }
+  penPos_ = Point(x, y);
+  chained_ = true;
+}
+
+void TCanvas::Polyline(std::span<const TPoint> points) {
+  if (target_ == nullptr || points.size() < 2) return;
+  Impl im(*this);
+  int64_t phase = 0;
+  im.Stroke(points, false, phase);
+}
+
+void TCanvas::Polygon(std::span<const TPoint> points) {
+  if (target_ == nullptr || points.empty()) return;
+  Impl im(*this);
+  if (im.BrushVisible() && points.size() >= 3) {
+    const Ink ink = im.BrushInk();
+    raster::ScanPolygon(points, ClipRect(), [&](int y, int x0, int x1) { im.Span(y, x0, x1, ink); });
+  }
+  int64_t phase = 0;
+  if (points.size() == 1) {
+    return;
+  }
+  im.Stroke(points, true, phase);
+}
+
+void TCanvas::PolyBezier(std::span<const TPoint> points) {
+  if (target_ == nullptr || points.size() < 4) return;
+  std::vector<TPoint> path;
+  path.push_back(points[0]);
+  for (size_t i = 0; i + 3 < points.size(); i += 3) {
+    const double x0 = points[i].X, y0 = points[i].Y, x1 = points[i + 1].X, y1 = points[i + 1].Y,
+                 x2 = points[i + 2].X, y2 = points[i + 2].Y, x3 = points[i + 3].X, y3 = points[i + 3].Y;
+    // Enough pieces that each stays within a few pixels of the curve.
+    const double len = std::hypot(x1 - x0, y1 - y0) + std::hypot(x2 - x1, y2 - y1) + std::hypot(x3 - x2, y3 - y2);
+    const int pieces = static_cast<int>(std::clamp(len / 4.0, 1.0, 512.0));
+    for (int k = 1; k <= pieces; ++k) {
+      const double t = static_cast<double>(k) / pieces, u = 1 - t;
+      const double bx = u * u * u * x0 + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t * t * t * x3;
+      const double by = u * u * u * y0 + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t * t * t * y3;
+      const TPoint p{ClampToInt(std::llround(std::clamp(bx, -4e18, 4e18))),
+                     ClampToInt(std::llround(std::clamp(by, -4e18, 4e18)))};
+      if (!(p == path.back())) path.push_back(p);
+    }
+    const TPoint end = points[i + 3];
+    if (!(end == path.back())) path.push_back(end);
+  }
+  Polyline(path);
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+  if (target_ == nullptr) return;
+  Impl im(*this);
+  const TRect r = Normalized(left, top, right, bottom);
+  const int64_t l = r.Left, t = r.Top, rt = r.Right, b = r.Bottom;
+  const int width = im.PenWidth();
+  const bool pen = im.PenVisible();
+  const std::vector<uint8_t> pattern = PenPattern(pen_->Style(), width);
+  const int64_t e = pen && pen_->Style() != psInsideFrame && pattern.empty() ? (width - 1) / 2 : 0;
+  const int64_t th = pen ? (pattern.empty() ? width : 1) : 0;
+  // Interior: inside the outline, within the box.
+  if (im.BrushVisible()) {
+    const int64_t in = th - e;
+    im.Box(std::max(l, l + in), std::max(t, t + in), std::min(rt, rt - in), std::min(b, b - in), im.BrushInk());
+  }
+  if (!pen || r.IsEmpty()) return;
+  if (pattern.empty()) {
+    im.Ring(l - e, t - e, rt + e, b + e, th, im.PenInk());
+    return;
+  }
+  // Styled outline: one closed path over the outermost pixels, pattern running on.
+  const TPoint pts[] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}};
+  if (r.Width() == 1 || r.Height() == 1) {
+    im.Box(l, t, rt, b, im.PenInk());
+    return;
+  }
+  int64_t phase = 0;
+  im.Stroke(pts, true, phase);
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+  if (target_ == nullptr) return;
+  Impl im(*this);
+  if (!im.BrushVisible()) return;
+  const TRect r = Normalized(rect.Left, rect.Top, rect.Right, rect.Bottom);
+  im.Box(r.Left, r.Top, r.Right, r.Bottom, im.BrushInk());
+}
+
+void TCanvas::FrameRect(const TRect& rect) {
+  if (target_ == nullptr) return;
+  Impl im(*this);
+  const TRect r = Normalized(rect.Left, rect.Top, rect.Right, rect.Bottom);
+  Ink ink;
+  ink.bgr = ToBgr(brush_->Color());
+  im.Ring(r.Left, r.Top, r.Right, r.Bottom, 1, ink);
+}
+
+void TCanvas::Ellipse(int left, int top, int right, int bottom) {
+  if (target_ == nullptr) return;
+  Impl im(*this);
+  im.EllipseShape(Normalized(left, top, right, bottom), nullptr, true, true);
+}
+
+namespace {
+
+// A radial's end: where the ray from the box centre through (x, y) leaves the ellipse, as
+// the pixel there (clamped into the box).
+TPoint RadialEnd(const TRect& b, int x, int y) {
+  const double cx = (double(b.Left) + b.Right) / 2, cy = (double(b.Top) + b.Bottom) / 2;
+  const double a = (double(b.Right) - b.Left) / 2, bb = (double(b.Bottom) - b.Top) / 2;
+  const double vx = x - cx, vy = y - cy;
+  const double k = std::sqrt((vx * vx) / (a * a) + (vy * vy) / (bb * bb));
+  double px = cx, py = cy;
+  if (k > 0) {
+    px = cx + vx / k;
+    py = cy + vy / k;
+  }
+  return TPoint{static_cast<int>(std::clamp(std::floor(px), double(b.Left), double(b.Right) - 1)),
+                static_cast<int>(std::clamp(std::floor(py), double(b.Top), double(b.Bottom) - 1))};
+}
+
+}  // namespace
+
+void TCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+  if (target_ == nullptr) return;
+  Impl im(*this);
+  const TRect b = Normalized(x1, y1, x2, y2);
+  if (b.IsEmpty()) return;
+  const int64_t cx2 = int64_t{b.Left} + b.Right, cy2 = int64_t{b.Top} + b.Bottom;
+  const Sweep sw(2 * int64_t{x3} - cx2, cy2 - 2 * int64_t{y3}, 2 * int64_t{x4} - cx2, cy2 - 2 * int64_t{y4});
+  im.EllipseShape(b, &sw, true, true);
+  if (!im.PenVisible() || sw.full) return;
+  // The two radials, centre to arc, both ends drawn.
+  const TPoint centre{static_cast<int>(FloorDiv(cx2 - 1, 2)), static_cast<int>(FloorDiv(cy2 - 1, 2))};
+  const TPoint ends[] = {RadialEnd(b, x3, y3), RadialEnd(b, x4, y4)};
+  const Ink ink = im.PenInk();
+  const auto pattern = PenPattern(pen_->Style(), im.PenWidth());
+  for (const TPoint& e : ends) {
+    im.Segment(centre.X, centre.Y, e.X, e.Y, 0, ink, pattern);
+    im.Segment(e.X, e.Y, e.X + 1, e.Y, 0, ink, {});
+  }
+}
+
+void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+  if (target_ == nullptr) return;
+  Impl im(*this);
+  const TRect b = Normalized(x1, y1, x2, y2);
+  if (b.IsEmpty()) return;
+  const int64_t cx2 = int64_t{b.Left} + b.Right, cy2 = int64_t{b.Top} + b.Bottom;
+  const Sweep sw(2 * int64_t{x3} - cx2, cy2 - 2 * int64_t{y3}, 2 * int64_t{x4} - cx2, cy2 - 2 * int64_t{y4});
+  im.EllipseShape(b, &sw, false, true);
+}
+
+void TCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+  if (target_ == nullptr) return;
+  Impl im(*this);
+  const TRect b = Normalized(x1, y1, x2, y2);
+  if (b.IsEmpty()) return;
+  const TPoint e3 = RadialEnd(b, x3, y3), e4 = RadialEnd(b, x4, y4);
+  // The arc side of the chord e3 -> e4 (screen coordinates: the left-hand side).
+  if (im.BrushVisible()) {
+    const Ink ink = im.BrushInk();
+    const int64_t dx = int64_t{e4.X} - e3.X, dy = int64_t{e4.Y} - e3.Y;
+    for (int64_t y = std::max<int64_t>(b.Top, 0); y < std::min<int64_t>(b.Bottom, im.h); ++y) {
+      int64_t a, z;
+      if (!EllipseRow(b, y, a, z)) continue;
+      a = std::max<int64_t>(a, 0);
+      z = std::min<int64_t>(z, im.w);
+      int64_t run = -1;
+      for (int64_t x = a; x < z; ++x) {
+        const bool in = (e3 == e4) || dx * (y - e3.Y) - dy * (x - e3.X) <= 0;
+        if (in && run < 0) run = x;
+        if (!in && run >= 0) {
+          im.Span(y, run, x, ink);
+          run = -1;
+        }
+      }
+      if (run >= 0) im.Span(y, run, z, ink);
+    }
+  }
+  Arc(x1, y1, x2, y2, x3, y3, x4, y4);
+  if (im.PenVisible() && !(e3 == e4)) {
+    const auto pattern = PenPattern(pen_->Style(), im.PenWidth());
+    im.Segment(e3.X, e3.Y, e4.X, e4.Y, 0, im.PenInk(), pattern);
+  }
+}
+
+void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle fillStyle) {
+  if (target_ == nullptr) return;
+  Impl im(*this);
+  if (x < 0 || y < 0 || x >= im.w || y >= im.h || !im.BrushVisible()) return;
+  const uint32_t target = ToBgr(color);
+  auto matches = [&](int px, int py) {
+    const bool same = Get(im.At(px, py)) == target;
+    return fillStyle == fsSurface ? same : !same;
+  };
+  if (!matches(x, y)) return;
+  std::vector<uint8_t> seen(static_cast<size_t>(im.w) * im.h, 0);
+  auto visited = [&](int px, int py) -> uint8_t& { return seen[static_cast<size_t>(py) * im.w + px]; };
+  struct Run {
+    int y, x0, x1;
+  };
+  std::vector<Run> runs;
+  std::vector<TPoint> stack{{x, y}};
+  while (!stack.empty()) {
+    const TPoint p = stack.back();
+    stack.pop_back();
+    if (visited(p.X, p.Y) || !matches(p.X, p.Y)) continue;
+    int l = p.X, r = p.X;
+    while (l > 0 && !visited(l - 1, p.Y) && matches(l - 1, p.Y)) --l;
+    while (r + 1 < im.w && !visited(r + 1, p.Y) && matches(r + 1, p.Y)) ++r;
+    for (int i = l; i <= r; ++i) visited(i, p.Y) = 1;
+    runs.push_back({p.Y, l, r + 1});
+    for (int ny : {p.Y - 1, p.Y + 1}) {
+      if (ny < 0 || ny >= im.h) continue;
+      bool inRun = false;
+      for (int i = l; i <= r; ++i) {
+        const bool ok = !visited(i, ny) && matches(i, ny);
+        if (ok && !inRun) stack.push_back({i, ny});
+        inRun = ok;
+      }
+    }
+  }
+  const Ink ink = im.BrushInk();
+  for (const Run& run : runs) im.Span(run.y, run.x0, run.x1, ink);
+}
+
+TColor TCanvas::Pixel(int x, int y) const {
+  if (target_ == nullptr || x < 0 || y < 0 || x >= target_->Width() || y >= target_->Height()) return -1;
+  return FromBgr(target_->ScanLine(y) + static_cast<ptrdiff_t>(x) * target_->BytesPerPixel());
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) {
+  if (target_ == nullptr) return;
+  Impl im(*this);
+  Ink ink;
+  ink.bgr = ToBgr(color);
+  im.Plot(x, y, ink);
+}
+
+TSize TCanvas::TextExtent(std::string_view text) const {
+#ifdef VRX_HAVE_FONT
+  return font_->TextExtent(text);
+#else
+  (void)text;
+  return TSize{};
+#endif
+}
+
+void TCanvas::TextOut(int x, int y, std::string_view text) {
+  if (target_ == nullptr) return;
+  const TRect all{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  TextRect(all, x, y, text);
+}
+
+void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text) {
+  if (target_ == nullptr) return;
+#ifdef VRX_HAVE_FONT
+  Impl im(*this);
+  const TTextRaster tr = font_->Rasterize(text);
+  // The clip for this call: the rectangle, within any clip region.
+  std::optional<TRegion> saved = clip_;
+  const TRect bmpRect{0, 0, im.w, im.h};
+  const TRect limit = IntersectRect(rect, bmpRect);
+  if (limit.IsEmpty()) return;
+  clip_ = saved ? saved->Intersect(limit) : TRegion::FromRect(limit);
+  if (im.BrushVisible()) {
+    std::vector<TPoint> cell;
+    for (const TPoint& p : tr.Cell) cell.push_back(TPoint{ClampToInt(int64_t{x} + p.X), ClampToInt(int64_t{y} + p.Y)});
+    const Ink ink = im.BrushInk();
+    raster::ScanPolygon(cell, limit, [&](int py, int x0, int x1) { im.Span(py, x0, x1, ink); });
+  }
+  const uint32_t fg = ToBgr(font_->Color());
+  const int64_t ox = int64_t{x} + tr.Left, oy = int64_t{y} + tr.Top;
+  for (int j = 0; j < tr.Height; ++j) {
+    const int64_t py = oy + j;
+    if (py < limit.Top || py >= limit.Bottom) continue;
+    const uint8_t* cov = tr.Coverage.data() + static_cast<size_t>(j) * tr.Width;
+    for (int i = 0; i < tr.Width; ++i) {
+      const uint8_t a = cov[i];
+      if (a == 0) continue;
+      const int64_t px = ox + i;
+      if (px < limit.Left || px >= limit.Right) continue;
+      if (!clip_->Contains(static_cast<int>(px), static_cast<int>(py))) continue;
+      uint8_t* d = im.At(static_cast<int>(px), static_cast<int>(py));
+      if (!tr.Antialiased || a == 255) {
+        Put(d, fg);
+      } else {
+        for (int k = 0; k < 3; ++k) {
+          const int f = (fg >> (8 * k)) & 0xFF;
+          d[k] = static_cast<uint8_t>((f * a + d[k] * (255 - a) + 127) / 255);
+        }
+      }
+    }
+  }
+  clip_ = std::move(saved);
+#else
+  (void)rect;
+  (void)x;
+  (void)y;
+  (void)text;
+#endif
+}
+
+void TCanvas::Draw(int x, int y, const TGraphic& graphic) {
+  if (graphic.Empty()) return;
+  graphic.Draw(*this, Bounds(x, y, graphic.Width(), graphic.Height()));
+}
+
+void TCanvas::StretchDraw(const TRect& rect, const TGraphic& graphic) {
+  if (graphic.Empty()) return;
+  graphic.Draw(*this, rect);
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& srcRect) {
+  if (source.target_ == nullptr) return;
+  CopyFromBitmap(dest, *source.target_, srcRect);
+}
+
+void TCanvas::CopyFromBitmap(const TRect& dest, const TBitmap& source, const TRect& srcRect) {
+  if (target_ == nullptr || source.Empty()) return;
+  if (&source == target_) {
+    const TBitmap copy(source);
+    CopyFromBitmap(dest, copy, srcRect);
+    return;
+  }
+  Impl im(*this);
+  const TRect d = Normalized(dest.Left, dest.Top, dest.Right, dest.Bottom);
+  const TRect s = Normalized(srcRect.Left, srcRect.Top, srcRect.Right, srcRect.Bottom);
+  if (d.IsEmpty() || s.IsEmpty()) return;
+  const bool mirrorX = (dest.Left > dest.Right) != (srcRect.Left > srcRect.Right);
+  const bool mirrorY = (dest.Top > dest.Bottom) != (srcRect.Top > srcRect.Bottom);
+  const TRect vis = IntersectRect(d, ClipRect());
+  if (vis.IsEmpty()) return;
+  const int64_t dw = int64_t{d.Right} - d.Left, dh = int64_t{d.Bottom} - d.Top;
+  const int64_t sw = int64_t{s.Right} - s.Left, sh = int64_t{s.Bottom} - s.Top;
+  // Source column of each visible column (nearest pixel centre); -1 where off the source.
+  auto mapAxis = [](int64_t v, int64_t d0, int64_t dn, int64_t s0, int64_t sn, bool mirror, int limit) -> int {
+    const int64_t k = FloorDiv((Int128(2) * (v - d0) + 1) * sn, Int128(2) * dn);
+    const int64_t sv = mirror ? s0 + sn - 1 - k : s0 + k;
+    return sv < 0 || sv >= limit ? -1 : static_cast<int>(sv);
+  };
+  std::vector<int> xs(static_cast<size_t>(vis.Width()));
+  for (int x = vis.Left; x < vis.Right; ++x)
+    xs[static_cast<size_t>(x - vis.Left)] = mapAxis(x, d.Left, dw, s.Left, sw, mirrorX, source.Width());
+  const int sbpp = source.BytesPerPixel();
+  const bool straight = dw == sw && !mirrorX;
+  for (int y = vis.Top; y < vis.Bottom; ++y) {
+    const int sy = mapAxis(y, d.Top, dh, s.Top, sh, mirrorY, source.Height());
+    if (sy < 0) continue;
+    const uint8_t* srow = source.ScanLine(sy);
+    uint8_t* drow = target_->ScanLine(y);
+    auto copyRun = [&](int x0, int x1) {
+      if (straight) {
+        // Same width: a contiguous run of the source row.
+        int a = x0, b = x1;
+        while (a < b && xs[static_cast<size_t>(a - vis.Left)] < 0) ++a;
+        while (b > a && xs[static_cast<size_t>(b - 1 - vis.Left)] < 0) --b;
+        if (a >= b) return;
+        const uint8_t* sp = srow + static_cast<ptrdiff_t>(xs[static_cast<size_t>(a - vis.Left)]) * sbpp;
+        uint8_t* dp = drow + static_cast<ptrdiff_t>(a) * im.bpp;
+        if (sbpp == im.bpp) {
+          std::memcpy(dp, sp, static_cast<size_t>(b - a) * sbpp);
+        } else {
+          for (int i = a; i < b; ++i, sp += sbpp, dp += im.bpp) {
+            dp[0] = sp[0];
+            dp[1] = sp[1];
+            dp[2] = sp[2];
+          }
+        }
+        return;
+      }
+      for (int x = x0; x < x1; ++x) {
+        const int sx = xs[static_cast<size_t>(x - vis.Left)];
+        if (sx < 0) continue;
+        const uint8_t* sp = srow + static_cast<ptrdiff_t>(sx) * sbpp;
+        uint8_t* dp = drow + static_cast<ptrdiff_t>(x) * im.bpp;
+        dp[0] = sp[0];
+        dp[1] = sp[1];
+        dp[2] = sp[2];
+      }
+    };
+    if (!clip_) {
+      copyRun(vis.Left, vis.Right);
+    } else {
+      for (const TRegion::Span& sp : clip_->Row(y)) {
+        const int a = std::max(sp.X0, vis.Left), b = std::min(sp.X1, vis.Right);
+        if (a < b) copyRun(a, b);
+      }
+    }
+  }
+}
+
+TRect TCanvas::ClipRect() const {
+  if (target_ == nullptr) return TRect{};
+  const TRect all{0, 0, target_->Width(), target_->Height()};
+  return clip_ ? IntersectRect(clip_->Bounds(), all) : all;
+}
+
+void TCanvas::SetClipRegion(const TRegion& region) { clip_ = region; }
+
+bool TCanvas::SelectClipPolygon(std::span<const TPoint> points) {
+  if (points.size() < 3) return false;
+  const TRect all = target_ ? TRect{0, 0, target_->Width(), target_->Height()} : TRect{};
+  clip_ = TRegion::FromPolygon(points, all);
+  return true;
+}
+
+void TCanvas::SelectClipRect(const TRect& rect) { clip_ = TRegion::FromRect(rect); }
+
+void TCanvas::RemoveClipRegion() { clip_.reset(); }
+
+}  // namespace vrx
