@@ -1,0 +1,94 @@
+#include "framework/imaging/Raster.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "framework/core/Exceptions.h"
+
+#if __has_include("framework/classes/Stream.h")
+#include "framework/classes/Stream.h"
+#define VRX_IMAGING_HAVE_STREAM 1
+#endif
+
+namespace vrx::imaging {
+
+void Raster::Allocate(int w, int h, int ch) {
+  width = w;
+  height = h;
+  channels = ch;
+  pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(ch), 0);
+}
+
+RasterView ViewOf(const Raster& raster) {
+  return RasterView{raster.width, raster.height, raster.channels, raster.pixels.data(),
+                    static_cast<ptrdiff_t>(raster.Stride())};
+}
+
+RasterView ViewOf(const TBitmap& bitmap) {
+  RasterView v;
+  v.width = bitmap.Width();
+  v.height = bitmap.Height();
+  v.channels = bitmap.BytesPerPixel();
+  if (v.width > 0 && v.height > 0) {
+    v.data = bitmap.ScanLine(0);
+    v.stride = v.height > 1 ? bitmap.ScanLine(1) - bitmap.ScanLine(0) : bitmap.Stride();
+  }
+  return v;
+}
+
+void Fail(const char* format, const std::string& reason) {
+  throw EInvalidGraphic(std::string(format) + ": " + reason);
+}
+
+void CheckDimensions(const char* format, int64_t width, int64_t height, const DecodeLimits& limits) {
+  if (width <= 0 || height <= 0) {
+    Fail(format, "invalid image size " + std::to_string(width) + " x " + std::to_string(height));
+  }
+  if (width > limits.maxSide || height > limits.maxSide || width * height > limits.maxPixels) {
+    Fail(format, "image size " + std::to_string(width) + " x " + std::to_string(height) +
+                     " exceeds the bitmap size limit");
+  }
+}
+
+void StoreInto(const Raster& raster, TBitmap& bitmap) {
+  bitmap.SetPixelFormat(raster.channels == 4 ? pf32bit : pf24bit);
+  bitmap.SetSize(raster.width, raster.height);
+  if (raster.width <= 0 || raster.height <= 0) return;
+  const size_t bytes = raster.Stride();
+  for (int y = 0; y < raster.height; ++y) std::memcpy(bitmap.ScanLine(y), raster.Row(y), bytes);
+}
+
+#ifdef VRX_IMAGING_HAVE_STREAM
+
+std::vector<uint8_t> ReadRest(TStream& stream, int64_t& start) {
+  start = stream.Position();
+  int64_t left = std::max<int64_t>(0, stream.Size() - start);
+  std::vector<uint8_t> bytes(static_cast<size_t>(left));
+  if (left > 0) {
+    // Streams that cannot tell their size exactly still give what they have.
+    int64_t got = stream.Read(bytes.data(), left);
+    bytes.resize(static_cast<size_t>(std::max<int64_t>(0, got)));
+  }
+  return bytes;
+}
+
+void SeekAfter(TStream& stream, int64_t start, size_t consumed) {
+  stream.SetPosition(start + static_cast<int64_t>(consumed));
+}
+
+void WriteAll(TStream& stream, const std::vector<uint8_t>& bytes) {
+  if (!bytes.empty()) stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+}
+
+#else
+
+std::vector<uint8_t> ReadRest(TStream&, int64_t& start) {
+  start = 0;
+  throw EInvalidGraphic("Streams are not available");
+}
+void SeekAfter(TStream&, int64_t, size_t) {}
+void WriteAll(TStream&, const std::vector<uint8_t>&) { throw EInvalidGraphic("Streams are not available"); }
+
+#endif
+
+}  // namespace vrx::imaging
