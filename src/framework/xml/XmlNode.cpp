@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <pugixml.hpp>
 
 #include "framework/core/Exceptions.h"
@@ -152,6 +153,60 @@ int MaxDepth(pugi::xml_node doc, int limit) {
   return deepest;
 }
 
+// The text of a variant and the kind recorded beside it (nullptr where the plain reading of
+// the text gives the kind back: integers, booleans and strings that read as neither).
+std::pair<std::string, const char*> EncodeVariant(const Variant& v) {
+  switch (v.VarType()) {
+    case varEmpty:
+      return {"", "empty"};
+    case varNull:
+      return {"", "null"};
+    case varBoolean:
+      return {xmltext::FormatBool(v.ToBoolean()), nullptr};
+    case varInteger:
+      return {xmltext::FormatInt64(v.ToInteger()), nullptr};
+    case varInt64:
+      return {xmltext::FormatInt64(v.ToInt64()), "int64"};
+    case varDouble:
+      return {xmltext::FormatDouble(v.ToDouble()), "double"};
+    case varCurrency:
+      return {xmltext::FormatCurrencyTicks(v.ToCurrency().Raw()), "currency"};
+    case varDate:
+      return {xmltext::FormatDateTime(v.ToDateTime().Value()), "date"};
+    case varString:
+    default: {
+      std::string text = v.ToString();
+      const bool lookalike = xmltext::ParseCanonicalInt64(text) || text == "true" || text == "false";
+      return {std::move(text), lookalike ? "string" : nullptr};
+    }
+  }
+}
+
+// The variant for attribute text and its recorded kind (empty where none). Text that does not
+// parse as its recorded kind comes back as a string, for the caller's conversion to judge.
+Variant DecodeVariant(std::string_view text, std::string_view kind) {
+  if (kind.empty()) {
+    if (auto i = xmltext::ParseCanonicalInt32(text)) return Variant(*i);
+    if (auto i = xmltext::ParseCanonicalInt64(text)) return Variant(*i);
+    if (text == "true") return Variant(true);
+    if (text == "false") return Variant(false);
+    return Variant(text);
+  }
+  if (kind == "string") return Variant(text);
+  if (kind == "empty") return Variant();
+  if (kind == "null") return Variant::Null();
+  if (kind == "double") {
+    if (auto d = xmltext::ParseDouble(text)) return Variant(*d);
+  } else if (kind == "int64") {
+    if (auto i = xmltext::ParseCanonicalInt64(text)) return Variant(*i);
+  } else if (kind == "currency") {
+    if (auto c = xmltext::ParseCurrencyTicks(text)) return Variant(Currency::FromRaw(*c));
+  } else if (kind == "date") {
+    if (auto d = xmltext::ParseDateTime(text)) return Variant(TDateTime(*d));
+  }
+  return Variant(text);
+}
+
 IVRXXmlNode Parse(std::string_view text, const std::string& sourceName) {
   const std::string where = "XML document " + Quoted(sourceName);
   if (text.size() > kVRXXmlMaxDocumentBytes)
@@ -216,6 +271,22 @@ int IVRXXmlNode::ChildCount() const {
   for (pugi::xml_node c = Node(node_).first_child(); c; c = c.next_sibling())
     if (c.type() == pugi::node_element) ++n;
   return n > INT_MAX ? INT_MAX : static_cast<int>(n);
+}
+
+Variant IVRXXmlNode::ReadAttr(std::string_view name, const Variant& def) const {
+  if (!node_) return def;
+  pugi::xml_node self = Node(node_);
+  pugi::xml_attribute a = FindAttr(self, name);
+  if (!a) return def;
+  pugi::xml_attribute kind = FindAttr(self, std::string(name) + std::string(kTypeSuffix));
+  return DecodeVariant(a.value(), kind.value());
+}
+
+void IVRXXmlNode::WriteAttr(std::string_view name, const Variant& value) const {
+  if (!node_) return;
+  CheckAttrName(name);
+  auto [text, kind] = EncodeVariant(value);
+  SetTypedAttr(Node(node_), name, text, kind);
 }
 
 bool IVRXXmlNode::ReadBoolAttr(std::string_view name, bool def) const {

@@ -15,10 +15,7 @@
 #include <string>
 #include <string_view>
 
-#if __has_include("framework/core/Variant.h")
 #include "framework/core/Variant.h"
-#define VRX_XML_WITH_VARIANT 1
-#endif
 
 namespace pugi {
 struct xml_node_struct;
@@ -64,10 +61,8 @@ class IVRXXmlNode {
   // attribute `name`.type ("double", "int64", "currency", "date", "empty", "null", "string").
   // ReadAttr gives the kind written (integer, boolean, string, ...) and `def` where the
   // attribute is missing. Attribute names ending in ".type" are reserved for this.
-#ifdef VRX_XML_WITH_VARIANT
   Variant ReadAttr(std::string_view name, const Variant& def) const;
   void WriteAttr(std::string_view name, const Variant& value) const;
-#endif
 
   // Booleans as "true"/"false". A read accepts any letter case and integers (non-zero is
   // true); other text gives `def`.

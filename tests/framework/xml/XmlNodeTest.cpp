@@ -5,11 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/SysUtils.h"
 #include "support/TestSupport.h"
 
 namespace vrx {
@@ -195,6 +199,172 @@ TEST(XmlNode, LoadsOtherEncodingsByByteOrderMark) {
   for (char c : std::string("\"/>")) utf16 += {c, '\0'};
   IVRXXmlNode doc = VRXLoadXmlDocumentFromString(utf16);
   EXPECT_NE(doc.SaveToString().find("a=\"\xC3\xA9\""), std::string::npos);
+}
+
+// ---- Variant attributes ----
+
+// Same kind and the same stored bits (a double's sign of zero included).
+void ExpectSameValue(const Variant& got, const Variant& want, const std::string& what) {
+  ASSERT_EQ(got.VarType(), want.VarType()) << what;
+  switch (want.VarType()) {
+    case varDouble:
+      EXPECT_EQ(std::bit_cast<uint64_t>(got.ToDouble()), std::bit_cast<uint64_t>(want.ToDouble())) << what;
+      break;
+    case varDate:
+      EXPECT_EQ(std::bit_cast<uint64_t>(got.ToDateTime().Value()),
+                std::bit_cast<uint64_t>(want.ToDateTime().Value()))
+          << what;
+      break;
+    case varString:
+      EXPECT_EQ(*got.StringPtr(), *want.StringPtr()) << what;
+      break;
+    case varEmpty:
+    case varNull:
+      break;
+    default:
+      EXPECT_TRUE(got.Identical(want)) << what;
+  }
+}
+
+struct VariantCase {
+  const char* name;
+  Variant value;
+};
+void PrintTo(const VariantCase& c, std::ostream* os) { *os << c.name; }
+
+const VariantCase kVariantCases[] = {
+    {"int0", Variant(0)},
+    {"intNeg", Variant(-1)},
+    {"intMin", Variant(INT_MIN)},
+    {"intMax", Variant(INT_MAX)},
+    {"int64Min", Variant(std::numeric_limits<int64_t>::min())},
+    {"int64Max", Variant(std::numeric_limits<int64_t>::max())},
+    {"int64Small", Variant(int64_t{5})},
+    {"dblTenth", Variant(0.1)},
+    {"dblTiny", Variant(1e-300)},
+    {"dblDenormal", Variant(5e-324)},
+    {"dblThird", Variant(1.0 / 3.0)},
+    {"dblNegZero", Variant(-0.0)},
+    {"dblLarge", Variant(1e300)},
+    {"dblMax", Variant(std::numeric_limits<double>::max())},
+    {"dblWhole", Variant(12.0)},
+    {"dblInf", Variant(-std::numeric_limits<double>::infinity())},
+    {"curr", Variant(Currency::FromRaw(123456))},
+    {"currNeg", Variant(Currency::FromRaw(-5))},
+    {"currMin", Variant(Currency::FromRaw(std::numeric_limits<int64_t>::min()))},
+    {"dateDay", Variant(EncodeDate(2024, 2, 29))},
+    {"dateTime", Variant(EncodeDateTime(2023, 3, 15, 13, 45, 30, 250))},
+    {"dateBefore", Variant(TDateTime(-1.25))},
+    {"dateOdd", Variant(TDateTime(45000.123456789))},
+    {"dateZero", Variant(TDateTime(0.0))},
+    {"boolTrue", Variant(true)},
+    {"boolFalse", Variant(false)},
+    {"strLeadingZeros", Variant("007")},
+    {"strEmpty", Variant("")},
+    {"strExponent", Variant("1e5")},
+    {"strBlankNumber", Variant(" 12")},
+    {"strNumber", Variant("12")},
+    {"strNegNumber", Variant("-5")},
+    {"strHugeNumber", Variant("9223372036854775808")},
+    {"strDecimal", Variant("0.5")},
+    {"strTrueCap", Variant("True")},
+    {"strTrue", Variant("true")},
+    {"strFalse", Variant("false")},
+    {"strDate", Variant("2023-03-15")},
+    {"strQuotes", Variant("say \"hi\" & 'bye'")},
+    {"strMarkup", Variant("<a>&amp;</a>")},
+    {"strUtf8", Variant("Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x93\x88")},
+    {"strControls", Variant("line\nbreak\ttab\r\nend")},
+    {"strSpaces", Variant("  spaced  ")},
+    {"empty", Variant()},
+    {"null", Variant::Null()},
+};
+
+class XmlNodeVariant : public ::testing::TestWithParam<VariantCase> {};
+
+TEST_P(XmlNodeVariant, RoundTripsThroughSavedText) {
+  const VariantCase& c = GetParam();
+  IVRXXmlNode doc = VRXCreateXmlDocument("Chart");
+  IVRXXmlNode e = doc.FindElement("Chart").AddElement("MaxValue");
+  e.WriteAttr("value", Variant(3.5));  // overwritten: its kind must not linger
+  e.WriteAttr("value", c.value);
+  ExpectSameValue(e.ReadAttr("value", Variant(-99)), c.value, "in memory");
+  const std::string text = doc.SaveToString();
+  const Variant back = VRXLoadXmlDocumentFromString(text).FindElement("Chart").FindElement("MaxValue").ReadAttr(
+      "value", Variant(-99));
+  ExpectSameValue(back, c.value, text);
+  // The caller's conversions give the written value back.
+  if (c.value.VarType() == varString) {
+    EXPECT_EQ(back.ToString(), c.value.ToString());
+  }
+  if (c.value.IsOrdinal()) {
+    EXPECT_EQ(back.ToInt64(), c.value.ToInt64());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, XmlNodeVariant, ::testing::ValuesIn(kVariantCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XmlNode, PlainKindsNeedNoKindAttribute) {
+  IVRXXmlNode e = VRXCreateXmlDocument("R").FindElement("R");
+  e.WriteAttr("i", Variant(-12));
+  e.WriteAttr("b", Variant(true));
+  e.WriteAttr("s", Variant("Tahoma"));
+  e.WriteAttr("d", Variant(0.25));
+  e.WriteAttr("n", Variant("12"));
+  const std::string text = e.SaveToString();
+  EXPECT_NE(text.find(R"(<R i="-12" b="true" s="Tahoma" d="0.25" d.type="double" n="12" n.type="string" />)"),
+            std::string::npos)
+      << text;
+  e.WriteAttr("d", Variant(7));
+  EXPECT_EQ(e.SaveToString().find("d.type"), std::string::npos);
+  // A missing attribute gives the default as it is.
+  ExpectSameValue(e.ReadAttr("missing", Variant(0)), Variant(0), "default");
+  ExpectSameValue(e.ReadAttr("missing", Variant("x")), Variant("x"), "default");
+}
+
+TEST(XmlNode, TextWithoutKindReadsByItsForm) {
+  IVRXXmlNode e = VRXLoadXmlDocumentFromString(
+                      R"(<R a="12" b="99999999999" c="false" d="1.5" e="007" f="x" g="oops" g.type="double" h="3" h.type="mystery"/>)")
+                      .FindElement("R");
+  ExpectSameValue(e.ReadAttr("a", Variant()), Variant(12), "a");
+  ExpectSameValue(e.ReadAttr("b", Variant()), Variant(int64_t{99999999999}), "b");
+  ExpectSameValue(e.ReadAttr("c", Variant()), Variant(false), "c");
+  ExpectSameValue(e.ReadAttr("d", Variant()), Variant("1.5"), "d");
+  ExpectSameValue(e.ReadAttr("e", Variant()), Variant("007"), "e");
+  ExpectSameValue(e.ReadAttr("f", Variant()), Variant("x"), "f");
+  // Text that does not fit its recorded kind is handed over as text.
+  ExpectSameValue(e.ReadAttr("g", Variant()), Variant("oops"), "g");
+  ExpectSameValue(e.ReadAttr("h", Variant()), Variant("3"), "h");
+}
+
+// Format settings of the process do not reach the attribute text.
+class XmlNodeFormatSettings : public ::testing::Test {
+ protected:
+  void TearDown() override { ResetFormatSettings(); }
+};
+
+TEST_F(XmlNodeFormatSettings, DocumentsLoadUnderOtherDecimalSeparator) {
+  const Variant values[] = {Variant(0.5), Variant(-1234567.25), Variant(Currency::FromRaw(15000)),
+                            Variant(EncodeDateTime(2023, 3, 15, 13, 45, 30, 250)), Variant(1.0 / 3.0)};
+  for (char writeSep : {',', '.'}) {
+    FormatSettings().DecimalSeparator = writeSep;
+    FormatSettings().ThousandSeparator = writeSep == ',' ? '.' : ',';
+    IVRXXmlNode doc = VRXCreateXmlDocument("Chart");
+    IVRXXmlNode root = doc.FindElement("Chart");
+    for (size_t k = 0; k < std::size(values); ++k)
+      root.AddElement("i" + std::to_string(k)).WriteAttr("value", values[k]);
+    const std::string text = doc.SaveToString();
+    EXPECT_NE(text.find("value=\"0.5\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("0,5"), std::string::npos) << text;
+
+    FormatSettings().DecimalSeparator = writeSep == ',' ? '.' : ',';
+    FormatSettings().ThousandSeparator = writeSep;
+    IVRXXmlNode back = VRXLoadXmlDocumentFromString(text).FindElement("Chart");
+    for (size_t k = 0; k < std::size(values); ++k)
+      ExpectSameValue(back.FindElement("i" + std::to_string(k)).ReadAttr("value", Variant()), values[k], text);
+    EXPECT_EQ(back.FindElement("i0").ReadAttr("value", Variant()).ToDouble(), 0.5);
+  }
 }
 
 struct BadDocument {
