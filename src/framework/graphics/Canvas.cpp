@@ -614,7 +614,7 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
 namespace {
 
 // A radial's end: where the ray from the box centre through (x, y) leaves the ellipse, as
-// the pixel there (clamped into the box).
+// the pixel whose centre is nearest (halves down, as for the centre), clamped into the box.
 TPoint RadialEnd(const TRect& b, int x, int y) {
   const double cx = (double(b.Left) + b.Right) / 2, cy = (double(b.Top) + b.Bottom) / 2;
   const double a = (double(b.Right) - b.Left) / 2, bb = (double(b.Bottom) - b.Top) / 2;
@@ -625,8 +625,8 @@ TPoint RadialEnd(const TRect& b, int x, int y) {
     px = cx + vx / k;
     py = cy + vy / k;
   }
-  return TPoint{static_cast<int>(std::clamp(std::floor(px), double(b.Left), double(b.Right) - 1)),
-                static_cast<int>(std::clamp(std::floor(py), double(b.Top), double(b.Bottom) - 1))};
+  return TPoint{static_cast<int>(std::clamp(std::ceil(px - 0.5) - 1, double(b.Left), double(b.Right) - 1)),
+                static_cast<int>(std::clamp(std::ceil(py - 0.5) - 1, double(b.Top), double(b.Bottom) - 1))};
 }
 
 }  // namespace

@@ -1,0 +1,484 @@
+// The canvas's pixel rules, each checked on real pixels as character pictures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "CanvasTestUtil.h"
+#include "framework/graphics/Canvas.h"
+
+namespace vrx {
+namespace {
+
+using test::Art;
+using Pic = std::vector<std::string>;
+
+struct DrawCase {
+  const char* name;
+  int w, h;
+  std::function<void(TCanvas&)> draw;
+  Pic expected;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<DrawCase>& info) {
+  std::string n = info.param.name;
+  for (char& ch : n)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+}
+
+class CanvasPixels : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(CanvasPixels, MatchesThePicture) {
+  const DrawCase& c = GetParam();
+  // Both row layouts give the same pixels.
+  for (TPixelFormat pf : {pf24bit, pf32bit}) {
+    TBitmap bmp = test::WhiteBitmap(c.w, c.h, pf);
+    c.draw(*bmp.Canvas());
+    EXPECT_EQ(Art(bmp), c.expected) << c.name << (pf == pf32bit ? " (32 bit)" : " (24 bit)");
+  }
+}
+
+void Solid(TCanvas& c, TColor brush) {
+  c.Brush()->SetStyle(bsSolid);
+  c.Brush()->SetColor(brush);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rectangles, CanvasPixels,
+    ::testing::Values(
+        DrawCase{"fill rect covers l to r-1", 6, 4, [](TCanvas& c) { Solid(c, clRed); c.FillRect(Rect(1, 1, 4, 3)); },
+                 {"......", ".rrr..", ".rrr..", "......"}},
+        DrawCase{"fill rect reversed", 6, 4, [](TCanvas& c) { Solid(c, clRed); c.FillRect(Rect(4, 3, 1, 1)); },
+                 {"......", ".rrr..", ".rrr..", "......"}},
+        DrawCase{"fill rect clear brush", 3, 2, [](TCanvas& c) { c.FillRect(Rect(0, 0, 3, 2)); }, {"...", "..."}},
+        DrawCase{"rectangle pen and brush", 6, 5, [](TCanvas& c) { Solid(c, clRed); c.Rectangle(1, 0, 5, 4); },
+                 {".####.", ".#rr#.", ".#rr#.", ".####.", "......"}},
+        DrawCase{"rectangle reversed", 6, 5, [](TCanvas& c) { Solid(c, clRed); c.Rectangle(5, 4, 1, 0); },
+                 {".####.", ".#rr#.", ".#rr#.", ".####.", "......"}},
+        DrawCase{"rectangle clear pen", 6, 5,
+                 [](TCanvas& c) { Solid(c, clRed); c.Pen()->SetStyle(psClear); c.Rectangle(1, 0, 5, 4); },
+                 {".rrrr.", ".rrrr.", ".rrrr.", ".rrrr.", "......"}},
+        DrawCase{"rectangle clear brush", 4, 3, [](TCanvas& c) { c.Rectangle(0, 0, 4, 3); }, {"####", "#..#", "####"}},
+        DrawCase{"rectangle one pixel", 3, 3, [](TCanvas& c) { c.Rectangle(1, 1, 2, 2); }, {"...", ".#.", "..."}},
+        DrawCase{"frame rect in brush colour", 5, 4,
+                 [](TCanvas& c) { Solid(c, clBlue); c.FrameRect(Rect(0, 0, 5, 4)); },
+                 {"bbbbb", "b...b", "b...b", "bbbbb"}},
+        DrawCase{"wide pen centred on the outline", 10, 10,
+                 [](TCanvas& c) { Solid(c, clRed); c.Pen()->SetWidth(3); c.Rectangle(2, 2, 8, 8); },
+                 {"..........", ".########.", ".########.", ".########.", ".###rr###.", ".###rr###.", ".########.",
+                  ".########.", ".########.", ".........."}},
+        DrawCase{"wide pen inside frame", 9, 8,
+                 [](TCanvas& c) {
+                   Solid(c, clRed);
+                   c.Pen()->SetWidth(2);
+                   c.Pen()->SetStyle(psInsideFrame);
+                   c.Rectangle(1, 1, 8, 7);
+                 },
+                 {".........", ".#######.", ".#######.", ".##rrr##.", ".##rrr##.", ".#######.", ".#######.",
+                  "........."}},
+        DrawCase{"hatch brush is transparent and origin aligned", 10, 3,
+                 [](TCanvas& c) {
+                   c.Brush()->SetColor(clBlue);
+                   c.Brush()->SetStyle(bsVertical);
+                   c.FillRect(Rect(1, 0, 10, 3));
+                 },
+                 {"........b.", "........b.", "........b."}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CanvasPixels,
+    ::testing::Values(
+        DrawCase{"end pixel excluded", 6, 3, [](TCanvas& c) { c.MoveTo(0, 1); c.LineTo(5, 1); },
+                 {"......", "#####.", "......"}},
+        DrawCase{"bresenham and pen position", 7, 4,
+                 [](TCanvas& c) {
+                   c.MoveTo(0, 0);
+                   c.LineTo(6, 3);
+                   EXPECT_EQ(c.PenPos(), Point(6, 3));
+                 },
+                 {"##.....", "..##...", "....##.", "......."}},
+        DrawCase{"chained lines share corners", 5, 5,
+                 [](TCanvas& c) {
+                   c.MoveTo(0, 0);
+                   c.LineTo(4, 0);
+                   c.LineTo(4, 4);
+                   c.LineTo(0, 4);
+                 },
+                 {"#####", "....#", "....#", "....#", ".####"}},
+        DrawCase{"zero length draws nothing", 3, 3, [](TCanvas& c) { c.MoveTo(1, 1); c.LineTo(1, 1); },
+                 {"...", "...", "..."}},
+        DrawCase{"width 2 horizontal band", 6, 5,
+                 [](TCanvas& c) { c.Pen()->SetWidth(2); c.MoveTo(1, 2); c.LineTo(5, 2); },
+                 {"......", "......", ".####.", ".####.", "......"}},
+        DrawCase{"width 3 horizontal band", 6, 5,
+                 [](TCanvas& c) { c.Pen()->SetWidth(3); c.MoveTo(1, 2); c.LineTo(5, 2); },
+                 {"......", ".####.", ".####.", ".####.", "......"}},
+        DrawCase{"width 4 vertical band", 7, 4,
+                 [](TCanvas& c) { c.Pen()->SetWidth(4); c.MoveTo(3, 0); c.LineTo(3, 3); },
+                 {"..####.", "..####.", "..####.", "......."}},
+        DrawCase{"width 3 joint fills the corner", 7, 7,
+                 [](TCanvas& c) {
+                   c.Pen()->SetWidth(3);
+                   c.MoveTo(1, 1);
+                   c.LineTo(5, 1);
+                   c.LineTo(5, 6);
+                 },
+                 {".######", ".######", ".######", "....###", "....###", "....###", "......."}},
+        DrawCase{"width 3 diagonal", 6, 6,
+                 [](TCanvas& c) { c.Pen()->SetWidth(3); c.MoveTo(1, 1); c.LineTo(5, 5); },
+                 {".#....", ".##...", ".###..", "..###.", "...##.", "....#."}},
+        DrawCase{"clear pen", 4, 1, [](TCanvas& c) { c.Pen()->SetStyle(psClear); c.MoveTo(0, 0); c.LineTo(4, 0); },
+                 {"...."}},
+        DrawCase{"xor pen mode", 4, 1,
+                 [](TCanvas& c) {
+                   c.Pen()->SetColor(clYellow);
+                   c.Pen()->SetMode(pmXor);
+                   c.MoveTo(0, 0);
+                   c.LineTo(3, 0);
+                 },
+                 {"bbb."}},
+        DrawCase{"polyline leaves last pixel out", 5, 3,
+                 [](TCanvas& c) { c.Polyline(std::vector<TPoint>{{0, 0}, {4, 0}, {4, 2}}); },
+                 {"#####", "....#", "....."}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, CanvasPixels,
+    ::testing::Values(
+        DrawCase{"polygon fill and outline", 6, 6,
+                 [](TCanvas& c) { Solid(c, clRed); c.Polygon(std::vector<TPoint>{{1, 1}, {4, 1}, {4, 4}, {1, 4}}); },
+                 {"......", ".####.", ".#rr#.", ".#rr#.", ".####.", "......"}},
+        DrawCase{"polygon clear pen covers l to r-1", 6, 6,
+                 [](TCanvas& c) {
+                   Solid(c, clRed);
+                   c.Pen()->SetStyle(psClear);
+                   c.Polygon(std::vector<TPoint>{{1, 1}, {4, 1}, {4, 4}, {1, 4}});
+                 },
+                 {"......", ".rrr..", ".rrr..", ".rrr..", "......", "......"}},
+        DrawCase{"ellipse fits the box", 7, 7, [](TCanvas& c) { Solid(c, clRed); c.Ellipse(1, 1, 6, 6); },
+                 {".......", "..###..", ".#rrr#.", ".#rrr#.", ".#rrr#.", "..###..", "......."}},
+        DrawCase{"ellipse even box", 8, 6, [](TCanvas& c) { Solid(c, clRed); c.Ellipse(0, 0, 8, 6); },
+                 {"..####..", ".#rrrr#.", "#rrrrrr#", "#rrrrrr#", ".#rrrr#.", "..####.."}},
+        DrawCase{"ellipse clear pen", 7, 7,
+                 [](TCanvas& c) { Solid(c, clRed); c.Pen()->SetStyle(psClear); c.Ellipse(1, 1, 6, 6); },
+                 {".......", "..rrr..", ".rrrrr.", ".rrrrr.", ".rrrrr.", "..rrr..", "......."}},
+        // First radial to the right, second straight up: the upper-right quarter.
+        DrawCase{"pie upper right quarter", 8, 8,
+                 [](TCanvas& c) {
+                   Solid(c, clRed);
+                   c.Pen()->SetStyle(psClear);
+                   c.Pie(0, 0, 8, 8, 8, 4, 4, 0);
+                 },
+                 {"....rr..", "....rrr.", "....rrrr", "....rrrr", "........", "........", "........", "........"}},
+        // Counter-clockwise from up to right covers three quarters.
+        DrawCase{"pie three quarters", 8, 8,
+                 [](TCanvas& c) {
+                   Solid(c, clRed);
+                   c.Pen()->SetStyle(psClear);
+                   c.Pie(0, 0, 8, 8, 4, 0, 8, 4);
+                 },
+                 {"..rr....", ".rrr....", "rrrr....", "rrrr....", "rrrrrrrr", "rrrrrrrr", ".rrrrrr.", "..rrrr.."}},
+        DrawCase{"pie with pen", 8, 8, [](TCanvas& c) { Solid(c, clRed); c.Pie(0, 0, 8, 8, 8, 4, 4, 0); },
+                 {"...###..", "...#rr#.", "...#rrr#", "...#####", "........", "........", "........", "........"}},
+        DrawCase{"arc outline only", 8, 8, [](TCanvas& c) { Solid(c, clRed); c.Arc(0, 0, 8, 8, 8, 4, 4, 0); },
+                 {"....##..", "......#.", ".......#", ".......#", "........", "........", "........", "........"}}),
+    CaseName);
+
+// Pen styles: the on/off run lengths along a long horizontal line.
+std::vector<int> Runs(TPenStyle style, int width, const std::function<void(TCanvas&)>& draw) {
+  TBitmap bmp = test::WhiteBitmap(200, 6);
+  bmp.Canvas()->Pen()->SetStyle(style);
+  bmp.Canvas()->Pen()->SetWidth(width);
+  draw(*bmp.Canvas());
+  std::vector<int> runs;
+  TColor last = bmp.Canvas()->Pixel(0, 2);
+  int n = 0;
+  for (int x = 0; x < 200; ++x) {
+    const TColor p = bmp.Canvas()->Pixel(x, 2);
+    if (p != last) {
+      runs.push_back(n);
+      n = 0;
+      last = p;
+    }
+    ++n;
+  }
+  runs.push_back(n);
+  return runs;
+}
+
+struct StyleCase {
+  TPenStyle style;
+  int width;
+  std::vector<int> runs;  // starting with ink
+};
+
+class PenStyles : public ::testing::TestWithParam<StyleCase> {};
+
+TEST_P(PenStyles, PatternRunsOnOneLineAndAcrossSegments) {
+  const StyleCase& c = GetParam();
+  auto prefix = [&](std::vector<int> r) {
+    r.resize(c.runs.size());
+    return r;
+  };
+  EXPECT_EQ(prefix(Runs(c.style, c.width, [](TCanvas& cv) { cv.MoveTo(0, 2); cv.LineTo(200, 2); })), c.runs);
+  // The pattern carries on over the joints of a polyline and of chained LineTo calls.
+  EXPECT_EQ(prefix(Runs(c.style, c.width, [](TCanvas& cv) {
+              cv.Polyline(std::vector<TPoint>{{0, 2}, {7, 2}, {20, 2}, {200, 2}});
+            })),
+            c.runs);
+  EXPECT_EQ(prefix(Runs(c.style, c.width, [](TCanvas& cv) {
+              cv.MoveTo(0, 2);
+              cv.LineTo(11, 2);
+              cv.LineTo(200, 2);
+            })),
+            c.runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, PenStyles,
+                         ::testing::Values(StyleCase{psDash, 1, {18, 6, 18, 6}}, StyleCase{psDot, 1, {3, 3, 3, 3}},
+                                           StyleCase{psDashDot, 1, {9, 6, 3, 6, 9}},
+                                           StyleCase{psDashDotDot, 1, {9, 3, 3, 3, 3, 3, 9}},
+                                           StyleCase{psAlternate, 1, {1, 1, 1, 1}},
+                                           StyleCase{psDash, 2, {36, 12, 36}}, StyleCase{psSolid, 1, {200}},
+                                           StyleCase{psInsideFrame, 1, {200}}));
+
+TEST(Canvas, StarIsFilledEvenOddWithAnEmptyCentre) {
+  TBitmap bmp = test::WhiteBitmap(101, 101);
+  TCanvas& c = *bmp.Canvas();
+  Solid(c, clRed);
+  c.Pen()->SetStyle(psClear);
+  // A pentagram: vertices taken every second point of a regular pentagon.
+  std::vector<TPoint> star;
+  for (int k = 0; k < 5; ++k) {
+    const double a = -std::numbers::pi / 2 + k * 4 * std::numbers::pi / 5;
+    star.push_back(Point(static_cast<int>(std::lround(50 + 48 * std::cos(a))), static_cast<int>(std::lround(50 + 48 * std::sin(a)))));
+  }
+  c.Polygon(star);
+  EXPECT_EQ(c.Pixel(50, 52), clWhite);
+  // Outlined (an 8-connected pen blocks a 4-connected fill), a flood fill of the empty
+  // centre stays inside it.
+  c.Brush()->SetStyle(bsClear);
+  c.Pen()->SetStyle(psSolid);
+  c.Polygon(star);
+  EXPECT_EQ(c.Pixel(50, 52), clWhite);  // centre pentagon
+  EXPECT_EQ(c.Pixel(50, 10), clRed);    // top tip
+  EXPECT_EQ(c.Pixel(15, 38), clRed);    // left tip
+  EXPECT_EQ(c.Pixel(50, 90), clWhite);  // between the lower tips
+  // Flood fill of the empty centre stays inside it.
+  c.Brush()->SetColor(clBlue);
+  c.FloodFill(50, 52, clWhite, fsSurface);
+  EXPECT_EQ(c.Pixel(50, 52), clBlue);
+  EXPECT_EQ(c.Pixel(0, 0), clWhite);
+  EXPECT_EQ(c.Pixel(50, 10), clRed);
+}
+
+struct FloodCase {
+  const char* name;
+  TFillStyle style;
+  TColor color;
+  Pic expected;
+};
+
+class CanvasFlood : public ::testing::TestWithParam<FloodCase> {};
+
+TEST_P(CanvasFlood, StopsAtTheBorder) {
+  const FloodCase& c = GetParam();
+  TBitmap bmp = test::WhiteBitmap(7, 5);
+  TCanvas& cv = *bmp.Canvas();
+  cv.Rectangle(1, 0, 6, 5);  // a box of black
+  cv.SetPixel(3, 2, clRed);  // an island inside
+  cv.SetPixel(0, 0, clRed);  // outside, touching only diagonally
+  Solid(cv, clBlue);
+  cv.FloodFill(2, 2, c.color, c.style);
+  EXPECT_EQ(Art(bmp), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, CanvasFlood,
+    ::testing::Values(FloodCase{"surface", fsSurface, clWhite, {"r#####.", ".#bbb#.", ".#brb#.", ".#bbb#.", ".#####."}},
+                      FloodCase{"border", fsBorder, clBlack, {"r#####.", ".#bbb#.", ".#bbb#.", ".#bbb#.", ".#####."}},
+                      FloodCase{"wrong colour does nothing", fsSurface, clRed,
+                                {"r#####.", ".#...#.", ".#.r.#.", ".#...#.", ".#####."}}),
+    [](const auto& info) { return std::string(info.param.style == fsSurface ? "surface" : "border") + std::to_string(info.index); });
+
+// Every operation is masked by a clip region and drawn again in full once it is removed.
+struct ClipCase {
+  const char* name;
+  std::function<void(TCanvas&)> draw;
+};
+
+class CanvasClip : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(CanvasClip, RegionMasksAndIsRemoved) {
+  const ClipCase& c = GetParam();
+  TBitmap full = test::WhiteBitmap(24, 24);
+  c.draw(*full.Canvas());
+  TBitmap clipped = test::WhiteBitmap(24, 24);
+  const std::vector<TPoint> tri{{0, 0}, {24, 0}, {0, 24}};
+  ASSERT_TRUE(clipped.Canvas()->SelectClipPolygon(tri));
+  const TRegion region = *clipped.Canvas()->ClipRegion();
+  EXPECT_EQ(clipped.Canvas()->ClipRect(), Rect(0, 0, 23, 23));
+  c.draw(*clipped.Canvas());
+  int inside = 0;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const TColor got = clipped.Canvas()->Pixel(x, y);
+      if (region.Contains(x, y)) {
+        EXPECT_EQ(got, full.Canvas()->Pixel(x, y)) << c.name << " at " << x << "," << y;
+        inside += got != clWhite;
+      } else {
+        EXPECT_EQ(got, clWhite) << c.name << " leaked at " << x << "," << y;
+      }
+    }
+  EXPECT_GT(inside, 0) << c.name;
+  clipped.Canvas()->RemoveClipRegion();
+  EXPECT_FALSE(clipped.Canvas()->HasClipRegion());
+  c.draw(*clipped.Canvas());
+  EXPECT_EQ(Art(clipped), Art(full)) << c.name;
+}
+
+TBitmap Checker() {
+  TBitmap b(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) b.Canvas()->SetPixel(x, y, (x + y) % 2 ? clRed : clBlue);
+  return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, CanvasClip,
+    ::testing::Values(
+        ClipCase{"fill rect", [](TCanvas& c) { Solid(c, clRed); c.FillRect(Rect(2, 2, 22, 22)); }},
+        ClipCase{"rectangle", [](TCanvas& c) { Solid(c, clRed); c.Pen()->SetWidth(3); c.Rectangle(3, 3, 21, 21); }},
+        ClipCase{"line", [](TCanvas& c) { c.MoveTo(0, 12); c.LineTo(24, 12); c.LineTo(0, 0); }},
+        ClipCase{"thick line", [](TCanvas& c) { c.Pen()->SetWidth(4); c.MoveTo(0, 12); c.LineTo(24, 3); }},
+        ClipCase{"polygon", [](TCanvas& c) { Solid(c, clRed); c.Polygon(std::vector<TPoint>{{2, 2}, {22, 5}, {10, 22}}); }},
+        ClipCase{"ellipse", [](TCanvas& c) { Solid(c, clRed); c.Ellipse(1, 1, 23, 23); }},
+        ClipCase{"pie", [](TCanvas& c) { Solid(c, clRed); c.Pie(1, 1, 23, 23, 23, 12, 12, 23); }},
+        ClipCase{"pixel", [](TCanvas& c) { c.SetPixel(5, 5, clRed); c.SetPixel(20, 20, clRed); }},
+        ClipCase{"flood fill", [](TCanvas& c) { Solid(c, clBlue); c.FloodFill(12, 12, clWhite, fsSurface); }},
+        ClipCase{"hatch", [](TCanvas& c) { c.Brush()->SetStyle(bsDiagCross); c.Brush()->SetColor(clBlue); c.FillRect(Rect(0, 0, 24, 24)); }},
+        ClipCase{"stretch draw", [](TCanvas& c) { c.StretchDraw(Rect(0, 0, 24, 24), Checker()); }},
+        ClipCase{"copy rect", [](TCanvas& c) {
+                   TBitmap src = Checker();
+                   c.CopyRect(Rect(4, 4, 8, 8), *src.Canvas(), Rect(0, 0, 4, 4));
+                 }}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+// Coordinates anywhere in the int range are clipped, not walked.
+TEST(Canvas, FarOutsideCoordinates) {
+  TBitmap bmp = test::WhiteBitmap(10, 10);
+  TCanvas& c = *bmp.Canvas();
+  c.MoveTo(-2000000000, 5);
+  c.LineTo(2000000000, 5);
+  for (int x = 0; x < 10; ++x) EXPECT_EQ(c.Pixel(x, 5), clBlack);
+  EXPECT_EQ(test::CountColor(bmp, clBlack), 10);
+  // A steep line crossing the bitmap: the same pixels as its clipped middle.
+  c.MoveTo(INT32_MIN, INT32_MIN);
+  c.LineTo(INT32_MAX, INT32_MAX);
+  EXPECT_EQ(c.Pixel(3, 3), clBlack);
+  EXPECT_EQ(c.Pixel(8, 8), clBlack);
+  c.Pen()->SetWidth(1000000);
+  c.MoveTo(INT32_MIN, 0);
+  c.LineTo(INT32_MAX, 0);
+  EXPECT_EQ(test::CountColor(bmp, clBlack), 100);
+
+  TBitmap b2 = test::WhiteBitmap(10, 10);
+  Solid(*b2.Canvas(), clRed);
+  b2.Canvas()->Pen()->SetStyle(psClear);
+  b2.Canvas()->Polygon(std::vector<TPoint>{{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MIN}, {INT32_MAX, INT32_MAX}});
+  EXPECT_EQ(b2.Canvas()->Pixel(9, 0), clRed);
+  EXPECT_EQ(b2.Canvas()->Pixel(0, 9), clWhite);
+  b2.Canvas()->Ellipse(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+  EXPECT_EQ(test::CountColor(b2, clRed), 100);
+  b2.Canvas()->Brush()->SetColor(clBlue);
+  b2.Canvas()->Rectangle(INT32_MIN, INT32_MIN, INT32_MAX, 5);
+  b2.Canvas()->Pie(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0, INT32_MAX, INT32_MAX, 0);
+  EXPECT_EQ(test::CountColor(b2, clBlue), 100);
+}
+
+TEST(Canvas, PixelOutsideAndClipRect) {
+  TBitmap bmp = test::WhiteBitmap(4, 3);
+  TCanvas& c = *bmp.Canvas();
+  EXPECT_EQ(c.Pixel(4, 0), -1);
+  EXPECT_EQ(c.Pixel(0, -1), -1);
+  c.SetPixel(-1, 0, clRed);  // harmless
+  EXPECT_EQ(c.ClipRect(), Rect(0, 0, 4, 3));
+  c.SelectClipRect(Rect(1, 1, 10, 10));
+  EXPECT_EQ(c.ClipRect(), Rect(1, 1, 4, 3));
+  TCanvas detached;
+  detached.LineTo(5, 5);
+  detached.Rectangle(0, 0, 5, 5);
+  EXPECT_EQ(detached.Pixel(0, 0), -1);
+}
+
+struct CopyCase {
+  const char* name;
+  TRect dest, src;
+  Pic expected;
+};
+
+class CanvasCopy : public ::testing::TestWithParam<CopyCase> {};
+
+TEST_P(CanvasCopy, CopiesStretchesAndMirrors) {
+  const CopyCase& c = GetParam();
+  TBitmap src = test::WhiteBitmap(3, 2);
+  src.Canvas()->SetPixel(0, 0, clRed);
+  src.Canvas()->SetPixel(2, 1, clBlue);
+  src.Canvas()->SetPixel(1, 0, clBlack);
+  for (TPixelFormat pf : {pf24bit, pf32bit}) {
+    TBitmap dst = test::WhiteBitmap(6, 4, pf);
+    dst.Canvas()->CopyRect(c.dest, *src.Canvas(), c.src);
+    EXPECT_EQ(Art(dst), c.expected) << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, CanvasCopy,
+    ::testing::Values(CopyCase{"same size", Rect(1, 1, 4, 3), Rect(0, 0, 3, 2), {"......", ".r#...", "...b..", "......"}},
+                      CopyCase{"double", Rect(0, 0, 6, 4), Rect(0, 0, 3, 2), {"rr##..", "rr##..", "....bb", "....bb"}},
+                      CopyCase{"mirrored", Rect(3, 0, 0, 2), Rect(0, 0, 3, 2), {".#r...", "b.....", "......", "......"}},
+                      CopyCase{"off the source", Rect(0, 0, 3, 2), Rect(1, 1, 4, 3), {".b....", "......", "......", "......"}},
+                      CopyCase{"partly off the target", Rect(-1, -1, 2, 1), Rect(0, 0, 3, 2), {".b....", "......", "......", "......"}}),
+    [](const auto& info) { return std::string("case") + std::to_string(info.index); });
+
+TEST(Canvas, CopyRectOntoItselfUsesTheOriginalPixels) {
+  TBitmap bmp = test::WhiteBitmap(4, 1);
+  bmp.Canvas()->SetPixel(0, 0, clRed);
+  bmp.Canvas()->SetPixel(1, 0, clBlue);
+  bmp.Canvas()->CopyRect(Rect(1, 0, 4, 1), *bmp.Canvas(), Rect(0, 0, 3, 1));
+  EXPECT_EQ(Art(bmp), Pic{"rrb."});
+}
+
+// A scene drawn on a 24-bit and a 32-bit bitmap gives the same pixels.
+TEST(Canvas, SameSceneOn24And32Bits) {
+  auto scene = [](TCanvas& c) {
+    Solid(c, clYellow);
+    c.Pen()->SetWidth(3);
+    c.Rectangle(5, 5, 60, 40);
+    c.Brush()->SetStyle(bsCross);
+    c.Brush()->SetColor(clNavy);
+    c.Ellipse(20, 10, 90, 70);
+    c.Pen()->SetStyle(psDashDot);
+    c.Pen()->SetWidth(1);
+    c.Polyline(std::vector<TPoint>{{0, 79}, {50, 0}, {99, 79}});
+    Solid(c, clTeal);
+    c.Pie(40, 30, 95, 75, 95, 0, 40, 30);
+    c.Brush()->SetColor(clFuchsia);
+    c.FloodFill(2, 2, clWhite, fsSurface);
+  };
+  TBitmap a = test::WhiteBitmap(100, 80, pf24bit), b = test::WhiteBitmap(100, 80, pf32bit);
+  scene(*a.Canvas());
+  scene(*b.Canvas());
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 100; ++x) ASSERT_EQ(a.Canvas()->Pixel(x, y), b.Canvas()->Pixel(x, y)) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace vrx
