@@ -32,6 +32,7 @@ VRX_DECLARE_EXCEPTION(EInvalidGraphic, Exception)
 VRX_DECLARE_EXCEPTION(EOutOfResources, Exception)
 VRX_DECLARE_EXCEPTION(EAbstractError, Exception)
 VRX_DECLARE_EXCEPTION(EInvalidOperation, Exception)
+VRX_DECLARE_EXCEPTION(EComponentError, Exception)
 VRX_DECLARE_EXCEPTION(EXmlError, Exception)
 
 #undef VRX_DECLARE_EXCEPTION

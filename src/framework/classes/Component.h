@@ -1,0 +1,138 @@
+#pragma once
+// TComponent: named objects with an owner that destroys them, and removal notices between
+// components that refer to each other.
+//
+// Rules for class writers
+// -----------------------
+// * Lifetime. A component with an owner is destroyed by that owner (with `delete`, when the
+//   owner itself is destroyed). A component without an owner belongs to whoever made it,
+//   normally through std::unique_ptr. Deleting an owned component yourself is allowed: it
+//   leaves its owner first.
+// * Removal notices are delivered while the dying component is still whole, so a receiver may
+//   dynamic_cast it in Notification(). Every `delete` of a component (owner, unique_ptr, plain
+//   delete) goes through TComponent's destroying operator delete, which sends all notices and
+//   frees the owned components before any destructor runs.
+//   A component that is not on the heap (a local, a by-value member) is only destroyed by its
+//   destructor chain. To keep it whole for its notices, the destructor of every concrete
+//   component class begins with `NotifyDestroying();`. The call is idempotent and cheap, so
+//   writing it in every class of a hierarchy is fine; ~TComponent calls it as a last resort,
+//   when only the TComponent part is left.
+// * Notification() overrides call the inherited Notification() first; they must not throw.
+//   References that a class keeps to other components are plain pointers, registered with
+//   FreeNotification() and cleared in Notification(c, opRemove). The link is mutual: whichever
+//   side dies first tells the other, and the link is gone on both sides afterwards.
+// * opInsert notices are sent from the inserted component's TComponent constructor, when its
+//   derived parts do not exist yet: receivers may only look at its TComponent part.
+#include <cstdint>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "framework/classes/Persistent.h"
+#include "framework/core/Set.h"
+
+namespace vrx {
+
+enum TOperation : uint8_t { opInsert, opRemove };
+
+enum TComponentStateItem : uint8_t {
+  csLoading,
+  csReading,
+  csWriting,
+  csDestroying,
+  csDesigning,
+  csAncestor,
+  csUpdating,
+  csFixups,
+  csFreeNotification,
+  csInline,
+  csDesignInstance,
+};
+using TComponentState = TSet<TComponentStateItem>;
+
+class TComponent : public TPersistent {
+ public:
+  explicit TComponent(TComponent* owner);
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  // Sends the removal notices while the object is whole, then destroys it.
+  static void operator delete(TComponent* p, std::destroying_delete_t);
+  // Frees the memory when a constructor throws (no notices: the object never existed).
+  static void operator delete(void* p) { ::operator delete(p); }
+
+  TComponent* Owner() const { return owner_; }
+  TPersistent* GetOwner() const override { return owner_; }
+
+  int ComponentCount() const { return static_cast<int>(components_.size()); }
+  // The owned component at `index`; EListError on a bad index.
+  TComponent* Components(int index) const;
+  // Position among the owner's components; -1 without an owner.
+  int ComponentIndex() const;
+  void SetComponentIndex(int index);
+
+  const std::string& Name() const { return name_; }
+  // Renames: the name must be empty or an identifier (letter or '_', then letters, digits, '_')
+  // and unique, ignoring case, among the owner's components; EComponentError otherwise.
+  virtual void SetName(const std::string& newName);
+  // The owned component of that name (ignoring case); nullptr when there is none or for "".
+  TComponent* FindComponent(const std::string& name) const;
+
+  // Takes `component` over as an owned component (from its previous owner, if any).
+  void InsertComponent(TComponent* component);
+  // Gives up an owned component; the caller owns it afterwards.
+  void RemoveComponent(TComponent* component);
+  // Destroys every owned component, last first.
+  void DestroyComponents();
+
+  // Asks for Notification(component, opRemove) when `component` is destroyed. The request is
+  // mutual: `component` is told as well if this one goes first.
+  void FreeNotification(TComponent* component);
+  // Withdraws the request in both directions.
+  void RemoveFreeNotification(TComponent* component);
+
+  TComponentState ComponentState() const { return state_; }
+  // Set by the stream reader around reading a component; Loaded() clears csLoading.
+  void SetLoading(bool value);
+  void SetReading(bool value);
+  // Design-time flag, passed on to every owned component.
+  void SetDesigning(bool value, bool setChildren = true);
+  void Updating() { state_.Include(csUpdating); }
+  void Updated() { state_.Exclude(csUpdating); }
+
+  // Called after the component and its siblings were read from a stream.
+  virtual void Loaded();
+
+  intptr_t Tag() const { return tag_; }
+  void SetTag(intptr_t value) { tag_ = value; }
+
+ protected:
+  // Told about insertions into and removals from the owner's family, and about the death of
+  // every component this one asked FreeNotification() of. The base clears the mutual
+  // free-notification link on opRemove and passes the notice on to the owned components.
+  virtual void Notification(TComponent* aComponent, TOperation operation);
+  // Throws EComponentError when `newName` is taken among this component's own components.
+  virtual void ValidateRename(TComponent* component, const std::string& curName,
+                              const std::string& newName) const;
+  // The destruction protocol: marks this and its owned components csDestroying, tells every
+  // free-notification partner, destroys the owned components and leaves the owner. Call it
+  // first in the destructor of each concrete component class; repeated calls do nothing new.
+  void NotifyDestroying();
+
+ private:
+  void MarkDestroying();
+  void RemoveLink(TComponent* other);
+
+  TComponent* owner_ = nullptr;
+  std::vector<TComponent*> components_;   // owned, in insertion order
+  std::vector<TComponent*> freeNotifies_;  // mutual removal-notice partners
+  std::string name_;
+  TComponentState state_;
+  intptr_t tag_ = 0;
+};
+
+// Whether `name` is an identifier as component names must be.
+bool IsValidIdent(const std::string& name);
+
+}  // namespace vrx
