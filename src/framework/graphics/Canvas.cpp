@@ -667,7 +667,7 @@ void TCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
   const TRect b = Normalized(x1, y1, x2, y2);
   if (b.IsEmpty()) return;
   const TPoint e3 = RadialEnd(b, x3, y3), e4 = RadialEnd(b, x4, y4);
-  // The arc side of the chord e3 -> e4 (screen coordinates: the left-hand side).
+  // The arc side of the chord e3 -> e4: on the screen, to the right of its direction.
   if (im.BrushVisible()) {
     const Ink ink = im.BrushInk();
     const int64_t dx = int64_t{e4.X} - e3.X, dy = int64_t{e4.Y} - e3.Y;
@@ -678,7 +678,7 @@ void TCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
       z = std::min<int64_t>(z, im.w);
       int64_t run = -1;
       for (int64_t x = a; x < z; ++x) {
-        const bool in = (e3 == e4) || dx * (y - e3.Y) - dy * (x - e3.X) <= 0;
+        const bool in = (e3 == e4) || dx * (y - e3.Y) - dy * (x - e3.X) >= 0;
         if (in && run < 0) run = x;
         if (!in && run >= 0) {
           im.Span(y, run, x, ink);

@@ -1,15 +1,18 @@
 #include "framework/graphics/Graphic.h"
 
+#include "framework/classes/Stream.h"
 #include "framework/core/Exceptions.h"
 
 namespace vrx {
 
 void TGraphic::LoadFromFile(const std::string& fileName) {
-  throw EInvalidGraphic("Cannot load \"" + fileName + "\": file streams are not available");
+  TFileStream stream(fileName, fmOpenRead);
+  LoadFromStream(stream);
 }
 
 void TGraphic::SaveToFile(const std::string& fileName) const {
-  throw EInvalidGraphic("Cannot save \"" + fileName + "\": file streams are not available");
+  TFileStream stream(fileName, fmCreate);
+  SaveToStream(stream);
 }
 
 void TGraphic::Changed() {

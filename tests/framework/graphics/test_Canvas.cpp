@@ -182,6 +182,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {"..rr....", ".rrr....", "rrrr....", "rrrr....", "rrrrrrrr", "rrrrrrrr", ".rrrrrr.", "..rrrr.."}},
         DrawCase{"pie with pen", 8, 8, [](TCanvas& c) { Solid(c, clRed); c.Pie(0, 0, 8, 8, 8, 4, 4, 0); },
                  {"...###..", "...#rr#.", "...#rrr#", "...#####", "........", "........", "........", "........"}},
+        // Radials to the right and to the left through the upper half: the cap above the chord.
+        DrawCase{"chord cap", 8, 8,
+                 [](TCanvas& c) {
+                   Solid(c, clRed);
+                   c.Pen()->SetStyle(psClear);
+                   c.Chord(0, 0, 8, 8, 8, 2, 0, 2);
+                 },
+                 {"..rrrr..", ".rrrrrr.", "........", "........", "........", "........", "........", "........"}},
         DrawCase{"arc outline only", 8, 8, [](TCanvas& c) { Solid(c, clRed); c.Arc(0, 0, 8, 8, 8, 4, 4, 0); },
                  {"....##..", "......#.", ".......#", ".......#", "........", "........", "........", "........"}}),
     CaseName);
