@@ -134,12 +134,17 @@ Header ParseHeader(const uint8_t* data, size_t size) {
 using Palette = std::array<std::array<uint8_t, 3>, 256>;
 
 // Reads the colour table; entries the file does not give stay black.
-Palette ReadPalette(const uint8_t* data, size_t size, const Header& hd, size_t& paletteEnd) {
+// Without a colour count, a table that ends where the pixels start is shorter than the bit
+// depth allows (common in old files): its length is taken from the pixel offset.
+Palette ReadPalette(const uint8_t* data, size_t size, const Header& hd, uint32_t offBits, size_t& paletteEnd) {
   Palette pal{};
   paletteEnd = hd.paletteOffset;
   if (hd.bpp > 8) return pal;
   uint64_t maxEntries = uint64_t{1} << hd.bpp;
   uint64_t count = hd.colorsUsed == 0 ? maxEntries : hd.colorsUsed;
+  if (hd.colorsUsed == 0 && offBits > hd.paletteOffset) {
+    count = std::min<uint64_t>(count, (offBits - hd.paletteOffset) / static_cast<uint64_t>(hd.paletteEntrySize));
+  }
   if (count > maxEntries) count = maxEntries;
   uint64_t bytes = count * static_cast<uint64_t>(hd.paletteEntrySize);
   if (hd.paletteOffset + bytes > size) Fail(kFormat, "truncated colour table");
@@ -261,10 +266,10 @@ size_t DecodeRle(const uint8_t* data, size_t size, size_t pos, const Header& hd,
 size_t DecodeBmp(const uint8_t* data, size_t size, Raster& out, const DecodeLimits& limits) {
   Header hd = ParseHeader(data, size);
   if (hd.width > 0 && hd.height > 0) CheckDimensions(kFormat, hd.width, hd.height, limits);
-  size_t paletteEnd = 0;
-  Palette pal = ReadPalette(data, size, hd, paletteEnd);
-
   uint32_t offBits = U32(data + 10);
+  size_t paletteEnd = 0;
+  Palette pal = ReadPalette(data, size, hd, offBits, paletteEnd);
+
   size_t pixelOffset = offBits == 0 ? paletteEnd : offBits;
   if (pixelOffset < hd.paletteOffset) Fail(kFormat, "pixel data offset inside the header");
   if (pixelOffset > size) Fail(kFormat, "truncated pixel data");

@@ -66,8 +66,8 @@ std::vector<uint8_t> ReadRest(TStream& stream, int64_t& start) {
   std::vector<uint8_t> bytes(static_cast<size_t>(left));
   if (left > 0) {
     // Streams that cannot tell their size exactly still give what they have.
-    int64_t got = stream.Read(bytes.data(), left);
-    bytes.resize(static_cast<size_t>(std::max<int64_t>(0, got)));
+    size_t got = stream.Read(bytes.data(), bytes.size());
+    bytes.resize(got);
   }
   return bytes;
 }
@@ -77,7 +77,7 @@ void SeekAfter(TStream& stream, int64_t start, size_t consumed) {
 }
 
 void WriteAll(TStream& stream, const std::vector<uint8_t>& bytes) {
-  if (!bytes.empty()) stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  if (!bytes.empty()) stream.WriteBuffer(bytes.data(), bytes.size());
 }
 
 #else
