@@ -1,0 +1,271 @@
+#include "framework/graphics/Font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "framework/core/Exceptions.h"
+#include "framework/core/Math.h"
+#include "framework/graphics/FontEngine_p.h"
+
+namespace vrx {
+
+namespace {
+bool gSmoothing = false;
+// Bumped when the smoothing switch flips, so fonts re-resolve their render mode.
+uint64_t gSmoothingStamp = 1;
+
+int NormaliseTenths(int tenths) {
+  int e = tenths % 3600;
+  return e < 0 ? e + 3600 : e;
+}
+
+// Exact at the quarter turns, so 90-degree text lands on whole pixels.
+void CosSin(int tenths, double& c, double& s) {
+  switch (tenths) {
+    case 0: c = 1, s = 0; return;
+    case 900: c = 0, s = 1; return;
+    case 1800: c = -1, s = 0; return;
+    case 2700: c = 0, s = -1; return;
+    default: {
+      const double a = tenths * std::numbers::pi / 1800.0;
+      c = std::cos(a);
+      s = std::sin(a);
+    }
+  }
+}
+
+int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+// Text wider than this many pixels is cut off: no screen or print page is that wide, and the
+// mask must stay allocatable.
+constexpr int64_t kMaxTextAdvance = 1 << 20;
+constexpr int64_t kMaxRasterPixels = int64_t{1} << 26;
+}  // namespace
+
+bool GetFontSmoothing() { return gSmoothing; }
+
+void SetFontSmoothing(bool on) {
+  if (on == gSmoothing) return;
+  gSmoothing = on;
+  ++gSmoothingStamp;
+}
+
+TFont::TFont() = default;
+TFont::~TFont() = default;
+
+void TFont::Changed() {
+  instance_ = nullptr;
+  if (OnChange) OnChange(this);
+}
+
+void TFont::SetName(const std::string& value) {
+  name_ = value;
+  Changed();
+}
+
+int TFont::Size() const {
+  if (height_ <= 0) return MulDiv(-height_, 72, 96);
+  return MulDiv(Resolve().ppem, 72, 96);
+}
+
+void TFont::SetSize(int points) {
+  height_ = -MulDiv(points, 96, 72);
+  Changed();
+}
+
+void TFont::SetHeight(int pixels) {
+  height_ = pixels;
+  Changed();
+}
+
+void TFont::SetColor(TColor value) {
+  color_ = value;
+  Changed();
+}
+
+void TFont::SetStyle(TFontStyles value) {
+  style_ = value;
+  Changed();
+}
+
+void TFont::SetCharset(TFontCharset value) {
+  charset_ = value;
+  Changed();
+}
+
+void TFont::SetPitch(TFontPitch value) {
+  pitch_ = value;
+  Changed();
+}
+
+void TFont::SetQuality(TFontQuality value) {
+  quality_ = value;
+  Changed();
+}
+
+void TFont::SetOrientation(int tenths) {
+  orientation_ = tenths;
+  Changed();
+}
+
+void TFont::SetEscapement(int tenths) {
+  escapement_ = tenths;
+  Changed();
+}
+
+void TFont::Assign(const TPersistent* source) {
+  if (const auto* f = dynamic_cast<const TFont*>(source)) {
+    if (f == this) return;
+    name_ = f->name_;
+    height_ = f->height_;
+    color_ = f->color_;
+    style_ = f->style_;
+    charset_ = f->charset_;
+    pitch_ = f->pitch_;
+    quality_ = f->quality_;
+    orientation_ = f->orientation_;
+    escapement_ = f->escapement_;
+    Changed();
+    return;
+  }
+  TPersistent::Assign(source);
+}
+
+bool TFont::Antialiased() const {
+  switch (quality_) {
+    case fqNonAntialiased: return false;
+    case fqAntialiased:
+    case fqClearType:
+    case fqClearTypeNatural: return true;
+    default: return gSmoothing;
+  }
+}
+
+fontengine::Instance& TFont::Resolve() const {
+  if (instance_ != nullptr && instanceStamp_ == gSmoothingStamp) return *instance_;
+  const fontengine::FaceChoice fc =
+      fontengine::FindFace(name_, style_.Contains(fsBold), style_.Contains(fsItalic), pitch_ == fpFixed);
+  const fontengine::InstanceKey key{fc.face, height_, fc.synthBold, fc.synthItalic, Antialiased()};
+  instance_ = &fontengine::GetInstance(key);
+  instanceStamp_ = gSmoothingStamp;
+  return *instance_;
+}
+
+std::string TFont::FaceFile() const { return Resolve().file; }
+std::string TFont::FaceFamily() const { return Resolve().family; }
+
+TFont::TMetrics TFont::Metrics() const {
+  const fontengine::Instance& in = Resolve();
+  TMetrics m;
+  m.Ascent = in.ascent;
+  m.Descent = in.descent;
+  m.Height = in.ascent + in.descent;
+  m.InternalLeading = in.internalLeading;
+  m.AveCharWidth = in.aveCharWidth;
+  return m;
+}
+
+TSize TFont::TextExtent(std::string_view utf8) const {
+  fontengine::Instance& in = Resolve();
+  int64_t w = 0;
+  for (char32_t c : fontengine::DecodeUtf8(utf8)) {
+    w += in.Advance(in.GlyphIndex(c));
+    if (w >= kMaxTextAdvance) break;
+  }
+  return TSize{static_cast<int>(std::min(w, kMaxTextAdvance)), in.ascent + in.descent};
+}
+
+TTextRaster TFont::Rasterize(std::string_view utf8) const {
+  fontengine::Instance& in = Resolve();
+  const int esc = NormaliseTenths(escapement_);
+  double c, s;
+  CosSin(esc, c, s);
+  // Screen coordinates (y down): a cell point (u, v) lands at (u c + v s, -u s + v c).
+  auto rx = [&](double u, double v) { return u * c + v * s; };
+  auto ry = [&](double u, double v) { return -u * s + v * c; };
+
+  struct Placed {
+    const fontengine::Glyph* g;
+    int x, y;  // top-left of the glyph's mask
+  };
+  std::vector<Placed> placed;
+  const std::u32string text = fontengine::DecodeUtf8(utf8);
+  placed.reserve(text.size());
+  int64_t pen = 0;
+  for (char32_t ch : text) {
+    if (pen >= kMaxTextAdvance) break;
+    const uint32_t gi = in.GlyphIndex(ch);
+    const int adv = in.Advance(gi);
+    const fontengine::Glyph& g = in.GetGlyph(gi, esc);
+    if (g.width > 0 && g.height > 0) {
+      const double u = static_cast<double>(pen), v = in.ascent;
+      const int ox = RoundHalfUp(rx(u, v)), oy = RoundHalfUp(ry(u, v));
+      placed.push_back(Placed{&g, ox + g.left, oy - g.top});
+    }
+    pen += adv;
+  }
+  const int width = static_cast<int>(std::min(pen, kMaxTextAdvance));
+  const int height = in.ascent + in.descent;
+
+  TTextRaster r;
+  r.Antialiased = in.antialiased;
+  const double cu[4] = {0, double(width), double(width), 0};
+  const double cv[4] = {0, 0, double(height), double(height)};
+  for (int k = 0; k < 4; ++k) r.Cell[k] = TPoint{RoundHalfUp(rx(cu[k], cv[k])), RoundHalfUp(ry(cu[k], cv[k]))};
+
+  // Decoration bands in cell coordinates: rows [v0, v1) across the advance width.
+  struct Band {
+    int v0, v1;
+  };
+  std::vector<Band> bands;
+  if (width > 0 && style_.Contains(fsUnderline))
+    bands.push_back({in.ascent + in.underlineTop, in.ascent + in.underlineTop + in.underlineThickness});
+  if (width > 0 && style_.Contains(fsStrikeOut))
+    bands.push_back({in.ascent + in.strikeTop, in.ascent + in.strikeTop + in.strikeThickness});
+
+  int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+  auto grow = [&](int64_t ax, int64_t ay, int64_t bx, int64_t by) {
+    x0 = std::min(x0, ax), y0 = std::min(y0, ay), x1 = std::max(x1, bx), y1 = std::max(y1, by);
+  };
+  for (const Placed& p : placed) grow(p.x, p.y, int64_t{p.x} + p.g->width, int64_t{p.y} + p.g->height);
+  for (const Band& b : bands) {
+    for (int k = 0; k < 4; ++k) {
+      const double u = (k == 1 || k == 2) ? width : 0, v = k < 2 ? b.v0 : b.v1;
+      const double px = rx(u, v), py = ry(u, v);
+      grow(static_cast<int64_t>(std::floor(px)) - 1, static_cast<int64_t>(std::floor(py)) - 1,
+           static_cast<int64_t>(std::ceil(px)) + 1, static_cast<int64_t>(std::ceil(py)) + 1);
+    }
+  }
+  if (x0 >= x1 || y0 >= y1) return r;
+  if ((x1 - x0) * (y1 - y0) > kMaxRasterPixels) throw EOutOfResources("The text is too large to draw.");
+  r.Left = static_cast<int>(x0);
+  r.Top = static_cast<int>(y0);
+  r.Width = static_cast<int>(x1 - x0);
+  r.Height = static_cast<int>(y1 - y0);
+  r.Coverage.assign(static_cast<size_t>(r.Width) * r.Height, 0);
+
+  for (const Placed& p : placed) {
+    const fontengine::Glyph& g = *p.g;
+    for (int j = 0; j < g.height; ++j) {
+      const uint8_t* src = g.coverage.data() + static_cast<size_t>(j) * g.width;
+      uint8_t* dst = r.Coverage.data() + static_cast<size_t>(p.y - r.Top + j) * r.Width + (p.x - r.Left);
+      for (int i = 0; i < g.width; ++i) dst[i] = std::max(dst[i], src[i]);
+    }
+  }
+  // A band covers the pixels whose centres fall inside it, mapped back into the cell.
+  for (const Band& b : bands) {
+    for (int j = 0; j < r.Height; ++j) {
+      uint8_t* row = r.Coverage.data() + static_cast<size_t>(j) * r.Width;
+      const double py = r.Top + j + 0.5;
+      for (int i = 0; i < r.Width; ++i) {
+        const double px = r.Left + i + 0.5;
+        const double u = px * c - py * s, v = px * s + py * c;
+        if (u >= 0 && u < width && v >= b.v0 && v < b.v1) row[i] = 255;
+      }
+    }
+  }
+  return r;
+}
+
+}  // namespace vrx

@@ -1,0 +1,339 @@
+// FreeType + fontconfig behind TFont. Everything here lives for the process: faces, sizes and
+// glyphs are few (a chart uses a handful of fonts) and re-resolving them would cost far more.
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_SIZES_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <tuple>
+
+#include "framework/core/Exceptions.h"
+#include "framework/graphics/FontEngine_p.h"
+
+namespace vrx::fontengine {
+
+struct FaceData {
+  FT_Face face = nullptr;
+  std::string file;
+  std::string family;
+  int upem = 2048;
+  int winAscent = 0, winDescent = 0;  // font units, both positive
+  int avgCharWidth = 0;               // font units, 0 = unknown
+  int strikePos = 0, strikeSize = 0;  // font units, 0 = unknown
+};
+
+namespace {
+
+struct Engine {
+  FT_Library library = nullptr;
+  bool fcReady = false;
+  std::map<std::pair<std::string, int>, std::unique_ptr<FaceData>> faces;  // (file, index)
+  std::map<std::tuple<std::string, bool, bool, bool>, FaceChoice> choices;
+  std::vector<std::pair<InstanceKey, std::unique_ptr<Instance>>> instances;
+};
+
+Engine& E() {
+  // Deliberately never destroyed: fonts may be used by static objects during exit.
+  static Engine* engine = [] {
+    auto* e = new Engine;
+    if (FT_Init_FreeType(&e->library) != 0) throw EOutOfResources("The font renderer cannot start.");
+    return e;
+  }();
+  return *engine;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+FaceData* OpenFace(const std::string& file, int index, const std::string& family) {
+  Engine& e = E();
+  auto& slot = e.faces[{file, index}];
+  if (slot) return slot.get();
+  FT_Face face = nullptr;
+  if (FT_New_Face(e.library, file.c_str(), index, &face) != 0) return nullptr;
+  auto fd = std::make_unique<FaceData>();
+  fd->face = face;
+  fd->file = file;
+  fd->family = family;
+  fd->upem = face->units_per_EM > 0 ? face->units_per_EM : 2048;
+  fd->winAscent = face->ascender;
+  fd->winDescent = -face->descender;
+  if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
+    if (os2->usWinAscent + os2->usWinDescent > 0) {
+      fd->winAscent = os2->usWinAscent;
+      fd->winDescent = os2->usWinDescent;
+    }
+    fd->avgCharWidth = os2->xAvgCharWidth;
+    fd->strikePos = os2->yStrikeoutPosition;
+    fd->strikeSize = os2->yStrikeoutSize;
+  }
+  if (fd->winAscent + fd->winDescent <= 0) {
+    fd->winAscent = fd->upem * 4 / 5;
+    fd->winDescent = fd->upem / 5;
+  }
+  slot = std::move(fd);
+  return slot.get();
+}
+
+// One fontconfig match. Returns the face and its weight and slant, or nothing.
+struct Match {
+  FaceData* face = nullptr;
+  int weight = FC_WEIGHT_REGULAR;
+  int slant = FC_SLANT_ROMAN;
+  bool familyMatches = false;
+};
+
+Match FcMatchFamily(const std::string& family, bool bold, bool italic, bool fixedPitch) {
+  Engine& e = E();
+  if (!e.fcReady) {
+    if (!FcInit()) throw EOutOfResources("The font configuration cannot be loaded.");
+    e.fcReady = true;
+  }
+  Match result;
+  FcPattern* pat = FcPatternCreate();
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  if (fixedPitch) FcPatternAddInteger(pat, FC_SPACING, FC_MONO);
+  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult res = FcResultNoMatch;
+  FcPattern* m = FcFontMatch(nullptr, pat, &res);
+  FcPatternDestroy(pat);
+  if (m == nullptr) return result;
+  FcChar8* file = nullptr;
+  int index = 0;
+  FcPatternGetInteger(m, FC_INDEX, 0, &index);
+  FcPatternGetInteger(m, FC_WEIGHT, 0, &result.weight);
+  FcPatternGetInteger(m, FC_SLANT, 0, &result.slant);
+  const std::string want = Lower(family);
+  std::string firstFamily;
+  FcChar8* fam = nullptr;
+  for (int i = 0; FcPatternGetString(m, FC_FAMILY, i, &fam) == FcResultMatch; ++i) {
+    const std::string f = reinterpret_cast<const char*>(fam);
+    if (i == 0) firstFamily = f;
+    if (Lower(f) == want) result.familyMatches = true;
+  }
+  if (FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch)
+    result.face = OpenFace(reinterpret_cast<const char*>(file), index, firstFamily);
+  FcPatternDestroy(m);
+  return result;
+}
+
+}  // namespace
+
+FaceChoice FindFace(const std::string& family, bool bold, bool italic, bool fixedPitch) {
+  Engine& e = E();
+  const auto key = std::make_tuple(Lower(family), bold, italic, fixedPitch);
+  if (auto it = e.choices.find(key); it != e.choices.end()) return it->second;
+  // Only the named family itself counts: fontconfig's look-alike substitutes differ from
+  // machine to machine, the bundled fallback does not, so text lays out the same everywhere.
+  Match m;
+  if (!family.empty()) m = FcMatchFamily(family, bold, italic, fixedPitch);
+  if (m.face == nullptr || !m.familyMatches) {
+    const std::string fallback = fixedPitch ? "DejaVu Sans Mono" : "DejaVu Sans";
+    Match f = FcMatchFamily(fallback, bold, italic, fixedPitch);
+    if (f.face != nullptr && (f.familyMatches || m.face == nullptr)) m = f;
+  }
+  if (m.face == nullptr) throw EOutOfResources("No font face is installed for \"" + family + "\".");
+  FaceChoice c;
+  c.face = m.face;
+  c.synthBold = bold && m.weight < FC_WEIGHT_DEMIBOLD;
+  c.synthItalic = italic && m.slant == FC_SLANT_ROMAN;
+  e.choices.emplace(key, c);
+  return c;
+}
+
+Instance& GetInstance(const InstanceKey& key) {
+  Engine& e = E();
+  for (auto& [k, inst] : e.instances)
+    if (k == key) return *inst;
+  e.instances.emplace_back(key, std::make_unique<Instance>(key));
+  return *e.instances.back().second;
+}
+
+namespace {
+int RoundDiv(int64_t a, int64_t b) {  // halves away from zero, b > 0
+  return static_cast<int>(a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b));
+}
+}  // namespace
+
+Instance::Instance(const InstanceKey& key) : key_(key) {
+  asciiIndex_.fill(-1);
+  FaceData& fd = *key.face;
+  file = fd.file;
+  family = fd.family;
+  antialiased = key.antialiased;
+  const int cellUnits = fd.winAscent + fd.winDescent;
+  int h = key.height == 0 ? -11 : key.height;
+  h = std::clamp(h, -4096, 4096);
+  if (h < 0) {
+    ppem = -h;
+    ascent = RoundDiv(int64_t{fd.winAscent} * ppem, fd.upem);
+    descent = RoundDiv(int64_t{fd.winDescent} * ppem, fd.upem);
+  } else {
+    // A cell height: the em that gives this cell, the cell kept exact.
+    ppem = std::max(1, RoundDiv(int64_t{h} * fd.upem, cellUnits));
+    ascent = RoundDiv(int64_t{h} * fd.winAscent, cellUnits);
+    descent = h - ascent;
+  }
+  internalLeading = ascent + descent - ppem;
+  FT_Size size = nullptr;
+  if (FT_New_Size(fd.face, &size) != 0) throw EOutOfResources("The font size cannot be created.");
+  size_ = size;
+  FT_Activate_Size(size);
+  FT_Set_Pixel_Sizes(fd.face, 0, static_cast<FT_UInt>(ppem));
+  // The platform thickens synthetic bold by about a pixel at text sizes.
+  boldStrength_ = key.synthBold ? std::max(64, (ppem * 64 / 24 + 32) & ~63) : 0;
+  if (fd.avgCharWidth > 0) {
+    aveCharWidth = RoundDiv(int64_t{fd.avgCharWidth} * ppem, fd.upem);
+  } else {
+    aveCharWidth = Advance(GlyphIndex(U'x'));
+  }
+  if (key.synthBold && fd.avgCharWidth > 0) aveCharWidth += boldStrength_ / 64;
+
+  const FT_Face face = fd.face;
+  const int ulThick = std::max(1, RoundDiv(int64_t{face->underline_thickness} * ppem, fd.upem));
+  int ulCentre = face->underline_position != 0 ? RoundDiv(-int64_t{face->underline_position} * ppem, fd.upem)
+                                               : std::max(1, descent / 2);
+  underlineThickness = ulThick;
+  underlineTop = std::max(0, ulCentre - ulThick / 2);
+  if (underlineTop + ulThick > descent) underlineTop = std::max(0, descent - ulThick);
+  const int stSize = fd.strikeSize > 0 ? fd.strikeSize : face->underline_thickness;
+  strikeThickness = std::max(1, RoundDiv(int64_t{stSize} * ppem, fd.upem));
+  const int stPos = fd.strikePos > 0 ? fd.strikePos : fd.winAscent * 3 / 10;
+  strikeTop = -RoundDiv(int64_t{stPos} * ppem, fd.upem);
+}
+
+Instance::~Instance() {
+  if (size_) FT_Done_Size(static_cast<FT_Size>(size_));
+}
+
+uint32_t Instance::GlyphIndex(char32_t c) {
+  if (c < 128 && asciiIndex_[c] >= 0) return static_cast<uint32_t>(asciiIndex_[c]);
+  if (c >= 128) {
+    if (auto it = charIndex_.find(c); it != charIndex_.end()) return it->second;
+  }
+  const uint32_t gi = FT_Get_Char_Index(key_.face->face, c);
+  if (c < 128) {
+    asciiIndex_[c] = static_cast<int32_t>(gi);
+  } else {
+    charIndex_.emplace(c, gi);
+  }
+  return gi;
+}
+
+const Glyph& Instance::GetGlyph(uint32_t index, int escapement) {
+  const uint64_t k = (uint64_t(uint32_t(escapement)) << 32) | index;
+  if (auto it = glyphs_.find(k); it != glyphs_.end()) return it->second;
+  return glyphs_.emplace(k, Render(index, escapement)).first->second;
+}
+
+Glyph Instance::Render(uint32_t index, int escapement) {
+  Glyph g;
+  const FT_Face face = key_.face->face;
+  FT_Activate_Size(static_cast<FT_Size>(size_));
+  FT_Set_Transform(face, nullptr, nullptr);
+  const FT_Int32 flags = FT_LOAD_NO_BITMAP | (antialiased ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
+  if (FT_Load_Glyph(face, index, flags) != 0 && FT_Load_Glyph(face, 0, flags) != 0) return g;
+  FT_GlyphSlot slot = face->glyph;
+  g.advance = static_cast<int>((slot->advance.x + 32) >> 6) + boldStrength_ / 64;
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return g;
+  if (boldStrength_ > 0) FT_Outline_EmboldenXY(&slot->outline, boldStrength_, 0);
+  // Slant, then rotation, both about the glyph origin (FreeType's y axis points up).
+  double m[4] = {1, 0, 0, 1};  // xx, xy, yx, yy
+  if (key_.synthItalic) m[1] = 0.2;
+  if (escapement != 0) {
+    double c, s;
+    switch (escapement) {
+      case 900: c = 0, s = 1; break;
+      case 1800: c = -1, s = 0; break;
+      case 2700: c = 0, s = -1; break;
+      default: {
+        const double a = escapement * std::numbers::pi / 1800.0;
+        c = std::cos(a);
+        s = std::sin(a);
+      }
+    }
+    const double r[4] = {c, -s, s, c};
+    const double p[4] = {r[0] * m[0] + r[1] * m[2], r[0] * m[1] + r[1] * m[3], r[2] * m[0] + r[3] * m[2],
+                         r[2] * m[1] + r[3] * m[3]};
+    std::copy(p, p + 4, m);
+  }
+  if (key_.synthItalic || escapement != 0) {
+    FT_Matrix fm;
+    fm.xx = static_cast<FT_Fixed>(std::lround(m[0] * 65536));
+    fm.xy = static_cast<FT_Fixed>(std::lround(m[1] * 65536));
+    fm.yx = static_cast<FT_Fixed>(std::lround(m[2] * 65536));
+    fm.yy = static_cast<FT_Fixed>(std::lround(m[3] * 65536));
+    FT_Outline_Transform(&slot->outline, &fm);
+  }
+  if (FT_Render_Glyph(slot, antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return g;
+  const FT_Bitmap& bm = slot->bitmap;
+  g.left = slot->bitmap_left;
+  g.top = slot->bitmap_top;
+  g.width = static_cast<int>(bm.width);
+  g.height = static_cast<int>(bm.rows);
+  g.coverage.assign(static_cast<size_t>(g.width) * g.height, 0);
+  for (int y = 0; y < g.height; ++y) {
+    const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+    uint8_t* out = g.coverage.data() + static_cast<size_t>(y) * g.width;
+    if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+      for (int x = 0; x < g.width; ++x) out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+    } else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+      const int grays = bm.num_grays > 1 ? bm.num_grays - 1 : 255;
+      for (int x = 0; x < g.width; ++x) out[x] = static_cast<uint8_t>(row[x] * 255 / grays);
+    }
+  }
+  return g;
+}
+
+std::u32string DecodeUtf8(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const size_t n = s.size();
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char b = p[i];
+    if (b < 0x80) {
+      out.push_back(b);
+      ++i;
+      continue;
+    }
+    int len = 0;
+    char32_t cp = 0, min = 0;
+    if ((b & 0xE0) == 0xC0) {
+      len = 2, cp = b & 0x1F, min = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+      len = 3, cp = b & 0x0F, min = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+      len = 4, cp = b & 0x07, min = 0x10000;
+    }
+    bool ok = len > 0 && i + len <= n;
+    for (int k = 1; ok && k < len; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) ok = false;
+      cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+    if (ok) {
+      out.push_back(cp);
+      i += len;
+    } else {
+      out.push_back(0xFFFD);
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace vrx::fontengine
