@@ -66,7 +66,7 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format, bool keep) 
   CheckSize(width, height);
   const ptrdiff_t stride = RowBytes(width, format);
   std::vector<uint8_t> pixels(static_cast<size_t>(stride) * static_cast<size_t>(height), 0);
-  if (keep) {
+  if (keep && width > 0 && width_ > 0) {
     const int w = std::min(width, width_), h = std::min(height, height_);
     const int oldBpp = BytesPerPixel(), newBpp = format == pf32bit ? 4 : 3;
     for (int y = 0; y < h; ++y) {

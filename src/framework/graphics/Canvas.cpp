@@ -153,7 +153,9 @@ bool EllipseRow(const TRect& b, int64_t y, int64_t& x0, int64_t& x1) {
   const int64_t dy = 2 * y + 1 - (int64_t{b.Top} + b.Bottom);
   const Int128 s = Int128(h) * h - Int128(dy) * dy;
   if (s < 0) return false;
-  const Int128 m2 = Int128(w) * w * s / (Int128(h) * h);
+  // w, h < 2^32 (int boxes), so w^2 * s < 2^128 fits the unsigned product.
+  __extension__ typedef unsigned __int128 U128;
+  const U128 m2 = U128(uint64_t(w)) * uint64_t(w) * U128(s) / (U128(uint64_t(h)) * uint64_t(h));
   const int64_t m = static_cast<int64_t>(ISqrt(static_cast<uint64_t>(m2)));
   const int64_t c = int64_t{b.Left} + b.Right - 1;  // 2x = c + dx
   x0 = -FloorDiv(Int128(m) - c, 2);                 // ceil((c - m) / 2)
@@ -224,7 +226,8 @@ struct TCanvas::Impl {
   }
   bool BrushVisible() const { return c.brush_->Style() != bsClear || c.brush_->Bitmap() != nullptr; }
   bool PenVisible() const { return c.pen_->Style() != psClear; }
-  int PenWidth() const { return std::max(1, c.pen_->Width()); }
+  // Widths beyond a million pixels cover any bitmap; the cap keeps the arithmetic small.
+  int PenWidth() const { return std::clamp(c.pen_->Width(), 1, 1 << 20); }
 
   // Paints [x0, x1) of row y, already inside the bitmap and the clip.
   void Raw(int y, int x0, int x1, const Ink& ink) {
@@ -412,8 +415,13 @@ struct TCanvas::Impl {
     const bool pen = outline && PenVisible();
     const bool insideFrame = c.pen_->Style() == psInsideFrame;
     const int e = insideFrame || width == 1 ? 0 : (width - 1) / 2;
-    const TRect outer{box.Left - e, box.Top - e, box.Right + e, box.Bottom + e};
-    const TRect inner{outer.Left + width, outer.Top + width, outer.Right - width, outer.Bottom - width};
+    // Grown boxes stay in the int range: what lies beyond it is far off the bitmap anyway.
+    auto box64 = [](int64_t l, int64_t t, int64_t r, int64_t b) {
+      return TRect{ClampToInt(l), ClampToInt(t), ClampToInt(r), ClampToInt(b)};
+    };
+    const TRect outer = box64(int64_t{box.Left} - e, int64_t{box.Top} - e, int64_t{box.Right} + e, int64_t{box.Bottom} + e);
+    const TRect inner = box64(int64_t{outer.Left} + width, int64_t{outer.Top} + width, int64_t{outer.Right} - width,
+                              int64_t{outer.Bottom} - width);
     const Ink penInk = PenInk(), brushInk = BrushVisible() ? BrushInk() : Ink{};
     const bool brush = fill && BrushVisible();
     const int64_t y0 = std::max<int64_t>(outer.Top, 0), y1 = std::min<int64_t>(outer.Bottom, h);
