@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "framework/core/Exceptions.h"
 
@@ -309,6 +310,149 @@ std::string FloatToStrF(double v, TFloatFormat format, int precision, int digits
   if (!std::isfinite(v)) return NonFinite(v);
   precision = Clamp(precision, 1, 17);
   return FormatDecimal(DecimalFromDouble(v, precision), format, precision, digits, fs);
+}
+
+namespace {
+
+// One section of a picture format, taken apart.
+struct Picture {
+  std::string prefix, suffix;  // literal text before the first / after the last placeholder
+  int int_zeros = 0;           // '0's before the decimal point
+  bool any_int_placeholder = false;
+  int min_decimals = 0, max_decimals = 0;
+  bool group = false;
+  bool scientific = false, exp_plus = false;
+  char exp_char = 'E';
+  int exp_digits = 0;
+};
+
+Picture ParsePicture(std::string_view f) {
+  Picture p;
+  bool seen_digit = false, after_point = false, done = false;
+  std::string* literal = &p.prefix;
+  for (size_t i = 0; i < f.size(); ++i) {
+    char c = f[i];
+    if (c == '\'' || c == '"') {
+      size_t close = f.find(c, i + 1);
+      if (close == std::string_view::npos) close = f.size();
+      literal->append(f.substr(i + 1, close - i - 1));
+      i = close;
+      continue;
+    }
+    if (!done && (c == '0' || c == '#')) {
+      seen_digit = true;
+      literal = &p.suffix;
+      if (after_point) {
+        ++p.max_decimals;
+        if (c == '0') p.min_decimals = p.max_decimals;
+      } else {
+        p.any_int_placeholder = true;
+        if (c == '0' || p.int_zeros > 0) ++p.int_zeros;
+      }
+    } else if (!done && c == '.' && !after_point) {
+      after_point = true;
+      seen_digit = true;
+      literal = &p.suffix;
+    } else if (!done && c == ',' && seen_digit) {
+      p.group = true;
+    } else if (!done && seen_digit && (c == 'E' || c == 'e') && i + 1 < f.size() &&
+               (f[i + 1] == '+' || f[i + 1] == '-')) {
+      p.scientific = true;
+      p.exp_char = c;
+      p.exp_plus = f[i + 1] == '+';
+      i += 2;
+      while (i < f.size() && f[i] == '0') {
+        ++p.exp_digits;
+        ++i;
+      }
+      --i;
+      done = true;
+    } else {
+      literal->push_back(c);
+    }
+  }
+  return p;
+}
+
+std::vector<std::string_view> Sections(std::string_view f) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  for (size_t i = 0; i < f.size(); ++i) {
+    char c = f[i];
+    if (c == '\'' || c == '"') {
+      size_t close = f.find(c, i + 1);
+      i = close == std::string_view::npos ? f.size() : close;
+    } else if (c == ';') {
+      out.push_back(f.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  out.push_back(f.substr(start));
+  return out;
+}
+
+// The magnitude of d laid out by the picture.
+std::string ApplyPicture(Decimal d, const Picture& p, const TFormatSettings& fs) {
+  d.negative = false;
+  std::string body;
+  if (p.scientific) {
+    int int_digits = p.int_zeros > 0 ? p.int_zeros : 1;
+    int exp10 = d.IsZero() ? 0 : d.exponent - int_digits;
+    Decimal m = d;
+    if (!m.IsZero()) m.exponent = int_digits;
+    RoundToDecimals(m, p.max_decimals);
+    if (!m.IsZero() && m.exponent > int_digits) {  // rounding carried into a new digit
+      m.exponent = int_digits;
+      ++exp10;
+    }
+    std::string ip, fp;
+    SplitFixed(m, ip, fp);
+    if (static_cast<int>(ip.size()) < p.int_zeros)
+      ip.insert(0, static_cast<size_t>(p.int_zeros) - ip.size(), '0');
+    if (static_cast<int>(fp.size()) < p.min_decimals) fp.resize(static_cast<size_t>(p.min_decimals), '0');
+    body = ip;
+    if (!fp.empty()) body += fs.DecimalSeparator + fp;
+    std::string e = ExponentText(exp10, p.exp_digits, p.exp_plus);
+    e[0] = p.exp_char;
+    return body + e;
+  }
+  RoundToDecimals(d, p.max_decimals);
+  std::string ip, fp;
+  SplitFixed(d, ip, fp);
+  if (ip == "0" && p.int_zeros == 0) ip.clear();
+  if (static_cast<int>(ip.size()) < p.int_zeros)
+    ip.insert(0, static_cast<size_t>(p.int_zeros) - ip.size(), '0');
+  if (p.group) ip = GroupThousands(ip, fs.ThousandSeparator);
+  if (static_cast<int>(fp.size()) < p.min_decimals) fp.resize(static_cast<size_t>(p.min_decimals), '0');
+  body = ip;
+  if (!fp.empty()) body += fs.DecimalSeparator + fp;
+  if (body.empty() && p.any_int_placeholder) body = "0";
+  return body;
+}
+
+}  // namespace
+
+std::string FormatFloat(std::string_view format, double v) {
+  return FormatFloat(format, v, FormatSettings());
+}
+
+std::string FormatFloat(std::string_view format, double v, const TFormatSettings& fs) {
+  if (!std::isfinite(v)) return NonFinite(v);
+  if (format.empty()) return FloatToStr(v, fs);
+  std::vector<std::string_view> sections = Sections(format);
+  Decimal d = DecimalFromDouble(v, 15);
+  Picture first = ParsePicture(sections[0]);
+  bool zero = first.scientific ? d.IsZero() : RoundsToZero(d, first.max_decimals);
+  if (zero && sections.size() >= 3 && !sections[2].empty()) {
+    Picture z = ParsePicture(sections[2]);
+    return z.prefix + ApplyPicture(d, z, fs) + z.suffix;
+  }
+  if (d.negative && !zero && sections.size() >= 2 && !sections[1].empty()) {
+    Picture n = ParsePicture(sections[1]);
+    return n.prefix + ApplyPicture(d, n, fs) + n.suffix;
+  }
+  std::string sign = d.negative && !zero ? "-" : "";
+  return sign + first.prefix + ApplyPicture(d, first, fs) + first.suffix;
 }
 
 std::string CurrToStr(Currency v) { return CurrToStr(v, FormatSettings()); }

@@ -68,6 +68,16 @@ std::string FloatToStr(double v, const TFormatSettings& fs);
 std::string FloatToStrF(double v, TFloatFormat format, int precision, int digits);
 std::string FloatToStrF(double v, TFloatFormat format, int precision, int digits, const TFormatSettings& fs);
 
+// Picture formats: up to three sections "positive;negative;zero". In a section: 0 a digit
+// always shown, # a digit shown when significant, . the decimal separator (first one), , anywhere
+// between the digit placeholders groups thousands, E+ E- e+ e- switch to scientific with the
+// following 0s as minimum exponent digits, 'text' and "text" literal; other characters are copied
+// before or after the number as they stand. The negative section prints the magnitude (its own
+// text marks the sign); without one, a minus is put before the first section's text. An empty
+// format is FloatToStr.
+std::string FormatFloat(std::string_view format, double v);
+std::string FormatFloat(std::string_view format, double v, const TFormatSettings& fs);
+
 // Exact text of a currency in general format: up to four decimals, trailing zeros dropped.
 std::string CurrToStr(Currency v);
 std::string CurrToStr(Currency v, const TFormatSettings& fs);

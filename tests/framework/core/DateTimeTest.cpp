@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Table, EncodeDateTest,
                          ::testing::Values(DateCase{1899, 12, 30, 0, 7}, DateCase{1899, 12, 29, -1, 6},
                                            DateCase{1900, 1, 1, 2, 2}, DateCase{2000, 1, 1, 36526, 7},
                                            DateCase{2000, 2, 29, 36585, 3}, DateCase{2020, 12, 31, 44196, 5},
-                                           DateCase{1, 1, 1, -693593, 2}, DateCase{9999, 12, 31, 2958465, 6}));
+                                           DateCase{1, 1, 1, -693593, 2},
+                                           DateCase{9999, 12, 31, 2958465, 6}));
 
 TEST(EncodeDateTest, RejectsBadParts) {
   TDateTime out(3.0);
@@ -91,7 +92,7 @@ TEST(NowTest, IsToday) {
 
 TEST(CurrencyTest, ArithmeticIsExactAndRoundsHalvesToEven) {
   // No tie of ten-thousandths is exact in binary; the product with 10000 decides.
-  EXPECT_EQ(Currency::FromDouble(0.00015).raw, 1);  // 1.4999999999999998
+  EXPECT_EQ(Currency::FromDouble(0.00015).raw, 1);      // 1.4999999999999998
   EXPECT_EQ(Currency::FromDouble(1.00005).raw, 10001);  // 10000.500000000002
   EXPECT_EQ(Currency::FromDouble(-2.5).raw, -25000);
   EXPECT_EQ(Currency::FromDouble(1.23456).raw, 12346);
@@ -100,8 +101,8 @@ TEST(CurrencyTest, ArithmeticIsExactAndRoundsHalvesToEven) {
   Currency a = Currency::FromDouble(1.5), b = Currency::FromDouble(0.0001);
   EXPECT_EQ((a + b).raw, 15001);
   EXPECT_EQ((a - b).raw, 14999);
-  EXPECT_EQ((b * b).raw, 0);                                        // 1e-8 rounds to 0
-  EXPECT_EQ((Currency::FromRaw(5) * Currency::FromRaw(5000)).raw, 2);  // 2.5 -> 2
+  EXPECT_EQ((b * b).raw, 0);                                            // 1e-8 rounds to 0
+  EXPECT_EQ((Currency::FromRaw(5) * Currency::FromRaw(5000)).raw, 2);   // 2.5 -> 2
   EXPECT_EQ((Currency::FromRaw(15) * Currency::FromRaw(5000)).raw, 8);  // 7.5 -> 8
   EXPECT_EQ((Currency::FromInt64(1) / Currency::FromInt64(3)).raw, 3333);
   EXPECT_EQ((Currency::FromInt64(2) / Currency::FromInt64(3)).raw, 6667);

@@ -402,3 +402,35 @@ TEST(StringHelpersTest, Behave) {
 
 }  // namespace
 }  // namespace vrx
+
+namespace vrx {
+namespace {
+
+struct PictureCase {
+  const char* format;
+  double value;
+  const char* text;
+};
+
+class FormatFloatTest : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(FormatFloatTest, PictureFormats) {
+  const PictureCase& c = GetParam();
+  EXPECT_EQ(FormatFloat(c.format, c.value, TFormatSettings{}), c.text) << c.format << " " << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FormatFloatTest,
+    ::testing::Values(PictureCase{"0.00", 1234.567, "1234.57"}, PictureCase{"#,##0.00", 1234.567, "1,234.57"},
+                      PictureCase{"#,##0.00", -1234567.5, "-1,234,567.50"}, PictureCase{"0.##", 2.5, "2.5"},
+                      PictureCase{"0.##", 2.0, "2"}, PictureCase{"#.##", 0.25, ".25"},
+                      PictureCase{"000", 7.0, "007"}, PictureCase{"0", 2.5, "3"},
+                      PictureCase{"0.0E+00", 1234.5, "1.2E+03"}, PictureCase{"0.00e-0", 0.000123, "1.23e-4"},
+                      PictureCase{"0.0E+00", 9.99, "1.0E+01"}, PictureCase{"0 'pts'", 12.0, "12 pts"},
+                      PictureCase{"$#,##0.00;($#,##0.00)", -5.5, "($5.50)"},
+                      PictureCase{"$#,##0.00;($#,##0.00);'nil'", 0.001, "nil"},
+                      PictureCase{"0.00", -0.001, "0.00"}, PictureCase{"", 12.5, "12.5"},
+                      PictureCase{"0.00", std::numeric_limits<double>::quiet_NaN(), "NAN"}));
+
+}  // namespace
+}  // namespace vrx
