@@ -262,6 +262,12 @@ IVRXXmlNode IVRXXmlNode::AddElement(std::string_view name) const {
       if (c.type() == pugi::node_element)
         throw EXmlError("An XML document holds one root element; cannot add \"" + std::string(name) + "\"");
   }
+  // What is written must load again: the nesting limit holds for built documents too.
+  int depth = 1;
+  for (pugi::xml_node p = self; p && p.type() == pugi::node_element; p = p.parent())
+    if (++depth > kVRXXmlMaxDepth)
+      throw EXmlError("Cannot add \"" + std::string(name) + "\": elements would nest deeper than " +
+                      std::to_string(kVRXXmlMaxDepth) + " levels");
   return XmlAccess::Make(doc_, self.append_child(std::string(name).c_str()));
 }
 

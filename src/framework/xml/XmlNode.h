@@ -50,7 +50,8 @@ class IVRXXmlNode {
   // the root has that name. The null element where there is none.
   IVRXXmlNode FindElement(std::string_view name) const;
   // Appends a new element `name` as the last child and yields it. A document already holding
-  // its root element takes no second one (EXmlError). On the null element: the null element.
+  // its root element takes no second one, and no element goes deeper than kVRXXmlMaxDepth
+  // (both EXmlError). On the null element: the null element.
   IVRXXmlNode AddElement(std::string_view name) const;
   // The number of child elements (text, comments and other nodes are not counted).
   int ChildCount() const;

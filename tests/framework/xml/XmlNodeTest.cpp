@@ -403,9 +403,31 @@ INSTANTIATE_TEST_SUITE_P(
                       BadDocument{"tooDeep", Nested(kVRXXmlMaxDepth + 1), "nested deeper than 256"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(XmlNode, NestingUpToTheLimitLoads) {
+TEST(XmlNode, NestingUpToTheLimitLoadsAndBuilds) {
   IVRXXmlNode doc = VRXLoadXmlDocumentFromString(Nested(kVRXXmlMaxDepth));
   EXPECT_EQ(doc.FindElement("a").FindElement("a").ChildCount(), 1);
+  // A built document keeps to the same limit, so that what is saved loads again.
+  IVRXXmlNode built = VRXCreateXmlDocument("a");
+  IVRXXmlNode e = built.FindElement("a");
+  for (int level = 2; level <= kVRXXmlMaxDepth; ++level) e = e.AddElement("a");
+  EXPECT_THROW(e.AddElement("a"), EXmlError);
+  EXPECT_EQ(VRXLoadXmlDocumentFromString(built.SaveToString()).SaveToString(), built.SaveToString());
+}
+
+// The fuzz seeds run here as well: each loads, or is refused with the library's error, and a
+// loaded one saves to text that loads to the same text again.
+TEST(XmlNode, FuzzSeedsLoadOrRefuseCleanly) {
+  const std::string dir = test::DataPath("../../fuzz/corpus/xml");
+  for (const char* name : {"chart.xml", "kinds.xml", "nested.xml", "utf16.xml"}) {
+    const std::string text = ReadFile(dir + "/" + name);
+    ASSERT_FALSE(text.empty()) << name;
+    const std::string saved = VRXLoadXmlDocumentFromString(text, name).SaveToString();
+    EXPECT_EQ(VRXLoadXmlDocumentFromString(saved).SaveToString(), saved) << name;
+  }
+  IVRXXmlNode axis = VRXLoadXmlDocument(dir + "/chart.xml").FindElement("Chart").FindElement("ChartArea").FindElement(
+      "ChartAxis");
+  EXPECT_EQ(axis.FindElement("MaxValue").ReadAttr("value", Variant()).ToDouble(), 0.25);
+  EXPECT_TRUE(axis.FindElement("MinValue").ReadAttr("value", Variant(1)).IsEmpty());
 }
 
 TEST(XmlNode, UnreadableFilesThrowOpenError) {
