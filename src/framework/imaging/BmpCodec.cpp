@@ -282,11 +282,13 @@ size_t DecodeBmp(const uint8_t* data, size_t size, Raster& out, const DecodeLimi
 
   Raster result;
   const int channels = hd.bpp == 32 ? 4 : 3;
-  result.Allocate(static_cast<int>(hd.width), static_cast<int>(hd.height), channels);
   if (hd.width == 0 || hd.height == 0) {
+    // An empty bitmap (which the writer produces for one); both sides become zero.
+    result.Allocate(0, 0, channels);
     out = std::move(result);
     return pixelOffset;
   }
+  result.Allocate(static_cast<int>(hd.width), static_cast<int>(hd.height), channels);
 
   size_t end = 0;
   if (rle) {
@@ -308,8 +310,9 @@ size_t DecodeBmp(const uint8_t* data, size_t size, Raster& out, const DecodeLimi
 
 std::vector<uint8_t> EncodeBmp(const RasterView& image) {
   const int bpp = image.channels == 4 ? 32 : 24;
-  const size_t w = static_cast<size_t>(std::max(0, image.width));
-  const size_t h = static_cast<size_t>(std::max(0, image.height));
+  const bool empty = image.width <= 0 || image.height <= 0;
+  const size_t w = empty ? 0 : static_cast<size_t>(image.width);
+  const size_t h = empty ? 0 : static_cast<size_t>(image.height);
   const size_t stride = ((w * bpp + 31) / 32) * 4;
   const size_t headerBytes = 14 + 40;
   const size_t imageBytes = stride * h;
