@@ -1,0 +1,412 @@
+// Component trees and lone objects written as form text and read back.
+#include "framework/streaming/FormStream.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "TestClasses.h"
+#include "framework/classes/Stream.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/SysUtils.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Brush.h"
+
+namespace vrx::streamtest {
+namespace {
+
+uint64_t Bits(double d) { return std::bit_cast<uint64_t>(d); }
+
+// A tree with every property kind set away from its default, a collection, a typed list
+// and references (A's partner B is read after A: a forward reference).
+struct Tree {
+  std::unique_ptr<TTestComponent> root = std::make_unique<TTestComponent>(nullptr);
+  TTestComponent* a;
+  TTestComponent* b;
+  TTestDerived* c;
+
+  Tree() {
+    root->SetName("Root");
+    a = new TTestComponent(root.get());
+    a->SetName("A");
+    b = new TTestComponent(root.get());
+    b->SetName("B");
+    c = new TTestDerived(b);
+    c->SetName("C");
+
+    TTestComponent& r = *root;
+    r.SetCount(-42);
+    r.SetBig(int64_t{1} << 40);
+    r.SetEnabled(false);
+    r.SetKind(tkSecond);
+    r.SetFlags({tfRed, tfBlue});
+    r.SetRatio(1.0 / 3.0);
+    r.SetPrice(Currency::FromRaw(-1234567));
+    r.SetWhen(TDateTime(45322.75));
+    r.SetCaption("it's Grüße\nline two");
+    r.SetColor(clRed);
+    r.SetSecret("never written");
+    r.SetTag(99);
+    r.Line()->SetColor(0x123456);
+    r.Line()->SetWidth(3);
+    r.Line()->Pen()->SetStyle(psDashDot);
+    r.Font()->SetName("DejaVu Serif");
+    r.Font()->SetStyle({fsBold, fsItalic});
+    TTestItem* i0 = r.Items()->Add();
+    i0->SetCaption("first");
+    i0->SetWeight(0.1);
+    i0->SetLink(c);
+    TTestItem* i1 = r.Items()->Add();
+    i1->Line()->Pen()->SetColor(clNavy);
+    r.Values()->SetKind(tvMixed);
+    r.Values()->Items() = {0.1, Currency::FromRaw(125000), TDateTime(45322.5), std::string("x'y"), -0.0, 1e-300,
+                           std::numeric_limits<double>::denorm_min()};
+    TBitmap bmp(3, 2);
+    bmp.ScanLine(1)[2] = 0xFF;  // one red pixel, bottom left
+    r.Picture()->SetGraphic(&bmp);
+    r.SetPartner(b);
+
+    a->SetPartner(b);  // forward
+    b->SetPartner(root.get());
+    c->SetPartner(a);
+    c->SetExtra(8);
+  }
+};
+
+TEST(FormStream, TreeRoundTripsEqual) {
+  Tree t;
+  std::string text = WriteComponentToText(*t.root);
+  std::unique_ptr<TComponent> back = CreateComponentFromText(text);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(WriteComponentToText(*back), text);
+
+  auto& r = dynamic_cast<TTestComponent&>(*back);
+  EXPECT_EQ(r.Name(), "Root");
+  EXPECT_EQ(r.Count(), -42);
+  EXPECT_EQ(r.Big(), int64_t{1} << 40);
+  EXPECT_FALSE(r.Enabled());
+  EXPECT_EQ(r.Kind(), tkSecond);
+  EXPECT_EQ(r.Flags(), (TTestFlags{tfRed, tfBlue}));
+  EXPECT_EQ(Bits(r.Ratio()), Bits(1.0 / 3.0));
+  EXPECT_EQ(r.Price().Raw(), -1234567);
+  EXPECT_EQ(r.When().Value(), 45322.75);
+  EXPECT_EQ(r.Caption(), "it's Grüße\nline two");
+  EXPECT_EQ(r.Color(), clRed);
+  EXPECT_EQ(r.Secret(), "");
+  EXPECT_EQ(r.Tag(), 99);
+  EXPECT_EQ(r.Line()->Color(), 0x123456);
+  EXPECT_EQ(r.Line()->Width(), 3);
+  EXPECT_EQ(r.Line()->Pen()->Style(), psDashDot);
+  EXPECT_EQ(r.Font()->Name(), "DejaVu Serif");
+  EXPECT_EQ(r.Font()->Style(), (TFontStyles{fsBold, fsItalic}));
+  ASSERT_EQ(r.Items()->Count(), 2);
+  EXPECT_EQ(r.Items()->Items(0)->Caption(), "first");
+  EXPECT_EQ(r.Items()->Items(1)->Line()->Pen()->Color(), clNavy);
+
+  ASSERT_EQ(r.ComponentCount(), 2);
+  auto* a = dynamic_cast<TTestComponent*>(r.FindComponent("A"));
+  auto* b = dynamic_cast<TTestComponent*>(r.FindComponent("B"));
+  ASSERT_TRUE(a && b);
+  auto* c = dynamic_cast<TTestDerived*>(b->FindComponent("C"));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->Extra(), 8);
+  EXPECT_EQ(r.Partner(), b);
+  EXPECT_EQ(a->Partner(), b);
+  EXPECT_EQ(b->Partner(), &r);
+  EXPECT_EQ(c->Partner(), a);
+  EXPECT_EQ(r.Items()->Items(0)->Link(), c);
+
+  const auto& items = r.Values()->Items();
+  ASSERT_EQ(items.size(), 7u);
+  EXPECT_EQ(Bits(std::get<double>(items[0])), Bits(0.1));
+  EXPECT_EQ(std::get<Currency>(items[1]).Raw(), 125000);
+  EXPECT_EQ(std::get<TDateTime>(items[2]).Value(), 45322.5);
+  EXPECT_EQ(std::get<std::string>(items[3]), "x'y");
+  EXPECT_EQ(Bits(std::get<double>(items[4])), Bits(-0.0));
+  EXPECT_EQ(Bits(std::get<double>(items[5])), Bits(1e-300));
+  EXPECT_EQ(Bits(std::get<double>(items[6])), Bits(std::numeric_limits<double>::denorm_min()));
+
+  ASSERT_NE(r.Picture()->Graphic(), nullptr);
+  TBitmap* bmp = r.Picture()->Bitmap();
+  ASSERT_EQ(bmp->Width(), 3);
+  ASSERT_EQ(bmp->Height(), 2);
+  EXPECT_EQ(bmp->ScanLine(1)[2], 0xFF);
+  EXPECT_EQ(bmp->ScanLine(0)[2], 0x00);
+
+  // Loaded ran once on every component, while csLoading was still set, after the fix-ups.
+  for (TTestComponent* x : {&r, a, b, static_cast<TTestComponent*>(c)}) {
+    EXPECT_EQ(x->loadedCalls, 1) << x->Name();
+    EXPECT_TRUE(x->loadingDuringLoaded) << x->Name();
+    EXPECT_EQ(x->partnerAtLoaded, x->Partner()) << x->Name();
+    EXPECT_FALSE(x->ComponentState().Contains(csLoading));
+    EXPECT_FALSE(x->ComponentState().Contains(csReading));
+  }
+}
+
+TEST(FormStream, TextLooksAsDocumented) {
+  Tree t;
+  std::string text = WriteComponentToText(*t.root);
+  for (const char* line : {"object Root: TTestComponent\n", "  Tag = 99\n", "  Kind = tkSecond\n",
+                           "  Flags = [tfRed, tfBlue]\n", "  Price = -123.4567c\n", "  When = 45322.75d\n",
+                           "  Caption = 'it''s Grüße'#10'line two'\n", "  Color = clRed\n",
+                           "  Line.Color = 1193046\n", "  Line.Pen.Style = psDashDot\n",
+                           "  Font.Name = 'DejaVu Serif'\n", "  Items = <\n    item\n      Caption = 'first'\n",
+                           "      Link = B.C\n", "  Values.Kind = tvMixed\n", "  Values.FValues = (\n    0.1\n    12.5c\n",
+                           "  Picture.Data = {\n", "  Partner = B\n", "  object A: TTestComponent\n", "    Partner = B\n  end\n",
+                           "    object C: TTestDerived\n", "      Partner = A\n      Extra = 8\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << text;
+  }
+  EXPECT_EQ(text.find("Secret"), std::string::npos);
+}
+
+TEST(FormStream, DefaultsAreLeftOut) {
+  TTestComponent fresh(nullptr);
+  fresh.SetName("Fresh");
+  // Only what has no default remains: the font (as the framework writes it) and the collection.
+  EXPECT_EQ(WriteComponentToText(fresh),
+            "object Fresh: TTestComponent\n"
+            "  Font.Charset = 1\n"
+            "  Font.Color = clBlack\n"
+            "  Font.Height = -11\n"
+            "  Font.Name = 'Tahoma'\n"
+            "  Font.Style = []\n"
+            "  Items = <>\n"
+            "end\n");
+  TTestDerived derived(nullptr);
+  EXPECT_EQ(WriteComponentToText(derived).find("Extra"), std::string::npos);
+  derived.SetExtra(0);
+  EXPECT_NE(WriteComponentToText(derived).find("  Extra = 0\n"), std::string::npos);
+}
+
+TEST(FormStream, ReadsIntoAnExistingRootAndItsComponents) {
+  Tree t;
+  std::string text = WriteComponentToText(*t.root);
+  TTestComponent target(nullptr);
+  auto* a = new TTestComponent(&target);  // exists already: read into, not duplicated
+  a->SetName("A");
+  ReadComponentFromText(text, target);
+  EXPECT_EQ(target.Name(), "Root");
+  EXPECT_EQ(target.ComponentCount(), 2);
+  EXPECT_EQ(target.FindComponent("A"), a);
+  EXPECT_EQ(a->Partner(), target.FindComponent("B"));
+  EXPECT_EQ(WriteComponentToText(target), text);
+}
+
+TEST(FormStream, FloatsReadBackBitExactWhateverTheDecimalSeparator) {
+  const double values[] = {0.1,
+                           1.0 / 3.0,
+                           1e-300,
+                           -0.0,
+                           std::numeric_limits<double>::denorm_min(),
+                           2.2250738585072009e-308,
+                           std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()};
+  TFormatSettings saved = FormatSettings();
+  for (char sep : {'.', ','}) {
+    FormatSettings().DecimalSeparator = sep;
+    FormatSettings().ThousandSeparator = sep == ',' ? '.' : ',';
+    for (double v : values) {
+      TTestComponent c(nullptr);
+      c.SetRatio(v);
+      c.Values()->Items() = {v};
+      std::string text = WriteComponentToText(c);
+      FormatSettings() = saved;  // read with the other separator
+      std::unique_ptr<TComponent> back = CreateComponentFromText(text);
+      FormatSettings().DecimalSeparator = sep;
+      auto& r = dynamic_cast<TTestComponent&>(*back);
+      double item = std::get<double>(r.Values()->Items().at(0));
+      if (std::isnan(v)) {
+        EXPECT_TRUE(std::isnan(r.Ratio()) && std::isnan(item));
+      } else {
+        EXPECT_EQ(Bits(r.Ratio()), Bits(v)) << text;
+        EXPECT_EQ(Bits(item), Bits(v)) << text;
+      }
+    }
+  }
+  FormatSettings() = saved;
+}
+
+TEST(FormStream, LoneObjectRoundTrips) {
+  TFont font;
+  font.SetName("DejaVu Sans Mono");
+  font.SetHeight(-20);
+  font.SetColor(clMaroon);
+  font.SetStyle({fsUnderline});
+  font.SetPitch(fpFixed);
+  std::string text = WriteObjectToText(font);
+  EXPECT_EQ(text,
+            "object TFont\n"
+            "  Charset = 1\n"
+            "  Color = clMaroon\n"
+            "  Height = -20\n"
+            "  Name = 'DejaVu Sans Mono'\n"
+            "  Pitch = fpFixed\n"
+            "  Style = [fsUnderline]\n"
+            "end\n");
+  TFont back;
+  ReadObjectFromText(text, back);
+  EXPECT_EQ(WriteObjectToText(back), text);
+
+  TBrush brush;
+  brush.SetColor(clRed);
+  brush.SetStyle(bsClear);
+  TBrush brushBack;
+  ReadObjectFromText(WriteObjectToText(brush), brushBack);
+  EXPECT_EQ(brushBack.Color(), clRed);
+  EXPECT_EQ(brushBack.Style(), bsClear);  // colour first, so the clear style survives
+}
+
+TEST(FormStream, StreamsCarryTheText) {
+  Tree t;
+  TMemoryStream stream;
+  WriteComponentToStream(stream, *t.root);
+  stream.SetPosition(0);
+  TTestComponent back(nullptr);
+  ReadComponentFromStream(stream, back);
+  EXPECT_EQ(WriteComponentToText(back), WriteComponentToText(*t.root));
+}
+
+// ---- Malformed input: every failure names line and column, and changes nothing ----
+
+struct BadForm {
+  const char* name;
+  const char* text;
+  const char* message;
+};
+
+class MalformedTree : public ::testing::TestWithParam<BadForm> {};
+
+TEST_P(MalformedTree, ThrowsAndLeavesTheRootUnchanged) {
+  const BadForm& c = GetParam();
+  TTestComponent root(nullptr);
+  root.SetName("Root");
+  root.SetCount(5);
+  auto* keep = new TTestComponent(&root);
+  keep->SetName("A");
+  std::string before = WriteComponentToText(root);
+  try {
+    ReadComponentFromText(c.text, root);
+    FAIL() << "no error for " << c.name;
+  } catch (const EReadError& e) {
+    EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(WriteComponentToText(root), before);
+  EXPECT_EQ(root.ComponentCount(), 1);
+  EXPECT_EQ(keep->loadedCalls, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedTree,
+    ::testing::Values(
+        BadForm{"UnknownClass", "object Root: TTestComponent\n  Count = 1\n  object X: TNoSuchClass\n  end\nend\n",
+                "line 3, column 3: class TNoSuchClass not found"},
+        BadForm{"UnknownProperty", "object Root: TTestComponent\n  Count = 1\n  Foo = 1\nend\n",
+                "line 3, column 3: unknown property 'Foo' of TTestComponent"},
+        BadForm{"UnknownNested", "object Root: TTestComponent\n  Line.Pen.Bogus = 1\nend\n",
+                "line 2, column 3: unknown property 'Bogus' of TPen"},
+        BadForm{"NotAnObject", "object Root: TTestComponent\n  Count.X = 1\nend\n",
+                "line 2, column 3: property 'Count' of TTestComponent has no sub-properties"},
+        BadForm{"ObjectGivenValue", "object Root: TTestComponent\n  Font = 1\nend\n", "is an object"},
+        BadForm{"WrongKindInteger", "object Root: TTestComponent\n  Count = 'ten'\nend\n",
+                "line 2, column 11: property 'Count' of TTestComponent: expected an integer, found a string"},
+        BadForm{"WrongKindString", "object Root: TTestComponent\n  Caption = 3\nend\n",
+                "line 2, column 13: property 'Caption' of TTestComponent: expected a string, found an integer"},
+        BadForm{"WrongKindBoolean", "object Root: TTestComponent\n  Enabled = Yes\nend\n",
+                "line 2, column 13: property 'Enabled' of TTestComponent: expected True or False"},
+        BadForm{"IntegerRange", "object Root: TTestComponent\n  Count = 99999999999\nend\n", "out of range"},
+        BadForm{"BadEnumMember", "object Root: TTestComponent\n  Kind = tkThird\nend\n",
+                "line 2, column 10: property 'Kind' of TTestComponent: 'tkThird' is not a member of TTestKind"},
+        BadForm{"BadSetMember", "object Root: TTestComponent\n  Flags = [tfRed, tfPink]\nend\n",
+                "line 2, column 19: property 'Flags' of TTestComponent: 'tfPink' is not a member of TTestFlag"},
+        BadForm{"BadColour", "object Root: TTestComponent\n  Color = clPlaid\nend\n", "'clPlaid' is not a colour name"},
+        BadForm{"SetterRefuses", "object Root: TTestComponent\n  Line.Width = -1\nend\n",
+                "line 2, column 16: property 'Width' of TTestLine: a width is never negative"},
+        BadForm{"CollectionExpected", "object Root: TTestComponent\n  Items = (1)\nend\n", "expected a collection"},
+        BadForm{"UnknownItemProperty",
+                "object Root: TTestComponent\n  Items = <\n    item\n      Nope = 1\n    end>\nend\n",
+                "line 4, column 7: unknown property 'Nope' of TTestItem"},
+        BadForm{"UnresolvedReference", "object Root: TTestComponent\n  Partner = Nobody\nend\n",
+                "line 2, column 13: unresolved reference 'Nobody'"},
+        BadForm{"UnresolvedInItem",
+                "object Root: TTestComponent\n  Items = <\n    item\n      Link = A.Z\n    end>\nend\n",
+                "line 4, column 14: unresolved reference 'A.Z'"},
+        BadForm{"ReferenceOfWrongClass",
+                "object Root: TTestComponent\n  Partner = P\n  object P: TComponent\n  end\nend\n",
+                "'P' is a TComponent, which property 'Partner'"},
+        BadForm{"ReferenceNotAName", "object Root: TTestComponent\n  Partner = 'A'\nend\n",
+                "expected a component name, found a string"},
+        BadForm{"ListItemOfWrongKind",
+                "object Root: TTestComponent\n  Values.Kind = tvMoney\n  Values.FValues = (\n    1.5c\n    2.5)\nend\n",
+                "line 5, column 5: property 'FValues': expected a currency, found a float"},
+        BadForm{"ListOfWrongKindForLabels",
+                "object Root: TTestComponent\n  Values.Kind = tvLabel\n  Values.FValues = (\n    45000.5d)\nend\n",
+                "line 4, column 5: property 'FValues': expected a string, found a date"},
+        BadForm{"DefinedNotAList", "object Root: TTestComponent\n  Values.FValues = 1.5\nend\n",
+                "line 2, column 20: property 'FValues': expected a list, found a float"},
+        BadForm{"PictureNotBinary", "object Root: TTestComponent\n  Picture.Data = 'png'\nend\n", "expected binary data"},
+        BadForm{"PictureCorrupt", "object Root: TTestComponent\n  Picture.Data = {00112233}\nend\n",
+                "line 2, column 18: property 'Picture'"},
+        BadForm{"WrongRootClass", "object Root: TTestDerived\nend\n", "line 1, column 1: the text holds a TTestDerived"},
+        BadForm{"ExistingOfOtherClass", "object Root: TTestComponent\n  object A: TTestDerived\n  end\nend\n",
+                "line 2, column 3: 'A' is a TTestComponent, the text makes it a TTestDerived"},
+        BadForm{"DuplicateChild",
+                "object Root: TTestComponent\n  object Q: TTestComponent\n  end\n  object Q: TTestDerived\n  end\nend\n",
+                "line 4, column 3: 'Q' is a TTestComponent, the text makes it a TTestDerived"},
+        BadForm{"BadChildName", "object Root: TTestComponent\n  object TTestComponent\n  end\n  object B: TFont\n  end\nend\n",
+                "line 4, column 3: class TFont is not a component"},
+        BadForm{"ErrorAfterChildren",
+                "object Root: TTestComponent\n  object N: TTestComponent\n    Count = 1\n  end\n  object M: TTestComponent\n    Count = x\n  end\nend\n",
+                "line 6, column 13"},
+        BadForm{"Truncated", "object Root: TTestComponent\n  Count = 1\n  object N: TTestComponent\n    Count = 2\n",
+                "line 5, column 1: unexpected end of text"},
+        BadForm{"TruncatedInList", "object Root: TTestComponent\n  Values.FValues = (\n    1.5\n",
+                "line 2, column 20: unterminated list"}),
+    [](const ::testing::TestParamInfo<BadForm>& info) { return std::string(info.param.name); });
+
+TEST(FormStream, UnknownRootClassCannotBeCreated) {
+  EXPECT_THROW(CreateComponentFromText("object X: TNoSuchClass\nend\n"), EClassNotFound);
+  EXPECT_THROW(CreateComponentFromText("object X: TFont\nend\n"), EReadError);
+}
+
+TEST(FormStream, LoneObjectFailureLeavesItUnchanged) {
+  TFont font;
+  font.SetName("Keep");
+  EXPECT_THROW(ReadObjectFromText("object TFont\n  Name = 'Changed'\n  Height = 'x'\nend\n", font), EReadError);
+  EXPECT_EQ(font.Name(), "Keep");
+  EXPECT_THROW(ReadObjectFromText("object TPen\nend\n", font), EReadError);
+}
+
+TEST(FormStream, WriterRefusesWhatCannotBeReadBack) {
+  TTestComponent root(nullptr);
+  root.SetName("Root");
+  auto* unnamed = new TTestComponent(&root);
+  root.SetPartner(unnamed);
+  EXPECT_THROW(WriteComponentToText(root), EWriteError);
+  root.SetPartner(nullptr);
+  root.SetKind(static_cast<TTestKind>(9));
+  EXPECT_THROW(WriteComponentToText(root), EWriteError);
+}
+
+TEST(FormStream, GlobalFinderResolvesReferencesOutsideTheTree) {
+  TTestComponent other(nullptr);
+  other.SetName("Other");
+  auto* target = new TTestComponent(&other);
+  target->SetName("T");
+  TTestComponent root(nullptr);
+  root.SetName("Root");
+  root.SetPartner(target);
+  std::string text = WriteComponentToText(root);
+  EXPECT_NE(text.find("Partner = Other.T\n"), std::string::npos) << text;
+  EXPECT_THROW(CreateComponentFromText(text), EReadError);
+  SetFindGlobalComponent([&](std::string_view path) -> TComponent* { return path == "Other.T" ? target : nullptr; });
+  std::unique_ptr<TComponent> back = CreateComponentFromText(text);
+  SetFindGlobalComponent(nullptr);
+  EXPECT_EQ(dynamic_cast<TTestComponent&>(*back).Partner(), target);
+}
+
+}  // namespace
+}  // namespace vrx::streamtest
