@@ -169,10 +169,9 @@ TFont::TMetrics TFont::Metrics() const {
 TSize TFont::TextExtent(std::string_view utf8) const {
   fontengine::Instance& in = Resolve();
   int64_t w = 0;
-  for (char32_t c : fontengine::DecodeUtf8(utf8)) {
-    w += in.Advance(in.GlyphIndex(c));
-    if (w >= kMaxTextAdvance) break;
-  }
+  fontengine::ForEachCodePoint(utf8, [&](char32_t c) {
+    if (w < kMaxTextAdvance) w += in.CharAdvance(c);
+  });
   return TSize{static_cast<int>(std::min(w, kMaxTextAdvance)), in.ascent + in.descent};
 }
 
@@ -189,22 +188,25 @@ TTextRaster TFont::Rasterize(std::string_view utf8) const {
     const fontengine::Glyph* g;
     int x, y;  // top-left of the glyph's mask
   };
-  std::vector<Placed> placed;
-  const std::u32string text = fontengine::DecodeUtf8(utf8);
-  placed.reserve(text.size());
+  // Reused between calls: text is drawn on one thread, and most strings are short labels.
+  static std::vector<Placed> placed;
+  placed.clear();
   int64_t pen = 0;
-  for (char32_t ch : text) {
-    if (pen >= kMaxTextAdvance) break;
-    const uint32_t gi = in.GlyphIndex(ch);
-    const int adv = in.Advance(gi);
-    const fontengine::Glyph& g = in.GetGlyph(gi, esc);
+  fontengine::ForEachCodePoint(utf8, [&](char32_t ch) {
+    if (pen >= kMaxTextAdvance) return;
+    const int adv = in.CharAdvance(ch);
+    const fontengine::Glyph& g = esc == 0 ? in.CharGlyph(ch) : in.GetGlyph(in.GlyphIndex(ch), esc);
     if (g.width > 0 && g.height > 0) {
-      const double u = static_cast<double>(pen), v = in.ascent;
-      const int ox = RoundHalfUp(rx(u, v)), oy = RoundHalfUp(ry(u, v));
-      placed.push_back(Placed{&g, ox + g.left, oy - g.top});
+      if (esc == 0) {
+        placed.push_back(Placed{&g, static_cast<int>(pen) + g.left, in.ascent - g.top});
+      } else {
+        const double u = static_cast<double>(pen), v = in.ascent;
+        const int ox = RoundHalfUp(rx(u, v)), oy = RoundHalfUp(ry(u, v));
+        placed.push_back(Placed{&g, ox + g.left, oy - g.top});
+      }
     }
     pen += adv;
-  }
+  });
   const int width = static_cast<int>(std::min(pen, kMaxTextAdvance));
   const int height = in.ascent + in.descent;
 

@@ -169,6 +169,7 @@ int RoundDiv(int64_t a, int64_t b) {  // halves away from zero, b > 0
 
 Instance::Instance(const InstanceKey& key) : key_(key) {
   asciiIndex_.fill(-1);
+  asciiAdvance_.fill(-1);
   FaceData& fd = *key.face;
   file = fd.file;
   family = fd.family;
@@ -238,15 +239,28 @@ const Glyph& Instance::GetGlyph(uint32_t index, int escapement) {
   return glyphs_.emplace(k, Render(index, escapement)).first->second;
 }
 
-Glyph Instance::Render(uint32_t index, int escapement) {
-  Glyph g;
+bool Instance::Load(uint32_t index) {
   const FT_Face face = key_.face->face;
   FT_Activate_Size(static_cast<FT_Size>(size_));
   FT_Set_Transform(face, nullptr, nullptr);
+  // Mono text uses the font's full hinting for crisp stems; antialiased text FreeType's default.
   const FT_Int32 flags = FT_LOAD_NO_BITMAP | (antialiased ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
-  if (FT_Load_Glyph(face, index, flags) != 0 && FT_Load_Glyph(face, 0, flags) != 0) return g;
-  FT_GlyphSlot slot = face->glyph;
-  g.advance = static_cast<int>((slot->advance.x + 32) >> 6) + boldStrength_ / 64;
+  return FT_Load_Glyph(face, index, flags) == 0 || FT_Load_Glyph(face, 0, flags) == 0;
+}
+
+int Instance::Advance(uint32_t index) {
+  if (auto it = advances_.find(index); it != advances_.end()) return it->second;
+  int adv = 0;
+  if (Load(index)) adv = static_cast<int>((key_.face->face->glyph->advance.x + 32) >> 6) + boldStrength_ / 64;
+  advances_.emplace(index, adv);
+  return adv;
+}
+
+Glyph Instance::Render(uint32_t index, int escapement) {
+  Glyph g;
+  g.advance = Advance(index);
+  if (!Load(index)) return g;
+  FT_GlyphSlot slot = key_.face->face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return g;
   if (boldStrength_ > 0) FT_Outline_EmboldenXY(&slot->outline, boldStrength_, 0);
   // Slant, then rotation, both about the glyph origin (FreeType's y axis points up).
@@ -295,45 +309,6 @@ Glyph Instance::Render(uint32_t index, int escapement) {
     }
   }
   return g;
-}
-
-std::u32string DecodeUtf8(std::string_view s) {
-  std::u32string out;
-  out.reserve(s.size());
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const size_t n = s.size();
-  size_t i = 0;
-  while (i < n) {
-    const unsigned char b = p[i];
-    if (b < 0x80) {
-      out.push_back(b);
-      ++i;
-      continue;
-    }
-    int len = 0;
-    char32_t cp = 0, min = 0;
-    if ((b & 0xE0) == 0xC0) {
-      len = 2, cp = b & 0x1F, min = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-      len = 3, cp = b & 0x0F, min = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-      len = 4, cp = b & 0x07, min = 0x10000;
-    }
-    bool ok = len > 0 && i + len <= n;
-    for (int k = 1; ok && k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-    if (ok) {
-      out.push_back(cp);
-      i += len;
-    } else {
-      out.push_back(0xFFFD);
-      ++i;
-    }
-  }
-  return out;
 }
 
 }  // namespace vrx::fontengine

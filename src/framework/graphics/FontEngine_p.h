@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -54,17 +55,36 @@ class Instance {
   uint32_t GlyphIndex(char32_t c);
   // The glyph rendered at the rotation (tenths of a degree, normalised to 0..3599).
   const Glyph& GetGlyph(uint32_t index, int escapement);
-  // Unrotated advance in pixels.
-  int Advance(uint32_t index) { return GetGlyph(index, 0).advance; }
+  // Unrotated advance in pixels (loads the glyph's metrics only, no rendering).
+  int Advance(uint32_t index);
+  // The same by character, with a direct table for ASCII.
+  int CharAdvance(char32_t c) {
+    if (c < 128 && asciiAdvance_[c] >= 0) return asciiAdvance_[c];
+    const int a = Advance(GlyphIndex(c));
+    if (c < 128) asciiAdvance_[c] = a;
+    return a;
+  }
+  // The unrotated glyph of a character, with a direct table for ASCII.
+  const Glyph& CharGlyph(char32_t c) {
+    if (c < 128 && asciiGlyph_[c]) return *asciiGlyph_[c];
+    const Glyph& g = GetGlyph(GlyphIndex(c), 0);
+    if (c < 128) asciiGlyph_[c] = &g;
+    return g;
+  }
 
  private:
   Glyph Render(uint32_t index, int escapement);
+  // Loads the hinted outline into the face's slot; false when neither it nor .notdef loads.
+  bool Load(uint32_t index);
   InstanceKey key_;
   void* size_ = nullptr;  // FT_Size of this instance
   int boldStrength_ = 0;  // 26.6
   std::array<int32_t, 128> asciiIndex_;
+  std::array<int, 128> asciiAdvance_;
+  std::array<const Glyph*, 128> asciiGlyph_{};
   std::unordered_map<char32_t, uint32_t> charIndex_;
   std::unordered_map<uint64_t, Glyph> glyphs_;
+  std::unordered_map<uint32_t, int> advances_;
 };
 
 // Resolves a family and style (fontconfig runs once per distinct request).
@@ -72,7 +92,49 @@ FaceChoice FindFace(const std::string& family, bool bold, bool italic, bool fixe
 // The cached instance for the key (created on first use, lives for the process).
 Instance& GetInstance(const InstanceKey& key);
 
-// Decodes UTF-8; each byte that starts no valid sequence becomes U+FFFD.
-std::u32string DecodeUtf8(std::string_view text);
+// Calls f(code point) for each character of the UTF-8 text; each byte that starts no valid
+// sequence (stray continuation, truncated, overlong, surrogate, above U+10FFFF) gives U+FFFD.
+template <typename F>
+void ForEachCodePoint(std::string_view s, F&& f) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const size_t n = s.size();
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char b = p[i];
+    if (b < 0x80) {
+      f(char32_t{b});
+      ++i;
+      continue;
+    }
+    size_t len = 0;
+    char32_t cp = 0, min = 0;
+    if ((b & 0xE0) == 0xC0) {
+      len = 2, cp = b & 0x1F, min = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+      len = 3, cp = b & 0x0F, min = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+      len = 4, cp = b & 0x07, min = 0x10000;
+    }
+    bool ok = len > 0 && i + len <= n;
+    for (size_t k = 1; ok && k < len; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) ok = false;
+      cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+    if (ok) {
+      f(cp);
+      i += len;
+    } else {
+      f(char32_t{0xFFFD});
+      ++i;
+    }
+  }
+}
+
+inline std::u32string DecodeUtf8(std::string_view text) {
+  std::u32string out;
+  ForEachCodePoint(text, [&](char32_t c) { out.push_back(c); });
+  return out;
+}
 
 }  // namespace vrx::fontengine
