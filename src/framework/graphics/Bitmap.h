@@ -1,7 +1,8 @@
 #pragma once
 // A bitmap in memory: rows of blue, green, red (and, at 32 bits, alpha) bytes, top row first.
-// New pixels are zero (black, alpha 0); charts fill explicitly. The alpha byte of a 32-bit
-// bitmap is kept as written: drawing leaves it alone.
+// New pixels are zero (black, alpha 0); charts fill explicitly. At 32 bits every pixel the
+// canvas paints gets alpha 0 (as drawing on a 32-bit device bitmap does); alpha written
+// through ScanLine stays until the pixel is painted. Copies between 32-bit bitmaps keep it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 #include <cstring>
 
 #include "framework/core/Exceptions.h"
@@ -77,7 +78,14 @@ struct Ink {
   const TBitmap* pattern = nullptr;
 };
 
-inline void Put(uint8_t* p, uint32_t bgr) {
+static_assert(std::endian::native == std::endian::little, "pixels are written as little-endian words");
+
+// Writes one pixel; at 32 bits the alpha byte becomes 0, as drawing on such a bitmap does.
+inline void Put(uint8_t* p, uint32_t bgr, int bpp) {
+  if (bpp == 4) {
+    std::memcpy(p, &bgr, 4);
+    return;
+  }
   p[0] = static_cast<uint8_t>(bgr);
   p[1] = static_cast<uint8_t>(bgr >> 8);
   p[2] = static_cast<uint8_t>(bgr >> 16);
@@ -87,22 +95,13 @@ inline uint32_t Get(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16);
 }
 
-// Fills `count` pixels of one colour starting at `d` (bpp 3 or 4); the alpha byte stays.
+// Fills `count` pixels of one colour starting at `d` (bpp 3 or 4).
 void FillSolid(uint8_t* d, int count, int bpp, uint32_t bgr) {
   if (count <= 0) return;
-  if (bpp == 4) {
-    for (int i = 0; i < count; ++i, d += 4) {
-      uint32_t v;
-      std::memcpy(&v, d, 4);
-      v = (v & 0xFF000000u) | bgr;
-      std::memcpy(d, &v, 4);
-    }
-    return;
-  }
-  Put(d, bgr);
+  Put(d, bgr, bpp);
   // Doubling copies of the first pixel(s): memcpy speed for long spans.
-  size_t done = 3;
-  const size_t total = static_cast<size_t>(count) * 3;
+  size_t done = static_cast<size_t>(bpp);
+  const size_t total = static_cast<size_t>(count) * bpp;
   while (done < total) {
     const size_t n = std::min(done, total - done);
     std::memcpy(d + done, d, n);
@@ -169,15 +168,26 @@ bool EllipseRow(const TRect& b, int64_t y, int64_t& x0, int64_t& x1) {
 struct Sweep {
   Int128 ax, ay, bx, by;
   bool full = false, small = false;
+  bool narrow = false;  // the radials fit 30 bits: 64-bit products suffice for such vectors
   Sweep(Int128 ax_, Int128 ay_, Int128 bx_, Int128 by_) : ax(ax_), ay(ay_), bx(bx_), by(by_) {
+    const Int128 k = Int128(1) << 30;
+    narrow = ax > -k && ax < k && ay > -k && ay < k && bx > -k && bx < k && by > -k && by < k;
     const Int128 cr = ax * by - ay * bx, dot = ax * bx + ay * by;
     full = cr == 0 && dot > 0;
     if (ax == 0 && ay == 0) full = true;
     if (bx == 0 && by == 0) full = true;
     small = cr > 0;
   }
-  bool Contains(Int128 vx, Int128 vy) const {
+  bool Contains(int64_t vx, int64_t vy) const {
     if (full) return true;
+    constexpr int64_t k = int64_t{1} << 30;
+    if (narrow && vx > -k && vx < k && vy > -k && vy < k) {
+      const int64_t c1 = int64_t(ax) * vy - int64_t(ay) * vx, c2 = vx * int64_t(by) - vy * int64_t(bx);
+      return small ? c1 >= 0 && c2 >= 0 : c1 >= 0 || c2 >= 0;
+    }
+    return Contains128(vx, vy);
+  }
+  bool Contains128(Int128 vx, Int128 vy) const {
     const Int128 c1 = ax * vy - ay * vx;  // v left of a
     const Int128 c2 = vx * by - vy * bx;  // b left of v
     if (small) return c1 >= 0 && c2 >= 0;
@@ -200,11 +210,15 @@ struct TCanvas::Impl {
   TCanvas& c;
   TBitmap& bmp;
   int w, h, bpp;
+  uint8_t* base;
+  ptrdiff_t stride;
 
-  Impl(TCanvas& canvas) : c(canvas), bmp(*canvas.target_), w(bmp.Width()), h(bmp.Height()),
-                          bpp(bmp.BytesPerPixel()) {}
+  explicit Impl(TCanvas& canvas)
+      : c(canvas), bmp(*canvas.target_), w(bmp.Width()), h(bmp.Height()), bpp(bmp.BytesPerPixel()),
+        base(w > 0 && h > 0 ? bmp.ScanLine(0) : nullptr), stride(bmp.Stride()) {}
 
-  uint8_t* At(int x, int y) { return bmp.ScanLine(y) + static_cast<ptrdiff_t>(x) * bpp; }
+  // The pixel (x, y), inside the bitmap.
+  uint8_t* At(int x, int y) const { return base + y * stride + static_cast<ptrdiff_t>(x) * bpp; }
 
   Ink PenInk() const {
     Ink ink;
@@ -238,12 +252,12 @@ struct TCanvas::Impl {
         if (ink.mode == pmCopy) {
           FillSolid(d, n, bpp, ink.bgr);
         } else {
-          for (int i = 0; i < n; ++i, d += bpp) Put(d, Rop(ink.mode, ink.bgr, Get(d)));
+          for (int i = 0; i < n; ++i, d += bpp) Put(d, Rop(ink.mode, ink.bgr, Get(d)), bpp);
         }
         break;
       case Ink::kHatch:
         for (int x = x0; x < x1; ++x, d += bpp)
-          if (HatchBit(ink.hatch, x, y)) Put(d, Rop(ink.mode, ink.bgr, Get(d)));
+          if (HatchBit(ink.hatch, x, y)) Put(d, Rop(ink.mode, ink.bgr, Get(d)), bpp);
         break;
       case Ink::kPattern: {
         const TBitmap& p = *ink.pattern;
@@ -251,7 +265,7 @@ struct TCanvas::Impl {
         const uint8_t* row = p.ScanLine(((y % ph) + ph) % ph);
         for (int x = x0; x < x1; ++x, d += bpp) {
           const int px = ((x % pw) + pw) % pw;
-          Put(d, Rop(ink.mode, Get(row + px * pb), Get(d)));
+          Put(d, Rop(ink.mode, Get(row + px * pb), Get(d)), bpp);
         }
         break;
       }
@@ -280,7 +294,7 @@ struct TCanvas::Impl {
     if (x < 0 || y < 0 || x >= w || y >= h) return;
     if (c.clip_ && !c.clip_->Contains(static_cast<int>(x), static_cast<int>(y))) return;
     uint8_t* d = At(static_cast<int>(x), static_cast<int>(y));
-    Put(d, ink.mode == pmCopy ? ink.bgr : Rop(ink.mode, ink.bgr, Get(d)));
+    Put(d, ink.mode == pmCopy ? ink.bgr : Rop(ink.mode, ink.bgr, Get(d)), bpp);
   }
 
   void Box(int64_t l, int64_t t, int64_t r, int64_t b, const Ink& ink) {
@@ -296,11 +310,7 @@ struct TCanvas::Impl {
       const size_t bytes = static_cast<size_t>(r - l) * bpp;
       for (int64_t y = t + 1; y < b; ++y) {
         uint8_t* d = At(static_cast<int>(l), static_cast<int>(y));
-        if (bpp == 4) {
-          FillSolid(d, static_cast<int>(r - l), 4, ink.bgr);
-        } else {
-          std::memcpy(d, first, bytes);
-        }
+        std::memcpy(d, first, bytes);
       }
       return;
     }
@@ -340,11 +350,15 @@ struct TCanvas::Impl {
     iHi = std::min<int64_t>(iHi, n - 1);
     if (iLo > iHi) return n;
     // Minor offset of step i: i*m/n rounded, halves towards the start.
-    auto f = [n, m](int64_t i) { return FloorDiv(Int128(2) * i * m + n - 1, Int128(2) * n); };
+    const bool small = n < (int64_t{1} << 30);  // 2*i*m fits 64 bits
+    auto f = [n, m, small](int64_t i) -> int64_t {
+      if (small) return (2 * i * m + n - 1) / (2 * n);  // non-negative: plain division floors
+      return FloorDiv(Int128(2) * i * m + n - 1, Int128(2) * n);
+    };
     // Steps whose band across the minor axis meets the bitmap.
     const int64_t bLo = -hi, bHi = bMax - lo;
     const int64_t fLo = sb > 0 ? bLo - b0 : b0 - bHi, fHi = sb > 0 ? bHi - b0 : b0 - bLo;
-    {
+    if (f(iLo) < fLo || f(iHi) > fHi) {  // the line leaves the bitmap across its minor axis
       int64_t lo2 = iLo, hi2 = iHi + 1;  // first i with f(i) >= fLo
       while (lo2 < hi2) {
         const int64_t mid = lo2 + (hi2 - lo2) / 2;
@@ -434,10 +448,10 @@ struct TCanvas::Impl {
         Span(y, a, b, ink);
         return;
       }
-      const Int128 vy = cy2 - (2 * y + 1);
+      const int64_t vy = cy2 - (2 * y + 1);
       int64_t run = -1;
       for (int64_t x = a; x < b; ++x) {
-        const bool in = sweep->Contains(Int128(2 * x + 1 - cx2), vy);
+        const bool in = sweep->Contains(2 * x + 1 - cx2, vy);
         if (in && run < 0) run = x;
         if (!in && run >= 0) {
           Span(y, run, x, ink);
@@ -802,12 +816,13 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text) {
       if (!clip_->Contains(static_cast<int>(px), static_cast<int>(py))) continue;
       uint8_t* d = im.At(static_cast<int>(px), static_cast<int>(py));
       if (!tr.Antialiased || a == 255) {
-        Put(d, fg);
+        Put(d, fg, im.bpp);
       } else {
         for (int k = 0; k < 3; ++k) {
           const int f = (fg >> (8 * k)) & 0xFF;
           d[k] = static_cast<uint8_t>((f * a + d[k] * (255 - a) + 127) / 255);
         }
+        if (im.bpp == 4) d[3] = 0;
       }
     }
   }
@@ -884,6 +899,7 @@ void TCanvas::CopyFromBitmap(const TRect& dest, const TBitmap& source, const TRe
             dp[0] = sp[0];
             dp[1] = sp[1];
             dp[2] = sp[2];
+            if (im.bpp == 4) dp[3] = 0;
           }
         }
         return;
@@ -893,9 +909,14 @@ void TCanvas::CopyFromBitmap(const TRect& dest, const TBitmap& source, const TRe
         if (sx < 0) continue;
         const uint8_t* sp = srow + static_cast<ptrdiff_t>(sx) * sbpp;
         uint8_t* dp = drow + static_cast<ptrdiff_t>(x) * im.bpp;
+        if (sbpp == 4 && im.bpp == 4) {
+          std::memcpy(dp, sp, 4);
+          continue;
+        }
         dp[0] = sp[0];
         dp[1] = sp[1];
         dp[2] = sp[2];
+        if (im.bpp == 4) dp[3] = 0;
       }
     };
     if (!clip_) {

@@ -14,6 +14,7 @@ struct Edge {
   int64_t ya, yb;
   int64_t xa, dx, d;
   int64_t q, r, e, stepQ, stepR;
+  int64_t x;  // crossing of the current row
   void Start(int64_t y) {
     e = 2 * d;
     const Int128 n = Int128(2) * xa * d - d + (Int128(2) * (y - ya) + 1) * dx;
@@ -61,7 +62,6 @@ void ScanPolygon(std::span<const TPoint> points, const TRect& limit,
   const int64_t y0 = std::max<int64_t>(minY, limit.Top), y1 = std::min<int64_t>(maxY, limit.Bottom);
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.ya < b.ya; });
   std::vector<Edge> active;
-  std::vector<int64_t> xs;
   size_t next = 0;
   for (int64_t y = y0; y < y1; ++y) {
     // Drop finished edges, add the ones starting here (or above the first row computed).
@@ -73,14 +73,20 @@ void ScanPolygon(std::span<const TPoint> points, const TRect& limit,
       e.Start(y);
       active.push_back(e);
     }
-    xs.clear();
     for (Edge& e : active) {
-      xs.push_back(e.Crossing());
+      e.x = e.Crossing();
       e.Step();
     }
-    std::sort(xs.begin(), xs.end());
-    for (size_t i = 0; i + 1 < xs.size(); i += 2) {
-      const int64_t a = std::max<int64_t>(xs[i], limit.Left), b = std::min<int64_t>(xs[i + 1], limit.Right);
+    // The order of the crossings changes little from row to row: insertion sort is near linear.
+    for (size_t i = 1; i < active.size(); ++i) {
+      if (active[i - 1].x <= active[i].x) continue;
+      Edge t = active[i];
+      size_t j = i;
+      for (; j > 0 && active[j - 1].x > t.x; --j) active[j] = active[j - 1];
+      active[j] = t;
+    }
+    for (size_t i = 0; i + 1 < active.size(); i += 2) {
+      const int64_t a = std::max<int64_t>(active[i].x, limit.Left), b = std::min<int64_t>(active[i + 1].x, limit.Right);
       if (a < b) emit(static_cast<int>(y), static_cast<int>(a), static_cast<int>(b));
     }
   }

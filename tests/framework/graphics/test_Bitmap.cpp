@@ -87,13 +87,14 @@ TEST(Bitmap, SetSizeKeepsTheCommonPartAndZeroesTheRest) {
   EXPECT_EQ(test::Art(bmp), (std::vector<std::string>{"...##", "...##"}));
 }
 
-TEST(Bitmap, DrawingLeavesAlphaAlone) {
+TEST(Bitmap, DrawingClearsAlphaOfThePixelsItPaints) {
   TBitmap bmp(2, 1, pf32bit);
   bmp.ScanLine(0)[3] = 77;
+  bmp.ScanLine(0)[7] = 55;
   bmp.Canvas()->Brush()->SetColor(clRed);
-  bmp.Canvas()->FillRect(Rect(0, 0, 2, 1));
-  EXPECT_EQ(bmp.ScanLine(0)[3], 77);
-  EXPECT_EQ(bmp.ScanLine(0)[7], 0);
+  bmp.Canvas()->FillRect(Rect(0, 0, 1, 1));
+  EXPECT_EQ(bmp.ScanLine(0)[3], 0);
+  EXPECT_EQ(bmp.ScanLine(0)[7], 55);  // not painted: as written
   EXPECT_EQ(bmp.Canvas()->Pixel(0, 0), clRed);
 }
 
