@@ -7,10 +7,13 @@
 // Changed(false), which becomes Update(item). Between BeginUpdate() and the matching
 // EndUpdate() nothing is reported; EndUpdate() reports Update(nullptr) once.
 //
-// Items belong to their collection: Delete/Clear/the collection's destructor free them, and
-// deleting an item yourself takes it out of its collection first. Item classes are created
-// through their factory (TCollectionItemClass), so a collection can make the right subclass
-// when it adds an item or reads one from a stream.
+// Items belong to their collection: Delete/Clear/the collection's destructor free them, out of
+// the list before their destructors run. Deleting an item yourself also takes it out, but
+// only from ~TCollectionItem, after its derived parts are gone: prefer Delete().
+// Item classes are created through their factory (TCollectionItemClass), so a collection can
+// make the right subclass when it adds an item or reads one from a stream. An item made
+// directly for a collection (`new TMyItem(coll)`) knows it but is not in it until
+// SetCollection(coll).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -92,7 +95,7 @@ class TCollection : public TPersistent {
   TCollectionItem* Insert(int index);
   // Frees the item at `index`; EListError on a bad index.
   void Delete(int index);
-  // Frees every item; one change report.
+  // Frees every item, last first; one change report (also for an empty collection).
   void Clear();
   // The item whose ID() is `id`, or nullptr.
   TCollectionItem* FindItemID(int id) const;
@@ -117,6 +120,7 @@ class TCollection : public TPersistent {
   friend class TCollectionItem;
   void InsertItem(TCollectionItem* item, int index);
   void RemoveItem(TCollectionItem* item);
+  void Detach(TCollectionItem* item);
   TCollectionItem* NewItem();
 
   TCollectionItemClass itemClass_;

@@ -23,6 +23,7 @@
 //   side dies first tells the other, and the link is gone on both sides afterwards.
 // * opInsert notices are sent from the inserted component's TComponent constructor, when its
 //   derived parts do not exist yet: receivers may only look at its TComponent part.
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -30,6 +31,14 @@
 
 #include "framework/classes/Persistent.h"
 #include "framework/core/Set.h"
+
+// g++ 12 takes a `delete` through the destroying operator delete below for a mismatch with
+// the plain operator new once both are inlined (a false report: the pair is the class's
+// own). It is reported at the destructor of each derived class, so it is silenced for the
+// rest of every unit that uses components; ASan still checks real allocation mismatches.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 11
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 
 namespace vrx {
 
@@ -57,6 +66,8 @@ class TComponent : public TPersistent {
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
 
+  // Allocation pairs with the class's own deallocation below.
+  static void* operator new(std::size_t size) { return ::operator new(size); }
   // Sends the removal notices while the object is whole, then destroys it.
   static void operator delete(TComponent* p, std::destroying_delete_t);
   // Frees the memory when a constructor throws (no notices: the object never existed).

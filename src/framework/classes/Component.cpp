@@ -1,0 +1,204 @@
+#include "framework/classes/Component.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "framework/core/Exceptions.h"
+
+namespace vrx {
+
+namespace {
+
+bool SameText(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+void Erase(std::vector<TComponent*>& list, TComponent* c) {
+  auto it = std::find(list.begin(), list.end(), c);
+  if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+bool IsValidIdent(const std::string& name) {
+  if (name.empty()) return false;
+  auto alpha = [](unsigned char c) { return std::isalpha(c) || c == '_'; };
+  if (!alpha(static_cast<unsigned char>(name[0]))) return false;
+  return std::all_of(name.begin() + 1, name.end(), [&](char ch) {
+    auto c = static_cast<unsigned char>(ch);
+    return alpha(c) || std::isdigit(c);
+  });
+}
+
+TComponent::TComponent(TComponent* owner) {
+  if (owner != nullptr) owner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  // Last resort for components not deleted through operator delete (locals, by-value
+  // members) whose classes did not call NotifyDestroying(): only this part is left now.
+  NotifyDestroying();
+}
+
+void TComponent::operator delete(TComponent* p, std::destroying_delete_t) {
+  p->NotifyDestroying();
+  void* memory = dynamic_cast<void*>(p);
+  p->~TComponent();
+  ::operator delete(memory);
+}
+
+void TComponent::MarkDestroying() {
+  if (state_.Contains(csDestroying)) return;
+  state_.Include(csDestroying);
+  for (TComponent* c : components_) c->MarkDestroying();
+}
+
+void TComponent::NotifyDestroying() {
+  MarkDestroying();
+  // Partners first: each is told while this object is whole. The link is cut before the
+  // notice, so a receiver that does not call the inherited Notification leaves nothing behind.
+  while (!freeNotifies_.empty()) {
+    TComponent* partner = freeNotifies_.back();
+    freeNotifies_.pop_back();
+    Erase(partner->freeNotifies_, this);
+    partner->Notification(this, opRemove);
+  }
+  DestroyComponents();
+  if (owner_ != nullptr) owner_->RemoveComponent(this);
+}
+
+TComponent* TComponent::Components(int index) const {
+  if (index < 0 || index >= ComponentCount()) ThrowListIndexError(index);
+  return components_[static_cast<size_t>(index)];
+}
+
+int TComponent::ComponentIndex() const {
+  if (owner_ == nullptr) return -1;
+  const auto& list = owner_->components_;
+  return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void TComponent::SetComponentIndex(int index) {
+  if (owner_ == nullptr) return;
+  auto& list = owner_->components_;
+  int count = static_cast<int>(list.size());
+  index = std::clamp(index, 0, count - 1);
+  int cur = ComponentIndex();
+  if (cur == index) return;
+  list.erase(list.begin() + cur);
+  list.insert(list.begin() + index, this);
+}
+
+void TComponent::SetName(const std::string& newName) {
+  if (newName == name_) return;
+  if (!newName.empty() && !IsValidIdent(newName))
+    throw EComponentError("'" + newName + "' is not a valid component name");
+  if (owner_ != nullptr)
+    owner_->ValidateRename(this, name_, newName);
+  else
+    ValidateRename(nullptr, name_, newName);
+  name_ = newName;
+}
+
+void TComponent::ValidateRename(TComponent* component, const std::string& curName,
+                                const std::string& newName) const {
+  if (component != nullptr && !SameText(curName, newName) && component->owner_ == this &&
+      FindComponent(newName) != nullptr)
+    throw EComponentError("A component named " + newName + " already exists");
+}
+
+TComponent* TComponent::FindComponent(const std::string& name) const {
+  if (name.empty()) return nullptr;
+  for (TComponent* c : components_)
+    if (SameText(c->name_, name)) return c;
+  return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* component) {
+  if (component == nullptr || component->owner_ == this) return;
+  if (component->owner_ != nullptr) component->owner_->RemoveComponent(component);
+  // A name clash refuses the newcomer before anything changes.
+  if (!component->name_.empty() && FindComponent(component->name_) != nullptr)
+    throw EComponentError("A component named " + component->name_ + " already exists");
+  components_.push_back(component);
+  component->owner_ = this;
+  if (state_.Contains(csDesigning)) component->SetDesigning(true);
+  Notification(component, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* component) {
+  if (component == nullptr || component->owner_ != this) return;
+  Notification(component, opRemove);
+  Erase(components_, component);
+  component->owner_ = nullptr;
+}
+
+void TComponent::DestroyComponents() {
+  while (!components_.empty()) {
+    TComponent* c = components_.back();
+    components_.pop_back();
+    c->owner_ = nullptr;  // freed by its owner: the owner is not told
+    delete c;
+  }
+}
+
+void TComponent::FreeNotification(TComponent* component) {
+  if (component == nullptr || component == this) return;
+  if (std::find(freeNotifies_.begin(), freeNotifies_.end(), component) == freeNotifies_.end()) {
+    freeNotifies_.push_back(component);
+    component->freeNotifies_.push_back(this);
+  }
+  state_.Include(csFreeNotification);
+  component->state_.Include(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* component) {
+  if (component == nullptr) return;
+  RemoveLink(component);
+}
+
+void TComponent::RemoveLink(TComponent* other) {
+  Erase(freeNotifies_, other);
+  Erase(other->freeNotifies_, this);
+}
+
+void TComponent::Notification(TComponent* aComponent, TOperation operation) {
+  if (operation == opRemove && aComponent != nullptr) RemoveFreeNotification(aComponent);
+  // Owned components hear about it too; a receiver may free some of them, so walk from the
+  // end and pull the index back inside the list after every call.
+  int i = ComponentCount() - 1;
+  while (i >= 0) {
+    components_[static_cast<size_t>(i)]->Notification(aComponent, operation);
+    --i;
+    if (i >= ComponentCount()) i = ComponentCount() - 1;
+  }
+}
+
+void TComponent::SetLoading(bool value) {
+  if (value)
+    state_.Include(csLoading);
+  else
+    state_.Exclude(csLoading);
+}
+
+void TComponent::SetReading(bool value) {
+  if (value)
+    state_.Include(csReading);
+  else
+    state_.Exclude(csReading);
+}
+
+void TComponent::SetDesigning(bool value, bool setChildren) {
+  if (value)
+    state_.Include(csDesigning);
+  else
+    state_.Exclude(csDesigning);
+  if (setChildren)
+    for (TComponent* c : components_) c->SetDesigning(value, true);
+}
+
+void TComponent::Loaded() { state_.Exclude(csLoading); }
+
+}  // namespace vrx
