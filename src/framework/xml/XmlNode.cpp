@@ -6,8 +6,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 #include <pugixml.hpp>
+#include <utility>
 
 #include "framework/core/Exceptions.h"
 #include "framework/xml/XmlValueText_p.h"
@@ -213,8 +213,8 @@ IVRXXmlNode Parse(std::string_view text, const std::string& sourceName) {
     throw EXmlError("Cannot load " + where + ": it is larger than the limit of " +
                     std::to_string(kVRXXmlMaxDocumentBytes) + " bytes");
   auto doc = std::make_shared<XmlAccess::Document>();
-  const pugi::xml_parse_result r = doc->xml.load_buffer(text.data(), text.size(),
-                                                        pugi::parse_default | pugi::parse_declaration);
+  const pugi::xml_parse_result r =
+      doc->xml.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration);
   if (!r) {
     std::string at = "offset " + std::to_string(r.offset);
     if (r.encoding == pugi::encoding_utf8) at = LineColumn(text, static_cast<size_t>(r.offset)) + ", " + at;
@@ -232,7 +232,8 @@ IVRXXmlNode Parse(std::string_view text, const std::string& sourceName) {
     }
   }
   if (roots != 1)
-    throw EXmlError("Cannot load " + where + ": " + (roots ? "more than one root element" : "no root element"));
+    throw EXmlError("Cannot load " + where + ": " +
+                    (roots ? "more than one root element" : "no root element"));
   if (MaxDepth(doc->xml, kVRXXmlMaxDepth) > kVRXXmlMaxDepth)
     throw EXmlError("Cannot load " + where + ": elements are nested deeper than " +
                     std::to_string(kVRXXmlMaxDepth) + " levels");
@@ -344,16 +345,18 @@ void IVRXXmlNode::SaveToFile(const std::string& fileName) const {
   const int writeErr = errno;
   const bool closed = std::fclose(f) == 0;
   if (!written || !closed)
-    throw EWriteError("Cannot write file " + Quoted(fileName) + ". " + std::strerror(written ? errno : writeErr));
+    throw EWriteError("Cannot write file " + Quoted(fileName) + ". " +
+                      std::strerror(written ? errno : writeErr));
 }
 
-IVRXXmlNode VRXCreateXmlDocument(std::string_view rootName, std::string_view version, std::string_view encoding,
-                                 IVRXXmlNameTable* /*nameTable*/) {
+IVRXXmlNode VRXCreateXmlDocument(std::string_view rootName, std::string_view version,
+                                 std::string_view encoding, IVRXXmlNameTable* /*nameTable*/) {
   CheckName(rootName, "element");
   if (!version.empty() && !IsValidVersion(version))
     throw EXmlError("Invalid XML version \"" + std::string(version) + "\"");
   if (!encoding.empty() && !EqualsNoCase(encoding, "UTF-8") && !EqualsNoCase(encoding, "UTF8"))
-    throw EXmlError("Unsupported XML encoding \"" + std::string(encoding) + "\": documents are written as UTF-8");
+    throw EXmlError("Unsupported XML encoding \"" + std::string(encoding) +
+                    "\": documents are written as UTF-8");
   auto doc = std::make_shared<XmlAccess::Document>();
   if (!version.empty()) doc->version = std::string(version);
   doc->xml.append_child(std::string(rootName).c_str());

@@ -8,8 +8,8 @@
 #include <bit>
 #include <climits>
 #include <cmath>
-#include <limits>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "framework/core/Exceptions.h"
@@ -89,7 +89,8 @@ TEST(XmlNode, ListElementsByIndexRoundTrip) {
   IVRXXmlNode back = VRXLoadXmlDocumentFromString(doc.SaveToString()).FindElement("Chart");
   IVRXXmlNode l = back.FindElement("GradientArray");
   ASSERT_EQ(l.ChildCount(), 3);
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(l.FindElement("i" + std::to_string(k)).ReadIntAttr("value", 0), entries[k]);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_EQ(l.FindElement("i" + std::to_string(k)).ReadIntAttr("value", 0), entries[k]);
   EXPECT_TRUE(l.FindElement("i3").IsNull());
   EXPECT_EQ(back.FindElement("Explodes").ChildCount(), 0);
   EXPECT_FALSE(back.FindElement("Explodes").IsNull());
@@ -97,7 +98,8 @@ TEST(XmlNode, ListElementsByIndexRoundTrip) {
 
 TEST(XmlNode, ChildCountCountsElementsOnly) {
   IVRXXmlNode root =
-      VRXLoadXmlDocumentFromString("<R>text<!-- c --><a/> more <b><c/></b><![CDATA[x]]><a/></R>").FindElement("R");
+      VRXLoadXmlDocumentFromString("<R>text<!-- c --><a/> more <b><c/></b><![CDATA[x]]><a/></R>")
+          .FindElement("R");
   EXPECT_EQ(root.ChildCount(), 3);
   EXPECT_EQ(root.FindElement("b").ChildCount(), 1);
 }
@@ -123,8 +125,9 @@ TEST(XmlNode, IntAndBoolAttributes) {
   EXPECT_NE(e.SaveToString().find("flag=\"false\""), std::string::npos);
 
   // Text that is not of the asked kind reads as the default.
-  IVRXXmlNode r = VRXLoadXmlDocumentFromString(R"(<R i1=" 12 " i2="1.5" i3="99999999999" b1="True" b2="1" b3="no"/>)")
-                      .FindElement("R");
+  IVRXXmlNode r =
+      VRXLoadXmlDocumentFromString(R"(<R i1=" 12 " i2="1.5" i3="99999999999" b1="True" b2="1" b3="no"/>)")
+          .FindElement("R");
   EXPECT_EQ(r.ReadIntAttr("i1", 0), 12);
   EXPECT_EQ(r.ReadIntAttr("i2", -1), -1);
   EXPECT_EQ(r.ReadIntAttr("i3", -1), -1);
@@ -171,7 +174,10 @@ TEST(XmlNode, SavedTextIsIndentedWithDeclaration) {
             "  <Width value=\"2\" />\n"
             "</ChartLineEdge>\n");
   IVRXXmlNode back = VRXLoadXmlDocument(path);
-  EXPECT_EQ(back.FindElement("Chart").FindElement("ChartArea").FindElement("ChartLineEdge").FindElement("Width")
+  EXPECT_EQ(back.FindElement("Chart")
+                .FindElement("ChartArea")
+                .FindElement("ChartLineEdge")
+                .FindElement("Width")
                 .ReadIntAttr("value", 0),
             2);
   EXPECT_EQ(back.SaveToString(), ReadFile(path));
@@ -273,7 +279,8 @@ const VariantCase kVariantCases[] = {
     {"strDate", Variant("2023-03-15")},
     {"strQuotes", Variant("say \"hi\" & 'bye'")},
     {"strMarkup", Variant("<a>&amp;</a>")},
-    {"strUtf8", Variant("Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x93\x88")},
+    {"strUtf8", Variant("Gr\xC3\xB6\xC3\x9F"
+                        "e \xE2\x82\xAC \xF0\x9F\x93\x88")},
     {"strControls", Variant("line\nbreak\ttab\r\nend")},
     {"strSpaces", Variant("  spaced  ")},
     {"empty", Variant()},
@@ -290,8 +297,10 @@ TEST_P(XmlNodeVariant, RoundTripsThroughSavedText) {
   e.WriteAttr("value", c.value);
   ExpectSameValue(e.ReadAttr("value", Variant(-99)), c.value, "in memory");
   const std::string text = doc.SaveToString();
-  const Variant back = VRXLoadXmlDocumentFromString(text).FindElement("Chart").FindElement("MaxValue").ReadAttr(
-      "value", Variant(-99));
+  const Variant back = VRXLoadXmlDocumentFromString(text)
+                           .FindElement("Chart")
+                           .FindElement("MaxValue")
+                           .ReadAttr("value", Variant(-99));
   ExpectSameValue(back, c.value, text);
   // The caller's conversions give the written value back.
   if (c.value.VarType() == varString) {
@@ -324,9 +333,10 @@ TEST(XmlNode, PlainKindsNeedNoKindAttribute) {
 }
 
 TEST(XmlNode, TextWithoutKindReadsByItsForm) {
-  IVRXXmlNode e = VRXLoadXmlDocumentFromString(
-                      R"(<R a="12" b="99999999999" c="false" d="1.5" e="007" f="x" g="oops" g.type="double" h="3" h.type="mystery"/>)")
-                      .FindElement("R");
+  IVRXXmlNode e =
+      VRXLoadXmlDocumentFromString(
+          R"(<R a="12" b="99999999999" c="false" d="1.5" e="007" f="x" g="oops" g.type="double" h="3" h.type="mystery"/>)")
+          .FindElement("R");
   ExpectSameValue(e.ReadAttr("a", Variant()), Variant(12), "a");
   ExpectSameValue(e.ReadAttr("b", Variant()), Variant(int64_t{99999999999}), "b");
   ExpectSameValue(e.ReadAttr("c", Variant()), Variant(false), "c");
@@ -362,7 +372,8 @@ TEST_F(XmlNodeFormatSettings, DocumentsLoadUnderOtherDecimalSeparator) {
     FormatSettings().ThousandSeparator = writeSep;
     IVRXXmlNode back = VRXLoadXmlDocumentFromString(text).FindElement("Chart");
     for (size_t k = 0; k < std::size(values); ++k)
-      ExpectSameValue(back.FindElement("i" + std::to_string(k)).ReadAttr("value", Variant()), values[k], text);
+      ExpectSameValue(back.FindElement("i" + std::to_string(k)).ReadAttr("value", Variant()), values[k],
+                      text);
     EXPECT_EQ(back.FindElement("i0").ReadAttr("value", Variant()).ToDouble(), 0.5);
   }
 }
@@ -382,7 +393,8 @@ TEST_P(XmlNodeBadDocument, ThrowsNamingFileAndReason) {
   const std::string path = test::OutputPath(std::string("xml_bad_") + c.name + ".xml");
   WriteFile(path, c.text);
   ExpectThrowWith<EXmlError>([&] { VRXLoadXmlDocument(path); }, {path, c.reason});
-  ExpectThrowWith<EXmlError>([&] { VRXLoadXmlDocumentFromString(c.text, "state.xml"); }, {"state.xml", c.reason});
+  ExpectThrowWith<EXmlError>([&] { VRXLoadXmlDocumentFromString(c.text, "state.xml"); },
+                             {"state.xml", c.reason});
 }
 
 std::string Nested(int depth) {
@@ -424,8 +436,10 @@ TEST(XmlNode, FuzzSeedsLoadOrRefuseCleanly) {
     const std::string saved = VRXLoadXmlDocumentFromString(text, name).SaveToString();
     EXPECT_EQ(VRXLoadXmlDocumentFromString(saved).SaveToString(), saved) << name;
   }
-  IVRXXmlNode axis = VRXLoadXmlDocument(dir + "/chart.xml").FindElement("Chart").FindElement("ChartArea").FindElement(
-      "ChartAxis");
+  IVRXXmlNode axis = VRXLoadXmlDocument(dir + "/chart.xml")
+                         .FindElement("Chart")
+                         .FindElement("ChartArea")
+                         .FindElement("ChartAxis");
   EXPECT_EQ(axis.FindElement("MaxValue").ReadAttr("value", Variant()).ToDouble(), 0.25);
   EXPECT_TRUE(axis.FindElement("MinValue").ReadAttr("value", Variant(1)).IsEmpty());
 }

@@ -50,8 +50,15 @@ TEST(XmlValueText, LenientIntegersForTypedReads) {
     std::optional<int32_t> value;
   };
   const Case cases[] = {
-      {" 12 ", 12},      {"+7", 7},         {"007", 7},   {"-2147483648", INT32_MIN}, {"2147483648", std::nullopt},
-      {"1.5", std::nullopt}, {"", std::nullopt}, {"+", std::nullopt}, {"0x10", std::nullopt},
+      {" 12 ", 12},
+      {"+7", 7},
+      {"007", 7},
+      {"-2147483648", INT32_MIN},
+      {"2147483648", std::nullopt},
+      {"1.5", std::nullopt},
+      {"", std::nullopt},
+      {"+", std::nullopt},
+      {"0x10", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseLenientInt32(c.text), c.value) << c.text;
 }
@@ -144,8 +151,8 @@ TEST(XmlValueText, LenientBooleans) {
     const char* text;
     std::optional<bool> value;
   };
-  const Case cases[] = {{"true", true}, {"FALSE", false}, {" True ", true}, {"1", true}, {"-3", true},
-                        {"0", false},   {"yes", std::nullopt}, {"", std::nullopt}};
+  const Case cases[] = {{"true", true}, {"FALSE", false}, {" True ", true},      {"1", true},
+                        {"-3", true},   {"0", false},     {"yes", std::nullopt}, {"", std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(ParseLenientBool(c.text), c.value) << c.text;
 }
 
