@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "CanvasTestUtil.h"
+#include "framework/graphics/Font.h"
 #include "support/TestSupport.h"
 
 namespace vrx {
@@ -164,6 +165,33 @@ TEST(CanvasSheet, EveryPrimitive) {
     c.RemoveClipRegion();
     c.Brush()->SetStyle(bsClear);
     c.Rectangle(p.X, p.Y, p.X + 90, p.Y + 90);
+  }
+  // Row 3: text in each font style, on a solid and a clear brush, rotated, antialiased.
+  {
+    const TFontStyles styles[] = {{}, {fsBold}, {fsItalic}, {fsUnderline}, {fsStrikeOut}, {fsBold, fsItalic}};
+    for (int k = 0; k < 6; ++k) {
+      c.Font()->SetStyle(styles[k]);
+      c.Font()->SetSize(10);
+      c.Brush()->SetStyle(k % 2 ? bsClear : bsSolid);
+      c.Brush()->SetColor(clCream);
+      c.TextOut(10, 225 + k * 18, "Sales 2024 (k$) Hg");
+    }
+    c.Font()->SetStyle({});
+    c.Font()->SetColor(clNavy);
+    c.Font()->SetEscapement(900);
+    c.Brush()->SetStyle(bsClear);
+    c.TextOut(200, 380, "Rotated 90");
+    c.Font()->SetEscapement(450);
+    c.TextOut(230, 380, "Rotated 45");
+    c.Font()->SetEscapement(0);
+    c.Font()->SetQuality(fqAntialiased);
+    c.Font()->SetSize(14);
+    c.TextOut(330, 230, "Antialiased text");
+    c.Font()->SetQuality(fqNonAntialiased);
+    c.TextOut(330, 260, "Aliased text");
+    c.Brush()->SetStyle(bsSolid);
+    c.Brush()->SetColor(clSkyBlue);
+    c.TextRect(Rect(330, 300, 420, 312), 330, 296, "Clipped by TextRect");
   }
   TBitmap b32(bmp);
   b32.SetPixelFormat(pf32bit);
