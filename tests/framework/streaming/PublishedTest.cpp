@@ -1,0 +1,175 @@
+// Published-property declarations: kinds, inheritance, the class registry and access by path.
+#include "framework/streaming/Published.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "TestClasses.h"
+#include "framework/graphics/Brush.h"
+#include "framework/core/Exceptions.h"
+#include "framework/streaming/FormStream.h"
+
+namespace vrx::streamtest {
+namespace {
+
+// A class nobody declared: it is described by its nearest declared ancestor.
+class TUndeclared : public TTestDerived {
+ public:
+  using TTestDerived::TTestDerived;
+  ~TUndeclared() override { NotifyDestroying(); }
+};
+
+TEST(Published, KindsFollowTheGetterTypes) {
+  const TClassInfo* info = FindClassInfo("TTestComponent");
+  ASSERT_NE(info, nullptr);
+  struct {
+    const char* name;
+    TPropKind kind;
+    const char* typeName;
+  } cases[] = {
+      {"Tag", TPropKind::Int64, "Int64"},         {"Count", TPropKind::Integer, "Integer"},
+      {"Big", TPropKind::Int64, "Int64"},         {"Enabled", TPropKind::Boolean, "Boolean"},
+      {"Kind", TPropKind::Enum, "TTestKind"},     {"Flags", TPropKind::Set, "set of TTestFlag"},
+      {"Ratio", TPropKind::Float, "Double"},      {"Price", TPropKind::Currency, "Currency"},
+      {"When", TPropKind::DateTime, "TDateTime"}, {"Caption", TPropKind::String, "string"},
+      {"Color", TPropKind::Color, "TColor"},      {"Line", TPropKind::Object, "TTestLine"},
+      {"Font", TPropKind::Object, "TFont"},       {"Items", TPropKind::Collection, "TTestItems"},
+      {"Picture", TPropKind::Picture, "TPicture"}, {"Partner", TPropKind::Component, "TTestComponent"},
+  };
+  for (const auto& c : cases) {
+    const TPropInfo* p = info->FindProperty(c.name);
+    ASSERT_NE(p, nullptr) << c.name;
+    EXPECT_EQ(p->kind, c.kind) << c.name;
+    EXPECT_EQ(p->typeName, c.typeName) << c.name;
+  }
+}
+
+TEST(Published, DeclarationsAreInheritedInOrder) {
+  const TClassInfo* derived = FindClassInfo("ttestderived");  // names ignore case
+  ASSERT_NE(derived, nullptr);
+  EXPECT_EQ(derived->Name(), "TTestDerived");
+  EXPECT_EQ(derived->Base(), FindClassInfo("TTestComponent"));
+  EXPECT_EQ(derived->Base()->Base(), FindClassInfo("TComponent"));
+  const auto& props = derived->Properties();
+  ASSERT_GE(props.size(), 3u);
+  EXPECT_EQ(props.front()->name, "Tag");  // from TComponent
+  EXPECT_EQ(props[1]->name, "Count");
+  EXPECT_EQ(props.back()->name, "Extra");
+  EXPECT_EQ(derived->FindProperty("extra"), props.back());
+  EXPECT_TRUE(derived->IsComponentClass());
+  EXPECT_TRUE(derived->CanCreate());
+
+  TUndeclared odd(nullptr);
+  EXPECT_EQ(ClassInfoOf(odd), derived);
+  TTestItems items(nullptr);
+  TTestItem* item = items.Add();
+  EXPECT_EQ(ClassInfoOf(*item)->Name(), "TTestItem");
+  EXPECT_FALSE(ClassInfoOf(*item)->CanCreate());  // items are made by their collection
+  EXPECT_EQ(FindClassInfo("TNoSuchClass"), nullptr);
+}
+
+TEST(Published, FrameworkClassesAreDeclared) {
+  for (const char* name : {"TComponent", "TFont", "TPen", "TBrush", "TPicture"}) EXPECT_NE(FindClassInfo(name), nullptr) << name;
+  const TClassInfo* font = FindClassInfo("TFont");
+  const TPropInfo* size = font->FindProperty("Size");
+  ASSERT_NE(size, nullptr);
+  TFont f;
+  EXPECT_FALSE(size->IsStored(f));  // Height carries the size
+  EXPECT_EQ(EnumNamesOf(typeid(TPenStyle)).Name(psDashDotDot), "psDashDotDot");
+  EXPECT_EQ(EnumNamesOf(typeid(TBrushStyle)).IndexOf("BSCLEAR"), bsClear);
+  EXPECT_THROW(EnumNamesOf(typeid(TCollectionNotification)), EAbstractError);
+}
+
+class PropertyPath : public ::testing::Test {
+ protected:
+  PropertyPath() {
+    root.SetName("Root");
+    other = new TTestComponent(&root);
+    other->SetName("Other");
+    root.Items()->Add()->SetCaption("zero");
+    root.Items()->Add();
+  }
+  TTestComponent root{nullptr};
+  TTestComponent* other;
+};
+
+TEST_F(PropertyPath, GetsAndSetsScalarsAsText) {
+  struct {
+    const char* path;
+    const char* initial;
+    const char* set;
+    const char* after;  // GetText after SetText
+  } cases[] = {
+      {"Count", "0", "12", "12"},
+      {"Big", "0", "$FFFFFFFFFF", "1099511627775"},
+      {"Enabled", "True", "false", "False"},
+      {"Kind", "tkNone", "TKFIRST", "tkFirst"},
+      {"Flags", "[]", "[tfBlue,tfRed]", "[tfRed, tfBlue]"},
+      {"Ratio", "0.0", "2.5", "2.5"},
+      {"Price", "0c", "3", "3c"},
+      {"When", "0.0d", "45000.25d", "45000.25d"},
+      {"Caption", "", "it's raw", "it's raw"},
+      {"Color", "clBtnFace", "$0000FF", "clRed"},
+      {"Line.Pen.Width", "1", "4", "4"},
+      {"Font.Name", "Tahoma", "DejaVu Sans", "DejaVu Sans"},
+      {"Font.Style", "[]", "[fsBold]", "[fsBold]"},
+      {"Items[0].Caption", "zero", "nil", "nil"},
+      {"items[1].line.color", "clBlack", "clGreen", "clGreen"},
+      {"Partner", "", "Other", "Other"},
+      {"Line", "(TTestLine)", nullptr, nullptr},
+      {"Items", "<2 items>", nullptr, nullptr},
+      {"Picture", "(empty)", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    TPropertyRef ref = FindProperty(root, c.path);
+    ASSERT_TRUE(ref) << c.path;
+    EXPECT_EQ(ref.GetText(), c.initial) << c.path;
+    if (!c.set) {
+      EXPECT_THROW(ref.SetText("x", &root), EConvertError) << c.path;
+      continue;
+    }
+    ref.SetText(c.set, &root);
+    EXPECT_EQ(ref.GetText(), c.after) << c.path;
+  }
+  EXPECT_EQ(root.Partner(), other);
+}
+
+TEST_F(PropertyPath, RefusesWhatItCannotFindOrTake) {
+  for (const char* path : {"", "Nope", "Line.Nope", "Count.X", "Items[2].Caption", "Items[x].Caption", "Items[0]",
+                           "Font[0].Name", "Line..Color"})
+    EXPECT_FALSE(FindProperty(root, path)) << path;
+  struct {
+    const char* path;
+    const char* text;
+    const char* message;
+  } bad[] = {
+      {"Count", "'ten'", "property 'Count': expected an integer, found a string"},
+      {"Count", "1 2", "unexpected text after the value"},
+      {"Kind", "tkLast", "'tkLast' is not a member of TTestKind"},
+      {"Line.Width", "-5", "a width is never negative"},
+      {"Partner", "Nobody", "no component named 'Nobody'"},
+      {"Color", "clPlaid", "not a colour name"},
+  };
+  for (const auto& c : bad) {
+    try {
+      FindProperty(root, c.path).SetText(c.text, &root);
+      ADD_FAILURE() << c.path << " took " << c.text;
+    } catch (const EConvertError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    } catch (const Exception& e) {
+      // A setter's own exception passes through unchanged.
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(PropertyPath, ListsEveryPath) {
+  std::vector<std::string> paths = PropertyPaths(root);
+  for (const char* p : {"Tag", "Count", "Line.Color", "Line.Pen.Mode", "Font.Name", "Items", "Picture", "Partner"})
+    EXPECT_NE(std::find(paths.begin(), paths.end(), p), paths.end()) << p;
+  EXPECT_EQ(std::find(paths.begin(), paths.end(), "Line"), paths.end());  // expanded instead
+}
+
+}  // namespace
+}  // namespace vrx::streamtest
