@@ -1,5 +1,11 @@
 #include "framework/core/Variant.h"
 
+// GCC 12 with the address sanitizer reports the string member of an inactive std::variant
+// alternative as "maybe uninitialized" once the comparisons are inlined; it never is read.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <cmath>
 #include <limits>
 
@@ -424,8 +430,11 @@ std::partial_ordering Compare(const Variant& a, const Variant& b) {
     return ka == kNull ? std::partial_ordering::less : std::partial_ordering::greater;
   }
   if (ka == kEmpty && kb == kEmpty) return std::partial_ordering::equivalent;
-  if (ka == kEmpty) return Compare(kb == kString ? Variant(std::string()) : Variant(0), b);
-  if (kb == kEmpty) return Compare(a, ka == kString ? Variant(std::string()) : Variant(0));
+  // Empty counts as "" beside a string and as 0 beside anything else.
+  if (ka == kEmpty && kb == kString) return Order(CompareStr(std::string_view(), Get<std::string>(b)));
+  if (kb == kEmpty && ka == kString) return Order(CompareStr(Get<std::string>(a), std::string_view()));
+  if (ka == kEmpty) return Compare(Variant(0), b);
+  if (kb == kEmpty) return Compare(a, Variant(0));
   if (ka == kString && kb == kString) return Order(CompareStr(Get<std::string>(a), Get<std::string>(b)));
   if (ka == kString || kb == kString) {
     const Variant& s = ka == kString ? a : b;

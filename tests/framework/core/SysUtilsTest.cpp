@@ -434,3 +434,51 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace vrx
+
+namespace vrx {
+namespace {
+
+// Random text from the characters the parsers care about: each parser either accepts it or
+// fails cleanly, and the throwing form agrees with the Try form.
+TEST(ParserRobustnessTest, RandomTextNeverBreaksTheParsers) {
+  static constexpr char kAlphabet[] = "0123456789 +-.,:/eEAPMapmNIFx$";
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  TFormatSettings fs;
+  for (int n = 0; n < 20000; ++n) {
+    std::string s(next() % 24, ' ');
+    for (char& c : s) c = kAlphabet[next() % (sizeof kAlphabet - 1)];
+    double d;
+    bool ok = TryStrToFloat(s, d, fs);
+    if (ok) {
+      EXPECT_NO_THROW(StrToFloat(s, fs)) << s;
+    } else {
+      EXPECT_THROW(StrToFloat(s, fs), EConvertError) << s;
+    }
+    Currency c;
+    if (TryStrToCurr(s, c, fs)) {
+      EXPECT_TRUE(ok) << s;  // currency text is float text
+    }
+    int64_t i;
+    if (TryStrToInt64(s, i)) {
+      EXPECT_EQ(StrToInt64(s), i) << s;
+    } else {
+      EXPECT_THROW(StrToInt64(s), EConvertError) << s;
+    }
+    TDateTime dt;
+    if (TryStrToDateTime(s, dt, fs)) {
+      // Whatever was read prints and reads back as the same date-time to the second.
+      TDateTime back;
+      ASSERT_TRUE(TryStrToDateTime(DateTimeToStr(dt, fs), back, fs)) << s;
+      EXPECT_NEAR(back.value, dt.value, 1.0 / kSecsPerDay) << s;
+    } else {
+      EXPECT_THROW(StrToDateTime(s, fs), EConvertError) << s;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vrx
