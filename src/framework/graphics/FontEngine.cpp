@@ -16,6 +16,19 @@
 #include "framework/core/Exceptions.h"
 #include "framework/graphics/FontEngine_p.h"
 
+// fontconfig 2.14 loses a few hundred bytes while parsing its configuration files, once per
+// process. That is not ours to fix, and it would fail every leak-checked run that draws text.
+#if defined(__SANITIZE_ADDRESS__)
+#define VRX_FONT_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VRX_FONT_LSAN 1
+#endif
+#endif
+#ifdef VRX_FONT_LSAN
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace vrx::fontengine {
 
 struct FaceData {
