@@ -1,0 +1,68 @@
+#pragma once
+// The chart-type contract: a component that draws a chart's data into the plot bitmap, is
+// attached to a chart through the chart area, reports its changes to that chart, and is
+// detached when either side goes away.
+#include <string>
+
+#include "framework/classes/VRXBase.h"
+#include "framework/graphics/Types.h"
+#include "framework/xml/XmlNode.h"
+
+namespace vrx {
+
+class TBitmap;
+class TVRXChartArea;
+class TVRXChartData;
+class TVRXChartPersistent;
+class TVRXChartSeries;
+
+class TVRXChartCTAbstract : public TVRXCustomComponent {
+ public:
+  explicit TVRXChartCTAbstract(TComponent* owner);
+  // Detaches from the chart area first, so that the chart no longer refers to it.
+  ~TVRXChartCTAbstract() override;
+
+  // Stored only (no changed flag, no repaint); cleared when the series is destroyed.
+  TVRXChartSeries* Series() const { return series_; }
+  void SetSeries(TVRXChartSeries* value);
+
+  // Points the chart type (descendants: and their owned objects) at the chart it reports to.
+  virtual void ResetMainOwner(TPersistent* mainOwner);
+  virtual bool IsChanged();
+  virtual void NoChanged();
+  // Draws into the plot bitmap; `rect` is the caller's rectangle (renderers size everything
+  // from the bitmap); `owner` is the chart area. The base draws nothing.
+  virtual void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner);
+  // The base keeps no state document.
+  virtual void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix);
+  virtual void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix);
+
+  // Invalidates the chart this chart type is attached to; without one nothing happens.
+  void HighestOwnerRepaint();
+  // Asks the chart area (if any) to drop this chart type.
+  void RemoveFromChartArea();
+
+  // The attachment, managed by the chart area.
+  TPersistent* MainOwner() const { return mainOwner_; }
+  TVRXChartArea* ChartArea() const { return chartArea_; }
+  void SetChartAreaRef(TVRXChartArea* value) { chartArea_ = value; }
+  // Forgets chart area and main owner directly (no ResetMainOwner): owned objects keep
+  // reporting where they did until the next attachment re-points them.
+  void ClearAttachment() {
+    chartArea_ = nullptr;
+    mainOwner_ = nullptr;
+  }
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+  void SetChangedFlag(bool value) { changed_ = value; }
+  bool ChangedFlag() const { return changed_; }
+
+ private:
+  TVRXChartSeries* series_ = nullptr;
+  bool changed_ = false;
+  TPersistent* mainOwner_ = nullptr;
+  TVRXChartArea* chartArea_ = nullptr;
+};
+
+}  // namespace vrx

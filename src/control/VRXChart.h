@@ -1,0 +1,89 @@
+#pragma once
+// The chart control: owns every part of a chart (legend, background, title box, series
+// collection, data table, chart area), refers to a chart type through its chart area, and
+// runs the one drawing pipeline that screen painting, picture export and printing share.
+#include <memory>
+#include <string>
+
+#include "framework/controls/VRXControls.h"
+#include "framework/graphics/Types.h"
+
+namespace vrx {
+
+class TCanvas;
+class TVRXChartArea;
+class TVRXChartBackground;
+class TVRXChartCTAbstract;
+class TVRXChartData;
+class TVRXChartLegend;
+class TVRXChartSeriesColl;
+class TVRXChartTitleBox;
+
+// The common base of chart controls; chart objects recognise their chart by this type.
+class TVRXCustomChart : public TVRXCustomControl {
+ public:
+  explicit TVRXCustomChart(TComponent* owner) : TVRXCustomControl(owner) {}
+  ~TVRXCustomChart() override { NotifyDestroying(); }
+};
+
+class TVRXChart : public TVRXCustomChart {
+ public:
+  explicit TVRXChart(TComponent* owner);
+  ~TVRXChart() override;
+
+  // The owned parts. Their setters copy into the held object (Assign).
+  TVRXChartLegend* Legend() const { return legend_.get(); }
+  void SetLegend(const TVRXChartLegend* value);
+  TVRXChartBackground* Background() const { return background_.get(); }
+  void SetBackground(const TVRXChartBackground* value);
+  TVRXChartTitleBox* TitleBox() const { return titleBox_.get(); }
+  void SetTitleBox(const TVRXChartTitleBox* value);
+  TVRXChartSeriesColl* SeriesObjects() const { return seriesObjects_.get(); }
+  // The framework's collection copy: a source with entries fails with EConvertError.
+  void SetSeriesObjects(const TVRXChartSeriesColl* value);
+  TVRXChartArea* ChartArea() const { return chartArea_.get(); }
+  void SetChartArea(const TVRXChartArea* value);
+  // The chart data table (not published).
+  TVRXChartData* Data() const { return data_.get(); }
+
+  // The chart type attached to the chart area (not owned); nullptr for none.
+  TVRXChartCTAbstract* ChartType() const;
+  void SetChartType(TVRXChartCTAbstract* value);
+
+  // While true, changes reported through the series collection neither mark the data table
+  // changed nor repaint; setting it back to false repaints at once.
+  bool IsLoadingData() const { return loadingData_; }
+  void SetIsLoadingData(bool value);
+  // Marks the data table changed (series and value lists call it).
+  void SetDataChanged();
+
+  // DrawTo on the control's own canvas.
+  void Draw();
+  // The drawing pipeline over the canvas's clip rectangle.
+  void DrawTo(TCanvas& canvas);
+
+  // State documents and picture export.
+  void SaveStateToXML(const std::string& fileName, const std::string& suffix);
+  void LoadStateFromXML(const std::string& fileName, const std::string& suffix);
+  void SaveToBMP(const std::string& fileName, int width, int height);
+  void SaveToJPG(const std::string& fileName, int width, int height);
+  void SaveToPNG(const std::string& fileName, int width, int height);
+  void SaveChartAreaToJPG(const std::string& fileName, int width, int height);
+  void SaveChartAreaToBMP(const std::string& fileName, int width, int height);
+  void SaveLegendToBMP(const std::string& fileName);
+
+ protected:
+  void Paint() override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  std::unique_ptr<TVRXChartLegend> legend_;
+  std::unique_ptr<TVRXChartBackground> background_;
+  std::unique_ptr<TVRXChartTitleBox> titleBox_;
+  std::unique_ptr<TVRXChartSeriesColl> seriesObjects_;
+  std::unique_ptr<TVRXChartData> data_;
+  std::unique_ptr<TVRXChartArea> chartArea_;
+  bool loadingData_ = false;
+};
+
+}  // namespace vrx
