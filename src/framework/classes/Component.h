@@ -4,16 +4,16 @@
 //
 // Rules for class writers
 // -----------------------
-// * Lifetime. A component with an owner is destroyed by that owner (with `delete`, when the
-//   owner itself is destroyed). A component without an owner belongs to whoever made it,
-//   normally through std::unique_ptr. Deleting an owned component yourself is allowed: it
-//   leaves its owner first.
+// * Lifetime. A component with an owner is made with `new` and destroyed by that owner (with
+//   `delete`, when the owner itself is destroyed): never hold it in a unique_ptr as well. A
+//   component without an owner belongs to whoever made it, normally through std::unique_ptr.
+//   Deleting an owned component yourself is allowed: it leaves its owner first.
 // * Removal notices are delivered while the dying component is still whole, so a receiver may
 //   dynamic_cast it in Notification(). Every `delete` of a component (owner, unique_ptr, plain
 //   delete) goes through TComponent's destroying operator delete, which sends all notices and
 //   frees the owned components before any destructor runs.
-//   A component that is not on the heap (a local, a by-value member) is only destroyed by its
-//   destructor chain. To keep it whole for its notices, the destructor of every concrete
+//   A component that is not deleted (a local, a by-value member, std::make_shared) is only
+//   destroyed by its destructor chain. To keep it whole for its notices, the destructor of every concrete
 //   component class begins with `NotifyDestroying();`. The call is idempotent and cheap, so
 //   writing it in every class of a hierarchy is fine; ~TComponent calls it as a last resort,
 //   when only the TComponent part is left.
@@ -68,6 +68,7 @@ class TComponent : public TPersistent {
 
   // Allocation pairs with the class's own deallocation below.
   static void* operator new(std::size_t size) { return ::operator new(size); }
+  static void* operator new(std::size_t, void* where) noexcept { return where; }
   // Sends the removal notices while the object is whole, then destroys it.
   static void operator delete(TComponent* p, std::destroying_delete_t);
   // Frees the memory when a constructor throws (no notices: the object never existed).

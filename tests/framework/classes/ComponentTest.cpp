@@ -157,6 +157,20 @@ TEST(Component, FreeNotificationIsMutual) {
   watched.reset();  // ASan: no use of the freed watcher
 }
 
+TEST(Component, ReceiverSkippingTheInheritedNotificationKeepsNoLink) {
+  struct TRude : TComponent {
+    using TComponent::TComponent;
+    void Notification(TComponent*, TOperation) override { ++told; }
+    int told = 0;
+  };
+  auto rude = std::make_unique<TRude>(nullptr);
+  auto* a = new TComponent(nullptr);
+  a->FreeNotification(rude.get());
+  delete a;
+  EXPECT_EQ(rude->told, 1);
+  rude.reset();  // ASan: would touch the freed `a` if the link had survived
+}
+
 TEST(Component, RemoveFreeNotificationWithdrawsBothDirections) {
   LogScope scope;
   auto w = std::make_unique<TWatcher>(nullptr, "w");
@@ -235,6 +249,13 @@ TEST(Component, InsertAndRemoveComponentMoveOwnership) {
   b->InsertComponent(c);  // moves from a to b
   EXPECT_EQ(a->ComponentCount(), 0);
   EXPECT_EQ(c->Owner(), b.get());
+  auto* d = new TComponent(b.get());
+  c->SetComponentIndex(5);  // clamped to the last place
+  EXPECT_EQ(b->Components(1), c);
+  EXPECT_EQ(d->ComponentIndex(), 0);
+  b->DestroyComponents();
+  EXPECT_EQ(b->ComponentCount(), 0);
+  c = new TComponent(b.get());
   b->RemoveComponent(c);
   EXPECT_EQ(c->Owner(), nullptr);
   std::unique_ptr<TComponent> mine(c);  // unowned now: ours to free
