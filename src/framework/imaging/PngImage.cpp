@@ -7,6 +7,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <new>
 
 #include "framework/core/Exceptions.h"
@@ -114,20 +116,74 @@ bool ReadRows(Reader* r, png_bytep* rows) {
   return true;
 }
 
-bool WriteImage(Writer* w, const RasterView* image, const PngEncodeOptions* o) {
+// An opaque picture of at most 256 colours, as palette indices.
+struct Indexed {
+  std::vector<uint8_t> indices;  // one byte a pixel, rows packed
+  png_color palette[256];
+  int count = 0;
+};
+
+// Fills `out` when the picture has at most 256 colours; false (quickly, at the 257th colour)
+// otherwise. Flat charts have long runs of one colour, so the previous pixel is tried first.
+bool BuildPalette(const RasterView& image, Indexed& out) {
+  constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+  constexpr size_t kSlots = 1024;  // a power of two well above 256 keeps probes short
+  uint32_t keys[kSlots];
+  uint8_t values[kSlots];
+  std::fill(std::begin(keys), std::end(keys), kEmpty);
+  out.indices.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+  out.count = 0;
+  uint32_t lastKey = kEmpty;
+  uint8_t lastIndex = 0;
+  const int step = image.channels;
+  for (int y = 0; y < image.height; ++y) {
+    const uint8_t* src = image.Row(y);
+    uint8_t* dst = out.indices.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width);
+    for (int x = 0; x < image.width; ++x, src += step) {
+      const uint32_t key = uint32_t{src[0]} | (uint32_t{src[1]} << 8) | (uint32_t{src[2]} << 16);
+      if (key != lastKey) {
+        size_t slot = (key * 2654435761u) >> 22;
+        while (keys[slot] != kEmpty && keys[slot] != key) slot = (slot + 1) & (kSlots - 1);
+        if (keys[slot] == kEmpty) {
+          if (out.count == 256) return false;
+          keys[slot] = key;
+          values[slot] = static_cast<uint8_t>(out.count);
+          out.palette[out.count] = png_color{src[2], src[1], src[0]};
+          ++out.count;
+        }
+        lastKey = key;
+        lastIndex = values[slot];
+      }
+      dst[x] = lastIndex;
+    }
+  }
+  return true;
+}
+
+bool WriteImage(Writer* w, const RasterView* image, const PngEncodeOptions* o, const Indexed* indexed) {
   if (setjmp(png_jmpbuf(w->png))) return false;
   png_set_write_fn(w->png, static_cast<PngState*>(w), OnWrite, OnFlush);
   const bool alpha = o->alpha && image->channels == 4;
-  png_set_IHDR(w->png, w->info, static_cast<png_uint_32>(image->width), static_cast<png_uint_32>(image->height), 8,
-               alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  int depth = 8;
+  if (indexed) depth = indexed->count <= 2 ? 1 : indexed->count <= 4 ? 2 : indexed->count <= 16 ? 4 : 8;
+  const int type = indexed ? PNG_COLOR_TYPE_PALETTE : alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+  png_set_IHDR(w->png, w->info, static_cast<png_uint_32>(image->width), static_cast<png_uint_32>(image->height),
+               depth, type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (indexed) png_set_PLTE(w->png, w->info, indexed->palette, indexed->count);
   png_set_compression_level(w->png, o->zlibLevel);
   png_set_compression_strategy(w->png, o->zlibStrategy);
-  png_set_filter(w->png, PNG_FILTER_TYPE_BASE, o->filters);
+  png_set_compression_mem_level(w->png, o->zlibMemLevel);
+  png_set_filter(w->png, PNG_FILTER_TYPE_BASE, indexed ? o->paletteFilters : o->filters);
   png_write_info(w->png, w->info);
-  png_set_bgr(w->png);
-  if (image->channels == 4 && !alpha) png_set_filler(w->png, 0, PNG_FILLER_AFTER);
-  for (int y = 0; y < image->height; ++y) png_write_row(w->png, image->Row(y));
+  if (indexed) {
+    if (depth < 8) png_set_packing(w->png);
+    const size_t stride = static_cast<size_t>(image->width);
+    for (int y = 0; y < image->height; ++y) png_write_row(w->png, indexed->indices.data() + static_cast<size_t>(y) * stride);
+  } else {
+    png_set_bgr(w->png);
+    if (image->channels == 4 && !alpha) png_set_filler(w->png, 0, PNG_FILLER_AFTER);
+    for (int y = 0; y < image->height; ++y) png_write_row(w->png, image->Row(y));
+  }
   png_write_end(w->png, nullptr);
   return true;
 }
@@ -141,6 +197,7 @@ PngEncodeOptions PngLibraryDefaults() {
   o.zlibLevel = Z_DEFAULT_COMPRESSION;
   o.zlibStrategy = Z_FILTERED;  // what libpng picks for filtered rows
   o.filters = PngEncodeOptions::kAll;
+  o.palette = false;
   return o;
 }
 
@@ -192,7 +249,9 @@ std::vector<uint8_t> EncodePng(const RasterView& image, const PngEncodeOptions& 
   if (!w.png) throw std::bad_alloc();
   w.info = png_create_info_struct(w.png);
   if (!w.info) throw std::bad_alloc();
-  if (!WriteImage(&w, &image, &options)) {
+  auto indexed = std::make_unique<Indexed>();
+  const bool usePalette = options.palette && !(options.alpha && image.channels == 4) && BuildPalette(image, *indexed);
+  if (!WriteImage(&w, &image, &options, usePalette ? indexed.get() : nullptr)) {
     if (w.outOfMemory) throw std::bad_alloc();
     Fail(kFormat, w.message);
   }

@@ -14,14 +14,22 @@ namespace vrx {
 
 namespace imaging {
 
-// How a PNG is compressed. Chart pictures are mostly flat colour: a fast zlib level with the
-// SUB filter packs them about as well as libpng's defaults in a fraction of the time.
+// How a PNG is compressed. Chart pictures are mostly flat colour with few colours: written as
+// palette indices with the UP filter at zlib level 3 they come out smaller than libpng's
+// defaults in a tenth of the time (bench/bench_codecs.cpp). Pictures of more colours fall back
+// to 8-bit RGB, UP filter, level 3: about four times faster than the defaults, files nearly
+// twice their size.
 struct PngEncodeOptions {
   enum Filter : int { kNone = 0x08, kSub = 0x10, kUp = 0x20, kAvg = 0x40, kPaeth = 0x80, kAll = 0xF8 };
-  int zlibLevel = 2;     // 0 (store) .. 9 (smallest)
+  int zlibLevel = 3;     // 0 (store) .. 9 (smallest)
   int zlibStrategy = 0;  // Z_DEFAULT_STRATEGY, or Z_RLE (3), Z_FILTERED (1), ...
-  int filters = kSub;    // one or more Filter flags
+  int zlibMemLevel = 8;  // 1 .. 9: zlib's hash table size
+  int filters = kUp;     // one or more Filter flags, for RGB rows
   bool alpha = false;    // write RGBA from a four-channel image
+  // An opaque picture of at most 256 colours is written as palette indices (1, 2, 4 or 8 bits,
+  // the same pixels when read back): a third of the data to compress, so faster and smaller.
+  bool palette = true;
+  int paletteFilters = kUp;
 };
 
 // libpng's own defaults (zlib level 6, adaptive choice among all filters), for comparison.

@@ -117,14 +117,18 @@ INSTANTIATE_TEST_SUITE_P(OddWidths, PngRoundTrip, ::testing::ValuesIn(RoundTrips
          (info.param.alpha ? "_alpha" : "");
 });
 
-TEST(PngCodec, LetterFKeepsItsOrientationAndColours) {
-  std::vector<uint8_t> file = EncodePng(ViewOf(test::LetterF()));
-  // IHDR says 16 x 24, 8-bit RGB.
+class PngLetterF : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PngLetterF, KeepsItsOrientationAndColours) {
+  PngEncodeOptions o;
+  o.palette = GetParam();
+  std::vector<uint8_t> file = EncodePng(ViewOf(test::LetterF()), o);
+  // IHDR says 16 x 24, 8-bit RGB, or 1-bit palette for the two colours.
   ASSERT_GT(file.size(), 33u);
   EXPECT_EQ(png_get_uint_32(file.data() + 16), 16u);
   EXPECT_EQ(png_get_uint_32(file.data() + 20), 24u);
-  EXPECT_EQ(file[24], 8);
-  EXPECT_EQ(file[25], PNG_COLOR_TYPE_RGB);
+  EXPECT_EQ(file[24], o.palette ? 1 : 8);
+  EXPECT_EQ(file[25], o.palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB);
   // libpng's own simplified reader, asked for RGB, sees red where the F is.
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -139,6 +143,9 @@ TEST(PngCodec, LetterFKeepsItsOrientationAndColours) {
       ASSERT_EQ(p[2], test::InF(x, y) ? 0 : 255) << x << "," << y;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(RgbAndPalette, PngLetterF, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "palette" : "rgb"; });
 
 TEST(PngCodec, EveryEncodeVariantDecodesExactly) {
   Raster src = test::Pattern(37, 11, 3);
@@ -155,6 +162,48 @@ TEST(PngCodec, EveryEncodeVariantDecodesExactly) {
         DecodePng(file.data(), file.size(), back);
         ASSERT_EQ(back.pixels, src.pixels) << level << " " << strategy << " " << filters;
       }
+}
+
+// A picture of exactly `colours` colours (spread over the pixels, in columns).
+Raster WithColours(int colours) {
+  Raster r;
+  r.Allocate(40, 30, 3);
+  for (int y = 0; y < r.height; ++y)
+    for (int x = 0; x < r.width; ++x) {
+      const int c = (y * r.width + x) % colours;
+      uint8_t* p = r.Row(y) + 3 * x;
+      p[0] = static_cast<uint8_t>(c * 7);
+      p[1] = static_cast<uint8_t>(c >> 1);
+      p[2] = static_cast<uint8_t>(255 - c);
+    }
+  return r;
+}
+
+TEST(PngCodec, FewColoursAreWrittenAsPaletteIndicesOfTheSmallestDepth) {
+  struct Case {
+    int colours;
+    int colourType;
+    int depth;
+  };
+  for (Case c : {Case{1, PNG_COLOR_TYPE_PALETTE, 1}, {2, PNG_COLOR_TYPE_PALETTE, 1}, {3, PNG_COLOR_TYPE_PALETTE, 2},
+                 {16, PNG_COLOR_TYPE_PALETTE, 4}, {17, PNG_COLOR_TYPE_PALETTE, 8}, {256, PNG_COLOR_TYPE_PALETTE, 8},
+                 {257, PNG_COLOR_TYPE_RGB, 8}, {600, PNG_COLOR_TYPE_RGB, 8}}) {
+    Raster src = WithColours(c.colours);
+    std::vector<uint8_t> file = EncodePng(ViewOf(src));
+    EXPECT_EQ(file[25], c.colourType) << c.colours << " colours";
+    EXPECT_EQ(file[24], c.depth) << c.colours << " colours";
+    Raster back;
+    DecodePng(file.data(), file.size(), back);
+    ASSERT_EQ(back.channels, 3);
+    EXPECT_EQ(back.pixels, src.pixels) << c.colours << " colours";
+  }
+  // Switched off, or with alpha to keep, the rows stay RGB / RGBA.
+  PngEncodeOptions rgb;
+  rgb.palette = false;
+  EXPECT_EQ(EncodePng(ViewOf(WithColours(4)), rgb)[25], PNG_COLOR_TYPE_RGB);
+  PngEncodeOptions alpha;
+  alpha.alpha = true;
+  EXPECT_EQ(EncodePng(ViewOf(test::Pattern(4, 4, 4)), alpha)[25], PNG_COLOR_TYPE_RGB_ALPHA);
 }
 
 // --- Reading every colour type and bit depth ---------------------------------------------
@@ -320,6 +369,13 @@ void FixCrc(std::vector<uint8_t>& f, size_t chunkStart) {
   png_save_uint_32(&f[chunkStart + 8 + len], crc);
 }
 
+// Offset of the chunk `type` (its length field), or 0.
+size_t FindChunk(const std::vector<uint8_t>& f, const char* type) {
+  for (size_t at = 8; at + 12 <= f.size(); at += 12 + png_get_uint_32(&f[at]))
+    if (std::memcmp(&f[at + 4], type, 4) == 0) return at;
+  return 0;
+}
+
 struct BadCase {
   std::string name;
   std::vector<uint8_t> bytes;
@@ -342,7 +398,8 @@ std::vector<BadCase> BadFiles() {
   c.push_back({"bad_signature", with([](auto& b) { b[1] = 'Q'; }), "signature"});
   c.push_back({"bmp_magic", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}, "signature"});
   c.push_back({"bad_ihdr_crc", with([](auto& b) { b[29] ^= 1; }), "CRC"});
-  c.push_back({"bad_idat_crc", with([](auto& b) { b[41 + png_get_uint_32(&b[33])] ^= 1; }), "CRC"});
+  const size_t idat = FindChunk(good, "IDAT");
+  c.push_back({"bad_idat_crc", with([&](auto& b) { b[idat + 8 + png_get_uint_32(&b[idat])] ^= 1; }), "CRC"});
   c.push_back({"huge_dimensions", with([](auto& b) {
                  png_save_uint_32(&b[16], 100000);
                  png_save_uint_32(&b[20], 100000);
@@ -374,7 +431,6 @@ std::vector<BadCase> BadFiles() {
   {
     // Corrupt deflate data inside IDAT with a valid CRC.
     std::vector<uint8_t> b = good;
-    const size_t idat = 33;
     for (size_t i = idat + 10; i < idat + 20; ++i) b[i] ^= 0xA5;
     FixCrc(b, idat);
     c.push_back({"corrupt_deflate", b, ""});
