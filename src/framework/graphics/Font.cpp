@@ -37,8 +37,8 @@ void CosSin(int tenths, double& c, double& s) {
 
 int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
-// Text wider than this many pixels is cut off: no screen or print page is that wide, and the
-// mask must stay allocatable.
+// Text wider than this many pixels is measured and drawn cut off there: no screen or print page
+// is that wide, and the mask must stay allocatable.
 constexpr int64_t kMaxTextAdvance = 1 << 20;
 constexpr int64_t kMaxRasterPixels = int64_t{1} << 26;
 }  // namespace
@@ -191,9 +191,14 @@ TTextRaster TFont::Rasterize(std::string_view utf8) const {
   // Reused between calls: text is drawn on one thread, and most strings are short labels.
   static std::vector<Placed> placed;
   placed.clear();
+  // Text longer than any target is cut where its mask would stop being allocatable; a slanted
+  // line's bounding box grows with the square of its length.
+  const int64_t band = int64_t{in.ascent} + in.descent + 2 * in.ppem + 2;
+  const int64_t maxAdvance = esc % 900 == 0 ? std::min(kMaxTextAdvance, kMaxRasterPixels / band)
+                                            : static_cast<int64_t>(std::sqrt(double(kMaxRasterPixels))) - band;
   int64_t pen = 0;
   fontengine::ForEachCodePoint(utf8, [&](char32_t ch) {
-    if (pen >= kMaxTextAdvance) return;
+    if (pen >= maxAdvance) return;
     const int adv = in.CharAdvance(ch);
     const fontengine::Glyph& g = esc == 0 ? in.CharGlyph(ch) : in.GetGlyph(in.GlyphIndex(ch), esc);
     if (g.width > 0 && g.height > 0) {
@@ -207,7 +212,7 @@ TTextRaster TFont::Rasterize(std::string_view utf8) const {
     }
     pen += adv;
   });
-  const int width = static_cast<int>(std::min(pen, kMaxTextAdvance));
+  const int width = static_cast<int>(std::min(pen, maxAdvance));
   const int height = in.ascent + in.descent;
 
   TTextRaster r;

@@ -474,6 +474,20 @@ TEST(FontUtf8, NonAsciiTextMeasuresAndRenders) {
   EXPECT_NO_THROW(f.Rasterize(junk));
 }
 
+TEST(Font, OverlongTextIsCutInsteadOfExhaustingMemory) {
+  TFont f;
+  f.SetSize(72);
+  const std::string text(100000, 'W');
+  EXPECT_EQ(f.TextWidth(text), 1 << 20);
+  for (int esc : {0, 900, 450}) {
+    f.SetEscapement(esc);
+    TTextRaster r;
+    ASSERT_NO_THROW(r = f.Rasterize(text)) << esc;
+    EXPECT_GT(std::max(r.Width, r.Height), 4000) << esc;
+    EXPECT_LE(int64_t{r.Width} * r.Height, int64_t{1} << 26) << esc;
+  }
+}
+
 TEST(Font, RepeatedRasterizeGivesTheSameMask) {
   TFont f;
   f.SetStyle({fsBold, fsUnderline});
