@@ -137,7 +137,7 @@ class TComponent : public TPersistent {
   void RemoveLink(TComponent* other);
 
   TComponent* owner_ = nullptr;
-  std::vector<TComponent*> components_;   // owned, in insertion order
+  std::vector<TComponent*> components_;    // owned, in insertion order
   std::vector<TComponent*> freeNotifies_;  // mutual removal-notice partners
   std::string name_;
   TComponentState state_;

@@ -22,9 +22,12 @@ std::string Unqualified(std::string_view name) {
   size_t start = 0;
   for (size_t i = 0; i + 1 < name.size(); ++i) {
     char c = name[i];
-    if (c == '<' || c == '(') ++depth;
-    else if (c == '>' || c == ')') --depth;
-    else if (depth == 0 && c == ':' && name[i + 1] == ':') start = i + 2, ++i;
+    if (c == '<' || c == '(')
+      ++depth;
+    else if (c == '>' || c == ')')
+      --depth;
+    else if (depth == 0 && c == ':' && name[i + 1] == ':')
+      start = i + 2, ++i;
   }
   return std::string(name.substr(start));
 }
@@ -42,12 +45,13 @@ std::string Demangled(const char* mangled) {
 
 std::string TObject::ClassName() const {
   // type_info names are unique per type in one program, so the pointer is a good key.
-  static std::mutex mutex;
-  static std::unordered_map<const char*, std::string> cache;
+  // Never destroyed, so destructors of static objects may still ask.
+  static auto* mutex = new std::mutex;
+  static auto* cache = new std::unordered_map<const char*, std::string>;
   const char* mangled = typeid(*this).name();
-  std::lock_guard<std::mutex> lock(mutex);
-  auto it = cache.find(mangled);
-  if (it == cache.end()) it = cache.emplace(mangled, Demangled(mangled)).first;
+  std::lock_guard<std::mutex> lock(*mutex);
+  auto it = cache->find(mangled);
+  if (it == cache->end()) it = cache->emplace(mangled, Demangled(mangled)).first;
   return it->second;
 }
 

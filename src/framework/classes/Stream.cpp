@@ -114,14 +114,13 @@ void TMemoryStream::SaveToFile(const std::string& fileName) const {
 
 // --- TStringStream ---
 
-TStringStream::TStringStream(const std::string& data) {
-  data_.assign(data.begin(), data.end());
-}
+TStringStream::TStringStream(const std::string& data) { data_.assign(data.begin(), data.end()); }
 
 std::string TStringStream::DataString() const { return std::string(data_.begin(), data_.end()); }
 
 std::string TStringStream::ReadString(size_t count) {
-  std::string s(std::min<int64_t>(static_cast<int64_t>(count), std::max<int64_t>(0, Size() - position_)), '\0');
+  std::string s(std::min<int64_t>(static_cast<int64_t>(count), std::max<int64_t>(0, Size() - position_)),
+                '\0');
   s.resize(Read(s.data(), s.size()));
   return s;
 }
@@ -131,15 +130,20 @@ std::string TStringStream::ReadString(size_t count) {
 TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : fileName_(fileName) {
   if ((mode & fmCreate) == fmCreate) {
     fd_ = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0)
-      throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
+    if (fd_ < 0) throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
     return;
   }
   int flags = O_CLOEXEC;
   switch (mode & 0x0003) {
-    case fmOpenWrite: flags |= O_WRONLY; break;
-    case fmOpenReadWrite: flags |= O_RDWR; break;
-    default: flags |= O_RDONLY; break;
+    case fmOpenWrite:
+      flags |= O_WRONLY;
+      break;
+    case fmOpenReadWrite:
+      flags |= O_RDWR;
+      break;
+    default:
+      flags |= O_RDONLY;
+      break;
   }
   fd_ = ::open(fileName.c_str(), flags);
   if (fd_ < 0) throw EFOpenError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
@@ -195,7 +199,8 @@ int64_t TFileStream::Size() {
 
 void TFileStream::SetSize(int64_t newSize) {
   if (newSize < 0 || ::ftruncate(fd_, static_cast<off_t>(newSize)) != 0)
-    throw EStreamError("Cannot resize file \"" + fileName_ + "\". " + std::strerror(newSize < 0 ? EINVAL : errno));
+    throw EStreamError("Cannot resize file \"" + fileName_ + "\". " +
+                       std::strerror(newSize < 0 ? EINVAL : errno));
   if (Position() > newSize) Seek(0, soFromEnd);
 }
 

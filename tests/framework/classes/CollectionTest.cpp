@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                      c.Items(0)->SetValue(21);
                      c.EndUpdate();
                    },
-                   {21, 30, 40}, {-1}},
+                   {21, 30, 40},
+                   {-1}},
         ChangeCase{"NestedBatch",
                    [](TRecorder& c) {
                      c.BeginUpdate();
@@ -105,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                      c.Add();
                      c.EndUpdate();
                    },
-                   {10, 20, 30, 0, 0}, {-1}},
+                   {10, 20, 30, 0, 0},
+                   {-1}},
         ChangeCase{"ItemLeavesByDelete", [](TRecorder& c) { delete c.Items(0); }, {20, 30}, {-1}}),
     [](const auto& info) { return std::string(info.param.what); });
 
@@ -113,8 +115,8 @@ TEST(Collection, NotifiesAddedDeletingAndExtracting) {
   TRecorder c;
   Fill(c);
   c.Delete(1);
-  EXPECT_EQ(c.notes, (std::vector<std::string>{
-                         std::to_string(cnDeleting) + ":1", std::to_string(cnExtracting) + ":1"}));
+  EXPECT_EQ(c.notes, (std::vector<std::string>{std::to_string(cnDeleting) + ":1",
+                                               std::to_string(cnExtracting) + ":1"}));
 }
 
 struct BadIndex {
@@ -140,12 +142,12 @@ TEST_P(CollectionBadIndex, ThrowsListErrorAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CollectionBadIndex,
-    ::testing::Values(BadIndex{"ItemsPastEnd", [](TRecorder& c) { c.Items(3); }, "List index out of bounds (3)"},
-                      BadIndex{"ItemsNegative", [](TRecorder& c) { c.Items(-1); }, "List index out of bounds (-1)"},
-                      BadIndex{"Delete", [](TRecorder& c) { c.Delete(3); }, "List index out of bounds (3)"},
-                      BadIndex{"Insert", [](TRecorder& c) { c.Insert(4); }, "List index out of bounds (4)"},
-                      BadIndex{"InsertNegative", [](TRecorder& c) { c.Insert(-1); },
-                               "List index out of bounds (-1)"}),
+    ::testing::Values(
+        BadIndex{"ItemsPastEnd", [](TRecorder& c) { c.Items(3); }, "List index out of bounds (3)"},
+        BadIndex{"ItemsNegative", [](TRecorder& c) { c.Items(-1); }, "List index out of bounds (-1)"},
+        BadIndex{"Delete", [](TRecorder& c) { c.Delete(3); }, "List index out of bounds (3)"},
+        BadIndex{"Insert", [](TRecorder& c) { c.Insert(4); }, "List index out of bounds (4)"},
+        BadIndex{"InsertNegative", [](TRecorder& c) { c.Insert(-1); }, "List index out of bounds (-1)"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(Collection, AssignCopiesItemsInOneReport) {

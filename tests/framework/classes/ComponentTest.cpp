@@ -200,7 +200,8 @@ TEST(Component, OwnerThatIsAlsoReferencedClearsEveryReference) {
   // Partners of the form, last first; then the owned components die (last first), each
   // telling its remaining partners. Every notice saw a whole TProbe.
   const std::string seen = " remove TProbe probe-whole";
-  EXPECT_EQ(scope.log, (std::vector<std::string>{"chart" + seen, "outside" + seen, "chart" + seen, "second" + seen}));
+  EXPECT_EQ(scope.log,
+            (std::vector<std::string>{"chart" + seen, "outside" + seen, "chart" + seen, "second" + seen}));
 }
 
 TEST(Component, OwnerAndSiblingsHearOfAnOwnedComponentsRemoval) {
@@ -286,9 +287,10 @@ TEST_P(ComponentName, OnlyIdentifiersOrEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ComponentName,
-                         ::testing::Values(NameCase{"Chart1", true}, NameCase{"_x9", true}, NameCase{"", true},
-                                           NameCase{"1Chart", false}, NameCase{"Chart 1", false},
-                                           NameCase{"Chart-1", false}, NameCase{"Ch\xC3\xA4rt", false}));
+                         ::testing::Values(NameCase{"Chart1", true}, NameCase{"_x9", true},
+                                           NameCase{"", true}, NameCase{"1Chart", false},
+                                           NameCase{"Chart 1", false}, NameCase{"Chart-1", false},
+                                           NameCase{"Ch\xC3\xA4rt", false}));
 
 TEST(Component, NamesAreUniqueAmongTheOwnersComponentsIgnoringCase) {
   TComponent form(nullptr);

@@ -36,13 +36,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"Remove", [](auto& l) { EXPECT_EQ(l.Remove(&b), 1); }, {&a, &c}},
                       ListCase{"RemoveAbsent", [](auto& l) { EXPECT_EQ(l.Remove(&d), -1); }, {&a, &b, &c}},
                       ListCase{"Extract", [](auto& l) { EXPECT_EQ(l.Extract(&c), &c); }, {&a, &b}},
-                      ListCase{"ExtractAbsent", [](auto& l) { EXPECT_EQ(l.Extract(&d), nullptr); }, {&a, &b, &c}},
+                      ListCase{
+                          "ExtractAbsent", [](auto& l) { EXPECT_EQ(l.Extract(&d), nullptr); }, {&a, &b, &c}},
                       ListCase{"Exchange", [](auto& l) { l.Exchange(0, 2); }, {&c, &b, &a}},
                       ListCase{"MoveForward", [](auto& l) { l.Move(0, 2); }, {&b, &c, &a}},
                       ListCase{"MoveBack", [](auto& l) { l.Move(2, 0); }, {&c, &a, &b}},
                       ListCase{"SetCount", [](auto& l) { l.SetCount(4); }, {&a, &b, &c, nullptr}},
                       ListCase{"Clear", [](auto& l) { l.Clear(); }, {}},
-                      ListCase{"Duplicates", [](auto& l) { l.Add(&a); l.Remove(&a); }, {&b, &c, &a}}),
+                      ListCase{"Duplicates",
+                               [](auto& l) {
+                                 l.Add(&a);
+                                 l.Remove(&a);
+                               },
+                               {&b, &c, &a}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 struct BadCase {
@@ -69,7 +75,8 @@ TEST_P(ListBadIndex, ThrowsAndLeavesTheList) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListBadIndex,
     ::testing::Values(BadCase{"Items", [](auto& l) { l.Items(2); }, "List index out of bounds (2)"},
-                      BadCase{"SetItems", [](auto& l) { l.SetItems(-1, &c); }, "List index out of bounds (-1)"},
+                      BadCase{"SetItems", [](auto& l) { l.SetItems(-1, &c); },
+                              "List index out of bounds (-1)"},
                       BadCase{"Insert", [](auto& l) { l.Insert(3, &c); }, "List index out of bounds (3)"},
                       BadCase{"Delete", [](auto& l) { l.Delete(2); }, "List index out of bounds (2)"},
                       BadCase{"Exchange", [](auto& l) { l.Exchange(0, 5); }, "List index out of bounds (5)"},

@@ -125,7 +125,8 @@ TEST(FileStream, FileRoundTripAndOpenModes) {
   }
   TMemoryStream loaded;
   loaded.LoadFromFile(path);
-  EXPECT_EQ(std::string(static_cast<const char*>(loaded.Memory()), static_cast<size_t>(loaded.Size())), bytes);
+  EXPECT_EQ(std::string(static_cast<const char*>(loaded.Memory()), static_cast<size_t>(loaded.Size())),
+            bytes);
   EXPECT_EQ(loaded.Position(), 0);
   {
     TFileStream f(path, fmOpenReadWrite);  // keeps the content
