@@ -40,7 +40,7 @@ int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 // Text wider than this many pixels is measured and drawn cut off there: no screen or print page
 // is that wide, and the mask must stay allocatable.
 constexpr int64_t kMaxTextAdvance = 1 << 20;
-constexpr int64_t kMaxRasterPixels = int64_t{1} << 26;
+constexpr int64_t kMaxRasterPixels = int64_t{1} << 24;
 }  // namespace
 
 bool GetFontSmoothing() { return gSmoothing; }

@@ -478,13 +478,13 @@ TEST(Font, OverlongTextIsCutInsteadOfExhaustingMemory) {
   TFont f;
   f.SetSize(72);
   const std::string text(100000, 'W');
-  EXPECT_EQ(f.TextWidth(text), 1 << 20);
+  EXPECT_EQ(f.TextWidth(text), 1 << 20) << "measuring stops at a million pixels";
   for (int esc : {0, 900, 450}) {
     f.SetEscapement(esc);
     TTextRaster r;
     ASSERT_NO_THROW(r = f.Rasterize(text)) << esc;
-    EXPECT_GT(std::max(r.Width, r.Height), 4000) << esc;
-    EXPECT_LE(int64_t{r.Width} * r.Height, int64_t{1} << 26) << esc;
+    EXPECT_GT(std::max(r.Width, r.Height), 2000) << esc;
+    EXPECT_LE(int64_t{r.Width} * r.Height, int64_t{1} << 24) << esc;
   }
 }
 
