@@ -183,15 +183,31 @@ class FormReader {
   }
 
  private:
+  // A collection item on the way from a component down to a fix-up's object. Items may be
+  // freed before the fix-ups run (a collection given twice, a setter that trims one), so
+  // each is looked up again by its ID, outermost first, before the fix-up is used.
+  struct Anchor {
+    TCollection* collection;
+    TCollectionItem* item;
+    int id;
+  };
   struct Fixup {
     TPersistent* object;
     const TPropInfo* info;
     std::string target;
     TTextPos pos;
+    std::vector<Anchor> anchors;
   };
+
+  static bool StillThere(const Fixup& f) {
+    for (const Anchor& a : f.anchors)
+      if (a.collection->FindItemID(a.id) != a.item) return false;
+    return true;
+  }
 
   void Finish() {
     for (const Fixup& f : fixups_) {
+      if (!StillThere(f)) continue;  // its item is gone, and the reference with it
       TComponent* c = Resolve(f.target);
       if (!c)
         Fail(f.pos, "unresolved reference " + Quoted(f.target) + " (property " + Quoted(f.info->name) + " of " +
@@ -324,7 +340,7 @@ class FormReader {
         if (form::SameText(v.text, "nil")) {
           Call(v.pos, *cur, info, [&] { info->setComponent(*cur, nullptr); });
         } else {
-          fixups_.push_back(Fixup{cur, info, v.text, v.pos});
+          fixups_.push_back(Fixup{cur, info, v.text, v.pos, anchors_});
         }
         return;
       }
@@ -354,7 +370,9 @@ class FormReader {
       coll.Clear();
       for (const TItemNode& item : v.collection) {
         TCollectionItem* it = coll.Add();
+        anchors_.push_back(Anchor{&coll, it, it->ID()});
         Properties(*it, item.properties, depth + 1);
+        anchors_.pop_back();
       }
     } catch (...) {
       coll.EndUpdate();
@@ -382,6 +400,7 @@ class FormReader {
   std::string rootName_;
   TReader reader_;
   std::vector<Fixup> fixups_;
+  std::vector<Anchor> anchors_;  // the items being read, outermost first
   std::vector<TComponent*> loaded_;
 };
 

@@ -89,7 +89,6 @@ const TEnumInfo& EnumNamesOf(const std::type_info& type) {
 
 TClassInfo::TClassInfo(TSpec spec)
     : name_(std::move(spec.name)),
-      type_(spec.type),
       baseType_(spec.base),
       isComponent_(spec.isComponent),
       isInstance_(spec.isInstance),

@@ -169,7 +169,6 @@ class TClassInfo {
  private:
   void Resolve() const;
   std::string name_;
-  const std::type_info* type_;
   const std::type_info* baseType_;
   bool isComponent_;
   bool (*isInstance_)(const TPersistent&);

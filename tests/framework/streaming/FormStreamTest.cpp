@@ -367,6 +367,24 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 2, column 20: unterminated list"}),
     [](const ::testing::TestParamInfo<BadForm>& info) { return std::string(info.param.name); });
 
+TEST(FormStream, PropertyGivenTwiceTakesTheLastValue) {
+  // The first collection's items (and their pending references) are gone when the second
+  // is read; their references must not be resolved into freed items.
+  std::unique_ptr<TComponent> back = CreateComponentFromText(
+      "object Root: TTestComponent\n"
+      "  Count = 1\n"
+      "  Items = <\n    item\n      Link = A\n    end>\n"
+      "  Items = <\n    item\n      Caption = 'second'\n    end>\n"
+      "  Count = 2\n"
+      "  object A: TTestComponent\n  end\n"
+      "end\n");
+  auto& r = dynamic_cast<TTestComponent&>(*back);
+  EXPECT_EQ(r.Count(), 2);
+  ASSERT_EQ(r.Items()->Count(), 1);
+  EXPECT_EQ(r.Items()->Items(0)->Caption(), "second");
+  EXPECT_EQ(r.Items()->Items(0)->Link(), nullptr);
+}
+
 TEST(FormStream, UnknownRootClassCannotBeCreated) {
   EXPECT_THROW(CreateComponentFromText("object X: TNoSuchClass\nend\n"), EClassNotFound);
   EXPECT_THROW(CreateComponentFromText("object X: TFont\nend\n"), EReadError);
