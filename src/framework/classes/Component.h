@@ -13,10 +13,14 @@
 //   delete) goes through TComponent's destroying operator delete, which sends all notices and
 //   frees the owned components before any destructor runs.
 //   A component that is not deleted (a local, a by-value member, std::make_shared) is only
-//   destroyed by its destructor chain. To keep it whole for its notices, the destructor of every concrete
-//   component class begins with `NotifyDestroying();`. The call is idempotent and cheap, so
-//   writing it in every class of a hierarchy is fine; ~TComponent calls it as a last resort,
-//   when only the TComponent part is left.
+//   destroyed by its destructor chain. To keep it whole for its notices, the destructor of
+//   every concrete component class begins with `NotifyDestroying();`. The call is idempotent
+//   and cheap, so writing it in every class of a hierarchy is fine; ~TComponent calls it as a
+//   last resort, when only the TComponent part is left.
+//   Once the notices are out the component has no owner, no owned components and no
+//   partners, and is marked csDestroying; its members are destroyed after that.
+//   Component classes keep the default alignment (no alignas above 16): delete frees them
+//   with the plain operator delete.
 // * Notification() overrides call the inherited Notification() first; they must not throw.
 //   References that a class keeps to other components are plain pointers, registered with
 //   FreeNotification() and cleared in Notification(c, opRemove). The link is mutual: whichever
