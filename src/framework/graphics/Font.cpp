@@ -23,10 +23,18 @@ int NormaliseTenths(int tenths) {
 // Exact at the quarter turns, so 90-degree text lands on whole pixels.
 void CosSin(int tenths, double& c, double& s) {
   switch (tenths) {
-    case 0: c = 1, s = 0; return;
-    case 900: c = 0, s = 1; return;
-    case 1800: c = -1, s = 0; return;
-    case 2700: c = 0, s = -1; return;
+    case 0:
+      c = 1, s = 0;
+      return;
+    case 900:
+      c = 0, s = 1;
+      return;
+    case 1800:
+      c = -1, s = 0;
+      return;
+    case 2700:
+      c = 0, s = -1;
+      return;
     default: {
       const double a = tenths * std::numbers::pi / 1800.0;
       c = std::cos(a);
@@ -134,11 +142,14 @@ void TFont::Assign(const TPersistent* source) {
 
 bool TFont::Antialiased() const {
   switch (quality_) {
-    case fqNonAntialiased: return false;
+    case fqNonAntialiased:
+      return false;
     case fqAntialiased:
     case fqClearType:
-    case fqClearTypeNatural: return true;
-    default: return gSmoothing;
+    case fqClearTypeNatural:
+      return true;
+    default:
+      return gSmoothing;
   }
 }
 
@@ -194,8 +205,9 @@ TTextRaster TFont::Rasterize(std::string_view utf8) const {
   // Text longer than any target is cut where its mask would stop being allocatable; a slanted
   // line's bounding box grows with the square of its length.
   const int64_t band = int64_t{in.ascent} + in.descent + 2 * in.ppem + 2;
-  const int64_t maxAdvance = esc % 900 == 0 ? std::min(kMaxTextAdvance, kMaxRasterPixels / band)
-                                            : static_cast<int64_t>(std::sqrt(double(kMaxRasterPixels))) - band;
+  const int64_t maxAdvance = esc % 900 == 0
+                                 ? std::min(kMaxTextAdvance, kMaxRasterPixels / band)
+                                 : static_cast<int64_t>(std::sqrt(double(kMaxRasterPixels))) - band;
   int64_t pen = 0;
   fontengine::ForEachCodePoint(utf8, [&](char32_t ch) {
     if (pen >= maxAdvance) return;
@@ -219,7 +231,8 @@ TTextRaster TFont::Rasterize(std::string_view utf8) const {
   r.Antialiased = in.antialiased;
   const double cu[4] = {0, double(width), double(width), 0};
   const double cv[4] = {0, 0, double(height), double(height)};
-  for (int k = 0; k < 4; ++k) r.Cell[k] = TPoint{RoundHalfUp(rx(cu[k], cv[k])), RoundHalfUp(ry(cu[k], cv[k]))};
+  for (int k = 0; k < 4; ++k)
+    r.Cell[k] = TPoint{RoundHalfUp(rx(cu[k], cv[k])), RoundHalfUp(ry(cu[k], cv[k]))};
 
   // Decoration bands in cell coordinates: rows [v0, v1) across the advance width.
   struct Band {

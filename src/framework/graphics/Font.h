@@ -55,9 +55,9 @@ constexpr TFontCharset EASTEUROPE_CHARSET = 238;
 
 // A rendered string: a coverage mask placed relative to the TextOut point.
 struct TTextRaster {
-  int Left = 0, Top = 0;    // offset of coverage pixel (0, 0) from the TextOut point
+  int Left = 0, Top = 0;  // offset of coverage pixel (0, 0) from the TextOut point
   int Width = 0, Height = 0;
-  bool Antialiased = false;  // false: every coverage value is 0 or 255
+  bool Antialiased = false;       // false: every coverage value is 0 or 255
   std::vector<uint8_t> Coverage;  // Width * Height, 0..255, row-major
   // The text cell's corners (advance width x cell height, rotated by the escapement) relative
   // to the TextOut point: top-left, top-right, bottom-right, bottom-left. Unrotated:

@@ -282,9 +282,15 @@ Glyph Instance::Render(uint32_t index, int escapement) {
   if (escapement != 0) {
     double c, s;
     switch (escapement) {
-      case 900: c = 0, s = 1; break;
-      case 1800: c = -1, s = 0; break;
-      case 2700: c = 0, s = -1; break;
+      case 900:
+        c = 0, s = 1;
+        break;
+      case 1800:
+        c = -1, s = 0;
+        break;
+      case 2700:
+        c = 0, s = -1;
+        break;
       default: {
         const double a = escapement * std::numbers::pi / 1800.0;
         c = std::cos(a);

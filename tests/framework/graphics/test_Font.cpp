@@ -129,7 +129,8 @@ TEST(Font, EverySetFiresOneChangeEvenWithTheSameValue) {
       {"Quality", [](TFont& f) { f.SetQuality(fqAntialiased); }},
       {"Orientation", [](TFont& f) { f.SetOrientation(450); }},
       {"Escapement", [](TFont& f) { f.SetEscapement(0); }},
-      {"Assign", [](TFont& f) {
+      {"Assign",
+       [](TFont& f) {
          TFont other;
          f.Assign(&other);
        }},
@@ -206,14 +207,14 @@ TEST_P(FontFallback, ResolvesToTheInstalledFamily) {
   EXPECT_GT(f.TextWidth("Text"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FontFallback,
-    ::testing::Values(FaceCase{"Tahoma", fpDefault, "DejaVu Sans"},
-                      FaceCase{"No Such Family 1234", fpDefault, "DejaVu Sans"},
-                      FaceCase{"", fpDefault, "DejaVu Sans"}, FaceCase{"dejavu sans", fpDefault, "DejaVu Sans"},
-                      FaceCase{"DejaVu Serif", fpDefault, "DejaVu Serif"},
-                      FaceCase{"DejaVu Sans Mono", fpDefault, "DejaVu Sans Mono"},
-                      FaceCase{"Courier Nowhere", fpFixed, "DejaVu Sans Mono"}));
+INSTANTIATE_TEST_SUITE_P(Table, FontFallback,
+                         ::testing::Values(FaceCase{"Tahoma", fpDefault, "DejaVu Sans"},
+                                           FaceCase{"No Such Family 1234", fpDefault, "DejaVu Sans"},
+                                           FaceCase{"", fpDefault, "DejaVu Sans"},
+                                           FaceCase{"dejavu sans", fpDefault, "DejaVu Sans"},
+                                           FaceCase{"DejaVu Serif", fpDefault, "DejaVu Serif"},
+                                           FaceCase{"DejaVu Sans Mono", fpDefault, "DejaVu Sans Mono"},
+                                           FaceCase{"Courier Nowhere", fpFixed, "DejaVu Sans Mono"}));
 
 TEST(Font, BoldUsesTheFamilysBoldFaceAndIsWider) {
   TFont regular, bold;
@@ -313,17 +314,17 @@ TEST_P(FontRenderMode, CoverageFollowsQualityAndSmoothing) {
   EXPECT_EQ(ink.onlyMono, !c.antialiased);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FontRenderMode,
-    ::testing::Values(ModeCase{"DefaultMono", false, fqDefault, false},
-                      ModeCase{"DefaultSmoothed", true, fqDefault, true},
-                      ModeCase{"DraftFollowsSmoothing", true, fqDraft, true},
-                      ModeCase{"ProofMono", false, fqProof, false},
-                      ModeCase{"Antialiased", false, fqAntialiased, true},
-                      ModeCase{"ClearType", false, fqClearType, true},
-                      ModeCase{"ClearTypeNatural", false, fqClearTypeNatural, true},
-                      ModeCase{"NonAntialiasedDespiteSmoothing", true, fqNonAntialiased, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, FontRenderMode,
+                         ::testing::Values(ModeCase{"DefaultMono", false, fqDefault, false},
+                                           ModeCase{"DefaultSmoothed", true, fqDefault, true},
+                                           ModeCase{"DraftFollowsSmoothing", true, fqDraft, true},
+                                           ModeCase{"ProofMono", false, fqProof, false},
+                                           ModeCase{"Antialiased", false, fqAntialiased, true},
+                                           ModeCase{"ClearType", false, fqClearType, true},
+                                           ModeCase{"ClearTypeNatural", false, fqClearTypeNatural, true},
+                                           ModeCase{"NonAntialiasedDespiteSmoothing", true, fqNonAntialiased,
+                                                    false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Font, SmoothingSwitchReachesAFontAlreadyUsed) {
   TFont f;
@@ -337,7 +338,6 @@ TEST(Font, SmoothingSwitchReachesAFontAlreadyUsed) {
   EXPECT_FALSE(f.Rasterize("Aa").Antialiased);
 }
 
-
 TEST(Font, EscapementRotatesTheCellCounterClockwise) {
   TFont f;
   f.SetSize(14);
@@ -348,12 +348,8 @@ TEST(Font, EscapementRotatesTheCellCounterClockwise) {
     TPoint tr, br, bl;
   };
   const Case cases[] = {
-      {0, {w, 0}, {w, h}, {0, h}},
-      {900, {0, -w}, {h, -w}, {h, 0}},
-      {1800, {-w, 0}, {-w, -h}, {0, -h}},
-      {2700, {0, w}, {-h, w}, {-h, 0}},
-      {-900, {0, w}, {-h, w}, {-h, 0}},
-      {4500, {0, -w}, {h, -w}, {h, 0}},
+      {0, {w, 0}, {w, h}, {0, h}},      {900, {0, -w}, {h, -w}, {h, 0}},  {1800, {-w, 0}, {-w, -h}, {0, -h}},
+      {2700, {0, w}, {-h, w}, {-h, 0}}, {-900, {0, w}, {-h, w}, {-h, 0}}, {4500, {0, -w}, {h, -w}, {h, 0}},
   };
   const int unrotatedInk = InkOf(f.Rasterize(text)).count;
   for (const Case& c : cases) {
@@ -465,8 +461,13 @@ TEST(FontUtf8, DecodesAndReplacesInvalidBytes) {
 
 TEST(FontUtf8, NonAsciiTextMeasuresAndRenders) {
   TFont f;
-  EXPECT_EQ(f.TextWidth("\xC3\x9Cn\xC3\xAF"), f.TextWidth("\xC3\x9C") + f.TextWidth("n") + f.TextWidth("\xC3\xAF"));
-  EXPECT_GT(InkOf(f.Rasterize("\xC3\x9Cn\xC3\xAF" "c\xC3\xB6" "d\xC3\xA9")).count, 0);  // Ünïcödé
+  EXPECT_EQ(f.TextWidth("\xC3\x9Cn\xC3\xAF"),
+            f.TextWidth("\xC3\x9C") + f.TextWidth("n") + f.TextWidth("\xC3\xAF"));
+  EXPECT_GT(InkOf(f.Rasterize("\xC3\x9Cn\xC3\xAF"
+                              "c\xC3\xB6"
+                              "d\xC3\xA9"))
+                .count,
+            0);  // Ünïcödé
   EXPECT_EQ(f.TextWidth("\xFF"), f.TextWidth("\xEF\xBF\xBD")) << "an invalid byte draws as U+FFFD";
   std::string junk;
   for (int b = 0; b < 256; ++b) junk += static_cast<char>(b);
@@ -527,7 +528,8 @@ TEST(Font, WritesASampleSheet) {
   c->Brush()->SetColor(clWhite);
   c->FillRect(Rect(0, 0, 640, 560));
   int y = 4;
-  auto line = [&](const std::string& name, int size, TFontStyles style, TFontQuality q, const std::string& text) {
+  auto line = [&](const std::string& name, int size, TFontStyles style, TFontQuality q,
+                  const std::string& text) {
     TFont f;
     f.SetName(name);
     f.SetSize(size);
@@ -548,7 +550,10 @@ TEST(Font, WritesASampleSheet) {
   line("DejaVu Serif", 12, {}, fqDefault, "DejaVu Serif 12 pt");
   line("Courier New", 12, {}, fqDefault, "Courier New -> DejaVu Sans 12 pt");
   line("DejaVu Sans Mono", 12, {}, fqDefault, "DejaVu Sans Mono 12 pt");
-  line("Tahoma", 12, {}, fqAntialiased, "Antialiased 12 pt \xC3\x9Cn\xC3\xAF" "c\xC3\xB6" "d\xC3\xA9 \xE2\x82\xAC");
+  line("Tahoma", 12, {}, fqAntialiased,
+       "Antialiased 12 pt \xC3\x9Cn\xC3\xAF"
+       "c\xC3\xB6"
+       "d\xC3\xA9 \xE2\x82\xAC");
   line("Tahoma", 16, {fsBold}, fqAntialiased, "Antialiased bold 16 pt");
   TFont solid;
   solid.SetSize(12);
