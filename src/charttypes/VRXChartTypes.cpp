@@ -1,0 +1,59 @@
+#include "charttypes/VRXChartTypes.h"
+
+#include "control/VRXChart.h"
+#include "control/VRXChartArea.h"
+
+#if __has_include("data/VRXChartSeries.h")
+#include "data/VRXChartSeries.h"
+#define VRX_HAVE_CHART_SERIES 1
+#endif
+
+namespace vrx {
+
+TVRXChartCTAbstract::TVRXChartCTAbstract(TComponent* owner) : TVRXCustomComponent(owner) {}
+
+TVRXChartCTAbstract::~TVRXChartCTAbstract() {
+  NotifyDestroying();
+  RemoveFromChartArea();
+}
+
+void TVRXChartCTAbstract::SetSeries(TVRXChartSeries* value) {
+#ifdef VRX_HAVE_CHART_SERIES
+  if (series_ != nullptr) RemoveFreeNotification(series_);
+  series_ = value;
+  if (series_ != nullptr) FreeNotification(series_);
+#else
+  series_ = value;
+#endif
+}
+
+void TVRXChartCTAbstract::Notification(TComponent* component, TOperation operation) {
+  TVRXCustomComponent::Notification(component, operation);
+#ifdef VRX_HAVE_CHART_SERIES
+  if (operation == opRemove && series_ != nullptr && component == static_cast<TComponent*>(series_))
+    series_ = nullptr;
+#endif
+}
+
+void TVRXChartCTAbstract::ResetMainOwner(TPersistent* mainOwner) { mainOwner_ = mainOwner; }
+
+bool TVRXChartCTAbstract::IsChanged() { return changed_; }
+
+void TVRXChartCTAbstract::NoChanged() { changed_ = false; }
+
+void TVRXChartCTAbstract::Draw(TBitmap* /*bitmap*/, const TRect& /*rect*/, TVRXChartData* /*data*/,
+                               TVRXChartPersistent* /*owner*/) {}
+
+void TVRXChartCTAbstract::SaveStateToXML(const IVRXXmlNode& /*node*/, const std::string& /*suffix*/) {}
+
+void TVRXChartCTAbstract::LoadStateFromXML(const IVRXXmlNode& /*node*/, const std::string& /*suffix*/) {}
+
+void TVRXChartCTAbstract::HighestOwnerRepaint() {
+  if (auto* chart = dynamic_cast<TVRXCustomChart*>(mainOwner_)) chart->Invalidate();
+}
+
+void TVRXChartCTAbstract::RemoveFromChartArea() {
+  if (chartArea_ != nullptr) chartArea_->SetChartType(nullptr);
+}
+
+}  // namespace vrx
