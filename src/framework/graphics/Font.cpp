@@ -124,7 +124,6 @@ void TFont::SetEscapement(int tenths) {
 
 void TFont::Assign(const TPersistent* source) {
   if (const auto* f = dynamic_cast<const TFont*>(source)) {
-    if (f == this) return;
     name_ = f->name_;
     height_ = f->height_;
     color_ = f->color_;
