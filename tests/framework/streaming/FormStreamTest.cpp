@@ -66,6 +66,7 @@ struct Tree {
     TBitmap bmp(3, 2);
     bmp.ScanLine(1)[2] = 0xFF;  // one red pixel, bottom left
     r.Picture()->SetGraphic(&bmp);
+    r.Values()->Blob() = std::string("\x00\x01\xFEz", 4);
     r.SetPartner(b);
 
     a->SetPartner(b);  // forward
@@ -128,6 +129,7 @@ TEST(FormStream, TreeRoundTripsEqual) {
   EXPECT_EQ(Bits(std::get<double>(items[5])), Bits(1e-300));
   EXPECT_EQ(Bits(std::get<double>(items[6])), Bits(std::numeric_limits<double>::denorm_min()));
 
+  EXPECT_EQ(r.Values()->Blob(), std::string("\x00\x01\xFEz", 4));
   ASSERT_NE(r.Picture()->Graphic(), nullptr);
   TBitmap* bmp = r.Picture()->Bitmap();
   ASSERT_EQ(bmp->Width(), 3);
@@ -154,7 +156,7 @@ TEST(FormStream, TextLooksAsDocumented) {
                            "  Line.Color = 1193046\n", "  Line.Pen.Style = psDashDot\n",
                            "  Font.Name = 'DejaVu Serif'\n", "  Items = <\n    item\n      Caption = 'first'\n",
                            "      Link = B.C\n", "  Values.Kind = tvMixed\n", "  Values.FValues = (\n    0.1\n    12.5c\n",
-                           "  Picture.Data = {\n", "  Partner = B\n", "  object A: TTestComponent\n", "    Partner = B\n  end\n",
+                           "  Picture.Data = {\n", "  Values.Blob = {\n    0001FE7A}\n", "  Partner = B\n", "  object A: TTestComponent\n", "    Partner = B\n  end\n",
                            "    object C: TTestDerived\n", "      Partner = A\n      Extra = 8\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << text;
   }
@@ -347,6 +349,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 4, column 5: property 'FValues': expected a string, found a date"},
         BadForm{"DefinedNotAList", "object Root: TTestComponent\n  Values.FValues = 1.5\nend\n",
                 "line 2, column 20: property 'FValues': expected a list, found a float"},
+        BadForm{"BinaryExpected", "object Root: TTestComponent\n  Values.Blob = (1)\n  end\n",
+                "line 2, column 17: property 'Blob' expects binary data, found a list"},
         BadForm{"PictureNotBinary", "object Root: TTestComponent\n  Picture.Data = 'png'\nend\n", "expected binary data"},
         BadForm{"PictureCorrupt", "object Root: TTestComponent\n  Picture.Data = {00112233}\nend\n",
                 "line 2, column 18: property 'Picture'"},

@@ -1,5 +1,6 @@
 #include "TestClasses.h"
 
+#include "framework/classes/Stream.h"
 #include "framework/core/Exceptions.h"
 #include "framework/streaming/Published.h"
 
@@ -111,6 +112,13 @@ void TTestValues::DefineProperties(TFiler* filer) {
         w.WriteListEnd();
       },
       !items_.empty());
+  filer->DefineBinaryProperty(
+      "Blob",
+      [this](TStream& s) {
+        blob_.resize(static_cast<size_t>(s.Size()));
+        s.ReadBuffer(blob_.data(), blob_.size());
+      },
+      [this](TStream& s) { s.WriteBuffer(blob_.data(), blob_.size()); }, !blob_.empty());
 }
 
 }  // namespace vrx::streamtest

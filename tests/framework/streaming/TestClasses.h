@@ -51,9 +51,12 @@ class TTestValues : public TPersistent {
   void SetKind(TTestValueKind v) { kind_ = v; }
   std::vector<Item>& Items() { return items_; }
   const std::vector<Item>& Items() const { return items_; }
+  // Raw bytes under a binary defined property.
+  std::string& Blob() { return blob_; }
   void DefineProperties(TFiler* filer) override;
 
  private:
+  std::string blob_;
   TTestValueKind kind_ = tvNumber;
   std::vector<Item> items_;
 };
