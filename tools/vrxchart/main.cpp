@@ -1,12 +1,14 @@
 // vrxchart: renders charts from form files, CSV data and XML state documents.
 #include <CLI/CLI.hpp>
 
+#include "framework/core/Version.h"
+
 #include <iostream>
 #include <string>
 
 int main(int argc, char** argv) {
   CLI::App app{"vrxchart: render charts from form files, CSV data and XML state documents"};
-  app.set_version_flag("--version", std::string("vrxchart ") + VRX_VERSION);
+  app.set_version_flag("--version", std::string("vrxchart ") + vrx::kVRXVersion);
   app.require_subcommand(0, 1);
 
   std::string demoDir = "vrxchart-demo";

@@ -8,12 +8,13 @@
 #include "framework/classes/Collection.h"
 #include "framework/classes/Component.h"
 #include "framework/classes/Persistent.h"
+#include "framework/core/Version.h"
 
 namespace vrx {
 
 // The package the maker's design-time tools show; the version follows the project's.
 inline constexpr const char* kVRXPackageName = "VRX Chart";
-inline constexpr const char* kVRXPackageVersion = "0.1.0";
+inline constexpr const char* kVRXPackageVersion = kVRXVersion;
 
 // A persistent object made with an owner. The framework's "virtual constructor" is a
 // TVRXObjectClass: a factory that makes an object of a given class with an owner.
