@@ -13,12 +13,30 @@ namespace vrx {
 
 namespace {
 
-void PublishComponent(TPublisher<TComponent>& p) { p.Prop("Tag", &TComponent::Tag, &TComponent::SetTag, 0); }
+// Name is carried by the object header; it is published for access by path.
+void PublishComponent(TPublisher<TComponent>& p) {
+  p.Prop("Name", &TComponent::Name, &TComponent::SetName).Stored(false);
+  p.Prop("Tag", &TComponent::Tag, &TComponent::SetTag, 0);
+}
+
+const TIdentMap& CharsetNames() {
+  static const TIdentMap names = {
+      {ANSI_CHARSET, "ANSI_CHARSET"},         {DEFAULT_CHARSET, "DEFAULT_CHARSET"},
+      {SYMBOL_CHARSET, "SYMBOL_CHARSET"},     {SHIFTJIS_CHARSET, "SHIFTJIS_CHARSET"},
+      {HANGEUL_CHARSET, "HANGEUL_CHARSET"},   {GB2312_CHARSET, "GB2312_CHARSET"},
+      {CHINESEBIG5_CHARSET, "CHINESEBIG5_CHARSET"}, {OEM_CHARSET, "OEM_CHARSET"},
+      {GREEK_CHARSET, "GREEK_CHARSET"},       {TURKISH_CHARSET, "TURKISH_CHARSET"},
+      {HEBREW_CHARSET, "HEBREW_CHARSET"},     {ARABIC_CHARSET, "ARABIC_CHARSET"},
+      {BALTIC_CHARSET, "BALTIC_CHARSET"},     {RUSSIAN_CHARSET, "RUSSIAN_CHARSET"},
+      {THAI_CHARSET, "THAI_CHARSET"},         {EASTEUROPE_CHARSET, "EASTEUROPE_CHARSET"},
+  };
+  return names;
+}
 
 // The font has no defaults but Orientation, Pitch and Quality: its holder often sets its own
 // initial font, so the other properties are always written, as the framework does.
 void PublishFont(TPublisher<TFont>& p) {
-  p.Prop("Charset", &TFont::Charset, &TFont::SetCharset);
+  p.IdentProp("Charset", &TFont::Charset, &TFont::SetCharset, CharsetNames());
   p.ColorProp("Color", &TFont::Color, &TFont::SetColor);
   p.Prop("Height", &TFont::Height, &TFont::SetHeight);
   p.Prop("Name", &TFont::Name, &TFont::SetName);

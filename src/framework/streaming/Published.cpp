@@ -313,6 +313,20 @@ form::TValue ColorValue(TColor c) {
   return form::TValue::MakeInteger(c);
 }
 
+form::TValue MappedValue(int64_t v, const TIdentMap& map) {
+  for (const TIdentMapEntry& e : map)
+    if (e.value == v) return form::TValue::MakeIdent(e.name);
+  return form::TValue::MakeInteger(v);
+}
+
+int64_t MappedOf(const form::TValue& v, const TIdentMap& map) {
+  if (v.kind == form::TValueKind::Integer) return v.integer;
+  if (v.kind != form::TValueKind::Ident) Mismatch(v, "an integer or a name");
+  for (const TIdentMapEntry& e : map)
+    if (form::SameText(e.name, v.text)) return e.value;
+  throw TValueMismatch{v.pos, "'" + v.text + "' is not a known name"};
+}
+
 TColor ColorOf(const form::TValue& v) {
   if (v.kind == form::TValueKind::Ident) {
     if (auto c = IdentToColor(v.text)) return *c;

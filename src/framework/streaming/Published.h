@@ -100,6 +100,14 @@ const TEnumInfo& EnumNamesOf(const std::type_info& type);
   [[maybe_unused]] static const bool VRX_PP_CAT(vrx_enum_names_, __LINE__) = \
       ::vrx::RegisterEnumNames(typeid(Type), #Type, {__VA_ARGS__})
 
+// Names for some values of an integer property (the framework's charset names,
+// DEFAULT_CHARSET = 1); other values are written as numbers.
+struct TIdentMapEntry {
+  int64_t value;
+  const char* name;
+};
+using TIdentMap = std::vector<TIdentMapEntry>;
+
 // ---- Property and class descriptions ----
 
 // A value of the wrong kind for a property, found while converting (the reader adds which
@@ -254,6 +262,8 @@ form::TValue SetValue(uint64_t bits, const std::type_info& type);
 uint64_t SetBits(const form::TValue& v, const std::type_info& type);
 Currency CurrencyOf(const form::TValue& v);
 form::TValue ColorValue(TColor c);
+form::TValue MappedValue(int64_t v, const TIdentMap& map);
+int64_t MappedOf(const form::TValue& v, const TIdentMap& map);
 TColor ColorOf(const form::TValue& v);
 
 // Conversions between a C++ value and a form value, per kind.
@@ -452,6 +462,26 @@ class TPublisher {
     };
     return b;
   }
+  // An integer written by name where the map has one (Charset = DEFAULT_CHARSET). The map
+  // must outlive the declaration (a static).
+  template <class G, class S>
+  TPropBuilder<T> IdentProp(std::string name, G get, S set, const TIdentMap& map) {
+    using V = detail::GetterType<T, G>;
+    static_assert(std::is_integral_v<V> && !std::is_same_v<V, bool>, "an identifier property reads an integer");
+    const TIdentMap* m = &map;
+    TPropInfo& info = Add(std::move(name), TPropKind::Integer, detail::TypeNameOf(TPropKind::Integer));
+    info.get = [get, m](const TPersistent& o) {
+      return detail::MappedValue(static_cast<int64_t>(std::invoke(get, detail::Self<T>(o))), *m);
+    };
+    info.set = [set, m](TPersistent& o, const form::TValue& v) {
+      form::TValue n = form::TValue::MakeInteger(detail::MappedOf(v, *m));
+      n.pos = v.pos;
+      n.text = v.text;
+      std::invoke(set, detail::Self<T>(o), detail::Scalar<V>::IntegerInRange(n));
+    };
+    return TPropBuilder<T>(info);
+  }
+
   template <class G, class S>
   TPropBuilder<T> ColorProp(std::string name, G get, S set) {
     static_assert(std::is_same_v<detail::GetterType<T, G>, TColor>, "a colour property reads a TColor");

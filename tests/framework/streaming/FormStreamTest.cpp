@@ -169,7 +169,7 @@ TEST(FormStream, DefaultsAreLeftOut) {
   // Only what has no default remains: the font (as the framework writes it) and the collection.
   EXPECT_EQ(WriteComponentToText(fresh),
             "object Fresh: TTestComponent\n"
-            "  Font.Charset = 1\n"
+            "  Font.Charset = DEFAULT_CHARSET\n"
             "  Font.Color = clBlack\n"
             "  Font.Height = -11\n"
             "  Font.Name = 'Tahoma'\n"
@@ -242,7 +242,7 @@ TEST(FormStream, LoneObjectRoundTrips) {
   std::string text = WriteObjectToText(font);
   EXPECT_EQ(text,
             "object TFont\n"
-            "  Charset = 1\n"
+            "  Charset = DEFAULT_CHARSET\n"
             "  Color = clMaroon\n"
             "  Height = -20\n"
             "  Name = 'DejaVu Sans Mono'\n"

@@ -53,10 +53,12 @@ TEST(Published, DeclarationsAreInheritedInOrder) {
   EXPECT_EQ(derived->Base()->Base(), FindClassInfo("TComponent"));
   const auto& props = derived->Properties();
   ASSERT_GE(props.size(), 3u);
-  EXPECT_EQ(props.front()->name, "Tag");  // from TComponent
-  EXPECT_EQ(props[1]->name, "Count");
-  EXPECT_EQ(props.back()->name, "Extra");
-  EXPECT_EQ(derived->FindProperty("extra"), props.back());
+  EXPECT_EQ(props[0]->name, "Name");  // from TComponent
+  EXPECT_EQ(props[1]->name, "Tag");
+  EXPECT_EQ(props[2]->name, "Count");
+  EXPECT_EQ(props[props.size() - 2]->name, "Extra");
+  EXPECT_EQ(props.back()->name, "Half");
+  EXPECT_EQ(derived->FindProperty("extra"), props[props.size() - 2]);
   EXPECT_TRUE(derived->IsComponentClass());
   EXPECT_TRUE(derived->CanCreate());
 
@@ -117,6 +119,8 @@ TEST_F(PropertyPath, GetsAndSetsScalarsAsText) {
       {"Items[0].Caption", "zero", "nil", "nil"},
       {"items[1].line.color", "clBlack", "clGreen", "clGreen"},
       {"Partner", "", "Other", "Other"},
+      {"Name", "Root", "Renamed", "Renamed"},
+      {"Font.Charset", "DEFAULT_CHARSET", "204", "RUSSIAN_CHARSET"},
       {"Line", "(TTestLine)", nullptr, nullptr},
       {"Items", "<2 items>", nullptr, nullptr},
       {"Picture", "(empty)", nullptr, nullptr},
@@ -150,6 +154,8 @@ TEST_F(PropertyPath, RefusesWhatItCannotFindOrTake) {
       {"Line.Width", "-5", "a width is never negative"},
       {"Partner", "Nobody", "no component named 'Nobody'"},
       {"Color", "clPlaid", "not a colour name"},
+      {"Font.Charset", "256", "out of range"},
+      {"Name", "not a name", "not a valid component name"},
   };
   for (const auto& c : bad) {
     try {
@@ -162,6 +168,19 @@ TEST_F(PropertyPath, RefusesWhatItCannotFindOrTake) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
+}
+
+TEST(Published, LambdasAndStoredPredicates) {
+  // "Half" is declared with lambdas and is written only while Extra is even.
+  TTestDerived d(nullptr);
+  d.SetExtra(8);
+  EXPECT_NE(WriteComponentToText(d).find("  Half = 4\n"), std::string::npos);
+  d.SetExtra(9);
+  EXPECT_EQ(WriteComponentToText(d).find("Half"), std::string::npos);
+  TPropertyRef half = FindProperty(d, "Half");
+  ASSERT_TRUE(half);
+  half.SetText("21");
+  EXPECT_EQ(d.Extra(), 42);
 }
 
 TEST_F(PropertyPath, ListsEveryPath) {

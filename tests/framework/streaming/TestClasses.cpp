@@ -45,7 +45,13 @@ VRX_PUBLISHED(TTestComponent, TComponent) {
   p.Prop("Partner", &TTestComponent::Partner, &TTestComponent::SetPartner);
 }
 
-VRX_PUBLISHED(TTestDerived, TTestComponent) { p.Prop("Extra", &TTestDerived::Extra, &TTestDerived::SetExtra, 7); }
+VRX_PUBLISHED(TTestDerived, TTestComponent) {
+  p.Prop("Extra", &TTestDerived::Extra, &TTestDerived::SetExtra, 7);
+  p.Prop(
+       "Half", [](const TTestDerived& d) { return d.Extra() / 2; },
+       [](TTestDerived& d, int v) { d.SetExtra(v * 2); })
+      .Stored(&TTestDerived::ExtraIsEven);
+}
 
 TTestComponent::TTestComponent(TComponent* owner)
     : TComponent(owner),

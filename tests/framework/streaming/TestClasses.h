@@ -156,6 +156,7 @@ class TTestDerived : public TTestComponent {
   ~TTestDerived() override { NotifyDestroying(); }
   int Extra() const { return extra_; }
   void SetExtra(int v) { extra_ = v; }
+  bool ExtraIsEven() const { return extra_ % 2 == 0; }
 
  private:
   int extra_ = 7;
