@@ -59,6 +59,13 @@ TEST(Published, DeclarationsAreInheritedInOrder) {
   EXPECT_EQ(props[props.size() - 2]->name, "Extra");
   EXPECT_EQ(props.back()->name, "Half");
   EXPECT_EQ(derived->FindProperty("extra"), props[props.size() - 2]);
+  // Count is redeclared with another default: it keeps its place, the new default counts.
+  EXPECT_EQ(std::count_if(props.begin(), props.end(), [](const TPropInfo* p) { return p->name == "Count"; }), 1);
+  TTestDerived fresh(nullptr);
+  EXPECT_TRUE(props[2]->HoldsDefault(fresh));
+  fresh.SetCount(0);
+  EXPECT_FALSE(props[2]->HoldsDefault(fresh));
+  EXPECT_TRUE(FindClassInfo("TTestComponent")->FindProperty("Count")->HoldsDefault(fresh));
   EXPECT_TRUE(derived->IsComponentClass());
   EXPECT_TRUE(derived->CanCreate());
 

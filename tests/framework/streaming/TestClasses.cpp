@@ -46,6 +46,7 @@ VRX_PUBLISHED(TTestComponent, TComponent) {
 }
 
 VRX_PUBLISHED(TTestDerived, TTestComponent) {
+  p.Prop("Count", &TTestDerived::Count, &TTestDerived::SetCount, 5);
   p.Prop("Extra", &TTestDerived::Extra, &TTestDerived::SetExtra, 7);
   p.Prop(
        "Half", [](const TTestDerived& d) { return d.Extra() / 2; },

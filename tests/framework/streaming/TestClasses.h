@@ -149,10 +149,11 @@ class TTestComponent : public TComponent {
   TTestComponent* partner_ = nullptr;
 };
 
-// A second component class that derives from the first and adds one property.
+// A second component class that derives from the first, adds properties and starts with
+// another Count, which it redeclares with that default.
 class TTestDerived : public TTestComponent {
  public:
-  using TTestComponent::TTestComponent;
+  explicit TTestDerived(TComponent* owner) : TTestComponent(owner) { SetCount(5); }
   ~TTestDerived() override { NotifyDestroying(); }
   int Extra() const { return extra_; }
   void SetExtra(int v) { extra_ = v; }
