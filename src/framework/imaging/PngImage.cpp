@@ -203,9 +203,25 @@ PngEncodeOptions PngLibraryDefaults() {
 
 size_t DecodePng(const uint8_t* data, size_t size, Raster& out, const DecodeLimits& limits) {
   if (size < 8 || std::memcmp(data, kSignature, 8) != 0) Fail(kFormat, "not a PNG file (bad signature)");
+  // Walk the chunks first: libpng sizes some buffers by a chunk's declared length, so a length
+  // beyond the data must be refused here, before it can turn into a huge allocation.
+  uint64_t idatBytes = 0;
+  size_t end = 8;
+  for (;;) {
+    if (size - end < 12) Fail(kFormat, "truncated data (no IEND chunk)");
+    const uint32_t length = png_get_uint_32(data + end);
+    char type[5] = {0, 0, 0, 0, 0};
+    std::memcpy(type, data + end + 4, 4);
+    for (char& ch : type)
+      if (ch != 0 && !((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))) ch = '?';
+    if (length > size - end - 12) Fail(kFormat, std::string("truncated ") + type + " chunk");
+    if (std::memcmp(type, "IDAT", 4) == 0) idatBytes += length;
+    end += 12 + static_cast<size_t>(length);
+    if (std::memcmp(type, "IEND", 4) == 0) break;
+  }
   Reader r;
   r.data = data;
-  r.size = size;
+  r.size = end;
   r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, static_cast<PngState*>(&r), OnError, OnWarning);
   if (!r.png) throw std::bad_alloc();
   r.info = png_create_info_struct(r.png);
@@ -224,7 +240,7 @@ size_t DecodePng(const uint8_t* data, size_t size, Raster& out, const DecodeLimi
                          : ((hi.colorType & PNG_COLOR_MASK_COLOR) ? 3 : 1) + ((hi.colorType & PNG_COLOR_MASK_ALPHA) ? 1 : 0);
   const uint64_t rawBytes =
       static_cast<uint64_t>(hi.height) * (1 + (static_cast<uint64_t>(hi.width) * hi.bitDepth * inChannels + 7) / 8);
-  if (rawBytes > 1040 * static_cast<uint64_t>(size) + 4096) {
+  if (rawBytes > 1040 * idatBytes + 4096) {
     Fail(kFormat, "image data too short for the declared size " + std::to_string(hi.width) + " x " +
                       std::to_string(hi.height));
   }

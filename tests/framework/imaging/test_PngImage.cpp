@@ -400,6 +400,10 @@ std::vector<BadCase> BadFiles() {
   c.push_back({"bad_ihdr_crc", with([](auto& b) { b[29] ^= 1; }), "CRC"});
   const size_t idat = FindChunk(good, "IDAT");
   c.push_back({"bad_idat_crc", with([&](auto& b) { b[idat + 8 + png_get_uint_32(&b[idat])] ^= 1; }), "CRC"});
+  // A chunk that claims more bytes than the file holds is refused before libpng can size a
+  // buffer by it.
+  c.push_back({"idat_length_beyond_data", with([&](auto& b) { png_save_uint_32(&b[idat], 0x25744558); }),
+               "truncated IDAT chunk"});
   c.push_back({"huge_dimensions", with([](auto& b) {
                  png_save_uint_32(&b[16], 100000);
                  png_save_uint_32(&b[20], 100000);
