@@ -74,7 +74,10 @@ class FormWriter {
     return node;
   }
 
-  void Properties(const TPersistent& obj, const std::string& prefix, std::vector<TPropertyNode>& out, int depth) {
+  // `reference`, when given, is what a new holder has in obj's place: scalars equal to its
+  // values are left out instead of those holding their declared defaults.
+  void Properties(const TPersistent& obj, const std::string& prefix, std::vector<TPropertyNode>& out, int depth,
+                  const TPersistent* reference = nullptr) {
     // Object graphs with cycles (a getter leading back up) end here instead of in a crash.
     if (depth > form::kMaxNesting) throw EWriteError("objects nested too deeply below '" + prefix + "'");
     if (const TClassInfo* info = ClassInfoOf(obj)) {
@@ -83,7 +86,20 @@ class FormWriter {
         std::string name = prefix + p->name;
         switch (p->kind) {
           case TPropKind::Object: {
-            if (TPersistent* sub = p->getObject(obj)) Properties(*sub, name + ".", out, depth + 1);
+            TPersistent* sub = p->getObject(obj);
+            if (!sub) break;
+            const TPersistent* subReference = reference ? p->getObject(*reference) : nullptr;
+            std::unique_ptr<TComponent> newComponent;
+            std::unique_ptr<TPersistent> newObject;
+            if (!subReference && p->compareWithNew && form::SameText(info->Name(), ClassNameOf(obj))) {
+              if (info->IsComponentClass()) {
+                newComponent.reset(info->CreateComponent(nullptr));
+                if (newComponent) subReference = p->getObject(*newComponent);
+              } else if ((newObject = info->CreateObject())) {
+                subReference = p->getObject(*newObject);
+              }
+            }
+            Properties(*sub, name + ".", out, depth + 1, subReference);
             break;
           }
           case TPropKind::Collection: {
@@ -115,8 +131,13 @@ class FormWriter {
             break;
           }
           default: {
-            if (p->HoldsDefault(obj)) break;
-            out.push_back(TPropertyNode{name, {}, p->get(obj)});
+            TValue v = p->get(obj);
+            if (reference && ClassInfoOf(*reference) == info) {
+              if (form::PrintValue(v) == form::PrintValue(p->get(*reference))) break;
+            } else if (p->HoldsDefault(obj)) {
+              break;
+            }
+            out.push_back(TPropertyNode{name, {}, std::move(v)});
             break;
           }
         }

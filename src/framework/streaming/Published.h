@@ -134,6 +134,9 @@ struct TPropInfo {
   // Component: stores a reference (null clears); accepts tells whether a component fits.
   std::function<void(TPersistent&, TComponent*)> setComponent;
   std::function<bool(const TComponent*)> accepts;
+  // Object: its properties are left out while they equal those of the object a new holder
+  // has (not the nested class's declared defaults).
+  bool compareWithNew = false;
 
   bool IsScalar() const {
     return kind != TPropKind::Object && kind != TPropKind::Collection && kind != TPropKind::Component &&
@@ -385,6 +388,13 @@ class TPropBuilder {
   // Always written, whatever it holds.
   TPropBuilder& NoDefault() {
     info_.isDefault = nullptr;
+    return *this;
+  }
+  // For a nested object whose holder sets initial values of its own: its properties are
+  // written where they differ from what a newly made holder's object holds (the holder's
+  // class needs a factory; without one the declared defaults are used).
+  TPropBuilder& CompareWithNew() {
+    info_.compareWithNew = true;
     return *this;
   }
   TPropInfo& Info() { return info_; }

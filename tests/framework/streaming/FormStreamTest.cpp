@@ -182,6 +182,21 @@ TEST(FormStream, DefaultsAreLeftOut) {
   EXPECT_NE(WriteComponentToText(derived).find("  Extra = 0\n"), std::string::npos);
 }
 
+TEST(FormStream, NestedObjectComparedWithANewHoldersObject) {
+  // Frame starts at width 5 and a grey pen in its holder; TTestLine's own defaults are 1 and
+  // black. Values equal to a new holder's are left out, the class defaults are written.
+  TTestComponent c(nullptr);
+  EXPECT_EQ(WriteComponentToText(c).find("Frame"), std::string::npos);
+  c.Frame()->SetWidth(1);
+  c.Frame()->Pen()->SetColor(clBlack);
+  std::string text = WriteComponentToText(c);
+  EXPECT_NE(text.find("  Frame.Width = 1\n  Frame.Pen.Color = clBlack\n"), std::string::npos) << text;
+  std::unique_ptr<TComponent> back = CreateComponentFromText(text);
+  auto& r = dynamic_cast<TTestComponent&>(*back);
+  EXPECT_EQ(r.Frame()->Width(), 1);
+  EXPECT_EQ(r.Frame()->Pen()->Color(), clBlack);
+}
+
 TEST(FormStream, ReadsIntoAnExistingRootAndItsComponents) {
   Tree t;
   std::string text = WriteComponentToText(*t.root);

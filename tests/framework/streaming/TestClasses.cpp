@@ -38,6 +38,7 @@ VRX_PUBLISHED(TTestComponent, TComponent) {
   p.ColorProp("Color", &TTestComponent::Color, &TTestComponent::SetColor, clBtnFace);
   p.Prop("Secret", &TTestComponent::Secret, &TTestComponent::SetSecret, "").Stored(false);
   p.Prop("Line", &TTestComponent::Line);
+  p.Prop("Frame", &TTestComponent::Frame).CompareWithNew();
   p.Prop("Font", &TTestComponent::Font);
   p.Prop("Items", &TTestComponent::Items);
   p.Prop("Picture", &TTestComponent::Picture);
@@ -57,10 +58,14 @@ VRX_PUBLISHED(TTestDerived, TTestComponent) {
 TTestComponent::TTestComponent(TComponent* owner)
     : TComponent(owner),
       line_(std::make_unique<TTestLine>()),
+      frame_(std::make_unique<TTestLine>()),
       font_(std::make_unique<TFont>()),
       items_(std::make_unique<TTestItems>(this)),
       picture_(std::make_unique<TPicture>()),
-      values_(std::make_unique<TTestValues>()) {}
+      values_(std::make_unique<TTestValues>()) {
+  frame_->SetWidth(5);
+  frame_->Pen()->SetColor(clGray);
+}
 
 TTestComponent::~TTestComponent() { NotifyDestroying(); }
 

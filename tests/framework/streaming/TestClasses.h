@@ -113,6 +113,8 @@ class TTestComponent : public TComponent {
   std::string Secret() const { return secret_; }
   void SetSecret(const std::string& v) { secret_ = v; }
   TTestLine* Line() const { return line_.get(); }
+  // Made with a width and pen colour of its own (5, clGray), not TTestLine's.
+  TTestLine* Frame() const { return frame_.get(); }
   TFont* Font() const { return font_.get(); }
   TTestItems* Items() const { return items_.get(); }
   TPicture* Picture() const { return picture_.get(); }
@@ -142,6 +144,7 @@ class TTestComponent : public TComponent {
   TColor color_ = clBtnFace;
   std::string secret_;
   std::unique_ptr<TTestLine> line_;
+  std::unique_ptr<TTestLine> frame_;
   std::unique_ptr<TFont> font_;
   std::unique_ptr<TTestItems> items_;
   std::unique_ptr<TPicture> picture_;
