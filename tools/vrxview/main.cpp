@@ -50,7 +50,8 @@ class TDemoControl : public TVRXCustomControl {
     c->Brush()->SetColor(clYellow);
     c->Ellipse(20, 40, 20 + r.Width() / 4, 40 + r.Height() / 3);
     c->Brush()->SetColor(clAqua);
-    c->Pie(r.Right - 20 - r.Width() / 4, 40, r.Right - 20, 40 + r.Height() / 3, r.Right, 40, r.Right - 20, 40 + r.Height());
+    c->Pie(r.Right - 20 - r.Width() / 4, 40, r.Right - 20, 40 + r.Height() / 3, r.Right, 40, r.Right - 20,
+           40 + r.Height());
     c->Brush()->SetStyle(bsClear);
     c->Font()->SetColor(accent_);
     c->Font()->SetSize(12);
@@ -64,7 +65,9 @@ class TDemoControl : public TVRXCustomControl {
   TColor accent_ = clNavy;
 };
 
-bool ParseSize(const std::string& s, int* w, int* h) { return std::sscanf(s.c_str(), "%dx%d", w, h) == 2 && *w > 0 && *h > 0; }
+bool ParseSize(const std::string& s, int* w, int* h) {
+  return std::sscanf(s.c_str(), "%dx%d", w, h) == 2 && *w > 0 && *h > 0;
+}
 
 }  // namespace
 

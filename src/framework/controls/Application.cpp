@@ -31,7 +31,8 @@ size_t TApplication::PendingPaints() const {
 }
 
 bool TApplication::IsPending(const TWinControl* control) const {
-  return control && std::any_of(queue_.begin(), queue_.end(), [&](const Entry& e) { return e.control == control; });
+  return control &&
+         std::any_of(queue_.begin(), queue_.end(), [&](const Entry& e) { return e.control == control; });
 }
 
 void TApplication::RunPaint(TWinControl* control) {
@@ -89,7 +90,8 @@ void TApplication::Run() {
 }
 
 void TApplication::AddMessageSource(TMessageSource* source) {
-  if (source && std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+  if (source && std::find(sources_.begin(), sources_.end(), source) == sources_.end())
+    sources_.push_back(source);
 }
 
 void TApplication::RemoveMessageSource(TMessageSource* source) {

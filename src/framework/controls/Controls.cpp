@@ -14,7 +14,8 @@ namespace {
 
 // Copies `src` into `dst` with its top-left at (x, y), clipped to `dst`.
 void BlitSurface(TBitmap& dst, const TBitmap& src, int x, int y) {
-  const TRect area = IntersectRect(Bounds(x, y, src.Width(), src.Height()), Rect(0, 0, dst.Width(), dst.Height()));
+  const TRect area =
+      IntersectRect(Bounds(x, y, src.Width(), src.Height()), Rect(0, 0, dst.Width(), dst.Height()));
   if (area.IsEmpty()) return;
   const int dbpp = dst.BytesPerPixel();
   const int sbpp = src.BytesPerPixel();
@@ -381,7 +382,8 @@ void TWinControl::Realign() {
 // ---------------------------------------------------------------------------------------------
 // TCustomControl
 
-TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner), canvas_(std::make_unique<TCanvas>()) {}
+TCustomControl::TCustomControl(TComponent* owner)
+    : TWinControl(owner), canvas_(std::make_unique<TCanvas>()) {}
 
 TCustomControl::~TCustomControl() { NotifyDestroying(); }
 

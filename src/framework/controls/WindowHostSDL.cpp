@@ -8,6 +8,7 @@
 #if defined(VRX_WITH_SDL) && VRX_WITH_SDL
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #if __has_include(<SDL.h>)
@@ -20,18 +21,29 @@ namespace vrx {
 
 namespace {
 
-// Video is started for the first host and stopped after the last; the library leaves the
-// process's signal handlers alone.
+// Video is started once, for the first window, and kept for the rest of the process: starting
+// it costs a round trip to the display and loads the platform's libraries, which should not
+// come and go with every window. The library leaves the process's signal handlers alone.
+// Without a display SDL falls back to drawing off screen; that is no window a person can see,
+// so it counts as "no display" unless SDL_VIDEODRIVER asks for it by name.
 bool StartVideo(std::string* error) {
+  static bool started = false;
+  if (started) return true;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
     return false;
   }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  if (!std::getenv("SDL_VIDEODRIVER") && (name == "offscreen" || name == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (error) *error = "no display (set SDL_VIDEODRIVER=offscreen to draw without one)";
+    return false;
+  }
+  started = true;
   return true;
 }
-
-void StopVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
 TShiftState ShiftFromSdl(uint32_t buttons) {
   TShiftState s;
@@ -152,11 +164,7 @@ TWindowHost::Impl::EventPump* TWindowHost::Impl::pump = nullptr;
 
 bool TWindowHost::Supported() { return true; }
 
-bool TWindowHost::DisplayAvailable() {
-  if (!StartVideo(nullptr)) return false;
-  StopVideo();
-  return true;
-}
+bool TWindowHost::DisplayAvailable() { return StartVideo(nullptr); }
 
 TWindowHost::TWindowHost(TWinControl* control, const std::string& caption) : impl_(std::make_unique<Impl>()) {
   std::string error;
@@ -167,7 +175,6 @@ TWindowHost::TWindowHost(TWinControl* control, const std::string& caption) : imp
                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!impl_->window) {
     error = SDL_GetError();
-    StopVideo();
     throw EOutOfResources("Cannot open a window: " + error);
   }
   if (!Impl::pump) {
@@ -193,7 +200,6 @@ TWindowHost::~TWindowHost() {
     Impl::pump = nullptr;
   }
   SDL_DestroyWindow(impl_->window);
-  StopVideo();
 }
 
 std::string TWindowHost::Caption() const { return SDL_GetWindowTitle(impl_->window); }
@@ -222,8 +228,9 @@ void TWindowHost::Present() {
     const uint32_t srcFormat = src->BytesPerPixel() == 4 ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_BGR24;
     auto* dst = static_cast<uint8_t*>(target->pixels);
     for (int y = 0; y < h; ++y)
-      SDL_ConvertPixels(w, 1, srcFormat, src->ScanLine(y), static_cast<int>(src->Stride()), target->format->format,
-                        dst + static_cast<ptrdiff_t>(y) * target->pitch, target->pitch);
+      SDL_ConvertPixels(w, 1, srcFormat, src->ScanLine(y), static_cast<int>(src->Stride()),
+                        target->format->format, dst + static_cast<ptrdiff_t>(y) * target->pitch,
+                        target->pitch);
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   SDL_UpdateWindowSurface(impl_->window);

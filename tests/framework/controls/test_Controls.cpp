@@ -60,11 +60,11 @@ TEST_P(BoundsTest, SetBoundsStoresClampsAndReallocatesTheSurface) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoundsTest,
-    ::testing::Values(BoundsCase{Rect(1, 2, 10, 8), Rect(1, 2, 11, 10), false},     // unchanged
-                      BoundsCase{Rect(5, 6, 10, 8), Rect(5, 6, 15, 14), false},     // moved only
-                      BoundsCase{Rect(1, 2, 30, 8), Rect(1, 2, 31, 10), true},      // wider
-                      BoundsCase{Rect(1, 2, 10, 1), Rect(1, 2, 11, 3), true},       // lower
-                      BoundsCase{Rect(0, 0, -5, -1), Rect(0, 0, 0, 0), true},       // negative -> 0
+    ::testing::Values(BoundsCase{Rect(1, 2, 10, 8), Rect(1, 2, 11, 10), false},      // unchanged
+                      BoundsCase{Rect(5, 6, 10, 8), Rect(5, 6, 15, 14), false},      // moved only
+                      BoundsCase{Rect(1, 2, 30, 8), Rect(1, 2, 31, 10), true},       // wider
+                      BoundsCase{Rect(1, 2, 10, 1), Rect(1, 2, 11, 3), true},        // lower
+                      BoundsCase{Rect(0, 0, -5, -1), Rect(0, 0, 0, 0), true},        // negative -> 0
                       BoundsCase{Rect(-3, -4, 1, 1), Rect(-3, -4, -2, -3), true}));  // off-origin
 
 TEST_F(ControlTest, SingleSideSettersGoThroughSetBounds) {
@@ -106,8 +106,8 @@ TEST_F(ControlTest, PaintErasesWithColorThenCanvasDrawsOntoTheSurface) {
     int x, y;
     TColor color;
   };
-  for (const Probe& p : {Probe{2, 3, clBlue}, Probe{4, 5, clBlue}, Probe{5, 5, clYellow}, Probe{4, 6, clYellow},
-                         Probe{0, 0, clYellow}, Probe{11, 8, clYellow}})
+  for (const Probe& p : {Probe{2, 3, clBlue}, Probe{4, 5, clBlue}, Probe{5, 5, clYellow},
+                         Probe{4, 6, clYellow}, Probe{0, 0, clYellow}, Probe{11, 8, clYellow}})
     EXPECT_EQ(SurfacePixel(c, p.x, p.y), p.color) << p.x << "," << p.y;
   // Changing Color repaints with the new erase colour.
   c.SetColor(clGreen);
@@ -276,7 +276,9 @@ TEST_F(ControlTest, PressAndReleaseInsideMakeAClick) {
     events.push_back("down" + std::to_string(b) + "@" + std::to_string(x) + "," + std::to_string(y));
   };
   c.OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { events.push_back("up"); };
-  c.OnMouseMove = [&](TObject*, TShiftState s, int, int) { events.push_back(s.Contains(ssLeft) ? "drag" : "move"); };
+  c.OnMouseMove = [&](TObject*, TShiftState s, int, int) {
+    events.push_back(s.Contains(ssLeft) ? "drag" : "move");
+  };
   c.OnClick = [&](TObject*) { events.push_back("click"); };
   c.OnDblClick = [&](TObject*) { events.push_back("dblclick"); };
 

@@ -22,7 +22,8 @@ class PaintCycle : public ::testing::Test {
     Application().OnException = nullptr;
   }
   // A shown control whose first paint (the one every new surface asks for) has run.
-  std::unique_ptr<TCountingControl> Shown(const std::string& name = "", std::vector<std::string>* log = nullptr) {
+  std::unique_ptr<TCountingControl> Shown(const std::string& name = "",
+                                          std::vector<std::string>* log = nullptr) {
     auto c = std::make_unique<TCountingControl>(nullptr, log);
     if (!name.empty()) c->SetName(name);
     c->SetBounds(0, 0, 20, 10);
@@ -90,8 +91,9 @@ TEST_P(InvalidateThenProcess, PaintsOncePerPendingRequest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InvalidateThenProcess,
-                         ::testing::Values(InvalidateCase{0, 1, 0}, InvalidateCase{1, 0, 0}, InvalidateCase{1, 1, 1},
-                                           InvalidateCase{2, 1, 1}, InvalidateCase{5, 3, 1}));
+                         ::testing::Values(InvalidateCase{0, 1, 0}, InvalidateCase{1, 0, 0},
+                                           InvalidateCase{1, 1, 1}, InvalidateCase{2, 1, 1},
+                                           InvalidateCase{5, 3, 1}));
 
 TEST_F(PaintCycle, RepaintAndRefreshPaintAtOnceAndConsumeThePendingPaint) {
   auto c = Shown();
