@@ -162,7 +162,7 @@ VRX_PUBLISHED(TFuzzNode, TComponent) {
   p.Prop("D", &TFuzzNode::D, &TFuzzNode::SetD, TDateTime());
   p.Prop("Str", &TFuzzNode::Str, &TFuzzNode::SetStr, "");
   p.ColorProp("Color", &TFuzzNode::Color, &TFuzzNode::SetColor, clWhite);
-  p.Prop("Line", &TFuzzNode::Line);
+  p.Prop("Line", &TFuzzNode::Line).CompareWithNew();
   p.Prop("Font", &TFuzzNode::Font);
   p.Prop("Items", &TFuzzNode::Items);
   p.Prop("Ref", &TFuzzNode::Ref, &TFuzzNode::SetRef);

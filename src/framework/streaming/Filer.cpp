@@ -99,7 +99,15 @@ void TReader::DefineProperty(const std::string& name, const TReaderProc& readDat
   if (!value_ || taken_ || !form::SameText(name, name_)) return;
   taken_ = true;
   if (!readData) form::ThrowReadError(value_->pos, "property '" + name + "' cannot be read");
-  readData(*this);
+  lastPos_ = value_->pos;
+  try {
+    readData(*this);
+  } catch (const Exception& e) {
+    // A class's own reader refuses an item: say where, at the item it read last.
+    std::string message = e.Message();
+    if (message.rfind("line ", 0) == 0) throw;
+    form::ThrowReadError(lastPos_, "property '" + name + "': " + message);
+  }
   if (!cursors_.empty()) form::ThrowReadError(value_->pos, "property '" + name + "': a list was left open");
   if (!consumed_) form::ThrowReadError(value_->pos, "property '" + name + "': the value was not read");
 }
@@ -117,7 +125,7 @@ void TReader::DefineBinaryProperty(const std::string& name, const TStreamProc& r
   consumed_ = true;
   try {
     readData(stream);
-  } catch (const EReadError& e) {
+  } catch (const Exception& e) {
     form::ThrowReadError(value_->pos, "property '" + name + "': " + e.Message());
   }
 }
@@ -145,6 +153,7 @@ const TValue& TReader::Next(TValueKind kind, std::string_view what) {
   } else {
     ++cursors_.back().index;
   }
+  lastPos_ = v.pos;
   return v;
 }
 

@@ -12,7 +12,8 @@
 //
 // A defined property holds exactly one value: a single item or one list (lists may nest).
 // Reading an item of another kind than the one asked for throws EReadError with the item's
-// line and column; so does a list left with unread items.
+// line and column; so does a list left with unread items. An exception the class's reader
+// throws itself becomes an EReadError at the item it read last.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -119,6 +120,7 @@ class TReader : public TFiler {
   const form::TValue* value_ = nullptr;
   bool taken_ = false;               // a DefineProperty matched
   bool consumed_ = false;            // the top-level value was read
+  form::TTextPos lastPos_;           // of the item read last, for errors of the class's reader
   std::vector<Cursor> cursors_;
 };
 

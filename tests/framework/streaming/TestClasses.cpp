@@ -107,7 +107,12 @@ void TTestValues::DefineProperties(TFiler* filer) {
           switch (k) {
             case tvMoney: items_.emplace_back(r.ReadCurrency()); break;
             case tvDate: items_.emplace_back(r.ReadDate()); break;
-            case tvLabel: items_.emplace_back(r.ReadString()); break;
+            case tvLabel: {
+              std::string s = r.ReadString();
+              if (s == "bad") throw EConvertError("'bad' is no label");  // positioned by the reader
+              items_.emplace_back(std::move(s));
+              break;
+            }
             default: items_.emplace_back(r.ReadFloat()); break;
           }
         }
