@@ -22,7 +22,11 @@
 // other TPersistent (nested object). TColor is a plain int32_t, so colours say ColorProp.
 // Getters are called on the object (`T&`), setters with the value; both may be member
 // functions of a base class or lambdas. A property with a default is left out of a stream
-// while it holds that default; one without is always written.
+// while it holds that default; one without is always written. Options chain after a
+// declaration: Stored(false) or Stored(predicate), NoDefault(), and for nested objects whose
+// holder sets initial values of its own, CompareWithNew(). IdentProp names some values of an
+// integer (Charset = DEFAULT_CHARSET). A derived class may redeclare an inherited property
+// (another default, say); it keeps its place in the order.
 //
 // The declaration also registers the class by name for the form reader: with a factory
 // taking the owner when T is constructible from a TComponent*, or a default-constructing one
