@@ -335,6 +335,14 @@ void TWinControl::PresentUpwards() {
     TWinControl* p = c->Parent();
     if (!p || !p->surface_ || !c->Visible()) break;
     BlitSurface(*p->surface_, *c->surface_, c->Left(), c->Top());
+    // Siblings parented later lie above this one: put back what they cover of it.
+    const TRect area = c->BoundsRect();
+    auto it = std::find(p->controls_.begin(), p->controls_.end(), c);
+    for (++it; it < p->controls_.end(); ++it) {
+      auto* above = dynamic_cast<TWinControl*>(*it);
+      if (above && above->Visible() && above->surface_ && !IntersectRect(area, above->BoundsRect()).IsEmpty())
+        BlitSurface(*p->surface_, *above->surface_, above->Left(), above->Top());
+    }
     c = p;
   }
 }

@@ -178,6 +178,25 @@ TEST_F(ControlTest, ChildSurfaceIsComposedIntoTheParentAtItsBounds) {
   EXPECT_THROW(parent.Controls(1), EListError);
 }
 
+TEST_F(ControlTest, RepaintedLowerChildStaysBelowTheOneParentedAfterIt) {
+  TCountingControl parent;
+  parent.SetBounds(0, 0, 20, 20);
+  TCountingControl lower, upper;
+  lower.SetBounds(0, 0, 10, 10);
+  lower.SetColor(clRed);
+  upper.SetBounds(5, 5, 10, 10);
+  upper.SetColor(clBlue);
+  lower.SetParent(&parent);
+  upper.SetParent(&parent);
+  parent.HandleNeeded();
+  Application().ProcessMessages();
+  ASSERT_EQ(SurfacePixel(parent, 7, 7), clBlue);
+  lower.SetColor(clLime);
+  lower.Update();
+  EXPECT_EQ(SurfacePixel(parent, 2, 2), clLime);
+  EXPECT_EQ(SurfacePixel(parent, 7, 7), clBlue);
+}
+
 TEST_F(ControlTest, ChildPutIntoAShownParentIsShownAndTheParentRepaints) {
   TCountingControl parent;
   parent.SetBounds(0, 0, 10, 10);

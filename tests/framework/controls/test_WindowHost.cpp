@@ -21,11 +21,6 @@ namespace {
 
 using test::TCountingControl;
 
-TColor WindowPixel(const TBitmap& b, int x, int y) {
-  const uint8_t* p = b.ScanLine(y) + static_cast<ptrdiff_t>(x) * b.BytesPerPixel();
-  return RGB(p[2], p[1], p[0]);
-}
-
 TEST(WindowHostBuild, WithoutSdlConstructingAHostThrows) {
   if (TWindowHost::Supported()) GTEST_SKIP() << "built with the window host";
   TCountingControl c;
@@ -34,6 +29,11 @@ TEST(WindowHostBuild, WithoutSdlConstructingAHostThrows) {
 }
 
 #if defined(VRX_WITH_SDL) && VRX_WITH_SDL
+
+TColor WindowPixel(const TBitmap& b, int x, int y) {
+  const uint8_t* p = b.ScanLine(y) + static_cast<ptrdiff_t>(x) * b.BytesPerPixel();
+  return RGB(p[2], p[1], p[0]);
+}
 
 class WindowHostTest : public ::testing::Test {
  protected:
