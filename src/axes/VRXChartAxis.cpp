@@ -1,0 +1,376 @@
+#include "axes/VRXChartAxis.h"
+
+#include <cmath>
+#include <cstdint>
+#include <pugixml.hpp>
+#include <sstream>
+#include <string>
+
+#include "data/VRXChartData.h"
+#include "framework/core/Math.h"
+#include "framework/graphics/Font.h"
+#include "framework/streaming/Published.h"
+#include "persistence/VRXXMLNodeNames.h"
+
+namespace vrx {
+
+namespace {
+
+// Kept well inside int64 so that the multiple arithmetic below cannot overflow.
+constexpr int64_t kRoundLimit = int64_t{1} << 61;
+
+int64_t RoundedClamped(double v) { return EnsureRange<int64_t>(Round(v), -kRoundLimit, kRoundLimit); }
+
+// Integers that fit 32 bits stay the framework's plain integer kind.
+Variant IntegerVariant(int64_t v) {
+  if (v == ClampToInt(v)) return Variant(static_cast<int32_t>(v));
+  return Variant(v);
+}
+
+// floor(a / m) for m > 0.
+int64_t FloorDiv(int64_t a, int64_t m) {
+  int64_t q = a / m;
+  if (a % m != 0 && a < 0) --q;
+  return q;
+}
+
+// Form-stream text of a variant property and back. Numbers keep their kind, so an integer
+// limit reads back as an integer and a double as the same double.
+form::TValue VariantToFormValue(const Variant& v) {
+  switch (v.VarType()) {
+    case varEmpty: return form::TValue::MakeIdent("Unassigned");
+    case varNull: return form::TValue::MakeIdent("Null");
+    case varBoolean: return form::TValue::MakeIdent(v.ToBoolean() ? "True" : "False");
+    case varInteger:
+    case varInt64: return form::TValue::MakeInteger(v.ToInt64());
+    case varCurrency: return form::TValue::MakeCurrency(v.ToCurrency().Raw());
+    case varDate: return form::TValue::MakeDate(v.ToDateTime().Value());
+    case varString: return form::TValue::MakeString(v.ToString());
+    default: return form::TValue::MakeFloat(v.ToDouble());
+  }
+}
+
+Variant FormValueToVariant(const form::TValue& v) {
+  switch (v.kind) {
+    case form::TValueKind::Integer: return IntegerVariant(v.integer);
+    case form::TValueKind::Float: return Variant(v.number);
+    case form::TValueKind::Currency: return Variant(Currency::FromRaw(v.integer));
+    case form::TValueKind::Date: return Variant(TDateTime(v.number));
+    case form::TValueKind::String: return Variant(v.text);
+    case form::TValueKind::Ident:
+      if (form::SameText(v.text, "True")) return Variant(true);
+      if (form::SameText(v.text, "False")) return Variant(false);
+      if (form::SameText(v.text, "Null")) return Variant::Null();
+      if (form::SameText(v.text, "Unassigned")) return Variant();
+      break;
+    default: break;
+  }
+  throw TValueMismatch{v.pos, "expected a number, a string, True, False, Null or Unassigned"};
+}
+
+// A variant property of the Y axis: written unless it is identical (same kind, same value)
+// to `def`.
+template <class G, class S>
+void VariantProp(TPublisher<TVRXChartYAxis>& p, const char* name, G get, S set, const Variant& def) {
+  TPropInfo& info = p.Prop(name, [](TVRXChartYAxis&) { return 0.0; }, [](TVRXChartYAxis&, double) {}).Info();
+  info.typeName = "Variant";
+  info.get = [get](const TPersistent& o) { return VariantToFormValue(get(detail::Self<TVRXChartYAxis>(o))); };
+  info.set = [set](TPersistent& o, const form::TValue& v) { set(detail::Self<TVRXChartYAxis>(o), FormValueToVariant(v)); };
+  info.isDefault = [get, def](const TPersistent& o) { return get(detail::Self<TVRXChartYAxis>(o)).Identical(def); };
+}
+
+// The `occurrence`-th child element named `name` of `node`. The node layer reaches only the
+// first child of a name, so a later one is found on the node's text and handed back as the
+// root element of a document of its own (a state document is small, and this runs once per
+// load).
+IVRXXmlNode NthChildElement(const IVRXXmlNode& node, const std::string& name, int occurrence) {
+  if (occurrence <= 0) return node.FindElement(name);
+  if (node.IsNull()) return {};
+  pugi::xml_document doc;
+  const std::string text = node.SaveToString();
+  if (!doc.load_buffer(text.data(), text.size())) return {};
+  pugi::xml_node parent = node.IsDocument() ? pugi::xml_node(doc) : doc.document_element();
+  int seen = 0;
+  for (pugi::xml_node child = parent.child(name.c_str()); child; child = child.next_sibling(name.c_str())) {
+    if (seen++ != occurrence) continue;
+    std::ostringstream out;
+    child.print(out, "", pugi::format_raw | pugi::format_no_declaration);
+    return VRXLoadXmlDocumentFromString(out.str()).FindElement(name);
+  }
+  return {};
+}
+
+}  // namespace
+
+VRX_ENUM_NAMES(TVRXChartAxisValuesTypes, "avtDateTime", "avtFloat");
+
+VRX_PUBLISHED(TVRXChartAxis, TPersistent) {
+  p.Prop("Font", &TVRXChartAxis::Font);
+  p.Prop("MajorTick", &TVRXChartAxis::MajorTick, &TVRXChartAxis::SetMajorTick, ttOutside);
+  p.Prop("MinorTick", &TVRXChartAxis::MinorTick, &TVRXChartAxis::SetMinorTick, ttOutside);
+  p.Prop("MajorTickSize", &TVRXChartAxis::MajorTickSize, &TVRXChartAxis::SetMajorTickSize, 2);
+  p.Prop("MinorTickSize", &TVRXChartAxis::MinorTickSize, &TVRXChartAxis::SetMinorTickSize, 2);
+  // One declaration serves two initial values (avtDateTime here, avtFloat on the Y axis):
+  // no default, and each class says when it is stored.
+  p.Prop("ValuesType", &TVRXChartAxis::ValuesType, &TVRXChartAxis::SetValuesType)
+      .Stored(&TVRXChartAxis::ValuesTypeStored);
+}
+
+VRX_PUBLISHED(TVRXChartYAxis, TVRXChartAxis) {
+  VariantProp(
+      p, "MaxValue", [](TVRXChartYAxis& a) { return a.StoredMaxValue(); },
+      [](TVRXChartYAxis& a, const Variant& v) { a.LoadStoredMaxValue(v); }, Variant(100));
+  VariantProp(
+      p, "MinValue", [](TVRXChartYAxis& a) { return a.StoredMinValue(); },
+      [](TVRXChartYAxis& a, const Variant& v) { a.LoadStoredMinValue(v); }, Variant(-100));
+  VariantProp(
+      p, "MajorStep", [](TVRXChartYAxis& a) { return a.StoredMajorStep(); },
+      [](TVRXChartYAxis& a, const Variant& v) { a.SetMajorStep(v); }, Variant(10));
+  VariantProp(
+      p, "MinorStep", [](TVRXChartYAxis& a) { return a.GetMinorStep(); },
+      [](TVRXChartYAxis& a, const Variant& v) { a.SetMinorStep(v); }, Variant(5));
+  p.Prop("AutoScale", &TVRXChartYAxis::AutoScale, &TVRXChartYAxis::SetAutoScale, false);
+  p.Prop("ScaleBreak", &TVRXChartYAxis::ScaleBreak);
+}
+
+// ---- Rounding ----
+
+Variant SmartRoundUp(const Variant& value, const Variant& step) {
+  const int64_t v = RoundedClamped(value.ToDouble() - 1);
+  const int64_t s = RoundedClamped(step.ToDouble());
+  if (s == 0) return IntegerVariant(RoundedClamped(value.ToDouble()));
+  // The loop "v + 1 until v mod s = 0" ends at the first multiple of |s| above v.
+  const int64_t m = s < 0 ? -s : s;
+  return IntegerVariant((FloorDiv(v, m) + 1) * m);
+}
+
+Variant SmartRoundDown(const Variant& value, const Variant& step) {
+  const int64_t v = RoundedClamped(value.ToDouble() - 1);
+  const int64_t s = RoundedClamped(step.ToDouble());
+  if (s == 0) return IntegerVariant(RoundedClamped(value.ToDouble()));
+  // The loop "v - 1 until v mod s = 0" ends at the first multiple of |s| below v.
+  const int64_t m = s < 0 ? -s : s;
+  return IntegerVariant(FloorDiv(v - 1, m) * m);
+}
+
+// ---- TVRXChartAxis ----
+
+TVRXChartAxis::TVRXChartAxis(TPersistent* owner)
+    : TVRXChartPersistent(owner),
+      axisLine_(std::make_unique<TVRXChartLine>(owner)),
+      font_(std::make_unique<TVRXChartFont>(owner)) {}
+
+TVRXChartAxis::~TVRXChartAxis() = default;
+
+template <class V>
+void TVRXChartAxis::SetGuarded(V& field, const V& value) {
+  if (field == value) return;
+  field = value;
+  SetChangedFlag(true);
+  HighestOwnerRepaint();
+}
+
+void TVRXChartAxis::SetFont(const TFont* value) {
+  if (value == font_.get()) return;
+  font_->Assign(value);
+  SetChangedFlag(true);
+  HighestOwnerRepaint();
+}
+
+void TVRXChartAxis::SetMajorTick(TVRXChartTickTypes value) { SetGuarded(majorTick_, value); }
+void TVRXChartAxis::SetMinorTick(TVRXChartTickTypes value) { SetGuarded(minorTick_, value); }
+void TVRXChartAxis::SetMajorTickSize(int value) { SetGuarded(majorTickSize_, value); }
+void TVRXChartAxis::SetMinorTickSize(int value) { SetGuarded(minorTickSize_, value); }
+void TVRXChartAxis::SetValuesType(TVRXChartAxisValuesTypes value) { SetGuarded(valuesType_, value); }
+
+void TVRXChartAxis::Assign(const TPersistent* source) {
+  if (const auto* src = dynamic_cast<const TVRXChartAxis*>(source)) {
+    majorTickSize_ = src->majorTickSize_;
+    minorTickSize_ = src->minorTickSize_;
+    majorTick_ = src->majorTick_;
+    minorTick_ = src->minorTick_;
+    axisLine_->Assign(src->axisLine_.get());
+    font_->Assign(src->font_.get());
+    return;
+  }
+  TVRXChartPersistent::Assign(source);
+}
+
+IVRXXmlNode TVRXChartAxis::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) const {
+  const IVRXXmlNode e = AddObjectElement(node, xmltag::kChartAxis, suffix);
+  axisLine_->SaveStateToXML(e, "");
+  font_->SaveStateToXML(e, "");
+  SaveValues(e);
+  return e;
+}
+
+void TVRXChartAxis::SaveValues(const IVRXXmlNode& e) const {
+  WriteIntProp(e, "MajorTick", majorTick_);
+  WriteIntProp(e, "MinorTick", minorTick_);
+  WriteIntProp(e, "MajorTickSize", majorTickSize_);
+  WriteIntProp(e, "MinorTickSize", minorTickSize_);
+  WriteIntProp(e, "ValuesType", valuesType_);
+}
+
+void TVRXChartAxis::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix, int occurrence) {
+  LoadStateFromElement(NthChildElement(node, XmlElementName(xmltag::kChartAxis, suffix), occurrence));
+}
+
+void TVRXChartAxis::LoadStateFromElement(const IVRXXmlNode& e) {
+  axisLine_->LoadStateFromXML(e, "");
+  font_->LoadStateFromXML(e, "");
+  // Ordinals are stored as read, as every loader of the state does.
+  majorTick_ = static_cast<TVRXChartTickTypes>(ReadIntProp(e, "MajorTick"));
+  minorTick_ = static_cast<TVRXChartTickTypes>(ReadIntProp(e, "MinorTick"));
+  majorTickSize_ = ReadIntProp(e, "MajorTickSize");
+  minorTickSize_ = ReadIntProp(e, "MinorTickSize");
+  valuesType_ = static_cast<TVRXChartAxisValuesTypes>(ReadIntProp(e, "ValuesType"));
+}
+
+// ---- TVRXChartYAxis ----
+
+TVRXChartYAxis::TVRXChartYAxis(TPersistent* owner)
+    : TVRXChartAxis(owner), scaleBreak_(std::make_unique<TVRXChartScaleBreak>(owner)) {
+  SetChangedFlag(true);
+  SetValuesTypeField(avtFloat);
+  SetMajorTick(ttOutside);
+  SetMinorTick(ttOutside);
+  SetMajorTickSize(2);
+  SetMinorTickSize(2);
+}
+
+TVRXChartYAxis::~TVRXChartYAxis() = default;
+
+Variant TVRXChartYAxis::GetMaxValue() const {
+  if (autoScale_ && data_ != nullptr) return data_->GetHighestValue();
+  return maxValue_;
+}
+
+Variant TVRXChartYAxis::GetMinValue() const {
+  if (autoScale_ && data_ != nullptr) return data_->GetLowestValue();
+  return Variant(0);
+}
+
+Variant TVRXChartYAxis::GetMajorStep() const {
+  if (majorStep_ == Variant(0)) return Variant(1);
+  return majorStep_;
+}
+
+void TVRXChartYAxis::SetMaxValue(const Variant& value) {
+  if (value == maxValue_ || !(value > minValue_)) return;
+  maxValue_ = value;
+  SetChangedFlag(true);
+  HighestOwnerRepaint();
+}
+
+void TVRXChartYAxis::SetMinValue(const Variant& value) {
+  if (value == minValue_ || !(value < maxValue_)) return;
+  minValue_ = value;
+  SetChangedFlag(true);
+  HighestOwnerRepaint();
+}
+
+void TVRXChartYAxis::SetMajorStep(const Variant& value) {
+  if (value == majorStep_) return;
+  majorStep_ = value;
+  SetChangedFlag(true);
+  HighestOwnerRepaint();
+}
+
+void TVRXChartYAxis::SetMinorStep(const Variant& value) {
+  if (value == minorStep_) return;
+  minorStep_ = value;
+  SetChangedFlag(true);
+  HighestOwnerRepaint();
+}
+
+void TVRXChartYAxis::LoadStoredMaxValue(const Variant& value) {
+  maxValue_ = value;
+  SetChangedFlag(true);
+  HighestOwnerRepaint();
+}
+
+void TVRXChartYAxis::LoadStoredMinValue(const Variant& value) {
+  minValue_ = value;
+  SetChangedFlag(true);
+  HighestOwnerRepaint();
+}
+
+void TVRXChartYAxis::SetAutoScale(bool value) {
+  if (value == autoScale_) return;
+  autoScale_ = value;
+  if (value && data_ != nullptr) {
+    maxValue_ = SmartRoundUp(data_->GetHighestValue(), Variant(10));
+    minValue_ = -maxValue_;
+    majorStep_ = IntegerVariant(maxValue_.ToInt64() / 10);
+  }
+  if (!scaleBreak_->Enabled()) SetChangedFlag(true);
+  HighestOwnerRepaint();
+}
+
+void TVRXChartYAxis::SetScaleBreak(const TVRXChartScaleBreak* value) {
+  if (value == scaleBreak_.get()) return;
+  scaleBreak_->Assign(value);
+  SetChangedFlag(true);
+  HighestOwnerRepaint();
+}
+
+void TVRXChartYAxis::SetChartStacked(bool value) {
+  if (value == chartStacked_) return;
+  SetChangedFlag(true);
+  chartStacked_ = value;
+}
+
+void TVRXChartYAxis::ChangeInverted() {
+  invertRequest_ = !invertRequest_;
+  SetChangedFlag(true);
+}
+
+int TVRXChartYAxis::CalcPosFromBottom(int height, double value) const {
+  const double min = GetMinValue().ToDouble();
+  double range = GetMaxValue().ToDouble() - min;
+  if (!(range > 0)) range = 1.0;
+  const double f = (value - min) / range;
+  return ClampToInt(Round(static_cast<double>(height) * f));
+}
+
+bool TVRXChartYAxis::IsChanged() {
+  if (scaleBreak_->IsChanged()) SetChangedFlag(true);
+  return ChangedFlag();
+}
+
+void TVRXChartYAxis::NoChanged() {
+  SetChangedFlag(false);
+  scaleBreak_->NoChanged();
+}
+
+void TVRXChartYAxis::Assign(const TPersistent* source) {
+  if (const auto* src = dynamic_cast<const TVRXChartYAxis*>(source)) {
+    maxValue_ = src->maxValue_;
+    minValue_ = src->minValue_;
+    majorStep_ = src->majorStep_;
+    minorStep_ = src->minorStep_;
+    SetValuesTypeField(src->ValuesType());
+    autoScale_ = src->autoScale_;
+  }
+  TVRXChartAxis::Assign(source);
+  HighestOwnerRepaint();
+}
+
+void TVRXChartYAxis::SaveValues(const IVRXXmlNode& e) const {
+  TVRXChartAxis::SaveValues(e);
+  WriteVariantProp(e, "MaxValue", maxValue_);
+  WriteVariantProp(e, "MinValue", minValue_);
+  WriteVariantProp(e, "MajorStep", majorStep_);
+  WriteVariantProp(e, "MinorStep", minorStep_);
+}
+
+void TVRXChartYAxis::LoadStateFromElement(const IVRXXmlNode& e) {
+  TVRXChartAxis::LoadStateFromElement(e);
+  maxValue_ = ReadVariantProp(e, "MaxValue");
+  minValue_ = ReadVariantProp(e, "MinValue");
+  majorStep_ = ReadVariantProp(e, "MajorStep");
+  minorStep_ = ReadVariantProp(e, "MinorStep");
+}
+
+}  // namespace vrx

@@ -1,0 +1,196 @@
+#pragma once
+// The chart area's two axes. TVRXChartAxis (the horizontal, category axis) describes tick
+// marks and the label font the chart types draw with; TVRXChartYAxis (the value axis) adds
+// the value range, automatic scaling from the chart's data table, and the scale break. Its
+// CalcPosFromBottom is the one value-to-pixel mapping of every rectangular chart type.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "appearance/VRXChartFont.h"
+#include "appearance/VRXChartLine.h"
+#include "appearance/VRXChartUtils.h"
+#include "axes/VRXChartScaleBreak.h"
+#include "data/VRXChartPersistent.h"
+#include "framework/core/Variant.h"
+#include "framework/xml/XmlNode.h"
+
+namespace vrx {
+
+class TFont;
+class TVRXChartData;
+
+// How the axis's values are meant to be read. Stored, copied and saved; no drawing reads it.
+enum TVRXChartAxisValuesTypes : uint8_t { avtDateTime, avtFloat };
+
+// The scale rounding routines. They belong with the drawing utilities in the published
+// interface, but live here, beside their one user, the Y axis's automatic scale.
+//
+// SmartRoundUp: the smallest multiple of Round(step) above Round(value - 1), halves to even:
+// (100, 10) -> 100, (101, 10) -> 110, (0, 10) -> 0, (10.4, 10) -> 10.
+// SmartRoundDown: the largest multiple of Round(step) below Round(value - 1):
+// (100, 10) -> 90, (91, 10) -> 80, (0, 10) -> -10.
+// Both give an integer variant (64-bit only where 32 bits do not hold it). A step that rounds
+// to 0 has no multiples: both then give Round(value). Computed in closed form, so huge,
+// infinite or NaN values (NaN counts as 0) return at once; results saturate near the 64-bit
+// range. A value or step that is no number fails with the variant's conversion error.
+Variant SmartRoundUp(const Variant& value, const Variant& step);
+Variant SmartRoundDown(const Variant& value, const Variant& step);
+
+class TVRXChartAxis : public TVRXChartPersistent {
+ public:
+  // Font and axis line are created with the axis's owner as theirs.
+  explicit TVRXChartAxis(TPersistent* owner);
+  ~TVRXChartAxis() override;
+
+  // The font of the axis labels. The setter copies `value` in (unless it is the held font),
+  // sets the changed flag and asks for a repaint.
+  TVRXChartFont* Font() const { return font_.get(); }
+  void SetFont(const TFont* value);
+  // The remaining setters do nothing when given the value held; otherwise they store it, set
+  // the changed flag and ask for a repaint.
+  TVRXChartTickTypes MajorTick() const { return majorTick_; }
+  void SetMajorTick(TVRXChartTickTypes value);
+  TVRXChartTickTypes MinorTick() const { return minorTick_; }
+  void SetMinorTick(TVRXChartTickTypes value);
+  int MajorTickSize() const { return majorTickSize_; }
+  void SetMajorTickSize(int value);
+  int MinorTickSize() const { return minorTickSize_; }
+  void SetMinorTickSize(int value);
+  // avtDateTime on the X axis, avtFloat on the Y axis initially.
+  TVRXChartAxisValuesTypes ValuesType() const { return valuesType_; }
+  void SetValuesType(TVRXChartAxisValuesTypes value);
+  // Whether a form stream records ValuesType: the X axis always does, because the stream's
+  // default (avtFloat) is not its initial value; the Y axis only when it differs from avtFloat.
+  virtual bool ValuesTypeStored() const { return true; }
+
+  // Copied, saved and loaded with the axis; no drawing uses it.
+  TVRXChartLine* AxisLine() const { return axisLine_.get(); }
+
+  // From another axis: tick sizes, tick types, axis line and font (not ValuesType). Any
+  // other source fails with the framework's assignment error.
+  void Assign(const TPersistent* source) override;
+
+  // Appends the element "ChartAxis" + suffix to `node` and yields it: AxisLine ("ChartLine"),
+  // Font ("ChartFont"), then "MajorTick", "MinorTick", "MajorTickSize", "MinorTickSize",
+  // "ValuesType".
+  IVRXXmlNode SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) const;
+  // Reads the `occurrence`-th child element named "ChartAxis" + suffix of `node` (0: the
+  // first). The chart area keeps both of its axes under that one name, the X axis first, so
+  // it loads the X axis with occurrence 0 and the Y axis with occurrence 1. Values go
+  // straight into the fields; every missing value reads 0.
+  void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix, int occurrence = 0);
+  // The same from the axis's own element, found by the caller.
+  virtual void LoadStateFromElement(const IVRXXmlNode& element);
+
+ protected:
+  // Writes what follows the sub-objects; the Y axis appends its limits.
+  virtual void SaveValues(const IVRXXmlNode& element) const;
+  void SetValuesTypeField(TVRXChartAxisValuesTypes value) { valuesType_ = value; }
+  // Store, changed flag, repaint, unless equal.
+  template <class V>
+  void SetGuarded(V& field, const V& value);
+
+ private:
+  std::unique_ptr<TVRXChartLine> axisLine_;
+  std::unique_ptr<TVRXChartFont> font_;
+  TVRXChartTickTypes majorTick_ = ttOutside;
+  TVRXChartTickTypes minorTick_ = ttOutside;
+  int majorTickSize_ = 2;
+  int minorTickSize_ = 2;
+  TVRXChartAxisValuesTypes valuesType_ = avtDateTime;
+};
+
+class TVRXChartYAxis : public TVRXChartAxis {
+ public:
+  // Changed after construction; maximum 100, minimum -100 (stored), steps 10 and 5.
+  explicit TVRXChartYAxis(TPersistent* owner);
+  ~TVRXChartYAxis() override;
+
+  // The reads. With AutoScale on and a data table attached, the maximum and minimum are the
+  // table's highest and lowest values, unrounded; otherwise the stored maximum, and for the
+  // minimum the integer 0 whatever is stored (the stored minimum only bounds the maximum's
+  // setter and is reported through automatic scaling).
+  Variant GetMaxValue() const;
+  Variant GetMinValue() const;
+  // The stored major step, but 1 where it is 0 (a step of 0 would never advance).
+  Variant GetMajorStep() const;
+  Variant GetMinorStep() const { return minorStep_; }
+
+  // Ignored when equal to the stored maximum or not above the stored minimum.
+  void SetMaxValue(const Variant& value);
+  // Ignored when equal to the stored minimum or not below the stored maximum.
+  void SetMinValue(const Variant& value);
+  void SetMajorStep(const Variant& value);
+  void SetMinorStep(const Variant& value);
+
+  // The stored values, as saved (not the reads above).
+  const Variant& StoredMaxValue() const { return maxValue_; }
+  const Variant& StoredMinValue() const { return minValue_; }
+  const Variant& StoredMajorStep() const { return majorStep_; }
+  // Loaders (form streams) store what was saved, without the ordering checks: a saved pair
+  // such as maximum -150, minimum -300 would otherwise be refused while the other one still
+  // holds its initial value. Sets the changed flag and asks for a repaint.
+  void LoadStoredMaxValue(const Variant& value);
+  void LoadStoredMinValue(const Variant& value);
+
+  // Switching it on rescales from the data table: stored maximum = SmartRoundUp(highest, 10),
+  // stored minimum = -maximum, stored major step = maximum div 10. Without a data table the
+  // rescale is skipped. The same value again does nothing at all.
+  bool AutoScale() const { return autoScale_; }
+  void SetAutoScale(bool value);
+
+  // The owned scale break. The setter copies the given one in (Assign), unless it is the held one.
+  TVRXChartScaleBreak* ScaleBreak() const { return scaleBreak_.get(); }
+  void SetScaleBreak(const TVRXChartScaleBreak* value);
+
+  // The data table the automatic scale reads (not owned; null until set).
+  TVRXChartData* Data() const { return data_; }
+  void SetData(TVRXChartData* data) { data_ = data; }
+
+  // Stored only; a change sets the changed flag, without a repaint.
+  bool ChartStacked() const { return chartStacked_; }
+  void SetChartStacked(bool value);
+
+  // The request to draw the categories in reverse order. ChangeInverted toggles it and sets
+  // the changed flag; the chart area reverses the table's columns when it finds it set and
+  // calls ChangeInverted again to clear it.
+  bool InvertRequested() const { return invertRequest_; }
+  void ChangeInverted();
+
+  // The pixel offset of `value` above the bottom of a plot `height` pixels high:
+  // Round(height * (value - min) / (max - min)), halves to even, with the range taken as 1
+  // where it is not above 0. Values outside the range map outside 0 .. height; the result
+  // saturates at the int range.
+  int CalcPosFromBottom(int height, double value) const;
+
+  bool ValuesTypeStored() const override { return ValuesType() != avtFloat; }
+
+  // The scale break's flag folds into the axis's own.
+  bool IsChanged() override;
+  void NoChanged() override;
+
+  // From another Y axis: the stored maximum, minimum, steps, ValuesType and AutoScale; then
+  // the axis part (a foreign source fails there); then a repaint. The scale break is not copied.
+  void Assign(const TPersistent* source) override;
+
+  // After the axis part: "MaxValue", "MinValue", "MajorStep", "MinorStep" from the stored
+  // variants, read back into them as they are.
+  void LoadStateFromElement(const IVRXXmlNode& element) override;
+
+ protected:
+  void SaveValues(const IVRXXmlNode& element) const override;
+
+ private:
+  std::unique_ptr<TVRXChartScaleBreak> scaleBreak_;
+  Variant maxValue_ = Variant(100);
+  Variant minValue_ = Variant(-100);
+  Variant majorStep_ = Variant(10);
+  Variant minorStep_ = Variant(5);
+  bool autoScale_ = false;
+  TVRXChartData* data_ = nullptr;
+  bool chartStacked_ = false;
+  bool invertRequest_ = false;
+};
+
+}  // namespace vrx

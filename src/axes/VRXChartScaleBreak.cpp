@@ -1,0 +1,326 @@
+#include "axes/VRXChartScaleBreak.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "appearance/VRXChartUtils.h"
+#include "data/VRXChartData.h"
+#include "framework/core/Math.h"
+#include "framework/graphics/Canvas.h"
+#include "framework/graphics/Pen.h"
+#include "framework/streaming/Published.h"
+
+namespace vrx {
+
+namespace {
+
+// Chart objects live on the user-interface thread only, so a plain static serves.
+std::optional<uint32_t>& SeedSetting() {
+  static std::optional<uint32_t> seed;
+  return seed;
+}
+
+// Above this ratio between neighbouring values a band is cut.
+constexpr double kGapThreshold = 5.0;
+
+struct GapScan {
+  std::vector<double> a;  // the cells, sorted ascending (NaN last)
+  double negRatio = 0;
+  size_t negIdx = 0;
+  double posRatio = 0;
+  size_t posIdx = 0;
+};
+
+// Every cell of the table, sorted, and the largest ratios between neighbours on each side.
+GapScan ScanGaps(TVRXChartData* data) {
+  GapScan g;
+  if (data == nullptr) return g;
+  const int cols = data->GetColCount();
+  const int rows = data->GetRowCount();
+  if (cols <= 0 || rows <= 0) return g;
+  g.a.reserve(static_cast<size_t>(cols) * static_cast<size_t>(rows));
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) g.a.push_back(data->GetTableValue(c, r));
+  // NaN does not order; placing it last keeps the sort's ordering strict and weak.
+  std::sort(g.a.begin(), g.a.end(),
+            [](double x, double y) { return x < y || (!std::isnan(x) && std::isnan(y)); });
+  const std::vector<double>& a = g.a;
+  const size_t n = a.size();
+  size_t i = 0;
+  double prev = a[0];
+  while (prev < 0 && i < n - 1) {
+    const double x = a[++i];
+    if (x < 0) {
+      const double r = std::max(std::fabs(x), std::fabs(prev)) / std::min(std::fabs(x), std::fabs(prev));
+      if (r > g.negRatio) {
+        g.negRatio = r;
+        g.negIdx = i;
+      }
+    }
+    prev = x;
+  }
+  while (i < n - 1) {
+    const double x = a[++i];
+    if (x >= 0 && std::min(x, prev) != 0) {
+      const double r = std::max(x, prev) / std::min(x, prev);
+      if (r > g.posRatio) {
+        g.posRatio = r;
+        g.posIdx = i;
+      }
+    }
+    prev = x;
+  }
+  return g;
+}
+
+// Ends of the range lo .. hi (stepping by `step` from `start`) that can reach the rows or
+// columns clipLo .. clipHi with a pen `pad` pixels thick: the first index and the count.
+struct Walk {
+  int64_t first = 0;
+  int64_t count = 0;
+};
+Walk ClippedWalk(int64_t start, int64_t endExclusive, int64_t step, int64_t clipLo, int64_t clipHi, int64_t pad) {
+  Walk w;
+  if (endExclusive <= start) return w;
+  const int64_t lo = std::max(start, clipLo - pad);
+  const int64_t hi = std::min(endExclusive - 1, clipHi + pad);
+  if (hi < lo) return w;
+  w.first = (lo - start + step - 1) / step;
+  const int64_t last = (hi - start) / step;
+  w.count = last >= w.first ? last - w.first + 1 : 0;
+  return w;
+}
+
+// Offset of the wave at t: Round(5 sin(5 (t mod 360) degrees)), t mod 360 with the sign of t.
+int WaveOffset(int64_t t) {
+  const double deg = 5.0 * static_cast<double>(t % 360);
+  return static_cast<int>(Round(5.0 * std::sin(deg * std::numbers::pi / 180.0)));
+}
+
+}  // namespace
+
+void SetScaleBreakSeed(std::optional<uint32_t> seed) { SeedSetting() = seed; }
+
+std::optional<uint32_t> ScaleBreakSeed() { return SeedSetting(); }
+
+uint32_t ClockScaleBreakSeed() {
+  const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+  const auto u = static_cast<uint64_t>(ticks);
+  return static_cast<uint32_t>(u ^ (u >> 32));
+}
+
+VRX_ENUM_NAMES(TVRXScaleBreakStyle2D, "sbt2DNone", "sbt2DStraight", "sbt2DWave", "sbt2DRagged");
+VRX_ENUM_NAMES(TVRXScaleBreakStyle3D, "sbt3DNone", "sbt3DEmpty", "sbt3DFill");
+VRX_ENUM_NAMES(TVRXScaleBreakAppearance, "sbaNone", "sbaPositive", "sbaNegative", "sbaBoth");
+
+namespace {
+
+// Limits are variants; the form stream keeps them as numbers of their kind.
+template <class G, class S>
+void LimitProp(TPublisher<TVRXChartScaleBreak>& p, const char* name, G get, S set, int def) {
+  TPropInfo& info = p.Prop(name, [](TVRXChartScaleBreak&) { return 0.0; }, [](TVRXChartScaleBreak&, double) {}).Info();
+  info.typeName = "Variant";
+  info.get = [get](const TPersistent& o) -> form::TValue {
+    const Variant v = get(detail::Self<TVRXChartScaleBreak>(o));
+    if (v.VarType() == varInteger || v.VarType() == varInt64) return form::TValue::MakeInteger(v.ToInt64());
+    return form::TValue::MakeFloat(v.ToDouble());
+  };
+  info.set = [set](TPersistent& o, const form::TValue& v) {
+    if (v.kind == form::TValueKind::Integer) {
+      set(detail::Self<TVRXChartScaleBreak>(o),
+          v.integer == ClampToInt(v.integer) ? Variant(static_cast<int32_t>(v.integer)) : Variant(v.integer));
+    } else if (v.kind == form::TValueKind::Float) {
+      set(detail::Self<TVRXChartScaleBreak>(o), Variant(v.number));
+    } else {
+      throw TValueMismatch{v.pos, "expected a number"};
+    }
+  };
+  info.isDefault = [get, def](const TPersistent& o) {
+    return get(detail::Self<TVRXChartScaleBreak>(o)).Identical(Variant(def));
+  };
+}
+
+}  // namespace
+
+VRX_PUBLISHED(TVRXChartScaleBreak, TPersistent) {
+  p.Prop("Enabled", &TVRXChartScaleBreak::Enabled, &TVRXChartScaleBreak::SetEnabled, false);
+  p.ColorProp("Color", &TVRXChartScaleBreak::Color, &TVRXChartScaleBreak::SetColor, clYellow);
+  p.Prop("Spacing", &TVRXChartScaleBreak::Spacing, &TVRXChartScaleBreak::SetSpacing, 3);
+  p.Prop("Style2D", &TVRXChartScaleBreak::Style2D, &TVRXChartScaleBreak::SetStyle2D, sbt2DWave);
+  p.Prop("Style3D", &TVRXChartScaleBreak::Style3D, &TVRXChartScaleBreak::SetStyle3D, sbt3DEmpty);
+  p.Prop("AutoAppearance", &TVRXChartScaleBreak::AutoAppearance, &TVRXChartScaleBreak::SetAutoAppearance, true);
+  p.Prop("Appearance", &TVRXChartScaleBreak::Appearance, &TVRXChartScaleBreak::SetAppearance, sbaNone);
+  p.Prop("AutoLimits", &TVRXChartScaleBreak::AutoLimits, &TVRXChartScaleBreak::SetAutoLimits, true);
+  LimitProp(
+      p, "PositiveLowLimit", [](TVRXChartScaleBreak& s) { return s.PositiveLowLimit(); },
+      [](TVRXChartScaleBreak& s, const Variant& v) { s.LoadPositiveLowLimit(v); }, 100);
+  LimitProp(
+      p, "PositiveHighLimit", [](TVRXChartScaleBreak& s) { return s.PositiveHighLimit(); },
+      [](TVRXChartScaleBreak& s, const Variant& v) { s.LoadPositiveHighLimit(v); }, 1000);
+  LimitProp(
+      p, "NegativeLowLimit", [](TVRXChartScaleBreak& s) { return s.NegativeLowLimit(); },
+      [](TVRXChartScaleBreak& s, const Variant& v) { s.LoadNegativeLowLimit(v); }, -100);
+  LimitProp(
+      p, "NegativeHighLimit", [](TVRXChartScaleBreak& s) { return s.NegativeHighLimit(); },
+      [](TVRXChartScaleBreak& s, const Variant& v) { s.LoadNegativeHighLimit(v); }, -1000);
+}
+
+TVRXChartScaleBreak::TVRXChartScaleBreak(TPersistent* owner) : TVRXChartPersistent(owner) { SetChangedFlag(true); }
+
+template <class V>
+void TVRXChartScaleBreak::SetGuarded(V& field, const V& value) {
+  if (field == value) return;
+  field = value;
+  SetChangedFlag(true);
+  HighestOwnerRepaint();
+}
+
+void TVRXChartScaleBreak::SetEnabled(bool value) { SetGuarded(enabled_, value); }
+void TVRXChartScaleBreak::SetColor(TColor value) { SetGuarded(color_, value); }
+void TVRXChartScaleBreak::SetSpacing(int value) { SetGuarded(spacing_, std::max(value, 1)); }
+void TVRXChartScaleBreak::SetStyle2D(TVRXScaleBreakStyle2D value) { SetGuarded(style2D_, value); }
+void TVRXChartScaleBreak::SetStyle3D(TVRXScaleBreakStyle3D value) { SetGuarded(style3D_, value); }
+void TVRXChartScaleBreak::SetAutoAppearance(bool value) { SetGuarded(autoAppearance_, value); }
+void TVRXChartScaleBreak::SetAppearance(TVRXScaleBreakAppearance value) { SetGuarded(appearance_, value); }
+void TVRXChartScaleBreak::SetAutoLimits(bool value) { SetGuarded(autoLimits_, value); }
+
+void TVRXChartScaleBreak::SetLimit(Variant& field, const Variant& value, bool accepted) {
+  if (!accepted || value == field) return;
+  field = value;
+  SetChangedFlag(true);
+  HighestOwnerRepaint();
+}
+
+void TVRXChartScaleBreak::LoadLimit(Variant& field, const Variant& value) {
+  field = value;
+  SetChangedFlag(true);
+  HighestOwnerRepaint();
+}
+
+void TVRXChartScaleBreak::SetPositiveLowLimit(const Variant& value) {
+  SetLimit(positiveLowLimit_, value, value > Variant(0) && value < positiveHighLimit_);
+}
+
+void TVRXChartScaleBreak::SetPositiveHighLimit(const Variant& value) {
+  SetLimit(positiveHighLimit_, value, value > Variant(0) && value > positiveLowLimit_);
+}
+
+void TVRXChartScaleBreak::SetNegativeLowLimit(const Variant& value) {
+  SetLimit(negativeLowLimit_, value, value < Variant(0) && value > negativeHighLimit_);
+}
+
+void TVRXChartScaleBreak::SetNegativeHighLimit(const Variant& value) {
+  SetLimit(negativeHighLimit_, value, value < Variant(0) && value < negativeLowLimit_);
+}
+
+void TVRXChartScaleBreak::Assign(const TPersistent* source) {
+  if (const auto* src = dynamic_cast<const TVRXChartScaleBreak*>(source)) {
+    color_ = src->color_;
+    style2D_ = src->style2D_;
+    style3D_ = src->style3D_;
+    enabled_ = src->enabled_;
+    spacing_ = src->spacing_;
+    return;
+  }
+  TVRXChartPersistent::Assign(source);
+}
+
+void TVRXChartScaleBreak::ChooseAppearance(double negRatio, double posRatio) {
+  if (negRatio < kGapThreshold && posRatio < kGapThreshold) {
+    appearance_ = sbaNone;
+  } else if (negRatio > kGapThreshold && posRatio > kGapThreshold) {
+    appearance_ = sbaBoth;
+  } else if (negRatio > kGapThreshold && posRatio < kGapThreshold) {
+    appearance_ = sbaNegative;
+  } else if (negRatio < kGapThreshold && posRatio > kGapThreshold) {
+    appearance_ = sbaPositive;
+  }
+  // A ratio of exactly 5 (or NaN) matches no rule: the choice stays as it was.
+}
+
+bool TVRXChartScaleBreak::ProcessAutoAppearance(TVRXChartData* data) {
+  const GapScan g = ScanGaps(data);
+  if (g.a.empty()) return false;
+  if (autoAppearance_) ChooseAppearance(g.negRatio, g.posRatio);
+  if (autoLimits_) {
+    const std::vector<double>& a = g.a;
+    if (g.negIdx >= 1) negativeHighLimit_ = Variant(a[g.negIdx - 1] - a[g.negIdx - 1] / 100);
+    negativeLowLimit_ = Variant(a[g.negIdx] + a[g.negIdx] / 100);
+    positiveHighLimit_ = Variant(a[g.posIdx] - a[g.posIdx] / 100);
+    if (g.posIdx >= 1) positiveLowLimit_ = Variant(a[g.posIdx - 1] + a[g.posIdx - 1] / 100);
+  }
+  return appearance_ != sbaNone;
+}
+
+void TVRXChartScaleBreak::ProcessAutoLimits(TVRXChartData* data) {
+  if (!autoAppearance_) return;
+  const GapScan g = ScanGaps(data);
+  ChooseAppearance(g.negRatio, g.posRatio);
+}
+
+void TVRXChartScaleBreak::RenderBreak(TCanvas& canvas, TPoint p1, TPoint p2, bool vertical, bool) const {
+  TPen& pen = *canvas.Pen();
+  pen.SetStyle(psSolid);
+  pen.SetColor(color_);
+  pen.SetWidth(spacing_);
+  const int64_t x1 = p1.X, y1 = p1.Y, x2 = p2.X, y2 = p2.Y;
+  // Only what can touch the clip rectangle is walked: a far-off or huge line costs nothing.
+  const TRect clip = canvas.ClipRect();
+  const int64_t pad = int64_t{spacing_} + 8;
+  auto px = [](int64_t v) { return ClampToInt(v); };
+  switch (style2D_) {
+    case sbt2DNone:
+      pen.SetStyle(psClear);
+      DrawLine(p1.X, p1.Y, p2.X, p2.Y, canvas);
+      break;
+    case sbt2DStraight: DrawLine(p1.X, p1.Y, p2.X, p2.Y, canvas); break;
+    case sbt2DWave: {
+      // Inclusive of the end: t runs from the start to p2's coordinate.
+      if (vertical) {
+        const Walk w = ClippedWalk(y1, y2 + 1, 1, clip.Top, clip.Bottom, pad);
+        for (int64_t k = 0; k < w.count; ++k) {
+          const int64_t y = y1 + w.first + k;
+          DrawLine(px(x1 + WaveOffset(y)), px(y), px(x1 + WaveOffset(y + 1)), px(y), canvas);
+        }
+      } else {
+        const Walk w = ClippedWalk(x1, x2 + 1, 1, clip.Left, clip.Right, pad);
+        for (int64_t k = 0; k < w.count; ++k) {
+          const int64_t x = x1 + w.first + k;
+          DrawLine(px(x), px(y1 + WaveOffset(x)), px(x), px(y1 + WaveOffset(x + 1)), canvas);
+        }
+      }
+      break;
+    }
+    case sbt2DRagged: {
+      const std::optional<uint32_t> fixed = ScaleBreakSeed();
+      std::mt19937 gen(fixed ? *fixed : ClockScaleBreakSeed());
+      // 0 .. 6, shifted to -3 .. 3 pixels around the line.
+      auto jitter = [&gen] { return static_cast<int64_t>(gen() % 7) - 3; };
+      if (vertical) {
+        // Segments end at y = y1 - 7, y1, y1 + 7, ... while y < y2 and start 7 pixels above.
+        const Walk w = ClippedWalk(y1 - 7, y2, 7, clip.Top, clip.Bottom + 7, pad);
+        for (int64_t k = 0; k < w.count; ++k) {
+          const int64_t y = y1 - 7 + 7 * (w.first + k);
+          const int64_t second = jitter();
+          const int64_t first = jitter();
+          DrawLine(px(x1 + first), px(y - 7), px(x1 + second), px(y), canvas);
+        }
+      } else {
+        const Walk w = ClippedWalk(x1 + 7, x2, 7, clip.Left, clip.Right + 7, pad);
+        for (int64_t k = 0; k < w.count; ++k) {
+          const int64_t x = x1 + 7 + 7 * (w.first + k);
+          const int64_t second = jitter();
+          const int64_t first = jitter();
+          DrawLine(px(x - 7), px(y1 + first), px(x), px(y1 + second), canvas);
+        }
+      }
+      break;
+    }
+  }
+}
+
+}  // namespace vrx
