@@ -1,0 +1,169 @@
+#include "data/VRXChartValuesBase.h"
+
+#include <algorithm>
+
+#include "control/VRXChart.h"
+#include "framework/core/SysUtils.h"
+#include "framework/streaming/Published.h"
+
+namespace vrx {
+
+VRX_ENUM_NAMES(TVRXChartValueType, "cvtNumber", "cvtMoney", "cvtDate", "cvtLabel", "cvtUnknown");
+
+// The published properties come before the defined "FValues", so Count and ValueType are
+// in place when the values are read with the kind they call for.
+VRX_PUBLISHED(TVRXChartValuesBase, TPersistent) {
+  using T = TVRXChartValuesBase;
+  p.Prop("Name", &T::GetName, &T::SetName, "");
+  p.Prop("Caption", &T::Caption, &T::SetCaption, "");
+  p.Prop("Count", &T::GetCount, &T::SetCount, 0);
+  p.Prop("ValueType", &T::GetValueType, &T::SetValueType, cvtNumber);
+}
+
+std::string ChartValueTypeToStr(TVRXChartValueType type) {
+  switch (type) {
+    case cvtNumber:
+      return "Number";
+    case cvtMoney:
+      return "Money";
+    case cvtDate:
+      return "Date(time)";
+    case cvtLabel:
+      return "Label";
+    default:
+      return "Custom";
+  }
+}
+
+TVRXChartValueType StrToChartValueType(const std::string& text) {
+  if (text == "Number") return cvtNumber;
+  if (text == "Money") return cvtMoney;
+  if (text == "Date(time)") return cvtDate;
+  if (text == "Label") return cvtLabel;
+  return cvtUnknown;
+}
+
+bool ChartValueTextIsBlank(const Variant& value) {
+  if (value.IsEmpty() || value.IsNull()) return true;
+  if (const std::string* s = value.StringPtr()) {
+    return std::all_of(s->begin(), s->end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+  }
+  // Numbers, date-times and booleans always have some text.
+  return false;
+}
+
+Variant ChartValueFillDefault(TVRXChartValueType type) {
+  switch (type) {
+    case cvtNumber:
+    case cvtMoney:
+      return Variant(0);
+    case cvtLabel:
+      return Variant(" ");
+    default:
+      return Variant::Null();
+  }
+}
+
+namespace {
+
+int Sign(int c) { return c > 0 ? 1 : (c < 0 ? -1 : 0); }
+
+std::string TextOf(const Variant& v) {
+  if (const std::string* s = v.StringPtr()) return *s;
+  return v.ToString();
+}
+
+}  // namespace
+
+int CompareTypedChartValues(const Variant& a, const Variant& b, TVRXChartValueType type) {
+  if (a.IsEmpty() || b.IsEmpty()) return 0;
+  if (ChartValueTextIsBlank(a) || ChartValueTextIsBlank(b)) return 0;
+  switch (type) {
+    case cvtNumber:
+    case cvtMoney: {
+      const std::partial_ordering c = Compare(a, b);
+      if (c > 0) return 1;
+      if (c < 0) return -1;
+      return 0;
+    }
+    case cvtDate: {
+      // Through the text, as the value would be typed in: a date-time variant goes out and
+      // back with the current format settings; text that is no date-time throws EConvertError.
+      const double da = StrToDateTime(TextOf(a)).Value();
+      const double db = StrToDateTime(TextOf(b)).Value();
+      if (da > db) return 1;
+      if (da < db) return -1;
+      return 0;
+    }
+    case cvtLabel: {
+      if (const std::string* sa = a.StringPtr()) {
+        if (const std::string* sb = b.StringPtr()) return Sign(CompareStr(*sa, *sb));
+      }
+      return Sign(CompareStr(TextOf(a), TextOf(b)));
+    }
+    default:
+      return 0;
+  }
+}
+
+TVRXChartValuesBase::TVRXChartValuesBase(TPersistent* owner) : TVRXChartPersistent(owner) {}
+
+TVRXChartValuesBase::~TVRXChartValuesBase() = default;
+
+Variant TVRXChartValuesBase::GetValues(int /*index*/) const {
+  const TVRXChartValueType t = GetValueType();
+  if (t == cvtNumber || t == cvtMoney) return Variant(0);
+  return Variant();
+}
+
+void TVRXChartValuesBase::SetValues(int /*index*/, const Variant& /*value*/) { RefreshParentCharts(); }
+
+void TVRXChartValuesBase::SetCount(int /*value*/) {
+  // The descendant has already resized; fill its trailing empty places, last first.
+  ++refreshHold_;
+  try {
+    const Variant fill = ChartValueFillDefault(GetValueType());
+    for (int i = GetCount() - 1; i >= 0; --i) {
+      if (!GetValues(i).IsEmpty()) break;
+      SetValues(i, fill);
+    }
+  } catch (...) {
+    --refreshHold_;
+    refreshPending_ = false;
+    throw;
+  }
+  --refreshHold_;
+  if (refreshHold_ == 0 && refreshPending_) {
+    refreshPending_ = false;
+    RefreshParentCharts();
+  }
+}
+
+void TVRXChartValuesBase::SetValueType(TVRXChartValueType /*value*/) { RefreshParentCharts(); }
+
+void TVRXChartValuesBase::AddParentChart(TControl* control) {
+  auto* chart = dynamic_cast<TVRXChart*>(control);
+  if (chart == nullptr) return;
+  if (std::find(parentCharts_.begin(), parentCharts_.end(), chart) != parentCharts_.end()) return;
+  parentCharts_.push_back(chart);
+}
+
+void TVRXChartValuesBase::RemoveParentChart(TControl* control) {
+  auto it = std::find(parentCharts_.begin(), parentCharts_.end(), control);
+  if (it != parentCharts_.end()) parentCharts_.erase(it);
+}
+
+void TVRXChartValuesBase::RefreshParentCharts() {
+  if (refreshHold_ > 0) {
+    refreshPending_ = true;
+    return;
+  }
+  // By index: a repaint may (in principle) change the list under us.
+  for (size_t i = 0; i < parentCharts_.size(); ++i) {
+    TVRXChart* chart = parentCharts_[i];
+    chart->SetDataChanged();
+    chart->Refresh();
+  }
+}
+
+}  // namespace vrx

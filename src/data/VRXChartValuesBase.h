@@ -1,0 +1,86 @@
+#pragma once
+// Typed, named value lists: the kind of a list's values, the typed comparison that orders
+// them everywhere, and the abstract list that knows which charts show it and repaints them
+// when a value is written.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/VRXChartPersistent.h"
+#include "framework/core/Variant.h"
+
+namespace vrx {
+
+class TControl;
+class TVRXChart;
+
+// The kind of the values of one list.
+enum TVRXChartValueType : uint8_t { cvtNumber, cvtMoney, cvtDate, cvtLabel, cvtUnknown };
+
+// "Number", "Money", "Date(time)", "Label"; anything else "Custom".
+std::string ChartValueTypeToStr(TVRXChartValueType type);
+// The exact, case-sensitive inverse of ChartValueTypeToStr; every other text (and "Custom")
+// gives cvtUnknown.
+TVRXChartValueType StrToChartValueType(const std::string& text);
+// 1 when a orders after b, -1 before, 0 otherwise. Empty variants and values whose text is
+// blank compare equal to everything, so an extreme search never picks them. cvtDate compares
+// the texts read back as date-times (EConvertError for text that is no date-time), cvtLabel
+// the texts by bytes, cvtNumber/cvtMoney with the variant comparison; cvtUnknown gives 0.
+int CompareTypedChartValues(const Variant& a, const Variant& b, TVRXChartValueType type);
+
+// Whether a value's text, trimmed of blanks, would be empty (empty, null, blank strings),
+// without formatting numbers to find out.
+bool ChartValueTextIsBlank(const Variant& value);
+
+// The default a list of that kind holds in an unwritten place: 0 for numbers and money, a
+// single blank for labels, null otherwise. (The trailing fill writes it.)
+Variant ChartValueFillDefault(TVRXChartValueType type);
+
+// A list of variants of one declared kind. Its owner is the series holding it.
+class TVRXChartValuesBase : public TVRXChartPersistent {
+ public:
+  explicit TVRXChartValuesBase(TPersistent* owner);
+  ~TVRXChartValuesBase() override;
+
+  // The list's key inside its series; stored only (no repaint).
+  const std::string& GetName() const { return name_; }
+  const std::string& Name() const { return name_; }
+  void SetName(const std::string& value) { name_ = value; }
+  // Display text; stored only.
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& value) { caption_ = value; }
+
+  // The base reads 0 for number and money lists and an empty variant otherwise.
+  virtual Variant GetValues(int index) const;
+  // The base only repaints the parent charts.
+  virtual void SetValues(int index, const Variant& value);
+  virtual int GetCount() const = 0;
+  // The base fills trailing empty places with the kind's default (see ChartValueFillDefault),
+  // from the last index down to the first place that holds something.
+  virtual void SetCount(int value);
+  virtual TVRXChartValueType GetValueType() const = 0;
+  // The base only repaints the parent charts.
+  virtual void SetValueType(TVRXChartValueType value);
+  // Published spellings.
+  int Count() const { return GetCount(); }
+  TVRXChartValueType ValueType() const { return GetValueType(); }
+
+  // Charts that show this list (only TVRXChart controls are taken; each once).
+  void AddParentChart(TControl* control);
+  void RemoveParentChart(TControl* control);
+  const std::vector<TVRXChart*>& ParentCharts() const { return parentCharts_; }
+  // Marks each parent chart's data table changed and repaints it at once, in list order,
+  // whatever its loading-data flag says.
+  void RefreshParentCharts();
+
+ private:
+  std::string name_;
+  std::string caption_;
+  std::vector<TVRXChart*> parentCharts_;  // not owned; the series keeps the removal notices
+  // While the trailing fill runs, repaints are gathered into one at its end: the result on
+  // screen is the same, and a list grown by n places is not painted n times.
+  int refreshHold_ = 0;
+  bool refreshPending_ = false;
+};
+
+}  // namespace vrx
