@@ -5,9 +5,11 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "TestClasses.h"
+#include "support/TestSupport.h"
 #include "framework/classes/Stream.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/SysUtils.h"
@@ -79,6 +81,10 @@ struct Tree {
 TEST(FormStream, TreeRoundTripsEqual) {
   Tree t;
   std::string text = WriteComponentToText(*t.root);
+  if (const char* out = std::getenv("VRX_WRITE_FORM")) {  // regenerates the checked-in form
+    TFileStream f(out, fmCreate);
+    f.WriteBuffer(text.data(), text.size());
+  }
   std::unique_ptr<TComponent> back = CreateComponentFromText(text);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(WriteComponentToText(*back), text);
@@ -145,6 +151,16 @@ TEST(FormStream, TreeRoundTripsEqual) {
     EXPECT_FALSE(x->ComponentState().Contains(csLoading));
     EXPECT_FALSE(x->ComponentState().Contains(csReading));
   }
+}
+
+TEST(FormStream, CheckedInFormStillReadsAndWritesTheSame) {
+  // The text of an older build: the format must stay readable and be written the same way.
+  TFileStream file(test::DataPath("streaming/tree.form"), fmOpenRead);
+  std::string text(static_cast<size_t>(file.Size()), '\0');
+  file.ReadBuffer(text.data(), text.size());
+  Tree t;
+  EXPECT_EQ(WriteComponentToText(*t.root), text);
+  EXPECT_EQ(WriteComponentToText(*CreateComponentFromText(text)), text);
 }
 
 TEST(FormStream, TextLooksAsDocumented) {
