@@ -3,10 +3,7 @@
 #include "control/VRXChart.h"
 #include "control/VRXChartArea.h"
 
-#if __has_include("data/VRXChartSeries.h")
 #include "data/VRXChartSeries.h"
-#define VRX_HAVE_CHART_SERIES 1
-#endif
 
 namespace vrx {
 
@@ -18,21 +15,15 @@ TVRXChartCTAbstract::~TVRXChartCTAbstract() {
 }
 
 void TVRXChartCTAbstract::SetSeries(TVRXChartSeries* value) {
-#ifdef VRX_HAVE_CHART_SERIES
   if (series_ != nullptr) RemoveFreeNotification(series_);
   series_ = value;
   if (series_ != nullptr) FreeNotification(series_);
-#else
-  series_ = value;
-#endif
 }
 
 void TVRXChartCTAbstract::Notification(TComponent* component, TOperation operation) {
   TVRXCustomComponent::Notification(component, operation);
-#ifdef VRX_HAVE_CHART_SERIES
   if (operation == opRemove && series_ != nullptr && component == static_cast<TComponent*>(series_))
     series_ = nullptr;
-#endif
 }
 
 void TVRXChartCTAbstract::ResetMainOwner(TPersistent* mainOwner) { mainOwner_ = mainOwner; }

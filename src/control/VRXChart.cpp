@@ -1,20 +1,14 @@
 #include "control/VRXChart.h"
 
+#include "appearance/VRXChartBackground.h"
+#include "axes/VRXChartAxis.h"
 #include "charttypes/VRXChartTypes.h"
 #include "control/VRXChartArea.h"
 #include "control/VRXChartLegend.h"
 #include "control/VRXChartTitleBox.h"
-// Parts written beside this unit; until each one exists the chart is made without it.
-#if __has_include("appearance/VRXChartBackground.h")
-#include "appearance/VRXChartBackground.h"
-#define VRX_CHART_HAS_BACKGROUND 1
-#endif
-#if __has_include("data/VRXChartData.h") && __has_include("data/VRXChartSeriesCollection.h")
 #include "data/VRXChartData.h"
 #include "data/VRXChartSeries.h"
 #include "data/VRXChartSeriesCollection.h"
-#define VRX_CHART_HAS_DATA 1
-#endif
 #include "framework/graphics/Canvas.h"
 #include "framework/streaming/Published.h"
 
@@ -22,25 +16,12 @@ namespace vrx {
 
 VRX_ENUM_NAMES(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom");
 
-namespace {
-
-template <class T>
-void DeletePart(T* part) {
-  delete part;
-}
-
-}  // namespace
-
 VRX_PUBLISHED(TVRXChart, TComponent) {
   using T = TVRXChart;
   p.Prop("Legend", &T::Legend);
-#ifdef VRX_CHART_HAS_BACKGROUND
   p.Prop("Background", &T::Background);
   p.Prop("TitleBox", &T::TitleBox);
-#endif
-#ifdef VRX_CHART_HAS_DATA
   p.Prop("SeriesObjects", &T::SeriesObjects);
-#endif
   p.Prop("ChartArea", &T::ChartArea);
   p.Prop("ChartType", &T::ChartType, &T::SetChartType);
   p.Prop("Align", [](T& c) { return c.Align(); }, [](T& c, TAlign v) { c.SetAlign(v); }, alNone);
@@ -52,17 +33,13 @@ VRX_PUBLISHED(TVRXChart, TComponent) {
 
 TVRXChart::TVRXChart(TComponent* owner) : TVRXCustomChart(owner) {
   SetDoubleBuffered(true);
-  legend_ = TOwnedPart<TVRXChartLegend>(new TVRXChartLegend(this), &DeletePart<TVRXChartLegend>);
-#ifdef VRX_CHART_HAS_BACKGROUND
-  background_ = TOwnedPart<TVRXChartBackground>(new TVRXChartBackground(this), &DeletePart<TVRXChartBackground>);
-  titleBox_ = TOwnedPart<TVRXChartTitleBox>(new TVRXChartTitleBox(this), &DeletePart<TVRXChartTitleBox>);
-#endif
-#ifdef VRX_CHART_HAS_DATA
-  seriesObjects_ = TOwnedPart<TVRXChartSeriesColl>(new TVRXChartSeriesColl(this), &DeletePart<TVRXChartSeriesColl>);
-  data_ = TOwnedPart<TVRXChartData>(new TVRXChartData(this, seriesObjects_.get()), &DeletePart<TVRXChartData>);
-#endif
-  chartArea_ = TOwnedPart<TVRXChartArea>(new TVRXChartArea(this), &DeletePart<TVRXChartArea>);
-  // TODO: hand data_ to the chart area's Y axis once the chart area owns its axes.
+  legend_ = std::make_unique<TVRXChartLegend>(this);
+  background_ = std::make_unique<TVRXChartBackground>(this);
+  titleBox_ = std::make_unique<TVRXChartTitleBox>(this);
+  seriesObjects_ = std::make_unique<TVRXChartSeriesColl>(this);
+  data_ = std::make_unique<TVRXChartData>(this, seriesObjects_.get());
+  chartArea_ = std::make_unique<TVRXChartArea>(this);
+  chartArea_->YAxis()->SetData(data_.get());
 }
 
 TVRXChart::~TVRXChart() {
@@ -77,13 +54,9 @@ TVRXChart::~TVRXChart() {
 
 void TVRXChart::SetLegend(const TVRXChartLegend* value) { legend_->Assign(value); }
 void TVRXChart::SetChartArea(const TVRXChartArea* value) { chartArea_->Assign(value); }
-#ifdef VRX_CHART_HAS_BACKGROUND
 void TVRXChart::SetBackground(const TVRXChartBackground* value) { background_->Assign(value); }
 void TVRXChart::SetTitleBox(const TVRXChartTitleBox* value) { titleBox_->Assign(value); }
-#endif
-#ifdef VRX_CHART_HAS_DATA
 void TVRXChart::SetSeriesObjects(const TVRXChartSeriesColl* value) { seriesObjects_->Assign(value); }
-#endif
 
 TVRXChartCTAbstract* TVRXChart::ChartType() const { return chartArea_ ? chartArea_->ChartType() : nullptr; }
 
@@ -99,9 +72,7 @@ void TVRXChart::SetIsLoadingData(bool value) {
 }
 
 void TVRXChart::SetDataChanged() {
-#ifdef VRX_CHART_HAS_DATA
   if (data_) data_->SetChanged();
-#endif
 }
 
 void TVRXChart::Paint() {
@@ -112,7 +83,6 @@ void TVRXChart::Paint() {
 void TVRXChart::Draw() { DrawTo(*Canvas()); }
 
 void TVRXChart::DrawTo(TCanvas& canvas) {
-#if defined(VRX_CHART_HAS_BACKGROUND) && defined(VRX_CHART_HAS_DATA)
   data_->Refresh();
   if (titleBox_->IsChanged() || legend_->IsChanged() || background_->IsChanged()) chartArea_->SetChanged();
   TRect r = canvas.ClipRect();
@@ -126,15 +96,11 @@ void TVRXChart::DrawTo(TCanvas& canvas) {
   legend_->NoChanged();
   background_->NoChanged();
   data_->NoChanged();
-#else
-  (void)canvas;
-#endif
 }
 
 void TVRXChart::Notification(TComponent* component, TOperation operation) {
   TVRXCustomChart::Notification(component, operation);
   if (operation != opRemove) return;
-#ifdef VRX_CHART_HAS_DATA
   if (seriesObjects_) {
     int i = 0;
     while (i < seriesObjects_->Count()) {
@@ -147,7 +113,6 @@ void TVRXChart::Notification(TComponent* component, TOperation operation) {
       }
     }
   }
-#endif
   if (chartArea_ && chartArea_->ChartType() != nullptr &&
       static_cast<TComponent*>(chartArea_->ChartType()) == component)
     chartArea_->SetChartType(nullptr);

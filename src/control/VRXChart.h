@@ -77,16 +77,12 @@ class TVRXChart : public TVRXCustomChart {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  // The parts' deleters are bound where the parts are made, so this header needs only their
-  // names.
-  template <class T>
-  using TOwnedPart = std::unique_ptr<T, void (*)(T*)>;
-  TOwnedPart<TVRXChartLegend> legend_{nullptr, nullptr};
-  TOwnedPart<TVRXChartBackground> background_{nullptr, nullptr};
-  TOwnedPart<TVRXChartTitleBox> titleBox_{nullptr, nullptr};
-  TOwnedPart<TVRXChartSeriesColl> seriesObjects_{nullptr, nullptr};
-  TOwnedPart<TVRXChartData> data_{nullptr, nullptr};
-  TOwnedPart<TVRXChartArea> chartArea_{nullptr, nullptr};
+  std::unique_ptr<TVRXChartLegend> legend_;
+  std::unique_ptr<TVRXChartBackground> background_;
+  std::unique_ptr<TVRXChartTitleBox> titleBox_;
+  std::unique_ptr<TVRXChartSeriesColl> seriesObjects_;
+  std::unique_ptr<TVRXChartData> data_;
+  std::unique_ptr<TVRXChartArea> chartArea_;
   bool loadingData_ = false;
 };
 

@@ -1,17 +1,109 @@
 #include "control/VRXChartArea.h"
 
+#include "appearance/VRXChartBackground.h"
+#include "appearance/VRXChartLine.h"
+#include "appearance/VRXChartUtils.h"
+#include "axes/VRXChartAxis.h"
 #include "charttypes/VRXChartTypes.h"
-#include "framework/graphics/Bitmap.h"
+#include "data/VRXChartData.h"
 #include "framework/core/Math.h"
+#include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
+#include "framework/streaming/Published.h"
+#include "persistence/VRXXMLNodeNames.h"
 
 namespace vrx {
 
-TVRXChartArea::TVRXChartArea(TPersistent* owner) : TVRXChartPersistent(owner), kept_(std::make_unique<TBitmap>()) {
-  SetChangedFlag(true);
+// The chart type is published by the chart control, which guards the reference with
+// removal notices; the area's own reference is not a second way in.
+VRX_PUBLISHED(TVRXChartArea, TPersistent) {
+  using T = TVRXChartArea;
+  p.Prop("ShowMarkers", &T::ShowMarkers, &T::SetShowMarkers, true);
+  p.Prop("MajorGridVertical", &T::MajorGridVertical, &T::SetMajorGridVertical, true);
+  p.Prop("MajorGridHorizontal", &T::MajorGridHorizontal, &T::SetMajorGridHorizontal, true);
+  p.Prop("MajorGridLineVertical", &T::MajorGridLineVertical);
+  p.Prop("MajorGridLineHorizontal", &T::MajorGridLineHorizontal);
+  p.Prop("YAxis", &T::YAxis);
+  p.Prop("Edge", &T::Edge);
+  p.Prop("XAxis", &T::XAxis);
+  p.Prop("Background", &T::Background);
+  p.Prop("MarginLeft", &T::MarginLeft, &T::SetMarginLeft, 10);
+  p.Prop("MarginTop", &T::MarginTop, &T::SetMarginTop, 10);
+  p.Prop("MarginBottom", &T::MarginBottom, &T::SetMarginBottom, 10);
+  p.Prop("MarginRight", &T::MarginRight, &T::SetMarginRight, 10);
+  p.Prop("InnerIndentLeft", &T::InnerIndentLeft, &T::SetInnerIndentLeft, 20);
+  p.Prop("InnerIndentRight", &T::InnerIndentRight, &T::SetInnerIndentRight, 20);
+  p.Prop("InnerIndentTop", &T::InnerIndentTop, &T::SetInnerIndentTop, 20);
+  p.Prop("InnerIndentBottom", &T::InnerIndentBottom, &T::SetInnerIndentBottom, 20);
+  p.Prop("ShadowTransparency", &T::ShadowTransparency, &T::SetShadowTransparency, 255);
+  p.ColorProp("ShadowColor", &T::ShadowColor, &T::SetShadowColor, clBlack);
+  p.Prop("ShadowDepth", &T::ShadowDepth, &T::SetShadowDepth, 4);
+  p.Prop("Shadow", &T::Shadow, &T::SetShadow, false);
 }
 
-TVRXChartArea::~TVRXChartArea() { DetachChartType(); }
+TVRXChartArea::TVRXChartArea(TPersistent* owner) : TVRXChartPersistent(owner) {
+  background_ = std::make_unique<TVRXChartBackground>(owner);
+  majorGridLineVertical_ = std::make_unique<TVRXChartLine>(owner);
+  majorGridLineHorizontal_ = std::make_unique<TVRXChartLine>(owner);
+  xAxis_ = std::make_unique<TVRXChartAxis>(owner);
+  yAxis_ = std::make_unique<TVRXChartYAxis>(owner);
+  edge_ = std::make_unique<TVRXChartLine>(owner);
+  SetChangedFlag(true);
+  kept_ = std::make_unique<TBitmap>();
+  SetShowMarkers(true);
+}
+
+TVRXChartArea::~TVRXChartArea() {
+  edge_.reset();
+  background_.reset();
+  majorGridLineVertical_.reset();
+  majorGridLineHorizontal_.reset();
+  xAxis_.reset();
+  yAxis_.reset();
+  DetachChartType();
+  kept_.reset();
+}
+
+void TVRXChartArea::ObjectChanged() {
+  SetChangedFlag(true);
+  HighestOwnerRepaint();
+}
+
+void TVRXChartArea::SetMajorGridLineVertical(const TVRXChartLine* value) {
+  if (value == majorGridLineVertical_.get()) return;
+  majorGridLineVertical_->Assign(value);
+  ObjectChanged();
+}
+
+void TVRXChartArea::SetMajorGridLineHorizontal(const TVRXChartLine* value) {
+  if (value == majorGridLineHorizontal_.get()) return;
+  majorGridLineHorizontal_->Assign(value);
+  ObjectChanged();
+}
+
+void TVRXChartArea::SetYAxis(const TVRXChartYAxis* value) {
+  if (value == yAxis_.get()) return;
+  yAxis_->Assign(value);
+  ObjectChanged();
+}
+
+void TVRXChartArea::SetEdge(const TVRXChartLine* value) {
+  if (value == edge_.get()) return;
+  edge_->Assign(value);
+  ObjectChanged();
+}
+
+void TVRXChartArea::SetXAxis(const TVRXChartAxis* value) {
+  if (value == xAxis_.get()) return;
+  xAxis_->Assign(value);
+  ObjectChanged();
+}
+
+void TVRXChartArea::SetBackground(const TVRXChartBackground* value) {
+  if (value == background_.get()) return;
+  background_->Assign(value);
+  ObjectChanged();
+}
 
 void TVRXChartArea::DetachChartType() {
   if (chartType_ == nullptr) return;
@@ -30,45 +122,96 @@ void TVRXChartArea::SetChartType(TVRXChartCTAbstract* value) {
   HighestOwnerRepaint();
 }
 
-void TVRXChartArea::SetMargin(int& field, int value) {
-  if (field == value) return;
-  field = value;
-  SetChangedFlag(true);
-  HighestOwnerRepaint();
+void TVRXChartArea::CheckStacked(TVRXChartData* data) {
+  if (data == nullptr) return;
+  const bool before = data->HighestForStacked();
+  data->SetHighestForStacked(false);
+  // TODO: true for the stacked forms of the column, bar and area chart types once they exist.
+  if (data->HighestForStacked() != before && yAxis_->AutoScale()) {
+    yAxis_->SetAutoScale(false);
+    yAxis_->SetAutoScale(true);
+  }
 }
 
 void TVRXChartArea::DrawChart(TCanvas& canvas, const TRect& r, TVRXChartData* data) {
-  (void)data;
+  // 1. Every part is asked, so that composite parts fold their own parts' flags in.
   bool render = ChangedFlag();
+  if (data != nullptr && data->IsChanged()) render = true;
+  if (background_->IsChanged()) render = true;
+  if (majorGridLineVertical_->IsChanged()) render = true;
+  if (majorGridLineHorizontal_->IsChanged()) render = true;
+  if (edge_->IsChanged()) render = true;
+  if (xAxis_->IsChanged()) render = true;
+  if (yAxis_->IsChanged()) render = true;
   if (chartType_ != nullptr && chartType_->IsChanged()) render = true;
+  if (render) SetChangedFlag(true);
+  // 2.
   if (!render) {
     canvas.Draw(r.Left, r.Top, *kept_);
     return;
   }
-  SetChangedFlag(true);
-  // Wide margins or an inverted rectangle leave no plot: draw nothing, try again next pass.
+  // 3.
+  if (data != nullptr && data->IsChanged() && yAxis_->AutoScale()) {
+    yAxis_->SetAutoScale(false);
+    yAxis_->SetAutoScale(true);
+  }
+  // 4. (The scale-break adjustment of the unstacked column and bar charts joins here.)
+  CheckStacked(data);
+  // 6.
+  const bool stackedBefore = data != nullptr && data->HighestForStacked();
+  const double maxBefore = yAxis_->GetMaxValue().ToDouble();
+  // 7. Wide margins or an inverted rectangle leave no plot: draw nothing, try again next pass.
   const int64_t pw = int64_t{r.Right} - r.Left - marginLeft_ - marginRight_;
   const int64_t ph = int64_t{r.Bottom} - r.Top - marginTop_ - marginBottom_;
-  if (pw <= 0 || ph <= 0 || pw > TBitmap::kMaxSide || ph > TBitmap::kMaxSide) return;
-  const int plotW = static_cast<int>(pw);
-  const int plotH = static_cast<int>(ph);
-  const int plotX = r.Left + marginLeft_;
-  const int plotY = r.Top + marginTop_;
-
+  if (pw <= 0 || ph <= 0) return;
+  const int plotW = ClampToInt(pw);
+  const int plotH = ClampToInt(ph);
+  const int plotX = SaturatingAdd(r.Left, marginLeft_);
+  const int plotY = SaturatingAdd(r.Top, marginTop_);
+  // 8.
   TBitmap plot(plotW, plotH);
   kept_->SetSize(ClampToInt(int64_t{r.Right} - r.Left), ClampToInt(int64_t{r.Bottom} - r.Top));
-  // Until the plot has a fill of its own it shows what lies below it.
-  plot.Canvas()->CopyRect(Rect(0, 0, plotW, plotH), canvas, Bounds(plotX, plotY, plotW, plotH));
-  plot.Canvas()->Pen()->SetColor(clBlack);
-  plot.Canvas()->Pen()->SetWidth(1);
-  plot.Canvas()->Pen()->SetStyle(psSolid);
+  // 9. An unfilled plot shows what lies below it.
+  if (background_->Style() == cbsNone)
+    plot.Canvas()->CopyRect(Rect(0, 0, plotW, plotH), canvas, Bounds(plotX, plotY, plotW, plotH));
+  // 10., 11.
+  background_->DrawBackground(*plot.Canvas(), Rect(0, 0, plotW, plotH));
+  edge_->SetupCanvasPen(plot.Canvas()->Pen());
   plot.Canvas()->Brush()->SetStyle(bsClear);
   plot.Canvas()->Rectangle(0, 0, plotW, plotH);
+  // 12.
+  if (yAxis_->InvertRequested()) {
+    if (data != nullptr) data->InvertedRecalculate();
+    yAxis_->ChangeInverted();
+  }
+  // 13.
   if (chartType_ != nullptr) chartType_->Draw(&plot, canvas.ClipRect(), data, this);
+  // 14.
   canvas.Draw(plotX, plotY, plot);
+  // 15.
+  if (shadow_ && shadowTransparency_ > 0) {
+    const TRect clip = canvas.ClipRect();
+    TBitmap shade(clip.Width(), clip.Height());
+    shade.Canvas()->CopyRect(Rect(0, 0, clip.Width(), clip.Height()), canvas, clip);
+    DrawRectangleShadow(plotX - clip.Left, plotY - clip.Top, plotW, plotH, shade, shadowColor_, shadowDepth_,
+                        shadowTransparency_, shadow_);
+    canvas.CopyRect(clip, *shade.Canvas(), Rect(0, 0, clip.Width(), clip.Height()));
+  }
+  // 16.
   kept_->Canvas()->CopyRect(Rect(0, 0, kept_->Width(), kept_->Height()), canvas,
                             Bounds(r.Left, r.Top, kept_->Width(), kept_->Height()));
+  // 17.
+  if (data != nullptr) data->SetHighestForStacked(stackedBefore);
+  yAxis_->SetMaxValue(Variant(maxBefore));
+  // 18.
   SetChangedFlag(false);
+  if (data != nullptr) data->NoChanged();
+  background_->NoChanged();
+  edge_->NoChanged();
+  majorGridLineHorizontal_->NoChanged();
+  majorGridLineVertical_->NoChanged();
+  xAxis_->NoChanged();
+  yAxis_->NoChanged();
   if (chartType_ != nullptr) chartType_->NoChanged();
 }
 
@@ -78,18 +221,84 @@ void TVRXChartArea::Assign(const TPersistent* source) {
     marginTop_ = other->marginTop_;
     marginBottom_ = other->marginBottom_;
     marginRight_ = other->marginRight_;
+    background_->Assign(other->background_.get());
     chartType_ = other->chartType_;
+    majorGridVertical_ = other->majorGridVertical_;
+    majorGridHorizontal_ = other->majorGridHorizontal_;
+    majorGridLineVertical_->Assign(other->majorGridLineVertical_.get());
+    majorGridLineHorizontal_->Assign(other->majorGridLineHorizontal_.get());
+    xAxis_->Assign(other->xAxis_.get());
+    yAxis_->Assign(other->yAxis_.get());
+    verticalAxisLeft_ = other->verticalAxisLeft_;
+    elementsTransparency_ = other->elementsTransparency_;
+    elementsShowValue_ = other->elementsShowValue_;
+    shadowColor_ = other->shadowColor_;
+    shadowTransparency_ = other->shadowTransparency_;
+    shadowDepth_ = other->shadowDepth_;
+    shadow_ = other->shadow_;
     return;
   }
   TVRXChartPersistent::Assign(source);
 }
 
 void TVRXChartArea::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {
-  node.AddElement("ChartArea" + suffix);
+  IVRXXmlNode e = AddObjectElement(node, xmltag::kChartArea, suffix);
+  background_->SaveStateToXML(e, "");
+  majorGridLineVertical_->SaveStateToXML(e, "MajorGridLineVertical");
+  majorGridLineHorizontal_->SaveStateToXML(e, "MajorGridLineHorizontal");
+  edge_->SaveStateToXML(e, "Edge");
+  xAxis_->SaveStateToXML(e, "");
+  yAxis_->SaveStateToXML(e, "");
+  WriteIntProp(e, "MarginLeft", marginLeft_);
+  WriteIntProp(e, "MarginTop", marginTop_);
+  WriteIntProp(e, "MarginBottom", marginBottom_);
+  WriteIntProp(e, "MarginRight", marginRight_);
+  WriteIntProp(e, "InnerIndentLeft", innerIndentLeft_);
+  WriteIntProp(e, "InnerIndentRight", innerIndentRight_);
+  WriteIntProp(e, "InnerIndentTop", innerIndentTop_);
+  WriteIntProp(e, "InnerIndentBottom", innerIndentBottom_);
+  WriteBoolProp(e, "MajorGridVertical", majorGridVertical_);
+  WriteBoolProp(e, "MajorGridHorizontal", majorGridHorizontal_);
+  WriteIntProp(e, "ShadowTransparency", shadowTransparency_);
+  WriteIntProp(e, "ShadowColor", shadowColor_);
+  WriteIntProp(e, "ShadowDepth", shadowDepth_);
+  WriteBoolProp(e, "Shadow", shadow_);
+  WriteBoolProp(e, "VerticalAxisLeftOrient", verticalAxisLeft_);
+  WriteIntProp(e, "ElementsTransparency", elementsTransparency_);
+  WriteIntProp(e, "ElementsShowValue", elementsShowValue_);
+  WriteBoolProp(e, "ShowMarkers", showMarkers_);
+  // Without a chart type the record is left out.
+  if (chartType_ != nullptr) chartType_->SaveStateToXML(e, "");
 }
 
 void TVRXChartArea::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
-  (void)node.FindElement("ChartArea" + suffix);
+  IVRXXmlNode e = FindObjectElement(node, xmltag::kChartArea, suffix);
+  background_->LoadStateFromXML(e, "");
+  majorGridLineVertical_->LoadStateFromXML(e, "MajorGridLineVertical");
+  majorGridLineHorizontal_->LoadStateFromXML(e, "MajorGridLineHorizontal");
+  edge_->LoadStateFromXML(e, "Edge");
+  xAxis_->LoadStateFromXML(e, "", 0);
+  yAxis_->LoadStateFromXML(e, "", 1);
+  marginLeft_ = ReadIntProp(e, "MarginLeft");
+  marginTop_ = ReadIntProp(e, "MarginTop");
+  marginBottom_ = ReadIntProp(e, "MarginBottom");
+  marginRight_ = ReadIntProp(e, "MarginRight");
+  innerIndentLeft_ = ReadIntProp(e, "InnerIndentLeft");
+  innerIndentRight_ = ReadIntProp(e, "InnerIndentRight");
+  innerIndentTop_ = ReadIntProp(e, "InnerIndentTop");
+  innerIndentBottom_ = ReadIntProp(e, "InnerIndentBottom");
+  majorGridVertical_ = ReadBoolProp(e, "MajorGridVertical");
+  majorGridHorizontal_ = ReadBoolProp(e, "MajorGridHorizontal");
+  // Bytes keep their low eight bits, as a byte field would.
+  shadowTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "ShadowTransparency"));
+  shadowColor_ = static_cast<TColor>(ReadIntProp(e, "ShadowColor"));
+  shadowDepth_ = static_cast<uint8_t>(ReadIntProp(e, "ShadowDepth"));
+  shadow_ = ReadBoolProp(e, "Shadow");
+  verticalAxisLeft_ = ReadBoolProp(e, "VerticalAxisLeftOrient");
+  elementsTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "ElementsTransparency"));
+  elementsShowValue_ = ReadIntProp(e, "ElementsShowValue");
+  showMarkers_ = ReadBoolProp(e, "ShowMarkers");
+  // TODO: create the recorded chart type ("ChartType", default 0) once the concrete types exist.
   SetChangedFlag(true);
 }
 

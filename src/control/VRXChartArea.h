@@ -1,11 +1,15 @@
 #pragma once
-// The plot part of a chart: the rectangle the legend leaves free. It refers to the attached
-// chart type, lays out and frames the plot bitmap, lets the chart type draw into it, and
-// keeps the finished rendering to paint again while nothing is marked changed.
+// The plot part of a chart: the rectangle the legend leaves free. It owns the axes, the grid
+// lines, the edge and the plot fill, holds the settings the chart types read, refers to the
+// attached chart type, and renders: it frames the plot bitmap, lets the chart type draw into
+// it, places it, casts its drop shadow, and keeps the finished rendering to paint again while
+// nothing is marked changed.
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "data/VRXChartPersistent.h"
+#include "framework/graphics/Color.h"
 #include "framework/graphics/Types.h"
 #include "framework/xml/XmlNode.h"
 
@@ -13,13 +17,71 @@ namespace vrx {
 
 class TBitmap;
 class TCanvas;
+class TVRXChartAxis;
+class TVRXChartBackground;
 class TVRXChartCTAbstract;
 class TVRXChartData;
+class TVRXChartLine;
+class TVRXChartYAxis;
 
 class TVRXChartArea : public TVRXChartPersistent {
  public:
+  // The sub-objects get this area's owner (the chart control) as theirs.
   explicit TVRXChartArea(TPersistent* owner);
   ~TVRXChartArea() override;
+
+  // Every setter below compares first: the value held (for objects, the very object held)
+  // does nothing; otherwise it stores (objects: Assign), marks the area changed and repaints.
+  bool ShowMarkers() const { return showMarkers_; }
+  void SetShowMarkers(bool value) { SetGuarded(showMarkers_, value); }
+  bool MajorGridVertical() const { return majorGridVertical_; }
+  void SetMajorGridVertical(bool value) { SetGuarded(majorGridVertical_, value); }
+  bool MajorGridHorizontal() const { return majorGridHorizontal_; }
+  void SetMajorGridHorizontal(bool value) { SetGuarded(majorGridHorizontal_, value); }
+  TVRXChartLine* MajorGridLineVertical() const { return majorGridLineVertical_.get(); }
+  void SetMajorGridLineVertical(const TVRXChartLine* value);
+  TVRXChartLine* MajorGridLineHorizontal() const { return majorGridLineHorizontal_.get(); }
+  void SetMajorGridLineHorizontal(const TVRXChartLine* value);
+  TVRXChartYAxis* YAxis() const { return yAxis_.get(); }
+  void SetYAxis(const TVRXChartYAxis* value);
+  TVRXChartLine* Edge() const { return edge_.get(); }
+  void SetEdge(const TVRXChartLine* value);
+  TVRXChartAxis* XAxis() const { return xAxis_.get(); }
+  void SetXAxis(const TVRXChartAxis* value);
+  TVRXChartBackground* Background() const { return background_.get(); }
+  void SetBackground(const TVRXChartBackground* value);
+  // Pixels between the chart-area rectangle and the plot rectangle.
+  int MarginLeft() const { return marginLeft_; }
+  void SetMarginLeft(int value) { SetGuarded(marginLeft_, value); }
+  int MarginTop() const { return marginTop_; }
+  void SetMarginTop(int value) { SetGuarded(marginTop_, value); }
+  int MarginBottom() const { return marginBottom_; }
+  void SetMarginBottom(int value) { SetGuarded(marginBottom_, value); }
+  int MarginRight() const { return marginRight_; }
+  void SetMarginRight(int value) { SetGuarded(marginRight_, value); }
+  // Space inside the plot rectangle, read by the chart types.
+  int InnerIndentLeft() const { return innerIndentLeft_; }
+  void SetInnerIndentLeft(int value) { SetGuarded(innerIndentLeft_, value); }
+  int InnerIndentRight() const { return innerIndentRight_; }
+  void SetInnerIndentRight(int value) { SetGuarded(innerIndentRight_, value); }
+  int InnerIndentTop() const { return innerIndentTop_; }
+  void SetInnerIndentTop(int value) { SetGuarded(innerIndentTop_, value); }
+  int InnerIndentBottom() const { return innerIndentBottom_; }
+  void SetInnerIndentBottom(int value) { SetGuarded(innerIndentBottom_, value); }
+  // Opacity of the drop shadow (0 draws none), its colour and offset (at most 20).
+  uint8_t ShadowTransparency() const { return shadowTransparency_; }
+  void SetShadowTransparency(uint8_t value) { SetGuarded(shadowTransparency_, value); }
+  TColor ShadowColor() const { return shadowColor_; }
+  void SetShadowColor(TColor value) { SetGuarded(shadowColor_, value); }
+  uint8_t ShadowDepth() const { return shadowDepth_; }
+  void SetShadowDepth(uint8_t value) { SetGuarded(shadowDepth_, value > 20 ? uint8_t{20} : value); }
+  bool Shadow() const { return shadow_; }
+  void SetShadow(bool value) { SetGuarded(shadow_, value); }
+
+  // Stored, copied and saved only.
+  bool VerticalAxisLeftOrient() const { return verticalAxisLeft_; }
+  uint8_t ElementsTransparency() const { return elementsTransparency_; }
+  int ElementsShowValue() const { return elementsShowValue_; }
 
   // The attached chart type (not owned); nullptr for none.
   TVRXChartCTAbstract* ChartType() const { return chartType_; }
@@ -29,20 +91,15 @@ class TVRXChartArea : public TVRXChartPersistent {
   // The next DrawChart renders afresh.
   void SetChanged() { SetChangedFlag(true); }
 
-  // Pixels between the chart-area rectangle and the plot rectangle. Setters compare first.
-  int MarginLeft() const { return marginLeft_; }
-  void SetMarginLeft(int value) { SetMargin(marginLeft_, value); }
-  int MarginTop() const { return marginTop_; }
-  void SetMarginTop(int value) { SetMargin(marginTop_, value); }
-  int MarginBottom() const { return marginBottom_; }
-  void SetMarginBottom(int value) { SetMargin(marginBottom_, value); }
-  int MarginRight() const { return marginRight_; }
-  void SetMarginRight(int value) { SetMargin(marginRight_, value); }
-
-  // Renders the plot into `r` of the canvas (or paints the kept rendering when nothing
-  // changed since the last one).
+  // Sets the data table's stacked switch from the chart type; rescales when it flips.
+  void CheckStacked(TVRXChartData* data);
+  // Renders the plot into `r` of the canvas, or paints the kept rendering when nothing
+  // changed since the last one.
   void DrawChart(TCanvas& canvas, const TRect& r, TVRXChartData* data);
 
+  // From another chart area: margins, background, the chart-type reference as it is, grid
+  // switches and lines, axes, the stored-only values and the shadow settings. No mark, no
+  // repaint.
   void Assign(const TPersistent* source) override;
   void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix);
   void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix);
@@ -51,15 +108,42 @@ class TVRXChartArea : public TVRXChartPersistent {
   const TBitmap& KeptPicture() const { return *kept_; }
 
  private:
-  void SetMargin(int& field, int value);
+  template <class V>
+  void SetGuarded(V& field, V value) {
+    if (field == value) return;
+    field = value;
+    SetChangedFlag(true);
+    HighestOwnerRepaint();
+  }
+  void ObjectChanged();
   void DetachChartType();
 
   TVRXChartCTAbstract* chartType_ = nullptr;
+  std::unique_ptr<TVRXChartBackground> background_;
+  std::unique_ptr<TVRXChartLine> majorGridLineVertical_;
+  std::unique_ptr<TVRXChartLine> majorGridLineHorizontal_;
+  std::unique_ptr<TVRXChartAxis> xAxis_;
+  std::unique_ptr<TVRXChartYAxis> yAxis_;
+  std::unique_ptr<TVRXChartLine> edge_;
   std::unique_ptr<TBitmap> kept_;
+  bool showMarkers_ = false;
+  bool majorGridVertical_ = true;
+  bool majorGridHorizontal_ = true;
   int marginLeft_ = 10;
   int marginTop_ = 10;
   int marginBottom_ = 10;
   int marginRight_ = 10;
+  int innerIndentLeft_ = 20;
+  int innerIndentRight_ = 20;
+  int innerIndentTop_ = 20;
+  int innerIndentBottom_ = 20;
+  uint8_t shadowTransparency_ = 255;
+  TColor shadowColor_ = clBlack;
+  uint8_t shadowDepth_ = 4;
+  bool shadow_ = false;
+  bool verticalAxisLeft_ = false;
+  uint8_t elementsTransparency_ = 0;
+  int elementsShowValue_ = 0;
 };
 
 }  // namespace vrx

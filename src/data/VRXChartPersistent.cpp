@@ -3,10 +3,7 @@
 #include "charttypes/VRXChartTypes.h"
 #include "control/VRXChart.h"
 
-#if __has_include("data/VRXChartSeriesCollection.h")
 #include "data/VRXChartSeriesCollection.h"
-#define VRX_HAVE_SERIES_COLLECTION 1
-#endif
 
 namespace vrx {
 
@@ -27,9 +24,7 @@ void TVRXChartPersistent::NoChanged() { changed_ = false; }
 
 void TVRXChartSeriesCollectionAttribute::HighestOwnerRepaint() {
   TVRXChartPersistent::HighestOwnerRepaint();
-#ifdef VRX_HAVE_SERIES_COLLECTION
   if (auto* entry = dynamic_cast<TVRXChartSeriesCollectionItem*>(Owner())) entry->RefreshParentChart();
-#endif
 }
 
 }  // namespace vrx

@@ -1,0 +1,329 @@
+#include "control/VRXChart.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "appearance/VRXChartBackground.h"
+#include "appearance/VRXChartFont.h"
+#include "appearance/VRXChartLine.h"
+#include "axes/VRXChartAxis.h"
+#include "charttypes/VRXChartTypes.h"
+#include "control/VRXChartArea.h"
+#include "control/VRXChartLegend.h"
+#include "control/VRXChartTitleBox.h"
+#include "data/VRXChartData.h"
+#include "data/VRXChartSeries.h"
+#include "data/VRXChartSeriesCollection.h"
+#include "framework/controls/Application.h"
+#include "framework/core/Exceptions.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Canvas.h"
+#include "framework/graphics/Picture.h"
+#include "framework/imaging/PngImage.h"
+#include "framework/streaming/Published.h"
+#include "support/TestSupport.h"
+
+namespace vrx {
+namespace {
+
+// A chart type that fills the plot bitmap inside its frame and counts its calls.
+class TFillChartType : public TVRXChartCTAbstract {
+ public:
+  explicit TFillChartType(TComponent* owner, TColor colour = clRed) : TVRXChartCTAbstract(owner), colour_(colour) {}
+  ~TFillChartType() override { NotifyDestroying(); }
+  void Draw(TBitmap* bitmap, const TRect& /*rect*/, TVRXChartData* /*data*/, TVRXChartPersistent* owner) override {
+    ++draws;
+    lastOwner = owner;
+    bitmap->Canvas()->Brush()->SetStyle(bsSolid);
+    bitmap->Canvas()->Brush()->SetColor(colour_);
+    bitmap->Canvas()->FillRect(Rect(1, 1, bitmap->Width() - 1, bitmap->Height() - 1));
+  }
+  void Touch() {
+    SetChangedFlag(true);
+    HighestOwnerRepaint();
+  }
+  int draws = 0;
+  TVRXChartPersistent* lastOwner = nullptr;
+
+ private:
+  TColor colour_;
+};
+
+// A chart drawn on a 400 x 300 bitmap with a solid yellow background and a 60 x 13 title.
+struct ChartScene {
+  TVRXChart chart{nullptr};
+  TBitmap bmp{400, 300};
+  ChartScene() {
+    chart.Background()->SetStyle(cbsSolid);
+    chart.Background()->SetSolidColor(clYellow);
+    chart.TitleBox()->SetText("Chart data");
+    chart.TitleBox()->Edge()->SetColor(clGreen);
+  }
+  void Draw() { chart.DrawTo(*bmp.Canvas()); }
+  TColor At(int x, int y) { return bmp.Canvas()->Pixel(x, y); }
+};
+
+// A chart control with a surface whose paints can be counted.
+struct ShownChart {
+  TVRXChart chart{nullptr};
+  ShownChart() {
+    chart.SetBounds(0, 0, 200, 150);
+    chart.HandleNeeded();
+    Application().ProcessMessages();
+  }
+  int64_t PaintsAfterLoop() {
+    const int64_t before = chart.PaintCount();
+    Application().ProcessMessages();
+    return chart.PaintCount() - before;
+  }
+};
+
+TEST(ChartTest, OwnsItsPartsWithTheControlAsOwner) {
+  TVRXChart chart(nullptr);
+  ASSERT_NE(chart.Legend(), nullptr);
+  ASSERT_NE(chart.Background(), nullptr);
+  ASSERT_NE(chart.TitleBox(), nullptr);
+  ASSERT_NE(chart.SeriesObjects(), nullptr);
+  ASSERT_NE(chart.Data(), nullptr);
+  ASSERT_NE(chart.ChartArea(), nullptr);
+  EXPECT_EQ(chart.Legend()->Owner(), &chart);
+  EXPECT_EQ(chart.Background()->Owner(), &chart);
+  EXPECT_EQ(chart.TitleBox()->Owner(), &chart);
+  EXPECT_EQ(chart.Data()->Owner(), &chart);
+  EXPECT_EQ(chart.ChartArea()->Owner(), &chart);
+  EXPECT_EQ(chart.SeriesObjects()->OwnerComponent(), &chart);
+  EXPECT_EQ(chart.Data()->SeriesColl(), chart.SeriesObjects());
+  EXPECT_EQ(chart.ChartArea()->YAxis()->Data(), chart.Data());
+  EXPECT_EQ(chart.SeriesObjects()->Count(), 0);
+  EXPECT_EQ(chart.ChartType(), nullptr);
+  EXPECT_FALSE(chart.IsLoadingData());
+  EXPECT_TRUE(chart.DoubleBuffered());
+}
+
+TEST(ChartTest, WithoutChartTypeThePlotShowsTheBackground) {
+  ChartScene s;
+  s.Draw();
+  // Title box of the worked example: 75 x 23 at (163, 272).
+  EXPECT_EQ(s.At(163, 272), clGreen);
+  EXPECT_EQ(s.At(237, 294), clGreen);
+  EXPECT_EQ(s.At(162, 272), clYellow);
+  // Everything above the title band is background: no frame, no plot fill.
+  for (int y = 0; y < 267; y += 7)
+    for (int x = 0; x < 400; x += 7) ASSERT_EQ(s.At(x, y), clYellow) << x << "," << y;
+}
+
+TEST(ChartTest, ChartTypeDrawsIntoThePlotInsideTheMargins) {
+  ChartScene s;
+  TFillChartType type(nullptr);
+  s.chart.SetChartType(&type);
+  EXPECT_EQ(s.chart.ChartType(), &type);
+  EXPECT_EQ(type.ChartArea(), s.chart.ChartArea());
+  EXPECT_EQ(type.MainOwner(), &s.chart);
+  s.Draw();
+  EXPECT_EQ(type.draws, 1);
+  EXPECT_EQ(type.lastOwner, s.chart.ChartArea());
+  // Plot rectangle (0, 0, 400, 267) less margins of 10: the plot bitmap is (10, 10)-(390, 257).
+  EXPECT_EQ(s.At(9, 9), clYellow);
+  EXPECT_EQ(s.At(11, 11), clRed);
+  EXPECT_EQ(s.At(388, 255), clRed);
+  EXPECT_EQ(s.At(390, 257), clYellow);
+  EXPECT_EQ(s.At(163, 272), clGreen);
+}
+
+TEST(ChartTest, KeptRenderingUntilSomethingMovesThePlot) {
+  ChartScene s;
+  TFillChartType type(nullptr);
+  s.chart.SetChartType(&type);
+  s.Draw();
+  s.Draw();
+  EXPECT_EQ(type.draws, 1);  // the second pass paints the kept picture
+  EXPECT_EQ(s.At(11, 11), clRed);
+  s.chart.TitleBox()->SetText("Other text");  // no changing setter: plot stays
+  s.Draw();
+  EXPECT_EQ(type.draws, 1);
+  s.chart.TitleBox()->SetAlignment(caTop);  // moves the plot
+  s.Draw();
+  EXPECT_EQ(type.draws, 2);
+  type.Touch();  // the chart type's own change
+  s.Draw();
+  EXPECT_EQ(type.draws, 3);
+  s.chart.SetDataChanged();
+  EXPECT_TRUE(s.chart.Data()->IsChanged());
+  s.Draw();
+  EXPECT_EQ(type.draws, 4);
+  EXPECT_FALSE(s.chart.Data()->IsChanged());
+  EXPECT_FALSE(s.chart.TitleBox()->IsChanged());
+  EXPECT_FALSE(s.chart.Background()->IsChanged());
+  EXPECT_FALSE(s.chart.Legend()->IsChanged());
+}
+
+TEST(ChartTest, DestroyingTheAttachedChartTypeClearsIt) {
+  ChartScene s;
+  auto type = std::make_unique<TFillChartType>(nullptr);
+  s.chart.SetChartType(type.get());
+  s.Draw();
+  type.reset();
+  EXPECT_EQ(s.chart.ChartType(), nullptr);
+  EXPECT_EQ(s.chart.ChartArea()->ChartType(), nullptr);
+  s.chart.Background()->SetSolidColor(clSilver);
+  s.Draw();
+  EXPECT_EQ(s.At(11, 11), clSilver);
+}
+
+TEST(ChartTest, DestroyingTheChartDetachesTheChartType) {
+  TFillChartType type(nullptr);
+  {
+    TVRXChart chart(nullptr);
+    chart.SetChartType(&type);
+  }
+  EXPECT_EQ(type.ChartArea(), nullptr);
+  EXPECT_EQ(type.MainOwner(), nullptr);
+  type.Touch();  // reaches nobody
+}
+
+TEST(ChartTest, ReplacingTheChartTypeDropsTheOldLink) {
+  TVRXChart chart(nullptr);
+  auto first = std::make_unique<TFillChartType>(nullptr);
+  TFillChartType second(nullptr);
+  chart.SetChartType(first.get());
+  chart.SetChartType(&second);
+  EXPECT_EQ(first->ChartArea(), nullptr);
+  EXPECT_EQ(first->MainOwner(), nullptr);
+  first.reset();  // no longer attached: the chart keeps its new type
+  EXPECT_EQ(chart.ChartType(), &second);
+  chart.SetChartType(nullptr);
+  EXPECT_EQ(second.ChartArea(), nullptr);
+}
+
+TEST(ChartTest, PaintDrawsOnTheSurface) {
+  ShownChart shown;
+  EXPECT_EQ(shown.chart.PaintCount(), 1);
+  shown.chart.Background()->SetStyle(cbsSolid);
+  shown.chart.Background()->SetSolidColor(clNavy);
+  EXPECT_EQ(shown.PaintsAfterLoop(), 1);
+  EXPECT_EQ(shown.chart.Canvas()->Pixel(100, 20), clNavy);
+}
+
+TEST(ChartTest, ClearingTheLoadingFlagRepaintsAtOnce) {
+  ShownChart shown;
+  const int64_t before = shown.chart.PaintCount();
+  shown.chart.SetIsLoadingData(true);
+  EXPECT_EQ(shown.chart.PaintCount(), before);
+  for (int i = 0; i < 10; ++i) shown.chart.SeriesObjects()->Add();
+  EXPECT_EQ(shown.chart.PaintCount(), before);
+  shown.chart.SeriesObjects()->Delete(0);
+  EXPECT_EQ(shown.chart.PaintCount(), before);
+  EXPECT_EQ(shown.chart.SeriesObjects()->Count(), 9);
+  shown.chart.SetIsLoadingData(false);
+  EXPECT_EQ(shown.chart.PaintCount(), before + 1);  // synchronously, once
+  EXPECT_EQ(shown.PaintsAfterLoop(), 0);
+}
+
+TEST(ChartTest, DestroyingASeriesRemovesEveryEntryNamingIt) {
+  TVRXChart chart(nullptr);
+  auto a = std::make_unique<TVRXChartSeries>(nullptr);
+  TVRXChartSeries b(nullptr);
+  TVRXCustomChartSeries* order[] = {a.get(), a.get(), &b, a.get(), a.get()};
+  for (TVRXCustomChartSeries* s : order) chart.SeriesObjects()->Add()->SetSeries(s);
+  a.reset();
+  ASSERT_EQ(chart.SeriesObjects()->Count(), 1);
+  EXPECT_EQ(chart.SeriesObjects()->Items(0)->Series(), &b);
+}
+
+TEST(ChartTest, SeriesEntryAttributesRefreshAtOnceUnlessLoading) {
+  ShownChart shown;
+  TVRXChartSeriesCollectionItem* entry = shown.chart.SeriesObjects()->Add();
+  shown.PaintsAfterLoop();
+  TVRXChartSeriesCollectionAttribute attribute(entry);
+  int64_t before = shown.chart.PaintCount();
+  attribute.HighestOwnerRepaint();
+  EXPECT_EQ(shown.chart.PaintCount(), before + 1);
+  shown.chart.SetIsLoadingData(true);
+  before = shown.chart.PaintCount();
+  attribute.HighestOwnerRepaint();
+  EXPECT_EQ(shown.chart.PaintCount(), before);
+  shown.chart.SetIsLoadingData(false);
+}
+
+TEST(ChartTest, ObjectSettersCopyIntoTheHeldParts) {
+  TVRXChart chart(nullptr);
+  TVRXChart other(nullptr);
+  other.TitleBox()->SetText("Copied");
+  other.Background()->SetSolidColor(clRed);
+  TVRXChartTitleBox* held = chart.TitleBox();
+  chart.SetTitleBox(other.TitleBox());
+  chart.SetBackground(other.Background());
+  EXPECT_EQ(chart.TitleBox(), held);
+  EXPECT_EQ(chart.TitleBox()->Text(), "Copied");
+  EXPECT_EQ(chart.Background()->SolidColor(), clRed);
+  // The framework's collection copy: entries have no copy of their own.
+  other.SeriesObjects()->Add();
+  EXPECT_THROW(chart.SetSeriesObjects(other.SeriesObjects()), EConvertError);
+  chart.SeriesObjects()->Add();
+  TVRXChart empty(nullptr);
+  chart.SetSeriesObjects(empty.SeriesObjects());
+  EXPECT_EQ(chart.SeriesObjects()->Count(), 0);
+}
+
+TEST(ChartTest, PublishedDefaultsAreTheInitialValues) {
+  TVRXChart chart(nullptr);
+  const TClassInfo* info = ClassInfoOf(chart);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->Name(), "TVRXChart");
+  for (const char* name : {"Legend", "Background", "TitleBox", "SeriesObjects", "ChartArea", "ChartType", "Align",
+                           "ShowHint", "PopupMenu", "About"})
+    ASSERT_NE(info->FindProperty(name), nullptr) << name;
+  for (const TPropInfo* p : info->Properties()) {
+    if (!p->IsStored(chart) || p->name == "Name") continue;  // Name has no default
+    if (p->IsScalar() || p->kind == TPropKind::Component) EXPECT_TRUE(p->HoldsDefault(chart)) << p->name;
+  }
+  EXPECT_FALSE(info->FindProperty("About")->IsStored(chart));
+}
+
+// The whole chart on an 800 x 600 bitmap: gradient background, a title with an icon, and a
+// plot filled by a chart type. Written out for a person to look at.
+TEST(ChartTest, DrawToBitmapPicture) {
+  TVRXChart chart(nullptr);
+  chart.Background()->SetStyle(cbsGradient);
+  chart.Background()->SetGradientColorBegin(static_cast<TColor>(0xFFF0E0));
+  chart.Background()->SetGradientColorEnd(static_cast<TColor>(0x804000));
+  TVRXChartTitleBox* title = chart.TitleBox();
+  title->SetText("Quarterly revenue");
+  title->Font()->SetSize(14);
+  title->Font()->SetColor(clNavy);
+  title->SetAlignment(caTop);
+  title->Background()->SetStyle(cbsSolid);
+  title->Background()->SetSolidColor(clWhite);
+  title->Edge()->SetColor(clNavy);
+  // Icon: a red disc on white; the white corner makes the white around the disc transparent.
+  TBitmap icon(24, 24);
+  icon.Canvas()->Brush()->SetColor(clWhite);
+  icon.Canvas()->FillRect(Rect(0, 0, 24, 24));
+  icon.Canvas()->Brush()->SetColor(clRed);
+  icon.Canvas()->Pen()->SetColor(clMaroon);
+  icon.Canvas()->Ellipse(2, 2, 22, 22);
+  title->Icon()->Assign(&icon);
+  TFillChartType type(nullptr, static_cast<TColor>(0xE0FFE0));
+  chart.SetChartType(&type);
+
+  TBitmap bmp(800, 600);
+  chart.DrawTo(*bmp.Canvas());
+  TPngImage png;
+  png.Assign(&bmp);
+  png.SaveToFile(test::OutputPath("chart_drawto_800x600.png"));
+
+  // The background gradient runs from light (left) to dark (right) outside the title.
+  const TColor left = bmp.Canvas()->Pixel(2, 590);
+  const TColor right = bmp.Canvas()->Pixel(797, 590);
+  EXPECT_GT(left & 0xFF, right & 0xFF);
+  // The title box is centred at the top, with the icon's disc inside it.
+  int redPixels = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 300; x < 500; ++x) redPixels += bmp.Canvas()->Pixel(x, y) == clRed;
+  EXPECT_GT(redPixels, 200);
+  EXPECT_EQ(type.draws, 1);
+}
+
+}  // namespace
+}  // namespace vrx
