@@ -1,0 +1,366 @@
+#include "appearance/VRXChartUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+#include "AppearanceTestUtil.h"
+#include "appearance/VRXChartLine.h"
+
+namespace vrx {
+namespace {
+
+using test::PixelSet;
+
+// ---- Colour routines ----
+
+TEST(Utils, RgbPutsRedLow) {
+  EXPECT_EQ(rgb(1, 2, 3), 0x030201);
+  EXPECT_EQ(rgb(255, 255, 255), clWhite);
+}
+
+struct GradientCase {
+  TColor first, last;
+  int n;
+  std::vector<TColor> expected;
+};
+
+class HGradient : public ::testing::TestWithParam<GradientCase> {};
+
+TEST_P(HGradient, Entries) {
+  const GradientCase& c = GetParam();
+  std::vector<TColor> out;
+  HGradienCalc(c.first, c.last, out, c.n);
+  EXPECT_EQ(out, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HGradient,
+    ::testing::Values(
+        // Red 0 -> 255 in four steps stops one step short: 0, 63, 127, 191.
+        GradientCase{0x000000, 0x0000FF, 3, {0x00, 0x3F, 0x7F, 0xBF}},
+        // Falling channels truncate toward zero: 255 - (255·i) div 3.
+        GradientCase{0xFFFFFF, 0x000000, 2, {0xFFFFFF, 0xAAAAAA, 0x555555}},
+        // Each channel on its own; white to grey (the background's default).
+        GradientCase{clWhite, clGray, 1, {0xFFFFFF, 0xC0C0C0}},
+        GradientCase{0x102030, 0x302010, 0, {0x102030}},
+        GradientCase{0x102030, 0x302010, -1, {}}));
+
+TEST(Utils, HGradienCalcKeepsEntriesBeyondN) {
+  std::vector<TColor> out{7, 7, 7, 7};
+  HGradienCalc(0, 0xFF, out, 1);
+  EXPECT_EQ(out, (std::vector<TColor>{0, 0x7F, 7, 7}));
+}
+
+struct ShadowCase {
+  TColor in;
+  uint8_t amount;
+  TColor out;
+};
+
+class ShadowColorCases : public ::testing::TestWithParam<ShadowCase> {};
+
+TEST_P(ShadowColorCases, Reduces) { EXPECT_EQ(ShadowColor(GetParam().in, GetParam().amount), GetParam().out); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShadowColorCases,
+                         ::testing::Values(ShadowCase{rgb(96, 64, 32), 100, 0x000000},
+                                           ShadowCase{clWhite, 100, rgb(155, 155, 155)},
+                                           ShadowCase{rgb(200, 50, 100), 60, rgb(140, 0, 40)},
+                                           ShadowCase{rgb(10, 20, 30), 0, rgb(10, 20, 30)},
+                                           // Bits above blue are dropped.
+                                           ShadowCase{static_cast<TColor>(0xFF0A0B0C), 1, rgb(11, 10, 9)}));
+
+// ---- Lines and ticks ----
+
+TEST(Utils, DrawLineSetsTheEndPixelAndWithoutMoveDoesNot) {
+  TBitmap bmp = test::White(10, 4);
+  TCanvas& c = *bmp.Canvas();
+  c.Pen()->SetColor(clRed);
+  DrawLine(1, 1, 5, 1, c);
+  EXPECT_EQ(test::PixelsNot(bmp), (PixelSet{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}));
+
+  TBitmap b2 = test::White(10, 4);
+  b2.Canvas()->MoveTo(1, 2);
+  DrawLineWithoutMove(5, 2, *b2.Canvas());
+  EXPECT_EQ(test::PixelsNot(b2), (PixelSet{{1, 2}, {2, 2}, {3, 2}, {4, 2}}));
+}
+
+TEST(Utils, DrawLinesJoinsFourPoints) {
+  TBitmap a = test::White(8, 8), b = test::White(8, 8);
+  DrawLines(1, 1, 5, 1, 5, 5, 1, 5, *a.Canvas());
+  DrawLines({TPoint{1, 1}, {5, 1}, {5, 5}, {1, 5}}, *b.Canvas());
+  PixelSet square;
+  for (int i = 1; i <= 5; ++i) square.insert({{i, 1}, {5, i}, {i, 5}});
+  EXPECT_EQ(test::PixelsNot(a), square);
+  EXPECT_EQ(test::PixelsNot(b), square);
+}
+
+struct TickCase {
+  bool xAxis;
+  TVRXChartTickTypes type;
+  PixelSet expected;
+};
+
+class Ticks : public ::testing::TestWithParam<TickCase> {};
+
+TEST_P(Ticks, PixelsAtTenTwentySizeTwo) {
+  const TickCase& c = GetParam();
+  TBitmap bmp = test::White(30, 30);
+  TVRXChartLine line(nullptr);
+  line.SetColor(clBlue);
+  bmp.Canvas()->Pen()->SetColor(clRed);
+  if (c.xAxis) {
+    DrawXTick(*bmp.Canvas(), 10, 20, 2, c.type, line);
+  } else {
+    DrawYTick(*bmp.Canvas(), 10, 20, 2, c.type, line);
+  }
+  EXPECT_EQ(test::PixelsNot(bmp), c.expected);
+  // ttNone does not even apply the line.
+  EXPECT_EQ(bmp.Canvas()->Pen()->Color(), c.type == ttNone ? clRed : clBlue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Ticks,
+    ::testing::Values(TickCase{true, ttInside, {{10, 18}, {10, 19}, {10, 20}}},
+                      TickCase{true, ttOutside, {{10, 20}, {10, 21}, {10, 22}}},
+                      TickCase{true, ttCross, {{10, 18}, {10, 19}, {10, 20}, {10, 21}, {10, 22}}},
+                      TickCase{true, ttNone, {}},
+                      TickCase{false, ttInside, {{12, 20}, {11, 20}, {10, 20}}},
+                      TickCase{false, ttOutside, {{10, 20}, {9, 20}, {8, 20}}},
+                      TickCase{false, ttCross, {{8, 20}, {9, 20}, {10, 20}, {11, 20}, {12, 20}}},
+                      TickCase{false, ttNone, {}}));
+
+TEST(Utils, TicksWithHugeSizesDoNotOverflow) {
+  TBitmap bmp = test::White(8, 8);
+  TVRXChartLine line(nullptr);
+  DrawXTick(*bmp.Canvas(), 4, INT_MIN, INT_MAX, ttCross, line);
+  DrawYTick(*bmp.Canvas(), INT_MAX, 4, INT_MAX, ttCross, line);
+  DrawYTick(*bmp.Canvas(), 4, 4, INT_MIN, ttInside, line);
+  SUCCEED();
+}
+
+// ---- Slices ----
+
+TEST(Utils, PieSliceRunsFromDownTowardRight) {
+  TBitmap bmp = test::White(40, 40);
+  TCanvas& c = *bmp.Canvas();
+  c.Brush()->SetColor(clRed);
+  c.Pen()->SetColor(clRed);
+  PieSlice(c, Rect(0, 0, 40, 40), 0, 90);
+  EXPECT_EQ(c.Pen()->Width(), 2);
+  EXPECT_EQ(c.Pixel(28, 28), clRed);   // between 6 and 3 o'clock
+  EXPECT_EQ(c.Pixel(10, 10), clWhite);
+  EXPECT_EQ(c.Pixel(28, 10), clWhite);
+  EXPECT_EQ(c.Pixel(10, 28), clWhite);
+}
+
+TEST(Utils, DnutSliceFillsTheRingSegmentOnly) {
+  TBitmap bmp = test::White(60, 60);
+  TCanvas& c = *bmp.Canvas();
+  c.Brush()->SetColor(clBlue);
+  DnutSlice(c, Rect(0, 0, 60, 60), 0, 90, 10);
+  EXPECT_EQ(c.Pixel(47, 47), clBlue);   // middle of the ring at 45 degrees
+  EXPECT_EQ(c.Pixel(30, 30), clWhite);  // the hole
+  EXPECT_EQ(c.Pixel(12, 12), clWhite);  // the ring outside the segment
+  EXPECT_EQ(c.Pixel(30, 55), clBlack);  // the outline at 6 o'clock (segment edge)
+  EXPECT_GT(test::CountColorIn(bmp, clBlack), 0);
+  EXPECT_EQ(c.Brush()->Style(), bsSolid);
+  EXPECT_EQ(c.Brush()->Color(), clBlue);
+}
+
+// ---- Rectangle shadow ----
+
+PixelSet ShadowL(int x, int y, int w, int h, int d) {
+  PixelSet s;
+  for (int r = y + d; r < y + h + d; ++r)
+    for (int col = x + w; col < x + w + d; ++col) s.insert({col, r});
+  for (int r = y + h; r < y + h + d; ++r)
+    for (int col = x + d; col < x + w; ++col) s.insert({col, r});
+  return s;
+}
+
+TEST(Utils, RectangleShadowIsAnLOfTwoStrips) {
+  TBitmap bmp = test::White(12, 10);
+  DrawRectangleShadow(2, 1, 3, 3, bmp, clBlack, 2, 255, true);
+  EXPECT_EQ(bmp.PixelFormat(), pf32bit);
+  EXPECT_EQ(test::PixelsNot(bmp), ShadowL(2, 1, 3, 3, 2));
+  for (const auto& [x, y] : ShadowL(2, 1, 3, 3, 2)) EXPECT_EQ(bmp.Canvas()->Pixel(x, y), clBlack);
+}
+
+TEST(Utils, RectangleShadowBlendsBySignedTruncation) {
+  TBitmap bmp = test::White(12, 10);
+  bmp.Canvas()->Brush()->SetColor(rgb(10, 200, 128));
+  bmp.Canvas()->FillRect(Rect(0, 0, 12, 10));
+  DrawRectangleShadow(2, 1, 3, 3, bmp, rgb(100, 50, 255), 2, 100, true);
+  // s + ((p - s)·155) div 255: red 100 + (-90·155)/255 = 46, green 50 + (150·155)/255 = 141,
+  // blue 255 + (-127·155)/255 = 178.
+  EXPECT_EQ(bmp.Canvas()->Pixel(5, 3), rgb(46, 141, 178));
+  EXPECT_EQ(bmp.Canvas()->Pixel(4, 3), rgb(10, 200, 128));
+}
+
+TEST(Utils, RectangleShadowSwitchedOffOnlyChangesTheFormat) {
+  for (auto [on, t] : {std::pair{false, 255}, {true, 0}}) {
+    TBitmap bmp = test::White(12, 10);
+    DrawRectangleShadow(2, 1, 3, 3, bmp, clBlack, 2, static_cast<uint8_t>(t), on);
+    EXPECT_EQ(bmp.PixelFormat(), pf32bit);
+    EXPECT_TRUE(test::PixelsNot(bmp).empty());
+  }
+}
+
+TEST(Utils, RectangleShadowSkipsPixelsOutsideAndSurvivesHugeRects) {
+  TBitmap bmp = test::White(6, 6);
+  DrawRectangleShadow(-2, -2, 6, 6, bmp, clBlack, 3, 255, true);
+  PixelSet want;
+  for (const auto& p : ShadowL(-2, -2, 6, 6, 3))
+    if (p.first >= 0 && p.first < 6 && p.second >= 0 && p.second < 6) want.insert(p);
+  EXPECT_EQ(test::PixelsNot(bmp), want);
+  DrawRectangleShadow(INT_MAX, INT_MAX, INT_MAX, INT_MAX, bmp, clBlack, 255, 255, true);
+  DrawRectangleShadow(INT_MIN, INT_MIN, INT_MAX, INT_MAX, bmp, clBlack, 255, 255, true);
+  SUCCEED();
+}
+
+// ---- Compositor ----
+
+// The compositor written out pixel by pixel with canvas calls, visiting what all three
+// bitmaps share.
+void ReferenceComposite(TBitmap& dest, TBitmap& white, TBitmap& black, bool shadowOn, TColor sc, int sd, int st,
+                        int t) {
+  if (!((shadowOn && st != 0) || t != 0)) return;
+  auto blend = [](TColor p, TColor q, int weight) {
+    auto ch = [&](int pc, int qc) { return qc + ((pc - qc) * (255 - weight)) / 255; };
+    return rgb(static_cast<uint8_t>(ch(GetRValue(p), GetRValue(q))), static_cast<uint8_t>(ch(GetGValue(p), GetGValue(q))),
+               static_cast<uint8_t>(ch(GetBValue(p), GetBValue(q))));
+  };
+  TCanvas& d = *dest.Canvas();
+  const int rows = std::min({white.Height(), black.Height(), dest.Height()});
+  const int cols = std::min({white.Width(), black.Width(), dest.Width()});
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < cols; ++x) {
+      const TColor w = white.Canvas()->Pixel(x, y);
+      if (w != black.Canvas()->Pixel(x, y)) continue;
+      if (shadowOn && st > 0 && y + sd < dest.Height() && x + sd < dest.Width())
+        d.SetPixel(x + sd, y + sd, blend(d.Pixel(x + sd, y + sd), sc, st));
+      if (t > 0) d.SetPixel(x, y, blend(d.Pixel(x, y), w, t));
+    }
+  }
+}
+
+// A picture drawn onto a white and a black work bitmap: a red block, a white pixel (which both
+// agree on), and pixels only one of the renderings got (never picture).
+void RenderPicture(TBitmap& white, TBitmap& black, const TRect& block) {
+  for (TBitmap* b : {&white, &black}) {
+    TCanvas& c = *b->Canvas();
+    c.Brush()->SetColor(b == &white ? clWhite : clBlack);
+    c.FillRect(Rect(0, 0, b->Width(), b->Height()));
+    c.Brush()->SetColor(clRed);
+    c.FillRect(block);
+    c.SetPixel(1, 1, clWhite);
+  }
+  white.Canvas()->SetPixel(0, 3, clBlue);
+  black.Canvas()->SetPixel(1, 4, clLime);
+}
+
+TBitmap Filled(int w, int h, TColor color) {
+  TBitmap b(w, h);
+  b.Canvas()->Brush()->SetColor(color);
+  b.Canvas()->FillRect(Rect(0, 0, w, h));
+  return b;
+}
+
+TEST(Compositor, OpaqueWithoutShadowCopiesPicturePixelsOnly) {
+  TBitmap dest = Filled(10, 6, clGray), white(10, 6), black(10, 6);
+  RenderPicture(white, black, Rect(3, 1, 6, 4));
+  DrawTransparency(dest, white, black, false, clBlack, 2, 255, 255);
+  PixelSet changed = test::PixelsNot(dest, clGray);
+  PixelSet want{{1, 1}};
+  for (int y = 1; y < 4; ++y)
+    for (int x = 3; x < 6; ++x) want.insert({x, y});
+  EXPECT_EQ(changed, want);
+  EXPECT_EQ(dest.Canvas()->Pixel(1, 1), clWhite);
+  EXPECT_EQ(dest.Canvas()->Pixel(4, 2), clRed);
+}
+
+TEST(Compositor, ZeroTransparencyWithShadowDrawsOnlyTheShadow) {
+  TBitmap dest = Filled(10, 6, clGray), white(10, 6), black(10, 6);
+  RenderPicture(white, black, Rect(3, 1, 5, 3));
+  DrawTransparency(dest, white, black, true, clNavy, 2, 255, 0);
+  PixelSet want{{3, 3}};  // the white pixel's shadow
+  for (int y = 3; y < 5; ++y)
+    for (int x = 5; x < 7; ++x) want.insert({x, y});
+  EXPECT_EQ(test::PixelsNot(dest, clGray), want);
+  for (const auto& [x, y] : want) EXPECT_EQ(dest.Canvas()->Pixel(x, y), clNavy);
+}
+
+TEST(Compositor, NothingToDrawLeavesEverythingAsItWas) {
+  TBitmap dest = Filled(4, 4, clGray), white(4, 4, pf32bit), black(4, 4, pf32bit);
+  dest.SetPixelFormat(pf32bit);
+  DrawTransparency(dest, white, black, false, clBlack, 2, 255, 0);
+  DrawTransparency(dest, white, black, true, clBlack, 2, 0, 0);
+  EXPECT_EQ(dest.PixelFormat(), pf32bit);
+  EXPECT_EQ(white.PixelFormat(), pf32bit);
+  EXPECT_TRUE(test::PixelsNot(dest, clGray).empty());
+}
+
+TEST(Compositor, HalfTransparentPictureBlendsExactly) {
+  TBitmap dest = Filled(6, 6, clGray), white(6, 6), black(6, 6);
+  RenderPicture(white, black, Rect(2, 2, 4, 4));
+  DrawTransparency(dest, white, black, false, clBlack, 0, 0, 128);
+  // Red over grey by 128: red 255 + ((128 - 255)·127) div 255 = 192, green and blue
+  // 0 + (128·127) div 255 = 63.
+  EXPECT_EQ(dest.Canvas()->Pixel(2, 2), rgb(192, 63, 63));
+  EXPECT_EQ(dest.PixelFormat(), pf24bit);
+}
+
+TEST(Compositor, ShadowAtTheRightEdgeIsCutAndThePictureStillDrawn) {
+  TBitmap dest = Filled(10, 8, clGray), white(10, 8), black(10, 8);
+  RenderPicture(white, black, Rect(7, 2, 10, 4));
+  DrawTransparency(dest, white, black, true, clBlack, 4, 255, 255);
+  for (int y = 2; y < 4; ++y) EXPECT_EQ(dest.Canvas()->Pixel(9, y), clRed);  // right-most column
+  // Shadows of columns 7..9 would land on 11..13: outside, skipped. The white pixel's shadow
+  // at (5, 5) is inside.
+  PixelSet want{{1, 1}, {5, 5}};
+  for (int y = 2; y < 4; ++y)
+    for (int x = 7; x < 10; ++x) want.insert({x, y});
+  EXPECT_EQ(test::PixelsNot(dest, clGray), want);
+}
+
+struct CompositeCase {
+  const char* name;
+  int dw, dh, ww, wh, bw, bh;
+  bool shadowOn;
+  int sd, st, t;
+};
+
+class CompositorMatchesReference : public ::testing::TestWithParam<CompositeCase> {};
+
+// Same pixels as the plain per-pixel form, for blends, shadows under semi-transparent
+// pictures, depth 0 and bitmaps of different sizes (only the shared pixels are visited).
+TEST_P(CompositorMatchesReference, PixelForPixel) {
+  const CompositeCase& c = GetParam();
+  TBitmap white(c.ww, c.wh), black(c.bw, c.bh);
+  RenderPicture(white, black, Rect(1, 0, 7, 5));
+  TBitmap dest = Filled(c.dw, c.dh, rgb(30, 140, 220)), ref = Filled(c.dw, c.dh, rgb(30, 140, 220));
+  TBitmap w2(white), b2(black);
+  DrawTransparency(dest, white, black, c.shadowOn, rgb(20, 40, 60), static_cast<uint8_t>(c.sd),
+                   static_cast<uint8_t>(c.st), static_cast<uint8_t>(c.t));
+  ReferenceComposite(ref, w2, b2, c.shadowOn, rgb(20, 40, 60), c.sd, c.st, c.t);
+  for (int y = 0; y < c.dh; ++y)
+    for (int x = 0; x < c.dw; ++x)
+      ASSERT_EQ(dest.Canvas()->Pixel(x, y), ref.Canvas()->Pixel(x, y)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CompositorMatchesReference,
+                         ::testing::Values(CompositeCase{"Blend", 10, 8, 10, 8, 10, 8, true, 2, 100, 128},
+                                           CompositeCase{"DepthZero", 10, 8, 10, 8, 10, 8, true, 0, 90, 200},
+                                           CompositeCase{"ShadowOff", 10, 8, 10, 8, 10, 8, false, 3, 255, 77},
+                                           CompositeCase{"DeepShadow", 10, 8, 10, 8, 10, 8, true, 255, 255, 255},
+                                           CompositeCase{"DestSmaller", 5, 3, 10, 8, 10, 8, true, 1, 200, 255},
+                                           CompositeCase{"DestLarger", 14, 12, 10, 8, 10, 8, true, 3, 200, 100},
+                                           CompositeCase{"BlackSmaller", 10, 8, 10, 8, 4, 6, true, 2, 150, 255},
+                                           CompositeCase{"WhiteNarrow", 10, 8, 3, 8, 10, 2, true, 2, 150, 60},
+                                           CompositeCase{"Empty", 10, 8, 0, 0, 10, 8, true, 2, 150, 60}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vrx
