@@ -8,8 +8,11 @@
 #include "framework/core/Math.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
+#include "framework/streaming/Published.h"
 
 namespace vrx {
+
+VRX_ENUM_NAMES(TVRXChartTickTypes, "ttInside", "ttOutside", "ttCross", "ttNone");
 
 namespace {
 
