@@ -1,0 +1,478 @@
+#include "axes/VRXChartAxis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "control/VRXChart.h"
+#include "data/VRXChartData.h"
+#include "framework/core/Exceptions.h"
+#include "framework/streaming/FormStream.h"
+#include "framework/xml/XmlNode.h"
+
+namespace vrx {
+namespace {
+
+// A chart base that counts the repaint requests chart objects send it.
+class CountingChart : public TVRXCustomChart {
+ public:
+  CountingChart() : TVRXCustomChart(nullptr) {}
+  void Invalidate() override { ++invalidates; }
+  int invalidates = 0;
+};
+
+// A chart whose data table holds one row of the given values, extremes computed.
+std::unique_ptr<TVRXChart> ChartWithValues(const std::vector<double>& values) {
+  auto chart = std::make_unique<TVRXChart>(nullptr);
+  TVRXChartData* data = chart->Data();
+  data->SetTableSize(static_cast<int>(values.size()), 1);
+  for (size_t c = 0; c < values.size(); ++c) data->SetTableValue(values[c], static_cast<int>(c), 0);
+  data->Refresh();
+  return chart;
+}
+
+// ---- SmartRoundUp / SmartRoundDown ----
+
+struct RoundCase {
+  double value;
+  double step;
+  int64_t up;
+  int64_t down;
+};
+
+class SmartRoundTest : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(SmartRoundTest, GivesTheMultipleAsAnInteger) {
+  const RoundCase& c = GetParam();
+  const Variant up = SmartRoundUp(Variant(c.value), Variant(c.step));
+  const Variant down = SmartRoundDown(Variant(c.value), Variant(c.step));
+  EXPECT_EQ(up.ToInt64(), c.up);
+  EXPECT_EQ(down.ToInt64(), c.down);
+  EXPECT_EQ(up.VarType(), varInteger);
+  EXPECT_EQ(down.VarType(), varInteger);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SmartRoundTest,
+                         ::testing::Values(RoundCase{100, 10, 100, 90}, RoundCase{101, 10, 110, 90},
+                                           RoundCase{91, 10, 100, 80}, RoundCase{0, 10, 0, -10},
+                                           RoundCase{10.4, 10, 10, 0},
+                                           // 10.5 - 1 = 9.5 rounds to the even 10, so up is 20.
+                                           RoundCase{10.5, 10, 20, 0}, RoundCase{-15, 10, -10, -20},
+                                           RoundCase{1234.5, 10, 1240, 1230},
+                                           // The sign of the step does not matter.
+                                           RoundCase{101, -10, 110, 90},
+                                           // A step rounding to 0 gives the rounded value.
+                                           RoundCase{42.6, 0, 43, 43}, RoundCase{42.4, 0.4, 42, 42}));
+
+TEST(SmartRound, MatchesTheSteppingLoopForSmallIntegers) {
+  for (int step : {1, 3, 7, 10, -4}) {
+    for (int value = -60; value <= 60; ++value) {
+      int64_t up = value - 1, down = value - 1;
+      do ++up;
+      while (up % step != 0);
+      do --down;
+      while (down % step != 0);
+      ASSERT_EQ(SmartRoundUp(Variant(value), Variant(step)).ToInt64(), up) << value << " " << step;
+      ASSERT_EQ(SmartRoundDown(Variant(value), Variant(step)).ToInt64(), down) << value << " " << step;
+    }
+  }
+}
+
+TEST(SmartRound, HugeAndNonFiniteValuesReturnAtOnce) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double v : {1e308, -1e308, inf, -inf, std::nan("")}) {
+    for (double s : {10.0, 1e300, -inf}) {
+      const Variant up = SmartRoundUp(Variant(v), Variant(s));
+      const Variant down = SmartRoundDown(Variant(v), Variant(s));
+      EXPECT_TRUE(up.IsOrdinal());
+      EXPECT_TRUE(down.IsOrdinal());
+      EXPECT_LE(down.ToInt64(), up.ToInt64());
+    }
+  }
+  // Beyond 32 bits the result is a 64-bit integer.
+  EXPECT_EQ(SmartRoundUp(Variant(5e9), Variant(10)).VarType(), varInt64);
+  EXPECT_EQ(SmartRoundUp(Variant(5e9), Variant(10)).ToInt64(), 5000000000);
+}
+
+TEST(SmartRound, TextThatIsNoNumberFails) {
+  EXPECT_THROW(SmartRoundUp(Variant("abc"), Variant(10)), EConvertError);
+}
+
+// ---- CalcPosFromBottom ----
+
+struct PosCase {
+  int height;
+  double value;
+  int expected;
+};
+
+class CalcPosTest : public ::testing::TestWithParam<PosCase> {};
+
+TEST_P(CalcPosTest, MapsFromZeroToTheMaximum) {
+  TVRXChartYAxis axis(nullptr);  // minimum reads 0, maximum 100
+  const PosCase& c = GetParam();
+  EXPECT_EQ(axis.CalcPosFromBottom(c.height, c.value), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CalcPosTest,
+    ::testing::Values(PosCase{200, 50, 100}, PosCase{3, 50, 2} /* 1.5 -> 2 */, PosCase{5, 50, 2} /* 2.5 -> 2 */,
+                      PosCase{200, 0, 0}, PosCase{200, 100, 200}, PosCase{200, -10, -20}, PosCase{200, 150, 300},
+                      PosCase{200, 1e300, std::numeric_limits<int>::max()},
+                      PosCase{200, -std::numeric_limits<double>::infinity(), std::numeric_limits<int>::min()},
+                      PosCase{200, std::nan(""), 0}));
+
+TEST(CalcPos, AnEmptyRangeMapsThroughOne) {
+  TVRXChartYAxis axis(nullptr);
+  axis.SetMaxValue(Variant(0));  // above the stored minimum -100, so accepted; range 0 - 0
+  ASSERT_EQ(axis.GetMaxValue().ToInt64(), 0);
+  EXPECT_EQ(axis.CalcPosFromBottom(10, 0.5), 5);
+  EXPECT_EQ(axis.CalcPosFromBottom(10, 2), 20);
+}
+
+// ---- Y axis values ----
+
+TEST(YAxis, InitialState) {
+  TVRXChartYAxis y(nullptr);
+  TVRXChartAxis x(nullptr);
+  EXPECT_TRUE(y.IsChanged());
+  EXPECT_FALSE(x.IsChanged());
+  EXPECT_EQ(x.ValuesType(), avtDateTime);
+  EXPECT_EQ(y.ValuesType(), avtFloat);
+  EXPECT_EQ(y.MajorTick(), ttOutside);
+  EXPECT_EQ(y.MinorTick(), ttOutside);
+  EXPECT_EQ(y.MajorTickSize(), 2);
+  EXPECT_EQ(y.MinorTickSize(), 2);
+  EXPECT_TRUE(y.StoredMaxValue().Identical(Variant(100)));
+  EXPECT_TRUE(y.StoredMinValue().Identical(Variant(-100)));
+  EXPECT_TRUE(y.GetMajorStep().Identical(Variant(10)));
+  EXPECT_TRUE(y.GetMinorStep().Identical(Variant(5)));
+  EXPECT_FALSE(y.AutoScale());
+  EXPECT_FALSE(y.ChartStacked());
+  EXPECT_FALSE(y.InvertRequested());
+  EXPECT_EQ(y.Data(), nullptr);
+  ASSERT_NE(y.ScaleBreak(), nullptr);
+}
+
+TEST(YAxis, MinimumReadsZeroWithoutAutoScale) {
+  TVRXChartYAxis axis(nullptr);
+  axis.SetMinValue(Variant(-50));
+  EXPECT_TRUE(axis.StoredMinValue().Identical(Variant(-50)));
+  EXPECT_TRUE(axis.GetMinValue().Identical(Variant(0)));
+  EXPECT_EQ(axis.CalcPosFromBottom(100, 0), 0);
+}
+
+TEST(YAxis, AutoScaleReadsTheDataAndStoresTheRoundedScale) {
+  auto chart = ChartWithValues({-20, 5, 1234.5});
+  TVRXChartYAxis axis(nullptr);
+  axis.SetData(chart->Data());
+  axis.SetAutoScale(true);
+  EXPECT_EQ(axis.GetMaxValue().ToDouble(), 1234.5);
+  EXPECT_EQ(axis.GetMinValue().ToDouble(), -20);
+  EXPECT_TRUE(axis.StoredMaxValue().Identical(Variant(1240)));
+  EXPECT_TRUE(axis.StoredMinValue().Identical(Variant(-1240)));
+  EXPECT_TRUE(axis.GetMajorStep().Identical(Variant(124)));
+  EXPECT_EQ(axis.CalcPosFromBottom(1254, -20), 0);
+  EXPECT_EQ(axis.CalcPosFromBottom(1254, 1234.5), 1254);
+  // Off again: the rounded maximum becomes the maximum, the minimum reads 0.
+  axis.SetAutoScale(false);
+  EXPECT_TRUE(axis.GetMaxValue().Identical(Variant(1240)));
+  EXPECT_TRUE(axis.GetMinValue().Identical(Variant(0)));
+}
+
+TEST(YAxis, AutoScaleWithoutDataSkipsTheRescale) {
+  CountingChart owner;
+  TVRXChartYAxis axis(&owner);
+  axis.NoChanged();
+  axis.SetAutoScale(true);
+  EXPECT_TRUE(axis.AutoScale());
+  EXPECT_TRUE(axis.StoredMaxValue().Identical(Variant(100)));
+  EXPECT_TRUE(axis.StoredMinValue().Identical(Variant(-100)));
+  EXPECT_TRUE(axis.GetMajorStep().Identical(Variant(10)));
+  EXPECT_TRUE(axis.GetMaxValue().Identical(Variant(100)));
+  EXPECT_TRUE(axis.GetMinValue().Identical(Variant(0)));
+  EXPECT_TRUE(axis.IsChanged());
+  EXPECT_EQ(owner.invalidates, 1);
+}
+
+TEST(YAxis, AutoScaleWithTheSameValueDoesNothing) {
+  auto chart = ChartWithValues({1234.5});
+  CountingChart owner;
+  TVRXChartYAxis axis(&owner);
+  axis.SetData(chart->Data());
+  axis.SetAutoScale(true);
+  axis.NoChanged();
+  owner.invalidates = 0;
+  axis.LoadStoredMaxValue(Variant(7));  // would be recomputed by a rescale
+  owner.invalidates = 0;
+  axis.NoChanged();
+  axis.SetAutoScale(true);
+  EXPECT_TRUE(axis.StoredMaxValue().Identical(Variant(7)));
+  EXPECT_FALSE(axis.IsChanged());
+  EXPECT_EQ(owner.invalidates, 0);
+}
+
+TEST(YAxis, AutoScaleLeavesTheFlagAloneWhileTheScaleBreakIsEnabled) {
+  CountingChart owner;
+  TVRXChartYAxis axis(&owner);
+  axis.ScaleBreak()->SetEnabled(true);
+  axis.NoChanged();
+  owner.invalidates = 0;
+  axis.SetAutoScale(true);
+  EXPECT_FALSE(axis.IsChanged());
+  EXPECT_EQ(owner.invalidates, 1);
+}
+
+TEST(YAxis, GuardedSetters) {
+  CountingChart owner;
+  TVRXChartYAxis axis(&owner);
+  axis.NoChanged();
+  struct Step {
+    const char* what;
+    void (*apply)(TVRXChartYAxis&);
+    bool accepted;
+  };
+  const Step steps[] = {
+      {"max equal", [](TVRXChartYAxis& a) { a.SetMaxValue(Variant(100)); }, false},
+      {"max below min", [](TVRXChartYAxis& a) { a.SetMaxValue(Variant(-150)); }, false},
+      {"max at min", [](TVRXChartYAxis& a) { a.SetMaxValue(Variant(-100)); }, false},
+      {"max null", [](TVRXChartYAxis& a) { a.SetMaxValue(Variant::Null()); }, false},
+      {"max 50", [](TVRXChartYAxis& a) { a.SetMaxValue(Variant(50)); }, true},
+      {"min at max", [](TVRXChartYAxis& a) { a.SetMinValue(Variant(50)); }, false},
+      {"min equal", [](TVRXChartYAxis& a) { a.SetMinValue(Variant(-100)); }, false},
+      {"min -10", [](TVRXChartYAxis& a) { a.SetMinValue(Variant(-10)); }, true},
+      {"major equal", [](TVRXChartYAxis& a) { a.SetMajorStep(Variant(10.0)); }, false},
+      {"major 0", [](TVRXChartYAxis& a) { a.SetMajorStep(Variant(0)); }, true},
+      {"minor 2", [](TVRXChartYAxis& a) { a.SetMinorStep(Variant(2)); }, true},
+      {"tick equal", [](TVRXChartYAxis& a) { a.SetMajorTick(ttOutside); }, false},
+      {"tick cross", [](TVRXChartYAxis& a) { a.SetMinorTick(ttCross); }, true},
+      {"size equal", [](TVRXChartYAxis& a) { a.SetMajorTickSize(2); }, false},
+      {"size 4", [](TVRXChartYAxis& a) { a.SetMinorTickSize(4); }, true},
+      {"type date", [](TVRXChartYAxis& a) { a.SetValuesType(avtDateTime); }, true},
+      {"break same", [](TVRXChartYAxis& a) { a.SetScaleBreak(a.ScaleBreak()); }, false},
+      {"font same", [](TVRXChartYAxis& a) { a.SetFont(a.Font()); }, false},
+  };
+  for (const Step& s : steps) {
+    owner.invalidates = 0;
+    axis.NoChanged();
+    s.apply(axis);
+    EXPECT_EQ(axis.IsChanged(), s.accepted) << s.what;
+    EXPECT_EQ(owner.invalidates, s.accepted ? 1 : 0) << s.what;
+  }
+  EXPECT_TRUE(axis.StoredMaxValue().Identical(Variant(50)));
+  EXPECT_TRUE(axis.StoredMinValue().Identical(Variant(-10)));
+  EXPECT_TRUE(axis.GetMajorStep().Identical(Variant(1)));  // a stored 0 reads 1
+  EXPECT_TRUE(axis.StoredMajorStep().Identical(Variant(0)));
+}
+
+TEST(YAxis, StackedAndInversionSetTheFlagWithoutRepaint) {
+  CountingChart owner;
+  TVRXChartYAxis axis(&owner);
+  axis.NoChanged();
+  axis.SetChartStacked(false);
+  EXPECT_FALSE(axis.IsChanged());
+  axis.SetChartStacked(true);
+  EXPECT_TRUE(axis.ChartStacked());
+  EXPECT_TRUE(axis.IsChanged());
+  axis.NoChanged();
+  axis.ChangeInverted();
+  EXPECT_TRUE(axis.InvertRequested());
+  EXPECT_TRUE(axis.IsChanged());
+  axis.ChangeInverted();
+  EXPECT_FALSE(axis.InvertRequested());
+  EXPECT_EQ(owner.invalidates, 0);
+}
+
+TEST(YAxis, TheScaleBreakFlagFoldsIntoTheAxis) {
+  TVRXChartYAxis axis(nullptr);
+  axis.NoChanged();
+  EXPECT_FALSE(axis.ScaleBreak()->IsChanged());
+  axis.ScaleBreak()->SetColor(clBlack);
+  EXPECT_TRUE(axis.IsChanged());
+  axis.NoChanged();
+  EXPECT_FALSE(axis.IsChanged());
+  EXPECT_FALSE(axis.ScaleBreak()->IsChanged());
+}
+
+TEST(YAxis, SetScaleBreakCopiesIntoTheHeldOne) {
+  TVRXChartYAxis axis(nullptr);
+  TVRXChartScaleBreak other(nullptr);
+  other.SetEnabled(true);
+  other.SetSpacing(6);
+  TVRXChartScaleBreak* held = axis.ScaleBreak();
+  axis.SetScaleBreak(&other);
+  EXPECT_EQ(axis.ScaleBreak(), held);
+  EXPECT_TRUE(held->Enabled());
+  EXPECT_EQ(held->Spacing(), 6);
+}
+
+// ---- Copying ----
+
+TEST(Axis, AssignCopiesTicksLineAndFontButNotTheValuesType) {
+  TVRXChartAxis src(nullptr), dst(nullptr);
+  src.SetMajorTick(ttInside);
+  src.SetMinorTick(ttNone);
+  src.SetMajorTickSize(7);
+  src.SetMinorTickSize(9);
+  src.SetValuesType(avtFloat);
+  src.AxisLine()->SetWidth(3);
+  src.Font()->SetSize(17);
+  dst.Assign(&src);
+  EXPECT_EQ(dst.MajorTick(), ttInside);
+  EXPECT_EQ(dst.MinorTick(), ttNone);
+  EXPECT_EQ(dst.MajorTickSize(), 7);
+  EXPECT_EQ(dst.MinorTickSize(), 9);
+  EXPECT_EQ(dst.AxisLine()->Width(), 3);
+  EXPECT_EQ(dst.Font()->Size(), 17);
+  EXPECT_EQ(dst.ValuesType(), avtDateTime);
+  TVRXChartLine foreign(nullptr);
+  EXPECT_THROW(dst.Assign(&foreign), EConvertError);
+}
+
+TEST(YAxis, AssignCopiesTheStoredScaleButNotTheScaleBreak) {
+  CountingChart owner;
+  TVRXChartYAxis src(nullptr), dst(&owner);
+  src.SetMaxValue(Variant(500.5));
+  src.SetMinValue(Variant(-7));
+  src.SetMajorStep(Variant(25));
+  src.SetMinorStep(Variant(5.5));
+  src.SetValuesType(avtDateTime);
+  src.SetAutoScale(true);  // no data: nothing recomputed
+  src.SetMajorTickSize(6);
+  src.ScaleBreak()->SetEnabled(true);
+  dst.Assign(&src);
+  EXPECT_TRUE(dst.StoredMaxValue().Identical(Variant(500.5)));
+  EXPECT_TRUE(dst.StoredMinValue().Identical(Variant(-7)));
+  EXPECT_TRUE(dst.StoredMajorStep().Identical(Variant(25)));
+  EXPECT_TRUE(dst.GetMinorStep().Identical(Variant(5.5)));
+  EXPECT_EQ(dst.ValuesType(), avtDateTime);
+  EXPECT_TRUE(dst.AutoScale());
+  EXPECT_EQ(dst.MajorTickSize(), 6);
+  EXPECT_FALSE(dst.ScaleBreak()->Enabled());
+  EXPECT_EQ(owner.invalidates, 1);
+  // From a plain axis only the axis part is taken.
+  TVRXChartAxis plain(nullptr);
+  plain.SetMajorTickSize(11);
+  dst.Assign(&plain);
+  EXPECT_EQ(dst.MajorTickSize(), 11);
+  EXPECT_TRUE(dst.StoredMaxValue().Identical(Variant(500.5)));
+}
+
+// ---- XML state ----
+
+TEST(AxisXml, BothAxesRoundTripThroughOneElementName) {
+  TVRXChartAxis x(nullptr);
+  TVRXChartYAxis y(nullptr);
+  x.SetMajorTick(ttCross);
+  x.SetMinorTickSize(5);
+  x.SetValuesType(avtFloat);
+  x.AxisLine()->SetColor(clRed);
+  y.SetMajorTick(ttInside);
+  y.SetMajorTickSize(8);
+  y.SetValuesType(avtDateTime);
+  y.SetMaxValue(Variant(1234.5));
+  y.SetMinValue(Variant(-40));
+  y.SetMajorStep(Variant(Currency::FromDouble(12.5)));
+  y.SetMinorStep(Variant(3));
+  y.AxisLine()->SetWidth(4);
+  y.Font()->SetName("DejaVu Serif");
+
+  const IVRXXmlNode doc = VRXCreateXmlDocument("Chart");
+  const IVRXXmlNode area = doc.FindElement("Chart").AddElement("ChartArea");
+  x.SaveStateToXML(area, "");
+  y.SaveStateToXML(area, "");
+  EXPECT_EQ(area.ChildCount(), 2);
+
+  const IVRXXmlNode loaded = VRXLoadXmlDocumentFromString(doc.SaveToString());
+  const IVRXXmlNode areaBack = loaded.FindElement("Chart").FindElement("ChartArea");
+  TVRXChartAxis x2(nullptr);
+  TVRXChartYAxis y2(nullptr);
+  x2.LoadStateFromXML(areaBack, "", 0);
+  y2.LoadStateFromXML(areaBack, "", 1);
+  EXPECT_EQ(x2.MajorTick(), ttCross);
+  EXPECT_EQ(x2.MinorTickSize(), 5);
+  EXPECT_EQ(x2.ValuesType(), avtFloat);
+  EXPECT_EQ(x2.AxisLine()->Color(), clRed);
+  EXPECT_EQ(y2.MajorTick(), ttInside);
+  EXPECT_EQ(y2.MajorTickSize(), 8);
+  EXPECT_EQ(y2.ValuesType(), avtDateTime);
+  EXPECT_TRUE(y2.StoredMaxValue().Identical(Variant(1234.5)));
+  EXPECT_TRUE(y2.StoredMinValue().Identical(Variant(-40)));
+  EXPECT_TRUE(y2.StoredMajorStep().Identical(Variant(Currency::FromDouble(12.5))));
+  EXPECT_TRUE(y2.GetMinorStep().Identical(Variant(3)));
+  EXPECT_EQ(y2.AxisLine()->Width(), 4);
+  EXPECT_EQ(y2.Font()->Name(), "DejaVu Serif");
+  // The load stores without checks or repaint requests.
+  EXPECT_TRUE(y2.IsChanged());  // from construction
+}
+
+TEST(AxisXml, ElementShapeAndOrder) {
+  TVRXChartYAxis y(nullptr);
+  const IVRXXmlNode doc = VRXCreateXmlDocument("Root");
+  const IVRXXmlNode e = y.SaveStateToXML(doc.FindElement("Root"), "Suffix");
+  EXPECT_EQ(e.Name(), "ChartAxisSuffix");
+  EXPECT_EQ(e.ChildCount(), 11);
+  EXPECT_FALSE(e.FindElement("ChartLine").IsNull());
+  EXPECT_FALSE(e.FindElement("ChartFont").IsNull());
+  for (const char* name : {"MajorTick", "MinorTick", "MajorTickSize", "MinorTickSize", "ValuesType", "MaxValue",
+                           "MinValue", "MajorStep", "MinorStep"})
+    EXPECT_FALSE(e.FindElement(name).IsNull()) << name;
+  EXPECT_EQ(e.FindElement("MaxValue").ReadAttr("value", Variant()).VarType(), varInteger);
+}
+
+TEST(AxisXml, MissingValuesReadZero) {
+  TVRXChartYAxis y(nullptr);
+  const IVRXXmlNode doc = VRXCreateXmlDocument("Root");
+  y.LoadStateFromXML(doc.FindElement("Root"), "", 0);
+  EXPECT_EQ(y.MajorTick(), ttInside);  // ordinal 0
+  EXPECT_EQ(y.MajorTickSize(), 0);
+  EXPECT_EQ(y.ValuesType(), avtDateTime);
+  EXPECT_TRUE(y.StoredMaxValue().Identical(Variant(0)));
+  EXPECT_TRUE(y.StoredMinValue().Identical(Variant(0)));
+  // A second element that is not there reads the same.
+  TVRXChartYAxis y2(nullptr);
+  y2.LoadStateFromXML(doc.FindElement("Root"), "", 1);
+  EXPECT_EQ(y2.MinorTickSize(), 0);
+}
+
+// ---- Form streams ----
+
+TEST(AxisForm, TheXAxisKeepsAvtFloat) {
+  TVRXChartAxis x(nullptr);
+  x.SetValuesType(avtFloat);
+  const std::string text = WriteObjectToText(x);
+  EXPECT_NE(text.find("ValuesType = avtFloat"), std::string::npos) << text;
+  TVRXChartAxis back(nullptr);
+  ReadObjectFromText(text, back);
+  EXPECT_EQ(back.ValuesType(), avtFloat);
+  // The initial value is written too.
+  EXPECT_NE(WriteObjectToText(TVRXChartAxis(nullptr)).find("ValuesType = avtDateTime"), std::string::npos);
+}
+
+TEST(AxisForm, TheYAxisWritesOnlyWhatDiffersAndKeepsVariantKinds) {
+  TVRXChartYAxis fresh(nullptr);
+  const std::string initial = WriteObjectToText(fresh);
+  for (const char* name : {"ValuesType", "MaxValue", "MinValue", "MajorStep", "MinorStep", "AutoScale", "MajorTick"})
+    EXPECT_EQ(initial.find(name), std::string::npos) << name << "\n" << initial;
+
+  TVRXChartYAxis y(nullptr);
+  y.SetMinValue(Variant(-300.25));
+  y.SetMaxValue(Variant(-150));  // a pair a checked load in this order would refuse
+  y.SetMinorStep(Variant(2.5));
+  y.SetValuesType(avtDateTime);
+  y.ScaleBreak()->SetSpacing(5);
+  const std::string text = WriteObjectToText(y);
+  TVRXChartYAxis back(nullptr);
+  ReadObjectFromText(text, back);
+  EXPECT_TRUE(back.StoredMaxValue().Identical(Variant(-150))) << text;
+  EXPECT_TRUE(back.StoredMinValue().Identical(Variant(-300.25))) << text;
+  EXPECT_TRUE(back.GetMinorStep().Identical(Variant(2.5)));
+  EXPECT_EQ(back.ValuesType(), avtDateTime);
+  EXPECT_EQ(back.ScaleBreak()->Spacing(), 5);
+}
+
+}  // namespace
+}  // namespace vrx

@@ -1,0 +1,346 @@
+#include "axes/VRXChartScaleBreak.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "control/VRXChart.h"
+#include "data/VRXChartData.h"
+#include "framework/core/Exceptions.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Canvas.h"
+#include "framework/streaming/FormStream.h"
+
+namespace vrx {
+namespace {
+
+class CountingChart : public TVRXCustomChart {
+ public:
+  CountingChart() : TVRXCustomChart(nullptr) {}
+  void Invalidate() override { ++invalidates; }
+  int invalidates = 0;
+};
+
+// A chart whose data table holds the values in `rows` rows (filled column by column).
+std::unique_ptr<TVRXChart> ChartWithValues(const std::vector<double>& values, int rows = 1) {
+  auto chart = std::make_unique<TVRXChart>(nullptr);
+  TVRXChartData* data = chart->Data();
+  const int cols = static_cast<int>((values.size() + rows - 1) / rows);
+  data->SetTableSize(cols, rows);
+  for (size_t i = 0; i < values.size(); ++i)
+    data->SetTableValue(values[i], static_cast<int>(i) % cols, static_cast<int>(i) / cols);
+  return chart;
+}
+
+// ---- ProcessAutoAppearance ----
+
+struct AppearanceCase {
+  const char* name;
+  std::vector<double> values;
+  int rows;
+  TVRXScaleBreakAppearance before;
+  TVRXScaleBreakAppearance after;
+  // Expected limits: positive low, positive high, negative low, negative high.
+  double pl, ph, nl, nh;
+};
+
+class AutoAppearanceTest : public ::testing::TestWithParam<AppearanceCase> {};
+
+TEST_P(AutoAppearanceTest, ChoosesTheSideAndPlacesTheLimits) {
+  const AppearanceCase& c = GetParam();
+  auto chart = ChartWithValues(c.values, c.rows);
+  TVRXChartScaleBreak sb(nullptr);
+  sb.SetAppearance(c.before);
+  EXPECT_EQ(sb.ProcessAutoAppearance(chart->Data()), c.after != sbaNone);
+  EXPECT_EQ(sb.Appearance(), c.after);
+  EXPECT_DOUBLE_EQ(sb.PositiveLowLimit().ToDouble(), c.pl);
+  EXPECT_DOUBLE_EQ(sb.PositiveHighLimit().ToDouble(), c.ph);
+  EXPECT_DOUBLE_EQ(sb.NegativeLowLimit().ToDouble(), c.nl);
+  EXPECT_DOUBLE_EQ(sb.NegativeHighLimit().ToDouble(), c.nh);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AutoAppearanceTest,
+    ::testing::Values(
+        // Ratios 90 on both sides, at indexes 2 and 7; two rows, so every cell counts.
+        AppearanceCase{"both", {1000, -5, 900, -900, 0, 10, 5, -10, -1000, 0}, 2, sbaNone, sbaBoth, 10.1, 891, -10.1,
+                       -891},
+        // posRatio 2 at index 1: nothing is cut, but the limits still move.
+        AppearanceCase{"gentle", {1, 2, 3, 4, 5}, 1, sbaNone, sbaNone, 1.01, 1.98, 1.01, -1000},
+        // A pair with a zero is skipped.
+        AppearanceCase{"zero", {0, 100}, 1, sbaBoth, sbaNone, 100, 0, 0, -1000},
+        // A ratio of exactly 5 keeps the former choice.
+        AppearanceCase{"five", {10, 50}, 1, sbaNegative, sbaNegative, 10.1, 49.5, 10.1, -1000},
+        // All negative: the negative pass stops at the last value, the positive finds nothing.
+        AppearanceCase{"negative", {-1000, -500, -2}, 1, sbaNone, sbaNegative, 100, -990, -2.02, -495},
+        AppearanceCase{"positive", {1, 2, 1000}, 1, sbaNone, sbaPositive, 2.02, 990, 1.01, -1000}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(AutoAppearance, AnEmptyTableChangesNothing) {
+  TVRXChart chart(nullptr);
+  TVRXChartScaleBreak sb(nullptr);
+  sb.SetAppearance(sbaBoth);
+  EXPECT_FALSE(sb.ProcessAutoAppearance(chart.Data()));
+  EXPECT_FALSE(sb.ProcessAutoAppearance(nullptr));
+  EXPECT_EQ(sb.Appearance(), sbaBoth);
+  EXPECT_TRUE(sb.PositiveLowLimit().Identical(Variant(100)));
+}
+
+TEST(AutoAppearance, SwitchesOffKeepTheStoredChoiceAndLimits) {
+  auto chart = ChartWithValues({1, 2, 1000});
+  TVRXChartScaleBreak sb(nullptr);
+  sb.SetAutoAppearance(false);
+  sb.SetAutoLimits(false);
+  EXPECT_FALSE(sb.ProcessAutoAppearance(chart->Data()));
+  EXPECT_EQ(sb.Appearance(), sbaNone);
+  sb.SetAppearance(sbaNegative);
+  EXPECT_TRUE(sb.ProcessAutoAppearance(chart->Data()));
+  EXPECT_TRUE(sb.PositiveLowLimit().Identical(Variant(100)));
+  EXPECT_TRUE(sb.PositiveHighLimit().Identical(Variant(1000)));
+}
+
+TEST(AutoAppearance, NaNAndHugeCellsNeitherCrashNorHang) {
+  auto chart = ChartWithValues({std::numeric_limits<double>::quiet_NaN(), 1e308, -1e308, 1e-308, 5, 0});
+  TVRXChartScaleBreak sb(nullptr);
+  EXPECT_TRUE(sb.ProcessAutoAppearance(chart->Data()));
+  EXPECT_EQ(sb.Appearance(), sbaPositive);
+}
+
+TEST(AutoLimits, ChoosesTheAppearanceOnly) {
+  auto chart = ChartWithValues({1, 2, 1000});
+  TVRXChartScaleBreak sb(nullptr);
+  sb.ProcessAutoLimits(chart->Data());
+  EXPECT_EQ(sb.Appearance(), sbaPositive);
+  EXPECT_TRUE(sb.PositiveHighLimit().Identical(Variant(1000)));
+  TVRXChart empty(nullptr);
+  sb.ProcessAutoLimits(empty.Data());
+  EXPECT_EQ(sb.Appearance(), sbaNone);
+  sb.SetAppearance(sbaBoth);
+  sb.SetAutoAppearance(false);
+  sb.ProcessAutoLimits(chart->Data());
+  EXPECT_EQ(sb.Appearance(), sbaBoth);
+}
+
+// ---- Setters and copying ----
+
+TEST(ScaleBreak, InitialState) {
+  TVRXChartScaleBreak sb(nullptr);
+  EXPECT_TRUE(sb.IsChanged());
+  EXPECT_FALSE(sb.Enabled());
+  EXPECT_EQ(sb.Color(), clYellow);
+  EXPECT_EQ(sb.Spacing(), 3);
+  EXPECT_EQ(sb.Style2D(), sbt2DWave);
+  EXPECT_EQ(sb.Style3D(), sbt3DEmpty);
+  EXPECT_TRUE(sb.AutoAppearance());
+  EXPECT_EQ(sb.Appearance(), sbaNone);
+  EXPECT_TRUE(sb.AutoLimits());
+  EXPECT_TRUE(sb.NegativeHighLimit().Identical(Variant(-1000)));
+  EXPECT_TRUE(sb.NegativeLowLimit().Identical(Variant(-100)));
+}
+
+TEST(ScaleBreak, LimitSettersAcceptOnlyConsistentValues) {
+  CountingChart owner;
+  TVRXChartScaleBreak sb(&owner);
+  struct Step {
+    const char* what;
+    void (*apply)(TVRXChartScaleBreak&);
+    bool accepted;
+  };
+  const Step steps[] = {
+      {"pos low above high", [](TVRXChartScaleBreak& s) { s.SetPositiveLowLimit(Variant(2000)); }, false},
+      {"pos low negative", [](TVRXChartScaleBreak& s) { s.SetPositiveLowLimit(Variant(-1)); }, false},
+      {"pos low equal", [](TVRXChartScaleBreak& s) { s.SetPositiveLowLimit(Variant(100)); }, false},
+      {"pos low null", [](TVRXChartScaleBreak& s) { s.SetPositiveLowLimit(Variant::Null()); }, false},
+      {"pos low 50", [](TVRXChartScaleBreak& s) { s.SetPositiveLowLimit(Variant(50)); }, true},
+      {"pos high below low", [](TVRXChartScaleBreak& s) { s.SetPositiveHighLimit(Variant(40)); }, false},
+      {"pos high 60.5", [](TVRXChartScaleBreak& s) { s.SetPositiveHighLimit(Variant(60.5)); }, true},
+      {"neg low positive", [](TVRXChartScaleBreak& s) { s.SetNegativeLowLimit(Variant(5)); }, false},
+      {"neg low below high", [](TVRXChartScaleBreak& s) { s.SetNegativeLowLimit(Variant(-2000)); }, false},
+      {"neg low -5", [](TVRXChartScaleBreak& s) { s.SetNegativeLowLimit(Variant(-5)); }, true},
+      {"neg high above low", [](TVRXChartScaleBreak& s) { s.SetNegativeHighLimit(Variant(-1)); }, false},
+      {"neg high -50", [](TVRXChartScaleBreak& s) { s.SetNegativeHighLimit(Variant(-50)); }, true},
+      {"spacing 0 stores 1", [](TVRXChartScaleBreak& s) { s.SetSpacing(0); }, true},
+      {"spacing -3 is 1 again", [](TVRXChartScaleBreak& s) { s.SetSpacing(-3); }, false},
+      {"colour equal", [](TVRXChartScaleBreak& s) { s.SetColor(clYellow); }, false},
+      {"style 3D fill", [](TVRXChartScaleBreak& s) { s.SetStyle3D(sbt3DFill); }, true},
+  };
+  for (const Step& s : steps) {
+    owner.invalidates = 0;
+    sb.NoChanged();
+    s.apply(sb);
+    EXPECT_EQ(sb.IsChanged(), s.accepted) << s.what;
+    EXPECT_EQ(owner.invalidates, s.accepted ? 1 : 0) << s.what;
+  }
+  EXPECT_TRUE(sb.PositiveLowLimit().Identical(Variant(50)));
+  EXPECT_TRUE(sb.PositiveHighLimit().Identical(Variant(60.5)));
+  EXPECT_TRUE(sb.NegativeLowLimit().Identical(Variant(-5)));
+  EXPECT_TRUE(sb.NegativeHighLimit().Identical(Variant(-50)));
+  EXPECT_EQ(sb.Spacing(), 1);
+}
+
+TEST(ScaleBreak, AssignCopiesTheLookNotTheLimits) {
+  TVRXChartScaleBreak src(nullptr), dst(nullptr);
+  src.SetColor(clRed);
+  src.SetStyle2D(sbt2DRagged);
+  src.SetStyle3D(sbt3DNone);
+  src.SetEnabled(true);
+  src.SetSpacing(9);
+  src.SetAppearance(sbaBoth);
+  src.SetAutoLimits(false);
+  src.SetAutoAppearance(false);
+  src.SetPositiveLowLimit(Variant(500));
+  dst.Assign(&src);
+  EXPECT_EQ(dst.Color(), clRed);
+  EXPECT_EQ(dst.Style2D(), sbt2DRagged);
+  EXPECT_EQ(dst.Style3D(), sbt3DNone);
+  EXPECT_TRUE(dst.Enabled());
+  EXPECT_EQ(dst.Spacing(), 9);
+  EXPECT_EQ(dst.Appearance(), sbaNone);
+  EXPECT_TRUE(dst.AutoLimits());
+  EXPECT_TRUE(dst.AutoAppearance());
+  EXPECT_TRUE(dst.PositiveLowLimit().Identical(Variant(100)));
+  TVRXChart foreign(nullptr);
+  EXPECT_THROW(dst.Assign(&foreign), EConvertError);
+}
+
+TEST(ScaleBreakForm, SavedLimitsReadBackWhateverTheirOrder) {
+  TVRXChartScaleBreak sb(nullptr);
+  sb.SetPositiveHighLimit(Variant(5000));
+  sb.SetPositiveLowLimit(Variant(2000.5));
+  sb.SetStyle2D(sbt2DStraight);
+  const std::string text = WriteObjectToText(sb);
+  TVRXChartScaleBreak back(nullptr);
+  ReadObjectFromText(text, back);
+  EXPECT_TRUE(back.PositiveLowLimit().Identical(Variant(2000.5))) << text;
+  EXPECT_TRUE(back.PositiveHighLimit().Identical(Variant(5000))) << text;
+  EXPECT_EQ(back.Style2D(), sbt2DStraight);
+  EXPECT_EQ(WriteObjectToText(TVRXChartScaleBreak(nullptr)).find("Limit"), std::string::npos);
+}
+
+// ---- RenderBreak ----
+
+using PixelSet = std::set<std::pair<int, int>>;
+
+PixelSet Render(const TVRXChartScaleBreak& sb, TPoint p1, TPoint p2, bool vertical, int w = 40, int h = 90) {
+  TBitmap bmp(w, h, pf24bit);
+  bmp.Canvas()->Brush()->SetColor(clWhite);
+  bmp.Canvas()->FillRect(TRect{0, 0, w, h});
+  sb.RenderBreak(*bmp.Canvas(), p1, p2, vertical, true);
+  PixelSet s;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const TColor c = bmp.Canvas()->Pixel(x, y);
+      if (c == clWhite) continue;
+      EXPECT_EQ(c, sb.Color());
+      s.insert({x, y});
+    }
+  return s;
+}
+
+std::pair<int, int> XRange(const PixelSet& s, int row) {
+  int lo = std::numeric_limits<int>::max(), hi = std::numeric_limits<int>::min();
+  for (auto [x, y] : s)
+    if (y == row) lo = std::min(lo, x), hi = std::max(hi, x);
+  return {lo, hi};
+}
+
+TEST(RenderBreak, VerticalWaveSwingsFiveEachWay) {
+  TVRXChartScaleBreak sb(nullptr);
+  sb.SetSpacing(1);
+  sb.SetColor(clBlue);
+  const PixelSet s = Render(sb, {10, 0}, {10, 72}, true);
+  int lo = 100, hi = -100, bottom = 0;
+  for (auto [x, y] : s) lo = std::min(lo, x), hi = std::max(hi, x), bottom = std::max(bottom, y);
+  EXPECT_EQ(lo, 5);
+  EXPECT_EQ(hi, 15);
+  EXPECT_EQ(bottom, 72);
+  EXPECT_EQ(XRange(s, 72), std::make_pair(10, 10));
+  EXPECT_EQ(XRange(s, 0), std::make_pair(10, 10));
+  // A quarter period down (18 pixels, 90 degrees) the wave is at its right extreme.
+  EXPECT_EQ(XRange(s, 18).second, 15);
+  EXPECT_EQ(XRange(s, 54).first, 5);
+}
+
+TEST(RenderBreak, HorizontalWaveIsTheTransposedVerticalOne) {
+  TVRXChartScaleBreak sb(nullptr);
+  sb.SetSpacing(1);
+  const PixelSet v = Render(sb, {10, 0}, {10, 72}, true, 40, 90);
+  const PixelSet h = Render(sb, {0, 10}, {72, 10}, false, 90, 40);
+  PixelSet transposed;
+  for (auto [x, y] : h) transposed.insert({y, x});
+  EXPECT_EQ(transposed, v);
+}
+
+TEST(RenderBreak, NoneSetsOnlyTheEndPixelAndStraightDrawsTheLine) {
+  TVRXChartScaleBreak sb(nullptr);
+  sb.SetStyle2D(sbt2DNone);
+  EXPECT_EQ(Render(sb, {3, 4}, {30, 4}, false), (PixelSet{{30, 4}}));
+  sb.SetStyle2D(sbt2DStraight);
+  sb.SetSpacing(1);
+  PixelSet line;
+  for (int x = 3; x <= 30; ++x) line.insert({x, 4});
+  EXPECT_EQ(Render(sb, {3, 4}, {30, 4}, false), line);
+  // The pen is Spacing wide; the end pixel alone is a single one.
+  sb.SetSpacing(3);
+  EXPECT_EQ(Render(sb, {3, 10}, {30, 10}, false).size(), 27u * 3u + 1u);
+}
+
+TEST(RenderBreak, RaggedSegmentsStayWithinThreePixels) {
+  TVRXChartScaleBreak sb(nullptr);
+  sb.SetStyle2D(sbt2DRagged);
+  sb.SetSpacing(1);
+  TScaleBreakSeedScope seed(1234);
+  const PixelSet s = Render(sb, {20, 10}, {20, 80}, true);
+  ASSERT_FALSE(s.empty());
+  for (auto [x, y] : s) {
+    EXPECT_GE(x, 17);
+    EXPECT_LE(x, 23);
+    // Segments end at 3, 10, ... 73 (while below 80) and start 7 above.
+    EXPECT_GE(y, -4);
+    EXPECT_LE(y, 73);
+  }
+  EXPECT_LE(XRange(s, 73).first, 23);  // the last segment ends on row 73
+}
+
+TEST(RenderBreak, AFixedSeedRepeatsTheRaggedLine) {
+  TVRXChartScaleBreak sb(nullptr);
+  sb.SetStyle2D(sbt2DRagged);
+  ASSERT_FALSE(ScaleBreakSeed().has_value());
+  PixelSet first, again, other;
+  {
+    TScaleBreakSeedScope seed(7);
+    EXPECT_EQ(ScaleBreakSeed(), std::optional<uint32_t>(7));
+    first = Render(sb, {0, 40}, {90, 40}, false, 90, 80);
+    again = Render(sb, {0, 40}, {90, 40}, false, 90, 80);
+  }
+  EXPECT_FALSE(ScaleBreakSeed().has_value());
+  {
+    TScaleBreakSeedScope seed(8);
+    other = Render(sb, {0, 40}, {90, 40}, false, 90, 80);
+  }
+  EXPECT_EQ(first, again);
+  EXPECT_NE(first, other);
+}
+
+TEST(RenderBreak, HugeSpansDrawOnlyTheVisiblePart) {
+  TVRXChartScaleBreak sb(nullptr);
+  sb.SetSpacing(1);
+  const int big = std::numeric_limits<int>::max();
+  // The wave's offset at a row does not depend on where the line starts.
+  const PixelSet near = Render(sb, {10, 0}, {10, 89}, true);
+  const PixelSet far = Render(sb, {10, -2147483640}, {10, big}, true);
+  EXPECT_EQ(far, near);
+  sb.SetStyle2D(sbt2DRagged);
+  TScaleBreakSeedScope seed(3);
+  EXPECT_FALSE(Render(sb, {10, -big}, {10, big}, true).empty());
+  EXPECT_TRUE(Render(sb, {10, -big}, {10, -big + 100}, true).empty());
+}
+
+}  // namespace
+}  // namespace vrx
