@@ -8,6 +8,7 @@
 #include "data/VRXChartSeries.h"
 #include "data/VRXChartSeriesCollection.h"
 #include "data/VRXChartSource.h"
+#include "data/VRXChartValues.h"
 #include "framework/core/Exceptions.h"
 #include "framework/streaming/Published.h"
 
@@ -26,22 +27,45 @@ VRX_PUBLISHED(TVRXChartData, TPersistent) {
 
 namespace {
 
-// The list "X Values" of a series that holds both X lists, else nullptr.
-TVRXChartValuesBase* XValuesOf(const TVRXCustomChartSeries* series) {
-  if (!TVRXXChartSource::HoldsXLists(series)) return nullptr;
-  return series->ChartValuesCollection()->ValuesByName(kXValuesName);
+// The lists "X Values" and "X Labels" of a series when it holds both (the X source's
+// compatibility test), found in one walk: every cell read goes through here.
+struct XLists {
+  TVRXChartValuesBase* values = nullptr;
+  TVRXChartValuesBase* labels = nullptr;
+};
+
+XLists XListsOf(const TVRXCustomChartSeries* series) {
+  XLists found;
+  if (series == nullptr) return found;
+  const TVRXChartValuesColl* coll = series->ChartValuesCollection();
+  const int n = coll->Count();
+  for (int i = 0; i < n && (found.values == nullptr || found.labels == nullptr); ++i) {
+    TVRXChartValuesBase* list = coll->Items(i)->ChartValues();
+    if (list == nullptr) continue;
+    const std::string& name = list->GetName();
+    if (found.values == nullptr && name == kXValuesName) {
+      found.values = list;
+    } else if (found.labels == nullptr && name == kXLabelsName) {
+      found.labels = list;
+    }
+  }
+  if (found.values == nullptr || found.labels == nullptr) return {};
+  return found;
 }
 
-TVRXChartValuesBase* XLabelsOf(const TVRXCustomChartSeries* series) {
-  if (!TVRXXChartSource::HoldsXLists(series)) return nullptr;
-  return series->ChartValuesCollection()->ValuesByName(kXLabelsName);
-}
+TVRXChartValuesBase* XValuesOf(const TVRXCustomChartSeries* series) { return XListsOf(series).values; }
+TVRXChartValuesBase* XLabelsOf(const TVRXCustomChartSeries* series) { return XListsOf(series).labels; }
 
 // A cell as a double: blank (empty, null, blank text) reads 0, text that is no number throws
 // EConvertError.
 double CellValue(const Variant& v) {
   if (ChartValueTextIsBlank(v)) return 0.0;
   return v.ToDouble();
+}
+
+bool IsPlainNumber(const Variant& v) {
+  const TVarType t = v.VarType();
+  return t == varDouble || t == varInteger;
 }
 
 // A component name not yet taken among `owner`'s components.
@@ -75,6 +99,10 @@ void TVRXChartData::Refresh() {
   highest_ = Variant(0);
   lowest_ = Variant(0);
   if (seriesColl_ == nullptr) return;
+  const Variant zero(0);
+  bool numericExtremes = true;  // both extremes are doubles or integers, mirrored here
+  double highD = 0.0;
+  double lowD = 0.0;
   const int rows = seriesColl_->Count();
   for (int r = 0; r < rows; ++r) {
     const TVRXCustomChartSeries* series = seriesColl_->Items(r)->Series();
@@ -85,11 +113,42 @@ void TVRXChartData::Refresh() {
       if (list == nullptr) continue;
       const TVRXChartValueType kind = list->GetValueType();
       if (kind != cvtNumber && kind != cvtMoney) continue;
+      // In-memory lists are read in place (what GetValues gives: the stored value, blank
+      // text as 0); other list classes through GetValues.
+      const auto* memory = dynamic_cast<const TVRXChartValues*>(list);
       const int n = list->GetCount();
+      Variant copy;
       for (int i = 0; i < n; ++i) {
-        const Variant v = list->GetValues(i);
-        if (CompareTypedChartValues(v, highest_, kind) > 0) highest_ = v;
-        if (CompareTypedChartValues(v, lowest_, kind) < 0) lowest_ = v;
+        const Variant* v;
+        if (memory != nullptr) {
+          v = &memory->Values()[static_cast<size_t>(i)];
+          if (ChartValueTextIsBlank(*v)) v = &zero;
+        } else {
+          copy = list->GetValues(i);
+          v = &copy;
+        }
+        // Plain numbers against plain-number extremes: the typed comparison's answer, without
+        // asking the variants again for every comparison.
+        const TVarType t = v->VarType();
+        if (numericExtremes && (t == varDouble || t == varInteger)) {
+          const double d = v->ToDouble();
+          if (d > highD) {
+            highest_ = *v;
+            highD = d;
+          }
+          if (d < lowD) {
+            lowest_ = *v;
+            lowD = d;
+          }
+          continue;
+        }
+        if (CompareTypedChartValues(*v, highest_, kind) > 0) highest_ = *v;
+        if (CompareTypedChartValues(*v, lowest_, kind) < 0) lowest_ = *v;
+        numericExtremes = IsPlainNumber(highest_) && IsPlainNumber(lowest_);
+        if (numericExtremes) {
+          highD = highest_.ToDouble();
+          lowD = lowest_.ToDouble();
+        }
       }
     }
   }

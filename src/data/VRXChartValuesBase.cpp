@@ -81,6 +81,15 @@ int CompareTypedChartValues(const Variant& a, const Variant& b, TVRXChartValueTy
   switch (type) {
     case cvtNumber:
     case cvtMoney: {
+      // The common case of the extreme scans, doubles and integers, without the general
+      // comparison (same answer: both are plain numbers, NaN is unordered).
+      const TVarType ta = a.VarType(), tb = b.VarType();
+      if ((ta == varDouble || ta == varInteger) && (tb == varDouble || tb == varInteger)) {
+        const double da = a.ToDouble(), db = b.ToDouble();
+        if (da > db) return 1;
+        if (da < db) return -1;
+        return 0;
+      }
       const std::partial_ordering c = Compare(a, b);
       if (c > 0) return 1;
       if (c < 0) return -1;
