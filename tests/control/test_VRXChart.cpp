@@ -108,9 +108,15 @@ TEST(ChartTest, WithoutChartTypeThePlotShowsTheBackground) {
   EXPECT_EQ(s.At(163, 272), clGreen);
   EXPECT_EQ(s.At(237, 294), clGreen);
   EXPECT_EQ(s.At(162, 272), clYellow);
-  // Everything above the title band is background: no frame, no plot fill.
-  for (int y = 0; y < 267; y += 7)
-    for (int x = 0; x < 400; x += 7) ASSERT_EQ(s.At(x, y), clYellow) << x << "," << y;
+  // The legend without series: a 3 x 8 box centred at the top of what the title leaves.
+  EXPECT_EQ(s.At(199, 5), clBlack);
+  EXPECT_EQ(s.At(201, 12), clBlack);
+  EXPECT_EQ(s.At(198, 5), clYellow);
+  // Everything else above the title band is background: no frame, no plot fill.
+  const TRect legendBox = Rect(199, 5, 202, 13);
+  for (int y = 0; y < 267; ++y)
+    for (int x = 0; x < 400; ++x)
+      if (!legendBox.Contains(Point(x, y))) ASSERT_EQ(s.At(x, y), clYellow) << x << "," << y;
 }
 
 TEST(ChartTest, ChartTypeDrawsIntoThePlotInsideTheMargins) {
@@ -123,9 +129,11 @@ TEST(ChartTest, ChartTypeDrawsIntoThePlotInsideTheMargins) {
   s.Draw();
   EXPECT_EQ(type.draws, 1);
   EXPECT_EQ(type.lastOwner, s.chart.ChartArea());
-  // Plot rectangle (0, 0, 400, 267) less margins of 10: the plot bitmap is (10, 10)-(390, 257).
-  EXPECT_EQ(s.At(9, 9), clYellow);
-  EXPECT_EQ(s.At(11, 11), clRed);
+  // Plot rectangle (0, 18, 400, 267) (title band below, legend band above) less margins of
+  // 10: the plot bitmap is (10, 28)-(390, 257), framed by the chart area's edge.
+  EXPECT_EQ(s.At(9, 27), clYellow);
+  EXPECT_EQ(s.At(10, 28), clBlack);
+  EXPECT_EQ(s.At(11, 29), clRed);
   EXPECT_EQ(s.At(388, 255), clRed);
   EXPECT_EQ(s.At(390, 257), clYellow);
   EXPECT_EQ(s.At(163, 272), clGreen);
@@ -138,7 +146,7 @@ TEST(ChartTest, KeptRenderingUntilSomethingMovesThePlot) {
   s.Draw();
   s.Draw();
   EXPECT_EQ(type.draws, 1);  // the second pass paints the kept picture
-  EXPECT_EQ(s.At(11, 11), clRed);
+  EXPECT_EQ(s.At(11, 29), clRed);
   s.chart.TitleBox()->SetText("Other text");  // no changing setter: plot stays
   s.Draw();
   EXPECT_EQ(type.draws, 1);
@@ -168,7 +176,7 @@ TEST(ChartTest, DestroyingTheAttachedChartTypeClearsIt) {
   EXPECT_EQ(s.chart.ChartArea()->ChartType(), nullptr);
   s.chart.Background()->SetSolidColor(clSilver);
   s.Draw();
-  EXPECT_EQ(s.At(11, 11), clSilver);
+  EXPECT_EQ(s.At(11, 29), clSilver);
 }
 
 TEST(ChartTest, DestroyingTheChartDetachesTheChartType) {
@@ -281,6 +289,8 @@ TEST(ChartTest, PublishedDefaultsAreTheInitialValues) {
   EXPECT_FALSE(info->FindProperty("About")->IsStored(chart));
 }
 
+constexpr TColor kTitleFill = static_cast<TColor>(0xE1FFFF);
+
 // The whole chart on an 800 x 600 bitmap: gradient background, a title with an icon, and a
 // plot filled by a chart type. Written out for a person to look at.
 TEST(ChartTest, DrawToBitmapPicture) {
@@ -294,7 +304,7 @@ TEST(ChartTest, DrawToBitmapPicture) {
   title->Font()->SetColor(clNavy);
   title->SetAlignment(caTop);
   title->Background()->SetStyle(cbsSolid);
-  title->Background()->SetSolidColor(clWhite);
+  title->Background()->SetSolidColor(kTitleFill);
   title->Edge()->SetColor(clNavy);
   // Icon: a red disc on white; the white corner makes the white around the disc transparent.
   TBitmap icon(24, 24);
@@ -322,6 +332,11 @@ TEST(ChartTest, DrawToBitmapPicture) {
   for (int y = 0; y < 60; ++y)
     for (int x = 300; x < 500; ++x) redPixels += bmp.Canvas()->Pixel(x, y) == clRed;
   EXPECT_GT(redPixels, 200);
+  // The icon's white corners let the title's fill through: no white is left in the box.
+  int whitePixels = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 300; x < 500; ++x) whitePixels += bmp.Canvas()->Pixel(x, y) == clWhite;
+  EXPECT_EQ(whitePixels, 0);
   EXPECT_EQ(type.draws, 1);
 }
 
