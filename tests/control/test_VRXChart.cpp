@@ -316,12 +316,30 @@ TEST(ChartTest, DrawToBitmapPicture) {
   title->Icon()->Assign(&icon);
   TFillChartType type(nullptr, static_cast<TColor>(0xE0FFE0));
   chart.SetChartType(&type);
+  // Two series for the legend, with their own fills.
+  TVRXChartSeries north(nullptr);
+  TVRXChartSeries south(nullptr);
+  north.SetSeriesName("North");
+  south.SetSeriesName("South");
+  const std::pair<TVRXChartSeries*, TColor> rows[] = {{&north, clTeal}, {&south, clOlive}};
+  for (const auto& [series, colour] : rows) {
+    TVRXChartSeriesCollectionItem* entry = chart.SeriesObjects()->Add();
+    entry->SetSeries(series);
+    entry->Fill()->SetStyle(cbsSolid);
+    entry->Fill()->SetSolidColor(colour);
+  }
+  chart.Legend()->Background()->SetStyle(cbsSolid);
 
   TBitmap bmp(800, 600);
   chart.DrawTo(*bmp.Canvas());
   TPngImage png;
   png.Assign(&bmp);
   png.SaveToFile(test::OutputPath("chart_drawto_800x600.png"));
+  // The title and legend three times enlarged, to look at single pixels.
+  TBitmap zoom(720, 225);
+  zoom.Canvas()->CopyRect(Rect(0, 0, 720, 225), *bmp.Canvas(), Rect(280, 0, 520, 75));
+  png.Assign(&zoom);
+  png.SaveToFile(test::OutputPath("chart_drawto_title_zoom.png"));
 
   // The background gradient runs from light (left) to dark (right) outside the title.
   const TColor left = bmp.Canvas()->Pixel(2, 590);
@@ -334,10 +352,20 @@ TEST(ChartTest, DrawToBitmapPicture) {
   EXPECT_GT(redPixels, 200);
   // The icon's white corners let the title's fill through: no white is left in the box.
   int whitePixels = 0;
-  for (int y = 0; y < 60; ++y)
+  for (int y = 0; y < 45; ++y)
     for (int x = 300; x < 500; ++x) whitePixels += bmp.Canvas()->Pixel(x, y) == clWhite;
   EXPECT_EQ(whitePixels, 0);
   EXPECT_EQ(type.draws, 1);
+  // The legend lists both series under the title.
+  int teal = 0;
+  int olive = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 800; ++x) {
+      teal += bmp.Canvas()->Pixel(x, y) == clTeal;
+      olive += bmp.Canvas()->Pixel(x, y) == clOlive;
+    }
+  EXPECT_EQ(teal, 16);  // 4 x 4 inside each 6 x 6 frame
+  EXPECT_EQ(olive, 16);
 }
 
 }  // namespace
