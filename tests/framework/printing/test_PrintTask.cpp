@@ -404,5 +404,204 @@ TEST_P(PixelFormatTest, EveryPixelKeepsItsColour) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, PixelFormatTest, testing::Values(pf24bit, pf32bit));
 
+// --- print runs --------------------------------------------------------------------------------
+
+TEST(PrintRun, HooksRunOncePerRunInOrderWhateverTheCopies) {
+  const fs::path dir = CleanDir("hooks");
+  TTestImageTask t;
+  t.SetFileName((dir / "out.pdf").string());
+  t.SetTitle("Quarterly report");
+  t.SetCopies(3);
+  t.SetPixelFormat(pf32bit);
+  bool printingSeen = false;
+  t.OnBeginPrint = [&](TObject* sender) {
+    EXPECT_EQ(sender, &t);
+    printingSeen = t.Printing();
+    t.log.push_back("OnBeginPrint");
+  };
+  t.OnEndPrint = [&](TObject*) {
+    t.log.push_back("OnEndPrint");
+    EXPECT_TRUE(fs::exists(dir / "out.pdf"));  // the file is complete when the end is told
+  };
+  t.Print();
+  const std::vector<std::string> oneRun = {"OnBeginPrint", "SetExpectedPictureSize", "RenderTargetPicture",
+                                           "OnEndPrint"};
+  EXPECT_EQ(t.log, oneRun);
+  EXPECT_TRUE(printingSeen);
+  EXPECT_FALSE(t.Printing());
+  EXPECT_EQ(t.Picture()->Width(), 640);
+  EXPECT_EQ(t.Picture()->Height(), 480);
+  EXPECT_EQ(t.Picture()->PixelFormat(), pf32bit);
+
+  const std::string pdf = ReadFile(dir / "out.pdf");
+  EXPECT_EQ(ScanPdf(pdf).pages, 3);
+  EXPECT_NE(pdf.find("/Title (Quarterly report)"), std::string::npos);
+
+  // A preview runs the hooks again but sends no events.
+  t.log.clear();
+  TBitmap preview;
+  t.PrintToBitmap(preview, 0, 10);
+  EXPECT_EQ(t.log, (std::vector<std::string>{"SetExpectedPictureSize", "RenderTargetPicture"}));
+}
+
+TEST(PrintRun, ReplacesAnOlderFile) {
+  const fs::path dir = CleanDir("replace");
+  std::ofstream(dir / "out.pdf") << "old";
+  TTestImageTask t;
+  t.SetFileName((dir / "out.pdf").string());
+  t.Print();
+  EXPECT_EQ(ReadFile(dir / "out.pdf").rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(Listing(dir), std::vector<std::string>{"out.pdf"});
+}
+
+// No picture at all and an empty bitmap both print one blank page.
+class EmptyPictureTest : public testing::TestWithParam<bool> {};
+
+TEST_P(EmptyPictureTest, PrintsABlankPage) {
+  const fs::path dir = CleanDir(std::string("empty-") + (GetParam() ? "bitmap" : "none"));
+  TTestImageTask t;
+  t.hasPicture = GetParam();
+  t.size = {0, 0};
+  t.SetFileName((dir / "out.pdf").string());
+  ASSERT_NO_THROW(t.Print());
+  EXPECT_EQ(ScanPdf(ReadFile(dir / "out.pdf")).pages, 1);
+  TBitmap preview;
+  t.PrintToBitmap(preview, 0, 20);
+  EXPECT_TRUE(InkBox(preview).IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, EmptyPictureTest, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "EmptyBitmap" : "NoBitmap"; });
+
+TEST(PrintRun, TheBaseTaskPrintsBlankPages) {
+  const fs::path dir = CleanDir("base");
+  TVRXCustomPrintTask t(nullptr);
+  t.SetFileName((dir / "out.pdf").string());
+  t.SetCopies(2);
+  t.Print();
+  EXPECT_EQ(ScanPdf(ReadFile(dir / "out.pdf")).pages, 2);
+}
+
+// A name that cannot be written fails with EFCreateError and leaves the folder as it was.
+struct TUnwritableCase {
+  const char* name;
+  const char* fileName;  // relative to the test's folder
+};
+
+class UnwritableTest : public testing::TestWithParam<TUnwritableCase> {};
+
+TEST_P(UnwritableTest, ThrowsAndLeavesNothingBehind) {
+  const fs::path dir = CleanDir(std::string("unwritable-") + GetParam().name);
+  fs::create_directories(dir / "folder");
+  const std::vector<std::string> before = Listing(dir);
+  TTestImageTask t;
+  t.SetFileName((dir / GetParam().fileName).string());
+  bool ended = false;
+  t.OnEndPrint = [&](TObject*) { ended = true; };
+  try {
+    t.Print();
+    FAIL() << "no exception";
+  } catch (const EFCreateError& e) {
+    EXPECT_NE(e.Message().find(GetParam().fileName), std::string::npos) << e.Message();
+  }
+  EXPECT_FALSE(ended);
+  EXPECT_FALSE(t.Printing());
+  EXPECT_EQ(Listing(dir), before);
+  EXPECT_TRUE(fs::is_empty(dir / "folder"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnwritableTest,
+                         testing::Values(TUnwritableCase{"MissingFolder", "missing/out.pdf"},
+                                         TUnwritableCase{"NameOfAFolder", "folder"},
+                                         TUnwritableCase{"TrailingSlash", "folder/"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrintRun, AFailingDescendantKeepsTheOlderFileAndTheTaskUsable) {
+  const fs::path dir = CleanDir("failing");
+  std::ofstream(dir / "out.pdf") << "old";
+  TTestImageTask t;
+  t.SetFileName((dir / "out.pdf").string());
+  t.paint = [](TBitmap&) { throw EInvalidGraphic("no picture today"); };
+  EXPECT_THROW(t.Print(), EInvalidGraphic);
+  EXPECT_FALSE(t.Printing());
+  EXPECT_EQ(ReadFile(dir / "out.pdf"), "old");
+  EXPECT_EQ(Listing(dir), std::vector<std::string>{"out.pdf"});
+
+  t.paint = PaintQuadrants;
+  t.Print();
+  EXPECT_EQ(ScanPdf(ReadFile(dir / "out.pdf")).pages, 1);
+}
+
+TEST(PrintRun, RefusesRunsItCannotStart) {
+  const fs::path dir = CleanDir("refused");
+  TTestImageTask t;
+  EXPECT_THROW(t.Print(), EInvalidOperation);  // no file name
+  t.SetFileName((dir / "out.pdf").string());
+  TBitmap preview;
+  EXPECT_THROW(t.PrintToBitmap(preview, 1), EListError);
+  EXPECT_THROW(t.PrintToBitmap(preview, -1), EListError);
+  EXPECT_THROW(t.PrintToBitmap(preview, 0, 0), EInvalidOperation);
+  EXPECT_THROW(t.PrintToBitmap(preview, 0, NAN), EInvalidOperation);
+  EXPECT_THROW(t.PrintToBitmap(preview, 0, 1e6), EOutOfResources);
+  EXPECT_TRUE(preview.Empty());
+
+  // Printing again from inside a run is refused; the outer run fails with that error.
+  t.paint = [&](TBitmap&) { t.Print(); };
+  EXPECT_THROW(t.Print(), EInvalidOperation);
+  t.paint = [&](TBitmap&) { t.PrintToBitmap(preview); };
+  EXPECT_THROW(t.Print(), EInvalidOperation);
+  EXPECT_EQ(Listing(dir), std::vector<std::string>{});
+}
+
+// --- component references ----------------------------------------------------------------------
+
+// A component that refers to a print task, as a chart or a form would.
+class TTaskUser : public TComponent {
+ public:
+  explicit TTaskUser(TComponent* owner) : TComponent(owner) {}
+  ~TTaskUser() override { NotifyDestroying(); }
+  void SetTask(TVRXCustomImagePrintTask* task) {
+    if (task_) task_->RemoveFreeNotification(this);
+    task_ = task;
+    if (task_) task_->FreeNotification(this);
+  }
+  TVRXCustomImagePrintTask* task_ = nullptr;
+  std::string titleSeenAtRemoval;
+
+ protected:
+  void Notification(TComponent* c, TOperation op) override {
+    TComponent::Notification(c, op);
+    if (op == opRemove && c == task_) {
+      // The task is still whole while its removal is told.
+      auto* task = dynamic_cast<TVRXCustomImagePrintTask*>(c);
+      titleSeenAtRemoval = task ? task->Title() : "<not whole>";
+      task_ = nullptr;
+    }
+  }
+};
+
+TEST(PrintTaskLifetime, DestroyingEitherSideClearsTheReference) {
+  {  // the task goes first, destroyed by its owner
+    auto owner = std::make_unique<TComponent>(nullptr);
+    auto* task = new TTestImageTask(owner.get());
+    task->SetTitle("report");
+    TTaskUser user(nullptr);
+    user.SetTask(task);
+    owner.reset();
+    EXPECT_EQ(user.task_, nullptr);
+    EXPECT_EQ(user.titleSeenAtRemoval, "report");
+  }
+  {  // the referring side goes first; the task prints on and dies later without a dangling link
+    const fs::path dir = CleanDir("lifetime");
+    auto task = std::make_unique<TTestImageTask>();
+    auto user = std::make_unique<TTaskUser>(nullptr);
+    user->SetTask(task.get());
+    user.reset();
+    task->SetFileName((dir / "out.pdf").string());
+    task->Print();
+    task.reset();
+  }
+}
+
 }  // namespace
 }  // namespace vrx
