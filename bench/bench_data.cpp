@@ -21,7 +21,8 @@ struct Table {
       auto* series = new vrx::TVRXChartSeries(chart.get());
       vrx::TVRXChartValuesBase* x = series->ChartValuesCollection()->ValuesByName("X Values");
       x->SetCount(n);
-      for (int i = 0; i < n; ++i) x->SetValues(i, vrx::Variant(((i * 7919 + s * 104729) % 20011) * 0.25 - 1000.0));
+      for (int i = 0; i < n; ++i)
+        x->SetValues(i, vrx::Variant(((i * 7919 + s * 104729) % 20011) * 0.25 - 1000.0));
       chart->SeriesObjects()->Add()->SetSeries(series);
     }
   }
@@ -37,8 +38,8 @@ Table& TableOf(int n) {
 void PerValue(benchmark::State& state, int64_t values) {
   state.SetItemsProcessed(state.iterations() * values);
   state.counters["per_value"] =
-      benchmark::Counter(static_cast<double>(values), benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+      benchmark::Counter(static_cast<double>(values),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_DataRefresh(benchmark::State& state) {

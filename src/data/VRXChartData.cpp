@@ -156,7 +156,9 @@ void TVRXChartData::Refresh() {
 
 int TVRXChartData::GetRowCount() const { return seriesColl_ != nullptr ? seriesColl_->Count() : 0; }
 
-int TVRXChartData::GetColCount() const { return seriesColl_ != nullptr ? seriesColl_->GetMaxNumberOfValues() : 0; }
+int TVRXChartData::GetColCount() const {
+  return seriesColl_ != nullptr ? seriesColl_->GetMaxNumberOfValues() : 0;
+}
 
 double TVRXChartData::GetTableValue(int col, int row) const {
   const TVRXChartSeriesCollectionItem* entry = Entry(row);
@@ -199,7 +201,9 @@ void TVRXChartData::SetColumnsNamesText(int col, const std::string& text) {
 void TVRXChartData::SetColumnsNames(int col, const std::string& text) { SetColumnsNamesText(col, text); }
 void TVRXChartData::SetColumnsNames(int col, double value) { SetColumnsNamesText(col, FloatToStr(value)); }
 void TVRXChartData::SetColumnsNames(int col, Currency value) { SetColumnsNamesText(col, CurrToStr(value)); }
-void TVRXChartData::SetColumnsNames(int col, TDateTime value) { SetColumnsNamesText(col, DateTimeToStr(value)); }
+void TVRXChartData::SetColumnsNames(int col, TDateTime value) {
+  SetColumnsNamesText(col, DateTimeToStr(value));
+}
 
 void TVRXChartData::SetColumnsNames(int col, double value, const TFormatSettings& settings) {
   FormatSettings() = settings;
@@ -352,7 +356,9 @@ void TVRXChartData::Get3ParametersPointArr(TVRXSeriesOrientType orient, TDynamic
   const int cols = GetColCount();
   const int n = orient == sotRow ? rows : cols;
   const int m = orient == sotRow ? cols : rows;
-  auto v = [&](int k, int i) { return Variant(orient == sotCol ? GetTableValue(k, i) : GetTableValue(i, k)); };
+  auto v = [&](int k, int i) {
+    return Variant(orient == sotCol ? GetTableValue(k, i) : GetTableValue(i, k));
+  };
   out.clear();
   if (n < 2) return;
   int groups = 1;

@@ -11,7 +11,8 @@ namespace vrx {
 
 VRX_PUBLISHED(TVRXCustomChartSeries, TComponent) {
   using T = TVRXCustomChartSeries;
-  p.Prop("About", [](T& s) { return s.About(); }, [](T& s, const std::string& v) { s.SetAbout(v); }, "")
+  p.Prop(
+       "About", [](T& s) { return s.About(); }, [](T& s, const std::string& v) { s.SetAbout(v); }, "")
       .Stored(false);
   p.Prop("ChartValuesCollection", &T::ChartValuesCollection);
   p.Prop("SeriesName", &T::SeriesName, &T::SetSeriesName, "");

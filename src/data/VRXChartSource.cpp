@@ -15,7 +15,8 @@ VRX_PUBLISHED(TVRXCustomChartSource, TComponent) {
 VRX_PUBLISHED(TVRXXChartSource, TVRXCustomChartSource) {}
 VRX_PUBLISHED(TVRXXYChartSource, TVRXXChartSource) {}
 
-void EnsureChartValuesExist(TVRXCustomChartSeries* series, const std::string& name, TVRXChartValueType valueType) {
+void EnsureChartValuesExist(TVRXCustomChartSeries* series, const std::string& name,
+                            TVRXChartValueType valueType) {
   if (series == nullptr) return;
   TVRXChartValuesColl* coll = series->ChartValuesCollection();
   TVRXChartValuesCollectionItem* item = coll->GetItemByName(name);
@@ -64,7 +65,9 @@ bool TVRXXChartSource::HoldsXLists(const TVRXCustomChartSeries* series) {
   return coll->Contains(kXValuesName) && coll->Contains(kXLabelsName);
 }
 
-bool TVRXXChartSource::IsCompatibleWithSeries(TVRXCustomChartSeries* series) const { return HoldsXLists(series); }
+bool TVRXXChartSource::IsCompatibleWithSeries(TVRXCustomChartSeries* series) const {
+  return HoldsXLists(series);
+}
 
 void TVRXXChartSource::MakeSeriesCompatible(TVRXCustomChartSeries* series) {
   if (series == nullptr) return;

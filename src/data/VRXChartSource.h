@@ -23,7 +23,8 @@ inline constexpr const char* kYLabelsName = "Y Labels";
 // Makes sure `series` holds a list `name` of kind `valueType`: a missing one is added (name
 // and caption `name`); one of another kind gets the kind and is emptied; one of the right
 // kind stays as it is. Nothing for a null series.
-void EnsureChartValuesExist(TVRXCustomChartSeries* series, const std::string& name, TVRXChartValueType valueType);
+void EnsureChartValuesExist(TVRXCustomChartSeries* series, const std::string& name,
+                            TVRXChartValueType valueType);
 
 class TVRXCustomChartSource : public TVRXCustomComponent {
  public:

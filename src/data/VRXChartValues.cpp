@@ -63,7 +63,8 @@ void TVRXChartValues::SetValueType(TVRXChartValueType value) {
 void TVRXChartValues::DefineProperties(TFiler* filer) {
   TVRXChartValuesBase::DefineProperties(filer);
   filer->DefineProperty(
-      "FValues", [this](TReader& r) { ReadValues(r); }, [this](TWriter& w) { WriteValues(w); }, !values_.empty());
+      "FValues", [this](TReader& r) { ReadValues(r); }, [this](TWriter& w) { WriteValues(w); },
+      !values_.empty());
 }
 
 void TVRXChartValues::WriteValues(TWriter& w) const {
@@ -108,7 +109,8 @@ void TVRXChartValues::ReadValues(TReader& r) {
     Variant v;
     if (valueType_ != cvtLabel && valueType_ != cvtUnknown && r.NextValue() == form::TValueKind::Ident) {
       const std::string ident = r.ReadIdent();
-      if (ident != kNullItem) throw EReadError("'" + ident + "' is no value of a " + ChartValueTypeToStr(valueType_) + " list");
+      if (ident != kNullItem)
+        throw EReadError("'" + ident + "' is no value of a " + ChartValueTypeToStr(valueType_) + " list");
       v = Variant::Null();
     } else {
       switch (valueType_) {

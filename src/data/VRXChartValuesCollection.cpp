@@ -15,7 +15,8 @@ VRX_PUBLISHED(TVRXChartValuesCollectionItem, TPersistent) {
   p.Prop("ChartValues", &TVRXChartValuesCollectionItem::ChartValues);
 }
 
-TVRXChartValuesCollectionItem::TVRXChartValuesCollectionItem(TCollection* collection) : TCollectionItem(collection) {
+TVRXChartValuesCollectionItem::TVRXChartValuesCollectionItem(TCollection* collection)
+    : TCollectionItem(collection) {
   if (auto* coll = dynamic_cast<TVRXChartValuesColl*>(collection)) {
     if (TVRXObjectClass cls = coll->ValuesClass()) {
       std::unique_ptr<TVRXObject> made(cls(coll->Owner()));
@@ -69,7 +70,8 @@ int TVRXChartValuesColl::GetNumberOfValues() const {
   int result = 0;
   const int n = Count();
   for (int i = 0; i < n; ++i) {
-    if (const TVRXChartValuesBase* list = Items(i)->ChartValues()) result = std::max(result, list->GetCount());
+    if (const TVRXChartValuesBase* list = Items(i)->ChartValues())
+      result = std::max(result, list->GetCount());
   }
   return result;
 }

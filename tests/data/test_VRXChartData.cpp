@@ -102,6 +102,31 @@ TEST_F(DataTest, HighestAndLowestOverEveryNumberAndMoneyList) {
   EXPECT_TRUE(data()->GetLowestValue().Identical(Variant(0)));
 }
 
+TEST_F(DataTest, ExtremesOfMixedKinds) {
+  struct Case {
+    const char* what;
+    std::vector<Variant> values;  // one number list
+    double highest;
+    double lowest;
+  };
+  const Case cases[] = {
+      {"money first", {Variant(Currency::FromRaw(95000)), Variant(8.0), Variant(-1)}, 9.5, -1},
+      {"money last", {Variant(8.0), Variant(Currency::FromRaw(-95000))}, 8, -9.5},
+      {"text that reads as a number", {Variant("12"), Variant(3.0)}, 12, 0},
+      {"blanks and nulls", {Variant(" "), Variant::Null(), Variant(), Variant(-0.5)}, 0, -0.5},
+      {"NaN is never picked", {Variant(std::numeric_limits<double>::quiet_NaN()), Variant(2.0)}, 2, 0},
+  };
+  for (const Case& c : cases) {
+    chart->SeriesObjects()->Clear();
+    TVRXChartSeries* s = AddRow({});
+    TVRXChartValuesBase* x = test::List(*s, "X Values");
+    for (size_t i = 0; i < c.values.size(); ++i) x->SetValues(static_cast<int>(i), c.values[i]);
+    data()->Refresh();
+    EXPECT_EQ(data()->GetHighestValue().ToDouble(), c.highest) << c.what;
+    EXPECT_EQ(data()->GetLowestValue().ToDouble(), c.lowest) << c.what;
+  }
+}
+
 TEST_F(DataTest, StackedHighest) {
   struct Case {
     Rows rows;
@@ -154,7 +179,9 @@ TEST_F(DataTest, TableValues) {
   EXPECT_EQ(data()->GetTableValue(1, 1), -4.0);
   EXPECT_EQ(data()->GetLowestValue().ToDouble(), -4.0);
   data()->SetEmptyValue(0, 0);
-  EXPECT_TRUE(test::List(*chart->SeriesObjects()->Items(0)->Series(), "X Values")->GetValues(0).Identical(Variant(0.0)));
+  EXPECT_TRUE(test::List(*chart->SeriesObjects()->Items(0)->Series(), "X Values")
+                  ->GetValues(0)
+                  .Identical(Variant(0.0)));
   // Outside the table nothing is written, and nothing fails.
   data()->SetTableValue(1, 5, 0);
   data()->SetTableValue(1, 0, 7);
@@ -310,7 +337,8 @@ TEST_P(PointsTest, Groups) {
   ASSERT_EQ(out.size(), c.points.size()) << c.what;
   for (size_t i = 0; i < out.size(); ++i) {
     ASSERT_EQ(out[i].size(), 3u);
-    for (size_t k = 0; k < 3; ++k) EXPECT_EQ(out[i][k].ToDouble(), c.points[i][k]) << c.what << " point " << i;
+    for (size_t k = 0; k < 3; ++k)
+      EXPECT_EQ(out[i][k].ToDouble(), c.points[i][k]) << c.what << " point " << i;
     EXPECT_EQ(out[i][0].VarType(), c.firstIsInteger[i] ? varInteger : varDouble) << c.what << " point " << i;
     EXPECT_EQ(out[i][1].VarType(), varDouble);
   }
@@ -325,11 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
         PointsCase{"one row", {{1, 2, 3}}, sotRow, {}, {}},
         PointsCase{"two columns", {{1, 2}, {3, 4}}, sotCol, {{0, 1, 2}, {1, 3, 4}}, {true, true}},
         PointsCase{"three columns", {{1, 2, 3}, {4, 5, 6}}, sotCol, {{1, 2, 3}, {4, 5, 6}}, {false, false}},
-        PointsCase{"six columns",
-                   {{1, 2, 3, 4, 5, 6}},
-                   sotCol,
-                   {{1, 2, 3}, {4, 5, 6}},
-                   {false, false}},
+        PointsCase{"six columns", {{1, 2, 3, 4, 5, 6}}, sotCol, {{1, 2, 3}, {4, 5, 6}}, {false, false}},
         PointsCase{"four columns, groups first",
                    {{1, 2, 3, 4}, {5, 6, 7, 8}},
                    sotCol,
@@ -340,10 +364,13 @@ INSTANTIATE_TEST_SUITE_P(
                    sotCol,
                    {{1, 2, 3}, {6, 7, 8}, {1, 4, 5}, {6, 9, 10}},
                    {false, false, false, false}},
-        PointsCase{"two rows by rows", kTwoByFive, sotRow,
+        PointsCase{"two rows by rows",
+                   kTwoByFive,
+                   sotRow,
                    {{0, 1, 6}, {1, 2, 7}, {2, 3, 8}, {3, 4, 9}, {4, 5, 10}},
                    {true, true, true, true, true}},
-        PointsCase{"three rows by rows", {{1, 2}, {3, 4}, {5, 6}}, sotRow, {{1, 3, 5}, {2, 4, 6}}, {false, false}}));
+        PointsCase{
+            "three rows by rows", {{1, 2}, {3, 4}, {5, 6}}, sotRow, {{1, 3, 5}, {2, 4, 6}}, {false, false}}));
 
 }  // namespace
 }  // namespace vrx

@@ -110,8 +110,8 @@ std::unique_ptr<TComponent> MakeForm() {
   test::Fill(test::List(*s1, "X Values"), {Variant(0.1), Variant(-0.0), Variant(1e-300)});
   test::Fill(test::List(*s1, "X Labels"), {Variant("Jan"), Variant("F\xC3\xA9v"), Variant(" ")});
   EnsureChartValuesExist(s1, "Budget", cvtMoney);
-  test::Fill(test::List(*s1, "Budget"),
-             {Variant(Currency::FromRaw(12345)), Variant(Currency::FromRaw(-1)), Variant(Currency::FromRaw(0))});
+  test::Fill(test::List(*s1, "Budget"), {Variant(Currency::FromRaw(12345)), Variant(Currency::FromRaw(-1)),
+                                         Variant(Currency::FromRaw(0))});
   EnsureChartValuesExist(s2, "Due", cvtDate);
   test::Fill(test::List(*s2, "Due"), {Variant(TDateTime(45292.75)), Variant(TDateTime(1.0 / 3.0))});
   test::Fill(test::List(*s2, "X Values"), {Variant(Currency::FromRaw(5)), Variant(2)});
@@ -145,7 +145,8 @@ void ExpectSameSeries(const TVRXCustomChartSeries& a, const TVRXCustomChartSerie
           EXPECT_EQ(va.ToCurrency().Raw(), vb.ToCurrency().Raw());
           break;
         case cvtDate:
-          EXPECT_EQ(std::bit_cast<uint64_t>(va.ToDateTime().Value()), std::bit_cast<uint64_t>(vb.ToDateTime().Value()));
+          EXPECT_EQ(std::bit_cast<uint64_t>(va.ToDateTime().Value()),
+                    std::bit_cast<uint64_t>(vb.ToDateTime().Value()));
           break;
         default:
           EXPECT_TRUE(va.Identical(vb)) << va.ToString() << " / " << vb.ToString();
@@ -181,6 +182,23 @@ TEST(SeriesForm, AChartWithSeriesIsWrittenAndReadBackEqual) {
   ReadComponentFromText(text, *back);
   ExpectSameForm(*form, *back);
   EXPECT_EQ(WriteComponentToText(*back), text);
+}
+
+TEST(SeriesForm, RowsMadeBySetTableSizeAreWrittenWithTheChart) {
+  auto form = std::make_unique<TComponent>(nullptr);
+  form->SetName("Form1");
+  auto* chart = new TVRXChart(form.get());
+  chart->SetName("Chart1");
+  chart->Data()->SetTableSize(2, 2);
+  chart->Data()->SetTableValue(4.5, 1, 1);
+  chart->Data()->SetColumnsNames(0, "first");
+  const std::string text = WriteComponentToText(*form);
+  auto back = std::make_unique<TComponent>(nullptr);
+  ReadComponentFromText(text, *back);
+  TVRXChartData* data = dynamic_cast<TVRXChart*>(back->FindComponent("Chart1"))->Data();
+  ASSERT_EQ(data->GetRowCount(), 2);
+  EXPECT_EQ(data->GetTableValue(1, 1), 4.5);
+  EXPECT_EQ(data->GetColumnsNames(0), "first");
 }
 
 TEST(SeriesForm, AFormFileOfAChartWithSeriesLoads) {

@@ -35,13 +35,12 @@ TEST_P(ValuesReadTest, DefaultsByKind) {
   EXPECT_TRUE(l.GetValues(2).Identical(c.blank));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ValuesReadTest,
-    ::testing::Values(ReadCase{cvtNumber, Variant(0), Variant(0), Variant(0)},
-                      ReadCase{cvtMoney, Variant(0), Variant(0), Variant(0)},
-                      ReadCase{cvtLabel, Variant(""), Variant(), Variant("  ")},
-                      ReadCase{cvtDate, Variant::Null(), Variant(), Variant("  ")},
-                      ReadCase{cvtUnknown, Variant::Null(), Variant(), Variant("  ")}));
+INSTANTIATE_TEST_SUITE_P(Kinds, ValuesReadTest,
+                         ::testing::Values(ReadCase{cvtNumber, Variant(0), Variant(0), Variant(0)},
+                                           ReadCase{cvtMoney, Variant(0), Variant(0), Variant(0)},
+                                           ReadCase{cvtLabel, Variant(""), Variant(), Variant("  ")},
+                                           ReadCase{cvtDate, Variant::Null(), Variant(), Variant("  ")},
+                                           ReadCase{cvtUnknown, Variant::Null(), Variant(), Variant("  ")}));
 
 TEST(Values, WritingIndexNineOfAnEmptyListGrowsItToTen) {
   TVRXChartValues l(nullptr);
@@ -184,7 +183,8 @@ TEST(ValuesStream, EveryKindReadsBackBitExact) {
 
   TVRXChartValues dates(nullptr);
   dates.SetValueType(cvtDate);
-  test::Fill(&dates, {Variant(TDateTime(45292.123456789)), Variant(TDateTime(-1.5)), Variant(TDateTime(0.0))});
+  test::Fill(&dates,
+             {Variant(TDateTime(45292.123456789)), Variant(TDateTime(-1.5)), Variant(TDateTime(0.0))});
   dates.SetCount(5);  // two trailing nulls
   ExpectSameValues(dates, *RoundTrip(dates));
 
@@ -226,8 +226,8 @@ TEST(ValuesStream, ReadingEndsWithExactlyTheItemsRead) {
 
 TEST(ValuesStream, ItemsOfAnotherKindFailWithReadError) {
   const char* cases[] = {
-      "object TVRXChartValues\n  FValues = (\n    1.5c)\nend\n",                       // money in a number list
-      "object TVRXChartValues\n  FValues = (\n    'a')\nend\n",                        // text in a number list
+      "object TVRXChartValues\n  FValues = (\n    1.5c)\nend\n",  // money in a number list
+      "object TVRXChartValues\n  FValues = (\n    'a')\nend\n",   // text in a number list
       "object TVRXChartValues\n  ValueType = cvtLabel\n  FValues = (\n    1.5)\nend\n",  // float in labels
       "object TVRXChartValues\n  ValueType = cvtDate\n  FValues = (\n    Tomorrow)\nend\n",
   };

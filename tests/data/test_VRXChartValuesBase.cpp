@@ -53,26 +53,26 @@ const Currency kMoney = Currency::FromRaw(15000);  // 1.5
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CompareTypedTest,
-    ::testing::Values(
-        CompareCase{"empty left", Variant(), Variant(5), cvtNumber, 0},
-        CompareCase{"empty right", Variant(5), Variant(), cvtNumber, 0},
-        CompareCase{"blank text", Variant("  "), Variant(5), cvtNumber, 0},
-        CompareCase{"null", Variant::Null(), Variant(-5), cvtNumber, 0},
-        CompareCase{"blank label", Variant("b"), Variant(" "), cvtLabel, 0},
-        CompareCase{"number greater", Variant(3.5), Variant(2), cvtNumber, 1},
-        CompareCase{"number less", Variant(-1), Variant(0), cvtNumber, -1},
-        CompareCase{"number equal across kinds", Variant(2), Variant(2.0), cvtNumber, 0},
-        CompareCase{"number text", Variant("10"), Variant(9), cvtNumber, 1},
-        CompareCase{"money", Variant(kMoney), Variant(1), cvtMoney, 1},
-        CompareCase{"money less", Variant(kMoney), Variant(2.0), cvtMoney, -1},
-        CompareCase{"date later", Variant("1/2/2024"), Variant("1/1/2024"), cvtDate, 1},
-        CompareCase{"date earlier", Variant(TDateTime(45000.0)), Variant(TDateTime(45001.0)), cvtDate, -1},
-        CompareCase{"date equal", Variant("3/4/2020"), Variant("3/4/2020"), cvtDate, 0},
-        CompareCase{"label ordinal", Variant("B"), Variant("a"), cvtLabel, -1},
-        CompareCase{"label greater", Variant("b"), Variant("a"), cvtLabel, 1},
-        CompareCase{"label numbers as text", Variant(10), Variant(9), cvtLabel, -1},
-        CompareCase{"label equal", Variant("x"), Variant("x"), cvtLabel, 0},
-        CompareCase{"unknown", Variant(1), Variant(2), cvtUnknown, 0}));
+    ::testing::Values(CompareCase{"empty left", Variant(), Variant(5), cvtNumber, 0},
+                      CompareCase{"empty right", Variant(5), Variant(), cvtNumber, 0},
+                      CompareCase{"blank text", Variant("  "), Variant(5), cvtNumber, 0},
+                      CompareCase{"null", Variant::Null(), Variant(-5), cvtNumber, 0},
+                      CompareCase{"blank label", Variant("b"), Variant(" "), cvtLabel, 0},
+                      CompareCase{"number greater", Variant(3.5), Variant(2), cvtNumber, 1},
+                      CompareCase{"number less", Variant(-1), Variant(0), cvtNumber, -1},
+                      CompareCase{"number equal across kinds", Variant(2), Variant(2.0), cvtNumber, 0},
+                      CompareCase{"number text", Variant("10"), Variant(9), cvtNumber, 1},
+                      CompareCase{"money", Variant(kMoney), Variant(1), cvtMoney, 1},
+                      CompareCase{"money less", Variant(kMoney), Variant(2.0), cvtMoney, -1},
+                      CompareCase{"date later", Variant("1/2/2024"), Variant("1/1/2024"), cvtDate, 1},
+                      CompareCase{"date earlier", Variant(TDateTime(45000.0)), Variant(TDateTime(45001.0)),
+                                  cvtDate, -1},
+                      CompareCase{"date equal", Variant("3/4/2020"), Variant("3/4/2020"), cvtDate, 0},
+                      CompareCase{"label ordinal", Variant("B"), Variant("a"), cvtLabel, -1},
+                      CompareCase{"label greater", Variant("b"), Variant("a"), cvtLabel, 1},
+                      CompareCase{"label numbers as text", Variant(10), Variant(9), cvtLabel, -1},
+                      CompareCase{"label equal", Variant("x"), Variant("x"), cvtLabel, 0},
+                      CompareCase{"unknown", Variant(1), Variant(2), cvtUnknown, 0}));
 
 TEST(CompareTyped, DateThatIsNoDateThrowsConvertError) {
   EXPECT_THROW(CompareTypedChartValues(Variant("tomorrow"), Variant("1/1/2024"), cvtDate), EConvertError);
