@@ -474,5 +474,24 @@ TEST(AxisForm, TheYAxisWritesOnlyWhatDiffersAndKeepsVariantKinds) {
   EXPECT_EQ(back.ScaleBreak()->Spacing(), 5);
 }
 
+TEST(AxisForm, VariantPropertiesBySetText) {
+  TVRXChartYAxis y(nullptr);
+  FindProperty(y, "MaxValue").SetText("12.5");
+  EXPECT_TRUE(y.StoredMaxValue().Identical(Variant(12.5)));
+  EXPECT_EQ(FindProperty(y, "MaxValue").GetText(), "12.5");
+  FindProperty(y, "MajorStep").SetText("'text'");
+  EXPECT_TRUE(y.StoredMajorStep().Identical(Variant("text")));
+  FindProperty(y, "ScaleBreak.PositiveLowLimit").SetText("50");
+  EXPECT_TRUE(y.ScaleBreak()->PositiveLowLimit().Identical(Variant(50)));
+  EXPECT_THROW(FindProperty(y, "MinValue").SetText("clRed"), EConvertError);
+  EXPECT_TRUE(y.StoredMinValue().Identical(Variant(-100)));
+}
+
+TEST(AxisForm, AValueOfNoVariantKindFailsTheRead) {
+  TVRXChartYAxis y(nullptr);
+  EXPECT_THROW(ReadObjectFromText("object TVRXChartYAxis\n  MaxValue = Foo\nend\n", y), EReadError);
+  EXPECT_TRUE(y.StoredMaxValue().Identical(Variant(100)));
+}
+
 }  // namespace
 }  // namespace vrx
