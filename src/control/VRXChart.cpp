@@ -9,8 +9,13 @@
 #include "data/VRXChartData.h"
 #include "data/VRXChartSeries.h"
 #include "data/VRXChartSeriesCollection.h"
+#include "framework/core/Math.h"
+#include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
+#include "framework/imaging/JpegImage.h"
+#include "framework/imaging/PngImage.h"
 #include "framework/streaming/Published.h"
+#include "framework/xml/XmlNode.h"
 
 namespace vrx {
 
@@ -116,6 +121,94 @@ void TVRXChart::Notification(TComponent* component, TOperation operation) {
   if (chartArea_ && chartArea_->ChartType() != nullptr &&
       static_cast<TComponent*>(chartArea_->ChartType()) == component)
     chartArea_->SetChartType(nullptr);
+}
+
+void TVRXChart::SaveStateToXML(const std::string& fileName, const std::string& suffix) {
+  const std::string rootName = "Chart" + suffix;
+  IVRXXmlNode doc = VRXCreateXmlDocument(rootName, "1.0", "", nullptr);
+  IVRXXmlNode root = doc.FindElement(rootName);
+  legend_->SaveStateToXML(root, "");
+  background_->SaveStateToXML(root, "");
+  titleBox_->SaveStateToXML(root, "");
+  data_->SaveStateToXML(root, "");
+  chartArea_->SaveStateToXML(root, "");
+  doc.SaveToFile(fileName);
+}
+
+void TVRXChart::LoadStateFromXML(const std::string& fileName, const std::string& suffix) {
+  // Parsing comes first: an unreadable file fails before any part is touched.
+  IVRXXmlNode doc = VRXLoadXmlDocument(fileName);
+  IVRXXmlNode root = doc.FindElement("Chart" + suffix);
+  legend_->LoadStateFromXML(root, "");
+  background_->LoadStateFromXML(root, "");
+  titleBox_->LoadStateFromXML(root, "");
+  data_->LoadStateFromXML(root, "");
+  chartArea_->LoadStateFromXML(root, "");
+}
+
+namespace {
+
+// The chart drawn into a new bitmap of the given size.
+std::unique_ptr<TBitmap> Render(TVRXChart& chart, int width, int height) {
+  auto bmp = std::make_unique<TBitmap>(width, height);
+  chart.DrawTo(*bmp->Canvas());
+  return bmp;
+}
+
+void SaveAsJpeg(const TBitmap& bmp, const std::string& fileName) {
+  TJPEGImage jpeg;
+  jpeg.Assign(&bmp);
+  jpeg.SaveToFile(fileName);
+}
+
+}  // namespace
+
+void TVRXChart::SaveToBMP(const std::string& fileName, int width, int height) {
+  Render(*this, width, height)->SaveToFile(fileName);
+}
+
+void TVRXChart::SaveToJPG(const std::string& fileName, int width, int height) {
+  SaveAsJpeg(*Render(*this, width, height), fileName);
+}
+
+void TVRXChart::SaveToPNG(const std::string& fileName, int width, int height) {
+  TPngImage png;
+  png.Assign(Render(*this, width, height).get());
+  png.SaveToFile(fileName);
+}
+
+namespace {
+
+// The plot rectangle of a chart area drawn alone into width x height, without its margins.
+std::unique_ptr<TBitmap> RenderPlot(TVRXChartArea& area, TVRXChartData* data, int width, int height) {
+  TBitmap whole(width, height);
+  area.DrawChart(*whole.Canvas(), Rect(0, 0, width, height), data);
+  const int w = ClampToInt(int64_t{width} - area.MarginLeft() - area.MarginRight());
+  const int h = ClampToInt(int64_t{height} - area.MarginTop() - area.MarginBottom());
+  auto plot = std::make_unique<TBitmap>(w, h);
+  plot->Canvas()->CopyRect(Rect(0, 0, plot->Width(), plot->Height()), *whole.Canvas(),
+                           Bounds(area.MarginLeft(), area.MarginTop(), plot->Width(), plot->Height()));
+  return plot;
+}
+
+}  // namespace
+
+void TVRXChart::SaveChartAreaToJPG(const std::string& fileName, int width, int height) {
+  SaveAsJpeg(*RenderPlot(*chartArea_, data_.get(), width, height), fileName);
+}
+
+void TVRXChart::SaveChartAreaToBMP(const std::string& fileName, int width, int height) {
+  RenderPlot(*chartArea_, data_.get(), width, height)->SaveToFile(fileName);
+}
+
+void TVRXChart::SaveLegendToBMP(const std::string& fileName) {
+  TBitmap whole(600, 800);
+  // A hidden legend reports no box: the picture is then empty.
+  TRect box;
+  legend_->Draw(*whole.Canvas(), Rect(0, 0, 600, 800), data_.get(), box);
+  TBitmap cut(box.Width(), box.Height());
+  cut.Canvas()->CopyRect(Rect(0, 0, cut.Width(), cut.Height()), *whole.Canvas(), box);
+  cut.SaveToFile(fileName);
 }
 
 }  // namespace vrx

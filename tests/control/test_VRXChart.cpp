@@ -23,32 +23,12 @@
 #include "framework/imaging/PngImage.h"
 #include "framework/streaming/Published.h"
 #include "support/TestSupport.h"
+#include "control/ChartTestTypes.h"
 
 namespace vrx {
 namespace {
 
-// A chart type that fills the plot bitmap inside its frame and counts its calls.
-class TFillChartType : public TVRXChartCTAbstract {
- public:
-  explicit TFillChartType(TComponent* owner, TColor colour = clRed) : TVRXChartCTAbstract(owner), colour_(colour) {}
-  ~TFillChartType() override { NotifyDestroying(); }
-  void Draw(TBitmap* bitmap, const TRect& /*rect*/, TVRXChartData* /*data*/, TVRXChartPersistent* owner) override {
-    ++draws;
-    lastOwner = owner;
-    bitmap->Canvas()->Brush()->SetStyle(bsSolid);
-    bitmap->Canvas()->Brush()->SetColor(colour_);
-    bitmap->Canvas()->FillRect(Rect(1, 1, bitmap->Width() - 1, bitmap->Height() - 1));
-  }
-  void Touch() {
-    SetChangedFlag(true);
-    HighestOwnerRepaint();
-  }
-  int draws = 0;
-  TVRXChartPersistent* lastOwner = nullptr;
-
- private:
-  TColor colour_;
-};
+using test::TFillChartType;
 
 // A chart drawn on a 400 x 300 bitmap with a solid yellow background and a 60 x 13 title.
 struct ChartScene {

@@ -1,0 +1,364 @@
+#include "control/VRXChartArea.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "appearance/VRXChartBackground.h"
+#include "appearance/VRXChartLine.h"
+#include "axes/VRXChartAxis.h"
+#include "control/ChartTestTypes.h"
+#include "control/VRXChart.h"
+#include "control/VRXChartLegend.h"
+#include "control/VRXChartTitleBox.h"
+#include "data/VRXChartData.h"
+#include "framework/controls/Application.h"
+#include "framework/core/Exceptions.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Canvas.h"
+#include "framework/graphics/Picture.h"
+#include "framework/streaming/Published.h"
+#include "support/TestSupport.h"
+
+namespace vrx {
+namespace {
+
+using test::TFillChartType;
+
+TBitmap Filled(int w, int h, TColor colour) {
+  TBitmap bmp(w, h);
+  bmp.Canvas()->Brush()->SetColor(colour);
+  bmp.Canvas()->FillRect(Rect(0, 0, w, h));
+  return bmp;
+}
+
+TEST(ChartAreaTest, InitialValuesAndOwners) {
+  TVRXChart chart(nullptr);
+  TVRXChartArea& area = *chart.ChartArea();
+  EXPECT_TRUE(area.ShowMarkers());
+  EXPECT_TRUE(area.MajorGridVertical());
+  EXPECT_TRUE(area.MajorGridHorizontal());
+  EXPECT_EQ(area.MarginLeft(), 10);
+  EXPECT_EQ(area.InnerIndentBottom(), 20);
+  EXPECT_EQ(area.ShadowTransparency(), 255);
+  EXPECT_EQ(area.ShadowColor(), clBlack);
+  EXPECT_EQ(area.ShadowDepth(), 4);
+  EXPECT_FALSE(area.Shadow());
+  EXPECT_TRUE(area.IsChanged());
+  EXPECT_EQ(area.ChartType(), nullptr);
+  // The sub-objects report to the chart control, not to the area.
+  for (TVRXChartPersistent* part :
+       std::initializer_list<TVRXChartPersistent*>{area.Background(), area.MajorGridLineVertical(),
+                                                   area.MajorGridLineHorizontal(), area.XAxis(), area.YAxis(),
+                                                   area.Edge()})
+    EXPECT_EQ(part->Owner(), &chart);
+  const TClassInfo* info = ClassInfoOf(area);
+  ASSERT_NE(info, nullptr);
+  for (const TPropInfo* p : info->Properties())
+    if (p->IsScalar()) EXPECT_TRUE(p->HoldsDefault(area)) << p->name;
+}
+
+TEST(ChartAreaTest, ShadowDepthIsAtMostTwenty) {
+  TVRXChartArea area(nullptr);
+  area.SetShadowDepth(50);
+  EXPECT_EQ(area.ShadowDepth(), 20);
+  area.SetShadowDepth(20);
+  EXPECT_EQ(area.ShadowDepth(), 20);
+}
+
+struct SameValueCase {
+  const char* name;
+  std::function<void(TVRXChartArea&)> set;
+};
+
+class ChartAreaSameValueTest : public ::testing::TestWithParam<SameValueCase> {};
+
+// Setters compare first: the value held (for objects, the very object) changes nothing.
+TEST_P(ChartAreaSameValueTest, NeitherMarksNorRepaints) {
+  TVRXCustomChart chart(nullptr);
+  chart.SetBounds(0, 0, 10, 10);
+  chart.HandleNeeded();
+  TVRXChartArea area(&chart);
+  Application().ProcessMessages();
+  area.NoChanged();
+  GetParam().set(area);
+  EXPECT_FALSE(area.IsChanged());
+  EXPECT_FALSE(chart.PaintPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setters, ChartAreaSameValueTest,
+    ::testing::Values(SameValueCase{"MarginLeft", [](TVRXChartArea& a) { a.SetMarginLeft(10); }},
+                      SameValueCase{"ShowMarkers", [](TVRXChartArea& a) { a.SetShowMarkers(true); }},
+                      SameValueCase{"ShadowDepthClamped",
+                                    [](TVRXChartArea& a) {
+                                      a.SetShadowDepth(20);
+                                      a.NoChanged();
+                                      Application().ProcessMessages();
+                                      a.SetShadowDepth(90);
+                                    }},
+                      SameValueCase{"Edge", [](TVRXChartArea& a) { a.SetEdge(a.Edge()); }},
+                      SameValueCase{"Background", [](TVRXChartArea& a) { a.SetBackground(a.Background()); }},
+                      SameValueCase{"YAxis", [](TVRXChartArea& a) { a.SetYAxis(a.YAxis()); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChartAreaTest, ChangedValueMarksAndRepaints) {
+  TVRXCustomChart chart(nullptr);
+  chart.SetBounds(0, 0, 10, 10);
+  chart.HandleNeeded();
+  TVRXChartArea area(&chart);
+  Application().ProcessMessages();
+  area.NoChanged();
+  area.SetMarginLeft(11);
+  EXPECT_TRUE(area.IsChanged());
+  EXPECT_TRUE(chart.PaintPending());
+  Application().ProcessMessages();
+}
+
+TEST(ChartAreaTest, PlotBitmapIsTheRectangleLessTheMargins) {
+  TVRXChart chart(nullptr);
+  TVRXChartArea& area = *chart.ChartArea();
+  area.Background()->SetStyle(cbsSolid);
+  area.Background()->SetSolidColor(clSilver);
+  TFillChartType type(nullptr);
+  chart.SetChartType(&type);
+  TBitmap bmp = Filled(200, 200, clYellow);
+  area.DrawChart(*bmp.Canvas(), Rect(50, 60, 150, 160), chart.Data());
+  EXPECT_EQ(type.draws, 1);
+  EXPECT_EQ(type.lastSize, (TSize{80, 80}));
+  EXPECT_EQ(type.lastRect, Rect(0, 0, 200, 200));  // the canvas's clip rectangle, not R
+  EXPECT_EQ(type.lastOwner, &area);
+  EXPECT_EQ(bmp.Canvas()->Pixel(60, 70), clBlack);  // edge at (R.Left + 10, R.Top + 10)
+  EXPECT_EQ(bmp.Canvas()->Pixel(139, 149), clBlack);
+  EXPECT_EQ(bmp.Canvas()->Pixel(61, 71), clRed);
+  EXPECT_EQ(bmp.Canvas()->Pixel(59, 69), clYellow);  // margins are not drawn
+  EXPECT_EQ(bmp.Canvas()->Pixel(140, 150), clYellow);
+  EXPECT_FALSE(area.IsChanged());
+  EXPECT_FALSE(type.IsChanged());
+  EXPECT_EQ(area.KeptPicture().Width(), 100);
+  EXPECT_EQ(area.KeptPicture().Height(), 100);
+
+  // Nothing changed: the kept picture is painted, the chart type is not called.
+  TBitmap again = Filled(200, 200, clWhite);
+  area.DrawChart(*again.Canvas(), Rect(50, 60, 150, 160), chart.Data());
+  EXPECT_EQ(type.draws, 1);
+  EXPECT_EQ(again.Canvas()->Pixel(61, 71), clRed);
+  EXPECT_EQ(again.Canvas()->Pixel(59, 69), clYellow);  // the kept picture holds the margins too
+
+  // Another size renders for that size.
+  area.DrawChart(*again.Canvas(), Rect(0, 0, 120, 120), chart.Data());
+  EXPECT_EQ(type.draws, 2);
+  EXPECT_EQ(type.lastSize, (TSize{100, 100}));
+}
+
+TEST(ChartAreaTest, UnfilledPlotShowsTheCanvasWithoutChartType) {
+  TVRXChart chart(nullptr);
+  TVRXChartArea& area = *chart.ChartArea();
+  TBitmap bmp = Filled(100, 100, clYellow);
+  area.DrawChart(*bmp.Canvas(), Rect(0, 0, 100, 100), chart.Data());
+  EXPECT_EQ(bmp.Canvas()->Pixel(10, 10), clBlack);  // frame
+  EXPECT_EQ(bmp.Canvas()->Pixel(50, 50), clYellow);
+}
+
+TEST(ChartAreaTest, NoPlotAreaDrawsNothingAndKeepsTheFlag) {
+  TVRXChart chart(nullptr);
+  TVRXChartArea& area = *chart.ChartArea();
+  TFillChartType type(nullptr);
+  chart.SetChartType(&type);
+  TBitmap bmp = Filled(100, 100, clYellow);
+  area.SetMarginLeft(60);
+  area.SetMarginRight(40);
+  area.DrawChart(*bmp.Canvas(), Rect(0, 0, 100, 100), chart.Data());
+  EXPECT_EQ(type.draws, 0);
+  EXPECT_TRUE(area.IsChanged());
+  EXPECT_EQ(bmp.Canvas()->Pixel(50, 50), clYellow);
+  // Huge margins saturate instead of overflowing.
+  area.SetMarginLeft(INT32_MIN);
+  area.SetMarginRight(INT32_MIN);
+  area.SetMarginTop(INT32_MAX);
+  area.DrawChart(*bmp.Canvas(), Rect(0, 0, 100, 100), chart.Data());
+  EXPECT_EQ(type.draws, 0);
+}
+
+TEST(ChartAreaTest, ShadowFallsRightAndBelowThePlot) {
+  TVRXChart chart(nullptr);
+  TVRXChartArea& area = *chart.ChartArea();
+  area.SetShadow(true);
+  area.SetShadowDepth(4);
+  TBitmap bmp = Filled(100, 100, clWhite);
+  area.DrawChart(*bmp.Canvas(), Rect(0, 0, 100, 100), chart.Data());
+  // Plot (10, 10)-(90, 90): the shadow strips cover columns 90..93 and rows 90..93, offset 4.
+  EXPECT_EQ(bmp.Canvas()->Pixel(92, 50), clBlack);
+  EXPECT_EQ(bmp.Canvas()->Pixel(50, 92), clBlack);
+  EXPECT_EQ(bmp.Canvas()->Pixel(92, 12), clWhite);  // the L starts depth pixels down
+  EXPECT_EQ(bmp.Canvas()->Pixel(95, 50), clWhite);
+  area.SetShadowTransparency(0);
+  TBitmap plain = Filled(100, 100, clWhite);
+  area.DrawChart(*plain.Canvas(), Rect(0, 0, 100, 100), chart.Data());
+  EXPECT_EQ(plain.Canvas()->Pixel(92, 50), clWhite);
+}
+
+TEST(ChartAreaTest, AssignCopiesTheListedValuesWithoutMarking) {
+  TVRXChart chart(nullptr);
+  TFillChartType type(nullptr);
+  TVRXChartArea src(nullptr);
+  src.SetMarginLeft(1);
+  src.SetMarginTop(2);
+  src.SetMarginBottom(3);
+  src.SetMarginRight(4);
+  src.SetInnerIndentLeft(5);
+  src.SetShowMarkers(false);
+  src.SetMajorGridVertical(false);
+  src.SetShadow(true);
+  src.SetShadowDepth(7);
+  src.SetShadowColor(clRed);
+  src.Edge()->SetWidth(3);
+  src.MajorGridLineVertical()->SetColor(clBlue);
+  src.Background()->SetStyle(cbsSolid);
+  src.YAxis()->SetMaxValue(Variant(500));
+  src.SetChartType(&type);
+  TVRXChartArea& dst = *chart.ChartArea();
+  dst.NoChanged();
+  dst.Assign(&src);
+  EXPECT_FALSE(dst.IsChanged());
+  EXPECT_EQ(dst.MarginLeft(), 1);
+  EXPECT_EQ(dst.MarginTop(), 2);
+  EXPECT_EQ(dst.MarginBottom(), 3);
+  EXPECT_EQ(dst.MarginRight(), 4);
+  EXPECT_FALSE(dst.MajorGridVertical());
+  EXPECT_TRUE(dst.Shadow());
+  EXPECT_EQ(dst.ShadowDepth(), 7);
+  EXPECT_EQ(dst.ShadowColor(), clRed);
+  EXPECT_EQ(dst.MajorGridLineVertical()->Color(), clBlue);
+  EXPECT_EQ(dst.Background()->Style(), cbsSolid);
+  EXPECT_EQ(dst.YAxis()->StoredMaxValue().ToInteger(), 500);
+  EXPECT_EQ(dst.ChartType(), &type);  // the reference as it is, nothing attached
+  EXPECT_EQ(type.ChartArea(), &src);
+  // Not copied.
+  EXPECT_EQ(dst.InnerIndentLeft(), 20);
+  EXPECT_TRUE(dst.ShowMarkers());
+  EXPECT_EQ(dst.Edge()->Width(), 1);
+  TVRXChartLine line(nullptr);
+  EXPECT_THROW(dst.Assign(&line), EConvertError);
+  // The copied reference is a plain one: copying from an area without chart type forgets it
+  // without detaching the chart type from its own area.
+  TVRXChartArea blank(nullptr);
+  dst.Assign(&blank);
+  EXPECT_EQ(dst.ChartType(), nullptr);
+  EXPECT_EQ(type.ChartArea(), &src);
+}
+
+TEST(ChartAreaTest, StateDocumentRoundTrip) {
+  TVRXChartArea src(nullptr);
+  src.SetMarginLeft(21);
+  src.SetInnerIndentTop(22);
+  src.SetMajorGridHorizontal(false);
+  src.SetShadow(true);
+  src.SetShadowColor(clOlive);
+  src.SetShowMarkers(false);
+  src.Edge()->SetWidth(3);
+  src.Edge()->SetColor(clTeal);
+  src.Edge()->SetStyle(psDash);
+  src.XAxis()->SetMajorTickSize(7);
+  src.YAxis()->SetMajorTickSize(9);
+  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
+  src.SaveStateToXML(doc.FindElement("Chart"), "");
+  IVRXXmlNode e = doc.FindElement("Chart").FindElement("ChartArea");
+  EXPECT_FALSE(e.FindElement("ChartLineEdge").IsNull());
+  EXPECT_FALSE(e.FindElement("ChartLineMajorGridLineVertical").IsNull());
+  EXPECT_TRUE(e.FindElement("ChartType").IsNull());  // no chart type, no record
+
+  IVRXXmlNode reread = VRXLoadXmlDocumentFromString(doc.SaveToString());
+  TVRXChartArea dst(nullptr);
+  dst.NoChanged();
+  dst.LoadStateFromXML(reread.FindElement("Chart"), "");
+  EXPECT_TRUE(dst.IsChanged());
+  EXPECT_EQ(dst.MarginLeft(), 21);
+  EXPECT_EQ(dst.InnerIndentTop(), 22);
+  EXPECT_FALSE(dst.MajorGridHorizontal());
+  EXPECT_TRUE(dst.Shadow());
+  EXPECT_EQ(dst.ShadowColor(), clOlive);
+  EXPECT_FALSE(dst.ShowMarkers());
+  EXPECT_EQ(dst.Edge()->Width(), 3);
+  EXPECT_EQ(dst.Edge()->Color(), clTeal);
+  EXPECT_EQ(dst.Edge()->Style(), psDash);
+  EXPECT_EQ(dst.XAxis()->MajorTickSize(), 7);
+  EXPECT_EQ(dst.YAxis()->MajorTickSize(), 9);
+
+  // Loaded values go straight in: a depth above 20 stays.
+  IVRXXmlNode raw = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
+  raw.FindElement("Chart").AddElement("ChartArea").AddElement("ShadowDepth").WriteAttr("value", Variant(50));
+  dst.LoadStateFromXML(raw.FindElement("Chart"), "");
+  EXPECT_EQ(dst.ShadowDepth(), 50);
+  EXPECT_EQ(dst.MarginLeft(), 0);
+}
+
+TEST(ChartExportTest, PicturesHaveTheirSizes) {
+  TVRXChart chart(nullptr);
+  TFillChartType type(nullptr);
+  chart.SetChartType(&type);
+  const std::string whole = test::OutputPath("export_whole.bmp");
+  chart.SaveToBMP(whole, 800, 600);
+  TBitmap read;
+  read.LoadFromFile(whole);
+  EXPECT_EQ(read.Width(), 800);
+  EXPECT_EQ(read.Height(), 600);
+
+  const std::string plot = test::OutputPath("export_plot.bmp");
+  chart.SaveChartAreaToBMP(plot, 400, 300);
+  read.LoadFromFile(plot);
+  EXPECT_EQ(read.Width(), 380);
+  EXPECT_EQ(read.Height(), 280);
+  EXPECT_EQ(read.Canvas()->Pixel(0, 0), clBlack);  // the plot's own frame
+  EXPECT_EQ(read.Canvas()->Pixel(5, 5), clRed);
+
+  const std::string legend = test::OutputPath("export_legend.bmp");
+  chart.SaveLegendToBMP(legend);
+  read.LoadFromFile(legend);
+  EXPECT_EQ(read.Width(), 3);  // the empty legend's box
+  EXPECT_EQ(read.Height(), 8);
+  chart.Legend()->SetShow(false);
+  chart.SaveLegendToBMP(legend);
+  read.LoadFromFile(legend);
+  EXPECT_EQ(read.Width(), 0);
+
+  const std::string jpeg = test::OutputPath("export_whole.jpg");
+  chart.SaveToJPG(jpeg, 320, 240);
+  TPicture pic;
+  pic.LoadFromFile(jpeg);
+  EXPECT_EQ(pic.Width(), 320);
+  const std::string png = test::OutputPath("export_whole.png");
+  chart.SaveToPNG(png, 321, 241);
+  pic.LoadFromFile(png);
+  EXPECT_EQ(pic.Width(), 321);
+}
+
+TEST(ChartExportTest, StateDocumentWithSuffix) {
+  TVRXChart src(nullptr);
+  src.TitleBox()->SetText("Saved");
+  src.Legend()->SetAlignment(laBottomLeft);
+  src.Background()->SetStyle(cbsGradient);
+  src.ChartArea()->SetMarginTop(33);
+  const std::string file = test::OutputPath("chart_state_A.xml");
+  src.SaveStateToXML(file, "A");
+  IVRXXmlNode doc = VRXLoadXmlDocument(file);
+  EXPECT_FALSE(doc.FindElement("ChartA").IsNull());
+  IVRXXmlNode root = doc.FindElement("ChartA");
+  EXPECT_FALSE(root.FindElement("ChartLegend").IsNull());
+  EXPECT_FALSE(root.FindElement("ChartBackground").IsNull());
+  EXPECT_FALSE(root.FindElement("ChartTitleBox").IsNull());
+  EXPECT_FALSE(root.FindElement("ChartArea").IsNull());
+
+  TVRXChart dst(nullptr);
+  dst.LoadStateFromXML(file, "A");
+  EXPECT_EQ(dst.TitleBox()->Text(), "Saved");
+  EXPECT_EQ(dst.Legend()->Alignment(), laBottomLeft);
+  EXPECT_EQ(dst.Background()->Style(), cbsGradient);
+  EXPECT_EQ(dst.ChartArea()->MarginTop(), 33);
+  EXPECT_TRUE(dst.ChartArea()->IsChanged());
+  EXPECT_THROW(dst.LoadStateFromXML(test::OutputPath("no_such_state.xml"), ""), EFOpenError);
+  EXPECT_EQ(dst.TitleBox()->Text(), "Saved");
+}
+
+}  // namespace
+}  // namespace vrx
