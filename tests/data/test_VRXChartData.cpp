@@ -127,6 +127,16 @@ TEST_F(DataTest, ExtremesOfMixedKinds) {
   }
 }
 
+TEST_F(DataTest, RefreshNeverFailsOnTextThatIsNoValue) {
+  TVRXChartSeries* s = AddRow({2});
+  EnsureChartValuesExist(s, "When", cvtDate);
+  test::List(*s, "When")->SetValues(0, Variant("not a date"));
+  EnsureChartValuesExist(s, "Price", cvtMoney);
+  test::List(*s, "Price")->SetValues(0, Variant("n/a"));
+  EXPECT_NO_THROW(data()->Refresh());
+  EXPECT_NO_THROW(chart->Repaint());
+}
+
 TEST_F(DataTest, StackedHighest) {
   struct Case {
     Rows rows;

@@ -226,6 +226,17 @@ TEST(SeriesForm, AFormFileOfAChartWithSeriesLoads) {
   ASSERT_NE(due, nullptr);
   EXPECT_EQ(due->GetValues(0).VarType(), varDate);
   EXPECT_EQ(due->GetValues(0).ToDateTime().Value(), 45292.5);
+  EXPECT_TRUE(due->GetValues(1).IsNull());
+  // A source made through the class registry, its series reference resolved by name.
+  auto* source = dynamic_cast<TVRXXYChartSource*>(form->FindComponent("Source1"));
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->Series(), chart->SeriesObjects()->Items(1)->Series());
+  EXPECT_EQ(source->YValues(), nullptr);
+  EXPECT_EQ(source->XValues()->GetValueType(), cvtMoney);
+  // Destroying the series clears the entry that named it and the source's reference.
+  delete chart->SeriesObjects()->Items(1)->Series();
+  EXPECT_EQ(chart->SeriesObjects()->Count(), 1);
+  EXPECT_EQ(source->Series(), nullptr);
 }
 
 }  // namespace
