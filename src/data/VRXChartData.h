@@ -47,7 +47,8 @@ class TVRXChartData : public TVRXChartPersistent {
   ~TVRXChartData() override;
 
   // Recomputes highest and lowest over every number and money list of every series (both
-  // start at integer 0). Does not set the data-changed flag.
+  // start at integer 0). Does not set the data-changed flag. Only number and money lists are
+  // compared, so text that is no date never reaches the date comparison (which would throw).
   void Refresh();
 
   // The data-changed flag (not the base's changed flag).

@@ -29,7 +29,8 @@ class TVRXCustomChartSeries : public TVRXCustomComponent {
   // Stored only (no repaint).
   void SetSeriesName(const std::string& value) { seriesName_ = value; }
 
-  // The largest Count among the lists (0 without lists).
+  // The largest Count among the lists (0 without lists). Published but not stored in form
+  // streams: the lists carry their own Count, and reading it back would pad shorter lists.
   int GetCount() const;
   int Count() const { return GetCount(); }
   // Sets Count of every list, in index order.
@@ -45,6 +46,8 @@ class TVRXCustomChartSeries : public TVRXCustomComponent {
   void AddParentChart(TControl* control);
   // Withdraws what AddParentChart did; ignored for a chart not in the list.
   void RemoveParentChart(TControl* control);
+  // Every registered control; one that is destroyed leaves the list (any control, not only
+  // charts, so that no pointer outlives its control).
   const std::vector<TControl*>& ParentChartControls() const { return parentCharts_; }
   // The registered charts that are TVRXChart controls, in registration order.
   std::vector<TVRXChart*> ParentCharts() const;
