@@ -183,6 +183,7 @@ struct TLayoutCase {
   TSize picture;
   TVRXPageRect expected;  // in a printable area of 400 x 400 points at (10, 20)
 };
+void PrintTo(const TLayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class PictureRectTest : public testing::TestWithParam<TLayoutCase> {};
 
@@ -221,6 +222,7 @@ struct TPaperCase {
   TPrinterOrientation orientation;
   double width, height;  // the expected page in points
 };
+void PrintTo(const TPaperCase& c, std::ostream* os) { *os << c.name; }
 
 class PaperTest : public testing::TestWithParam<TPaperCase> {};
 
@@ -272,6 +274,7 @@ struct TPlacementCase {
   double box[4];  // the expected picture: left, top, right, bottom in mm
   bool whole;     // the whole picture is visible (its quadrants can be checked)
 };
+void PrintTo(const TPlacementCase& c, std::ostream* os) { *os << c.name; }
 
 class PlacementTest : public testing::TestWithParam<TPlacementCase> {};
 
@@ -402,7 +405,40 @@ TEST_P(PixelFormatTest, EveryPixelKeepsItsColour) {
       EXPECT_EQ(PixelAt(preview, x * 20 + 10, y * 20 + 10), cellColor(x, y)) << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PixelFormatTest, testing::Values(pf24bit, pf32bit));
+INSTANTIATE_TEST_SUITE_P(Formats, PixelFormatTest, testing::Values(pf24bit, pf32bit),
+                         [](const auto& info) { return info.param == pf24bit ? "pf24bit" : "pf32bit"; });
+
+// The layout level prints one page per picture, each with its own picture.
+TEST(LayoutTask, OnePagePerPicture) {
+  class TTwoPictures : public TVRXLayoutRenderPrintTask {
+   public:
+    TTwoPictures() : TVRXLayoutRenderPrintTask(nullptr), pictures_{TBitmap(4, 3), TBitmap(3, 4)} {
+      pictures_[0].Canvas()->Brush()->SetColor(kRed);
+      pictures_[0].Canvas()->FillRect(Rect(0, 0, 4, 3));
+      pictures_[1].Canvas()->Brush()->SetColor(kBlue);
+      pictures_[1].Canvas()->FillRect(Rect(0, 0, 3, 4));
+    }
+    ~TTwoPictures() override { NotifyDestroying(); }
+
+   protected:
+    int PictureCount() override { return 2; }
+    const TBitmap* PagePicture(int index) override { return &pictures_[index]; }
+
+   private:
+    TBitmap pictures_[2];
+  } t;
+  t.SetFit(vfStretch);
+  TBitmap preview;
+  for (int page = 0; page < 2; ++page) {
+    t.PrintToBitmap(preview, page, 10);
+    EXPECT_EQ(PixelAt(preview, preview.Width() / 2, preview.Height() / 2), page == 0 ? kRed : kBlue);
+  }
+  const fs::path dir = CleanDir("layout-pages");
+  t.SetFileName((dir / "out.pdf").string());
+  t.SetCopies(2);
+  t.Print();
+  EXPECT_EQ(ScanPdf(ReadFile(dir / "out.pdf")).pages, 4);
+}
 
 // --- print runs --------------------------------------------------------------------------------
 
@@ -487,6 +523,7 @@ struct TUnwritableCase {
   const char* name;
   const char* fileName;  // relative to the test's folder
 };
+void PrintTo(const TUnwritableCase& c, std::ostream* os) { *os << c.name; }
 
 class UnwritableTest : public testing::TestWithParam<TUnwritableCase> {};
 
