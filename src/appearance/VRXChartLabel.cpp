@@ -96,8 +96,8 @@ void TVRXChartLabel::NoChanged() {
   edge_->NoChanged();
 }
 
-TPoint TVRXChartLabel::PlaceBox(int textWidth, int textHeight, int indent, int x, int y, TVRXChartLableAlign align,
-                                TVRXChartLableCentring centring) {
+TPoint TVRXChartLabel::PlaceBox(int textWidth, int textHeight, int indent, int x, int y,
+                                TVRXChartLableAlign align, TVRXChartLableCentring centring) {
   const int64_t w = textWidth, h = textHeight, i = indent;
   int64_t left = x, top = y;
   if (align == claLeftBottom || align == claRightBottom) top -= h + 2 * i;

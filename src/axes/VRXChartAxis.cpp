@@ -38,32 +38,46 @@ int64_t FloorDiv(int64_t a, int64_t m) {
 // limit reads back as an integer and a double as the same double.
 form::TValue VariantToFormValue(const Variant& v) {
   switch (v.VarType()) {
-    case varEmpty: return form::TValue::MakeIdent("Unassigned");
-    case varNull: return form::TValue::MakeIdent("Null");
-    case varBoolean: return form::TValue::MakeIdent(v.ToBoolean() ? "True" : "False");
+    case varEmpty:
+      return form::TValue::MakeIdent("Unassigned");
+    case varNull:
+      return form::TValue::MakeIdent("Null");
+    case varBoolean:
+      return form::TValue::MakeIdent(v.ToBoolean() ? "True" : "False");
     case varInteger:
-    case varInt64: return form::TValue::MakeInteger(v.ToInt64());
-    case varCurrency: return form::TValue::MakeCurrency(v.ToCurrency().Raw());
-    case varDate: return form::TValue::MakeDate(v.ToDateTime().Value());
-    case varString: return form::TValue::MakeString(v.ToString());
-    default: return form::TValue::MakeFloat(v.ToDouble());
+    case varInt64:
+      return form::TValue::MakeInteger(v.ToInt64());
+    case varCurrency:
+      return form::TValue::MakeCurrency(v.ToCurrency().Raw());
+    case varDate:
+      return form::TValue::MakeDate(v.ToDateTime().Value());
+    case varString:
+      return form::TValue::MakeString(v.ToString());
+    default:
+      return form::TValue::MakeFloat(v.ToDouble());
   }
 }
 
 Variant FormValueToVariant(const form::TValue& v) {
   switch (v.kind) {
-    case form::TValueKind::Integer: return IntegerVariant(v.integer);
-    case form::TValueKind::Float: return Variant(v.number);
-    case form::TValueKind::Currency: return Variant(Currency::FromRaw(v.integer));
-    case form::TValueKind::Date: return Variant(TDateTime(v.number));
-    case form::TValueKind::String: return Variant(v.text);
+    case form::TValueKind::Integer:
+      return IntegerVariant(v.integer);
+    case form::TValueKind::Float:
+      return Variant(v.number);
+    case form::TValueKind::Currency:
+      return Variant(Currency::FromRaw(v.integer));
+    case form::TValueKind::Date:
+      return Variant(TDateTime(v.number));
+    case form::TValueKind::String:
+      return Variant(v.text);
     case form::TValueKind::Ident:
       if (form::SameText(v.text, "True")) return Variant(true);
       if (form::SameText(v.text, "False")) return Variant(false);
       if (form::SameText(v.text, "Null")) return Variant::Null();
       if (form::SameText(v.text, "Unassigned")) return Variant();
       break;
-    default: break;
+    default:
+      break;
   }
   throw TValueMismatch{v.pos, "expected a number, a string, True, False, Null or Unassigned"};
 }
@@ -72,11 +86,17 @@ Variant FormValueToVariant(const form::TValue& v) {
 // to `def`.
 template <class G, class S>
 void VariantProp(TPublisher<TVRXChartYAxis>& p, const char* name, G get, S set, const Variant& def) {
-  TPropInfo& info = p.Prop(name, [](TVRXChartYAxis&) { return 0.0; }, [](TVRXChartYAxis&, double) {}).Info();
+  TPropInfo& info = p.Prop(
+                         name, [](TVRXChartYAxis&) { return 0.0; }, [](TVRXChartYAxis&, double) {})
+                        .Info();
   info.typeName = "Variant";
   info.get = [get](const TPersistent& o) { return VariantToFormValue(get(detail::Self<TVRXChartYAxis>(o))); };
-  info.set = [set](TPersistent& o, const form::TValue& v) { set(detail::Self<TVRXChartYAxis>(o), FormValueToVariant(v)); };
-  info.isDefault = [get, def](const TPersistent& o) { return get(detail::Self<TVRXChartYAxis>(o)).Identical(def); };
+  info.set = [set](TPersistent& o, const form::TValue& v) {
+    set(detail::Self<TVRXChartYAxis>(o), FormValueToVariant(v));
+  };
+  info.isDefault = [get, def](const TPersistent& o) {
+    return get(detail::Self<TVRXChartYAxis>(o)).Identical(def);
+  };
 }
 
 // The `occurrence`-th child element named `name` of `node`. The node layer reaches only the

@@ -83,7 +83,8 @@ struct Walk {
   int64_t first = 0;
   int64_t count = 0;
 };
-Walk ClippedWalk(int64_t start, int64_t endExclusive, int64_t step, int64_t clipLo, int64_t clipHi, int64_t pad) {
+Walk ClippedWalk(int64_t start, int64_t endExclusive, int64_t step, int64_t clipLo, int64_t clipHi,
+                 int64_t pad) {
   Walk w;
   if (endExclusive <= start) return w;
   const int64_t lo = std::max(start, clipLo - pad);
@@ -122,7 +123,9 @@ namespace {
 // Limits are variants; the form stream keeps them as numbers of their kind.
 template <class G, class S>
 void LimitProp(TPublisher<TVRXChartScaleBreak>& p, const char* name, G get, S set, int def) {
-  TPropInfo& info = p.Prop(name, [](TVRXChartScaleBreak&) { return 0.0; }, [](TVRXChartScaleBreak&, double) {}).Info();
+  TPropInfo& info = p.Prop(
+                         name, [](TVRXChartScaleBreak&) { return 0.0; }, [](TVRXChartScaleBreak&, double) {})
+                        .Info();
   info.typeName = "Variant";
   info.get = [get](const TPersistent& o) -> form::TValue {
     const Variant v = get(detail::Self<TVRXChartScaleBreak>(o));
@@ -152,7 +155,8 @@ VRX_PUBLISHED(TVRXChartScaleBreak, TPersistent) {
   p.Prop("Spacing", &TVRXChartScaleBreak::Spacing, &TVRXChartScaleBreak::SetSpacing, 3);
   p.Prop("Style2D", &TVRXChartScaleBreak::Style2D, &TVRXChartScaleBreak::SetStyle2D, sbt2DWave);
   p.Prop("Style3D", &TVRXChartScaleBreak::Style3D, &TVRXChartScaleBreak::SetStyle3D, sbt3DEmpty);
-  p.Prop("AutoAppearance", &TVRXChartScaleBreak::AutoAppearance, &TVRXChartScaleBreak::SetAutoAppearance, true);
+  p.Prop("AutoAppearance", &TVRXChartScaleBreak::AutoAppearance, &TVRXChartScaleBreak::SetAutoAppearance,
+         true);
   p.Prop("Appearance", &TVRXChartScaleBreak::Appearance, &TVRXChartScaleBreak::SetAppearance, sbaNone);
   p.Prop("AutoLimits", &TVRXChartScaleBreak::AutoLimits, &TVRXChartScaleBreak::SetAutoLimits, true);
   LimitProp(
@@ -169,7 +173,9 @@ VRX_PUBLISHED(TVRXChartScaleBreak, TPersistent) {
       [](TVRXChartScaleBreak& s, const Variant& v) { s.LoadNegativeHighLimit(v); }, -1000);
 }
 
-TVRXChartScaleBreak::TVRXChartScaleBreak(TPersistent* owner) : TVRXChartPersistent(owner) { SetChangedFlag(true); }
+TVRXChartScaleBreak::TVRXChartScaleBreak(TPersistent* owner) : TVRXChartPersistent(owner) {
+  SetChangedFlag(true);
+}
 
 template <class V>
 void TVRXChartScaleBreak::SetGuarded(V& field, const V& value) {
@@ -277,7 +283,9 @@ void TVRXChartScaleBreak::RenderBreak(TCanvas& canvas, TPoint p1, TPoint p2, boo
       pen.SetStyle(psClear);
       DrawLine(p1.X, p1.Y, p2.X, p2.Y, canvas);
       break;
-    case sbt2DStraight: DrawLine(p1.X, p1.Y, p2.X, p2.Y, canvas); break;
+    case sbt2DStraight:
+      DrawLine(p1.X, p1.Y, p2.X, p2.Y, canvas);
+      break;
     case sbt2DWave: {
       // Inclusive of the end: t runs from the start to p2's coordinate.
       if (vertical) {

@@ -31,22 +31,18 @@ TEST_P(PlaceBoxTest, PutsTheNamedCornerOnThePoint) {
   EXPECT_EQ(TVRXChartLabel::PlaceBox(30, 12, 2, 100, 50, c.align, c.centring), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PlaceBoxTest,
-                         ::testing::Values(PlaceCase{claLeftTop, clcNone, {100, 50}},
-                                           PlaceCase{claRightBottom, clcNone, {66, 34}},
-                                           PlaceCase{claLeftTop, clcHorzVert, {83, 42}},
-                                           PlaceCase{claLeftBottom, clcNone, {100, 34}},
-                                           PlaceCase{claRightTop, clcNone, {66, 50}},
-                                           PlaceCase{claLeftTop, clcHorizontal, {83, 50}},
-                                           PlaceCase{claLeftBottom, clcHorizontal, {83, 34}},
-                                           PlaceCase{claLeftTop, clcVertical, {100, 42}},
-                                           PlaceCase{claRightTop, clcVertical, {66, 42}},
-                                           // Combinations that centre nothing.
-                                           PlaceCase{claRightBottom, clcHorzVert, {66, 34}},
-                                           PlaceCase{claLeftBottom, clcHorzVert, {100, 34}},
-                                           PlaceCase{claRightTop, clcHorizontal, {66, 50}},
-                                           PlaceCase{claLeftBottom, clcVertical, {100, 34}},
-                                           PlaceCase{claRightBottom, clcVertical, {66, 34}}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlaceBoxTest,
+    ::testing::Values(
+        PlaceCase{claLeftTop, clcNone, {100, 50}}, PlaceCase{claRightBottom, clcNone, {66, 34}},
+        PlaceCase{claLeftTop, clcHorzVert, {83, 42}}, PlaceCase{claLeftBottom, clcNone, {100, 34}},
+        PlaceCase{claRightTop, clcNone, {66, 50}}, PlaceCase{claLeftTop, clcHorizontal, {83, 50}},
+        PlaceCase{claLeftBottom, clcHorizontal, {83, 34}}, PlaceCase{claLeftTop, clcVertical, {100, 42}},
+        PlaceCase{claRightTop, clcVertical, {66, 42}},
+        // Combinations that centre nothing.
+        PlaceCase{claRightBottom, clcHorzVert, {66, 34}}, PlaceCase{claLeftBottom, clcHorzVert, {100, 34}},
+        PlaceCase{claRightTop, clcHorizontal, {66, 50}}, PlaceCase{claLeftBottom, clcVertical, {100, 34}},
+        PlaceCase{claRightBottom, clcVertical, {66, 34}}));
 
 TEST(PlaceBox, OddSizesTruncateAndHugeOnesSaturate) {
   // 31 div 2 = 15, 13 div 2 = 6.
@@ -77,7 +73,8 @@ TEST_F(LabelDraw, FrameAroundTheTextAtTheCorner) {
   // The frame's right edge lies one pixel further out than the box: right = left + w + 1.
   const PixelSet all = test::PixelsNot(bmp);
   int minX = 1000, maxX = -1, minY = 1000, maxY = -1;
-  for (auto [x, y] : all) minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+  for (auto [x, y] : all)
+    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
   EXPECT_EQ(minX, left);
   EXPECT_EQ(maxX, left + w);
   EXPECT_EQ(minY, top);
@@ -93,6 +90,60 @@ TEST_F(LabelDraw, FrameAroundTheTextAtTheCorner) {
   EXPECT_EQ(canvas.Brush()->Style(), bsClear);
   EXPECT_EQ(canvas.Font()->Size(), label.Font()->Size());
 }
+
+// "12345" in the default face at a cell height of 12 pixels is 30 x 12: the box is 34 x 16
+// and its frame 35 x 16 (the right edge lies one further out).
+struct FrameCase {
+  TVRXChartLableAlign align;
+  TVRXChartLableCentring centring;
+  TRect frame;  // exclusive right and bottom
+};
+
+class LabelFrameTest : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(LabelFrameTest, FramesTheTextOnRealPixels) {
+  TBitmap bmp = test::White(200, 120);
+  TCanvas& canvas = *bmp.Canvas();
+  TVRXChartLabel label(nullptr);
+  label.Font()->SetHeight(12);
+  canvas.Font()->Assign(label.Font());
+  ASSERT_EQ(canvas.TextExtent("12345").cx, 30);
+  ASSERT_EQ(canvas.TextExtent("12345").cy, 12);
+  const FrameCase& c = GetParam();
+  label.Draw(canvas, "12345", 100, 50, c.align, c.centring);
+  const TRect& f = c.frame;
+  int minX = 1000, maxX = -1, minY = 1000, maxY = -1;
+  for (auto [x, y] : test::PixelsNot(bmp))
+    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+  EXPECT_EQ((TRect{minX, minY, maxX + 1, maxY + 1}), f);
+  for (int x = f.Left; x < f.Right; ++x) {
+    EXPECT_EQ(canvas.Pixel(x, f.Top), clBlack);
+    EXPECT_EQ(canvas.Pixel(x, f.Bottom - 1), clBlack);
+  }
+  for (int y = f.Top; y < f.Bottom; ++y) {
+    EXPECT_EQ(canvas.Pixel(f.Left, y), clBlack);
+    EXPECT_EQ(canvas.Pixel(f.Right - 1, y), clBlack);
+  }
+  // The text lies inside its indent: nothing drawn in the ring of 1 pixel inside the frame.
+  for (int x = f.Left + 1; x < f.Right - 1; ++x) {
+    EXPECT_EQ(canvas.Pixel(x, f.Top + 1), clWhite);
+    EXPECT_EQ(canvas.Pixel(x, f.Bottom - 2), clWhite);
+  }
+  // Inside the frame: exactly the text put at (left + 2, top + 2).
+  TBitmap ref = test::White(200, 120);
+  ref.Canvas()->Font()->Assign(label.Font());
+  ref.Canvas()->Brush()->SetStyle(bsClear);
+  ref.Canvas()->TextOut(f.Left + 2, f.Top + 2, "12345");
+  for (int y = f.Top + 1; y < f.Bottom - 1; ++y)
+    for (int x = f.Left + 1; x < f.Right - 1; ++x)
+      ASSERT_EQ(canvas.Pixel(x, y), ref.Canvas()->Pixel(x, y)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LabelFrameTest,
+                         ::testing::Values(FrameCase{claLeftTop, clcNone, {100, 50, 135, 66}},
+                                           FrameCase{claRightBottom, clcNone, {66, 34, 101, 50}},
+                                           FrameCase{claLeftTop, clcHorzVert, {83, 42, 118, 58}},
+                                           FrameCase{claRightBottom, clcHorzVert, {66, 34, 101, 50}}));
 
 TEST_F(LabelDraw, WithoutBackgroundOnlyTheTextIsDrawn) {
   label.SetShowBackground(false);

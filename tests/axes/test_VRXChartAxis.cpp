@@ -119,8 +119,9 @@ TEST_P(CalcPosTest, MapsFromZeroToTheMaximum) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CalcPosTest,
-    ::testing::Values(PosCase{200, 50, 100}, PosCase{3, 50, 2} /* 1.5 -> 2 */, PosCase{5, 50, 2} /* 2.5 -> 2 */,
-                      PosCase{200, 0, 0}, PosCase{200, 100, 200}, PosCase{200, -10, -20}, PosCase{200, 150, 300},
+    ::testing::Values(PosCase{200, 50, 100}, PosCase{3, 50, 2} /* 1.5 -> 2 */,
+                      PosCase{5, 50, 2} /* 2.5 -> 2 */, PosCase{200, 0, 0}, PosCase{200, 100, 200},
+                      PosCase{200, -10, -20}, PosCase{200, 150, 300},
                       PosCase{200, 1e300, std::numeric_limits<int>::max()},
                       PosCase{200, -std::numeric_limits<double>::infinity(), std::numeric_limits<int>::min()},
                       PosCase{200, std::nan(""), 0}));
@@ -417,8 +418,8 @@ TEST(AxisXml, ElementShapeAndOrder) {
   EXPECT_EQ(e.ChildCount(), 11);
   EXPECT_FALSE(e.FindElement("ChartLine").IsNull());
   EXPECT_FALSE(e.FindElement("ChartFont").IsNull());
-  for (const char* name : {"MajorTick", "MinorTick", "MajorTickSize", "MinorTickSize", "ValuesType", "MaxValue",
-                           "MinValue", "MajorStep", "MinorStep"})
+  for (const char* name : {"MajorTick", "MinorTick", "MajorTickSize", "MinorTickSize", "ValuesType",
+                           "MaxValue", "MinValue", "MajorStep", "MinorStep"})
     EXPECT_FALSE(e.FindElement(name).IsNull()) << name;
   EXPECT_EQ(e.FindElement("MaxValue").ReadAttr("value", Variant()).VarType(), varInteger);
 }
@@ -455,7 +456,8 @@ TEST(AxisForm, TheXAxisKeepsAvtFloat) {
 TEST(AxisForm, TheYAxisWritesOnlyWhatDiffersAndKeepsVariantKinds) {
   TVRXChartYAxis fresh(nullptr);
   const std::string initial = WriteObjectToText(fresh);
-  for (const char* name : {"ValuesType", "MaxValue", "MinValue", "MajorStep", "MinorStep", "AutoScale", "MajorTick"})
+  for (const char* name :
+       {"ValuesType", "MaxValue", "MinValue", "MajorStep", "MinorStep", "AutoScale", "MajorTick"})
     EXPECT_EQ(initial.find(name), std::string::npos) << name << "\n" << initial;
 
   TVRXChartYAxis y(nullptr);

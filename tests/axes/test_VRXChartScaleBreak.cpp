@@ -69,7 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, AutoAppearanceTest,
     ::testing::Values(
         // Ratios 90 on both sides, at indexes 2 and 7; two rows, so every cell counts.
-        AppearanceCase{"both", {1000, -5, 900, -900, 0, 10, 5, -10, -1000, 0}, 2, sbaNone, sbaBoth, 10.1, 891, -10.1,
+        AppearanceCase{"both",
+                       {1000, -5, 900, -900, 0, 10, 5, -10, -1000, 0},
+                       2,
+                       sbaNone,
+                       sbaBoth,
+                       10.1,
+                       891,
+                       -10.1,
                        -891},
         // posRatio 2 at index 1: nothing is cut, but the limits still move.
         AppearanceCase{"gentle", {1, 2, 3, 4, 5}, 1, sbaNone, sbaNone, 1.01, 1.98, 1.01, -1000},
