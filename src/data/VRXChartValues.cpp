@@ -17,6 +17,9 @@ namespace {
 constexpr const char* kNullItem = "Null";
 
 void Resize(std::vector<Variant>& values, size_t size) {
+  if (size > static_cast<size_t>(TVRXChartValues::kMaxCount))
+    throw EOutOfResources("a value list holds at most " + std::to_string(TVRXChartValues::kMaxCount) +
+                          " values, not " + std::to_string(size));
   try {
     values.resize(size);
   } catch (const std::bad_alloc&) {

@@ -14,13 +14,17 @@ class TVRXChartValues : public TVRXChartValuesBase {
  public:
   explicit TVRXChartValues(TPersistent* owner);
 
+  // The most values a list holds (about 2.7 GB of variants): a larger Count or index, as a
+  // damaged form may give, throws EOutOfResources instead of exhausting the memory.
+  static constexpr int kMaxCount = 1 << 26;
+
   // The kind's default (0 for numbers and money, "" for labels, null otherwise) outside
   // 0..Count-1; the stored value inside (an unwritten place reads empty), except that number
   // and money lists read blank text as 0.
   Variant GetValues(int index) const override;
   // A negative index is ignored. Writing beyond the end grows the list with empty places;
   // the value is stored as given (no conversion to the kind), then the parent charts repaint.
-  // A list that cannot grow that far throws EOutOfResources and stays as it was.
+  // A list that cannot grow that far (kMaxCount) throws EOutOfResources and stays as it was.
   void SetValues(int index, const Variant& value) override;
   int GetCount() const override { return static_cast<int>(values_.size()); }
   // Resizes (a negative count empties the list), then the base's trailing fill.

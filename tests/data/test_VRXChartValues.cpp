@@ -61,6 +61,15 @@ TEST(Values, NegativeIndexIsIgnoredAndValuesAreStoredUnconverted) {
   EXPECT_TRUE(l.GetValues(0).Identical(Variant("12")));
 }
 
+TEST(Values, ASizeBeyondTheLimitFailsAndLeavesTheList) {
+  TVRXChartValues l(nullptr);
+  l.SetValues(0, Variant(1));
+  EXPECT_THROW(l.SetValues(std::numeric_limits<int>::max(), Variant(2)), EOutOfResources);
+  EXPECT_THROW(l.SetCount(TVRXChartValues::kMaxCount + 1), EOutOfResources);
+  EXPECT_THROW(ReadObjectFromText("object TVRXChartValues\n  Count = 2000000000\nend\n", l), EReadError);
+  EXPECT_EQ(l.GetCount(), 1);
+}
+
 TEST(Values, NumberListWithCountFiveReadsZeroAndHoldsEmpties) {
   TVRXChartValues l(nullptr);
   l.SetCount(5);
