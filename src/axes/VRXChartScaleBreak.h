@@ -110,8 +110,8 @@ class TVRXChartScaleBreak : public TVRXChartPersistent {
   // sbt2DNone sets only the pixel at p2; sbt2DStraight a line p1 to p2; sbt2DWave a wave of
   // amplitude 5 and period 72 pixels along the line through p1, up to p2's coordinate;
   // sbt2DRagged unjoined 7-pixel segments jittered by -3 .. 3 pixels (see SetScaleBreakSeed).
-  // Only the part that can reach the canvas's clip rectangle is walked. `unused` is kept for
-  // the callers' shape (the column chart passes true, the bar chart true).
+  // Only the part that can reach the canvas's clip rectangle is walked. The last switch is
+  // not read; the column and bar charts both pass true.
   void RenderBreak(TCanvas& canvas, TPoint p1, TPoint p2, bool vertical, bool unused = true) const;
 
   // Stores a reference that the scale break itself never reads.
