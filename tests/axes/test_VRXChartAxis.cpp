@@ -156,6 +156,13 @@ TEST(YAxis, InitialState) {
   EXPECT_FALSE(y.InvertRequested());
   EXPECT_EQ(y.Data(), nullptr);
   ASSERT_NE(y.ScaleBreak(), nullptr);
+  // Sub-objects report to the axis's owner.
+  CountingChart owner;
+  TVRXChartYAxis owned(&owner);
+  EXPECT_EQ(owned.ScaleBreak()->Owner(), &owner);
+  EXPECT_EQ(owned.AxisLine()->Owner(), &owner);
+  EXPECT_EQ(owned.Font()->Owner(), &owner);
+  EXPECT_EQ(owner.invalidates, 0);  // construction asks for no repaint
 }
 
 TEST(YAxis, MinimumReadsZeroWithoutAutoScale) {
