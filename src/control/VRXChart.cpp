@@ -29,10 +29,14 @@ VRX_PUBLISHED(TVRXChart, TComponent) {
   p.Prop("SeriesObjects", &T::SeriesObjects);
   p.Prop("ChartArea", &T::ChartArea);
   p.Prop("ChartType", &T::ChartType, &T::SetChartType);
-  p.Prop("Align", [](T& c) { return c.Align(); }, [](T& c, TAlign v) { c.SetAlign(v); }, alNone);
-  p.Prop("ShowHint", [](T& c) { return c.ShowHint(); }, [](T& c, bool v) { c.SetShowHint(v); }, false);
-  p.Prop("PopupMenu", [](T& c) { return c.PopupMenu(); }, [](T& c, TComponent* v) { c.SetPopupMenu(v); });
-  p.Prop("About", [](T& c) { return c.About(); }, [](T& c, const std::string& v) { c.SetAbout(v); }, "")
+  p.Prop(
+      "Align", [](T& c) { return c.Align(); }, [](T& c, TAlign v) { c.SetAlign(v); }, alNone);
+  p.Prop(
+      "ShowHint", [](T& c) { return c.ShowHint(); }, [](T& c, bool v) { c.SetShowHint(v); }, false);
+  p.Prop(
+      "PopupMenu", [](T& c) { return c.PopupMenu(); }, [](T& c, TComponent* v) { c.SetPopupMenu(v); });
+  p.Prop(
+       "About", [](T& c) { return c.About(); }, [](T& c, const std::string& v) { c.SetAbout(v); }, "")
       .Stored(false);
 }
 

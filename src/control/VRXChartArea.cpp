@@ -146,7 +146,8 @@ void TVRXChartArea::DrawChart(TCanvas& canvas, const TRect& r, TVRXChartData* da
   if (chartType_ != nullptr && chartType_->IsChanged()) render = true;
   // A rectangle of another size (a resized control, an export) is rendered for its size
   // rather than served the picture kept for the old one.
-  if (int64_t{kept_->Width()} != int64_t{r.Right} - r.Left || int64_t{kept_->Height()} != int64_t{r.Bottom} - r.Top)
+  if (int64_t{kept_->Width()} != int64_t{r.Right} - r.Left ||
+      int64_t{kept_->Height()} != int64_t{r.Bottom} - r.Top)
     render = true;
   if (render) SetChangedFlag(true);
   // 2.

@@ -14,8 +14,8 @@
 
 namespace vrx {
 
-VRX_ENUM_NAMES(TVRXLegendAlignment, "laTop", "laTopRight", "laTopLeft", "laBottom", "laBottomLeft", "laBottomRight",
-               "laLeft", "laRight", "laAbsolute");
+VRX_ENUM_NAMES(TVRXLegendAlignment, "laTop", "laTopRight", "laTopLeft", "laBottom", "laBottomLeft",
+               "laBottomRight", "laLeft", "laRight", "laAbsolute");
 
 VRX_PUBLISHED(TVRXChartLegend, TPersistent) {
   using T = TVRXChartLegend;
@@ -107,16 +107,37 @@ TRect TVRXChartLegend::SpaceLeftAfter(const TRect& r, TVRXChartData* data) {
   const int right = ClampToInt(r.Right - m.width - band);
   TRect rest = r;
   switch (alignment_) {
-    case laTop: rest.Top = top; break;
-    case laTopRight: rest.Top = top; rest.Right = right; break;
-    case laTopLeft: rest.Top = top; rest.Left = left; break;
-    case laBottom: rest.Bottom = bottom; break;
-    case laBottomLeft: rest.Bottom = bottom; rest.Left = left; break;
-    case laBottomRight: rest.Bottom = bottom; rest.Right = right; break;
-    case laLeft: rest.Left = left; break;
-    case laRight: rest.Right = right; break;
+    case laTop:
+      rest.Top = top;
+      break;
+    case laTopRight:
+      rest.Top = top;
+      rest.Right = right;
+      break;
+    case laTopLeft:
+      rest.Top = top;
+      rest.Left = left;
+      break;
+    case laBottom:
+      rest.Bottom = bottom;
+      break;
+    case laBottomLeft:
+      rest.Bottom = bottom;
+      rest.Left = left;
+      break;
+    case laBottomRight:
+      rest.Bottom = bottom;
+      rest.Right = right;
+      break;
+    case laLeft:
+      rest.Left = left;
+      break;
+    case laRight:
+      rest.Right = right;
+      break;
     case laAbsolute:
-    default: break;
+    default:
+      break;
   }
   return rest;
 }
@@ -132,16 +153,43 @@ TRect TVRXChartLegend::Draw(TCanvas& canvas, const TRect& r, TVRXChartData* data
   int64_t lx = 0;
   int64_t ly = 0;
   switch (alignment_) {
-    case laTop: lx = centreX; ly = r.Top + me; break;
-    case laTopRight: lx = r.Right - lw - me; ly = r.Top + me; break;
-    case laTopLeft: lx = r.Left + me; ly = r.Top + me; break;
-    case laBottom: lx = centreX; ly = r.Bottom - me - lh; break;
-    case laBottomLeft: lx = r.Left + me; ly = r.Bottom - me - lh; break;
-    case laBottomRight: lx = r.Right - me - lw; ly = r.Bottom - me - lh; break;
-    case laLeft: lx = r.Left + me; ly = centreY; break;
-    case laRight: lx = r.Right - lw - me; ly = centreY; break;
+    case laTop:
+      lx = centreX;
+      ly = r.Top + me;
+      break;
+    case laTopRight:
+      lx = r.Right - lw - me;
+      ly = r.Top + me;
+      break;
+    case laTopLeft:
+      lx = r.Left + me;
+      ly = r.Top + me;
+      break;
+    case laBottom:
+      lx = centreX;
+      ly = r.Bottom - me - lh;
+      break;
+    case laBottomLeft:
+      lx = r.Left + me;
+      ly = r.Bottom - me - lh;
+      break;
+    case laBottomRight:
+      lx = r.Right - me - lw;
+      ly = r.Bottom - me - lh;
+      break;
+    case laLeft:
+      lx = r.Left + me;
+      ly = centreY;
+      break;
+    case laRight:
+      lx = r.Right - lw - me;
+      ly = centreY;
+      break;
     case laAbsolute:
-    default: lx = absoluteX_; ly = absoluteY_; break;
+    default:
+      lx = absoluteX_;
+      ly = absoluteY_;
+      break;
   }
   legendRect = Rect(ClampToInt(lx), ClampToInt(ly), ClampToInt(lx + lw), ClampToInt(ly + lh));
 
@@ -174,7 +222,8 @@ TRect TVRXChartLegend::Draw(TCanvas& canvas, const TRect& r, TVRXChartData* data
   auto square = [&](int row, int64_t left, int64_t top) {
     TVRXChartBackground* fill = data->GetRowFill(row);
     TVRXChartLine* line = data->GetRowsLines(row);
-    if (fill != nullptr && line != nullptr) fill->DrawRectangle(pc, *line, X(left), Y(top), X(left + s), Y(top + s));
+    if (fill != nullptr && line != nullptr)
+      fill->DrawRectangle(pc, *line, X(left), Y(top), X(left + s), Y(top + s));
   };
   auto name = [&](int row, int64_t left, int64_t top) {
     pc.Brush()->SetStyle(bsClear);
@@ -290,7 +339,8 @@ void TVRXChartLegend::LoadStateFromXML(const IVRXXmlNode& node, const std::strin
   absoluteY_ = absoluteY;
   overlap_ = overlap;
   // An ordinal outside the enumeration falls back to the first member.
-  alignment_ = (alignment >= laTop && alignment <= laAbsolute) ? static_cast<TVRXLegendAlignment>(alignment) : laTop;
+  alignment_ =
+      (alignment >= laTop && alignment <= laAbsolute) ? static_cast<TVRXLegendAlignment>(alignment) : laTop;
   marginEdge_ = marginEdge;
   marginChart_ = marginChart;
   horizontalListing_ = horizontal;

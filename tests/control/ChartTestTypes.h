@@ -9,9 +9,11 @@ namespace vrx::test {
 
 class TFillChartType : public TVRXChartCTAbstract {
  public:
-  explicit TFillChartType(TComponent* owner, TColor colour = clRed) : TVRXChartCTAbstract(owner), colour_(colour) {}
+  explicit TFillChartType(TComponent* owner, TColor colour = clRed)
+      : TVRXChartCTAbstract(owner), colour_(colour) {}
   ~TFillChartType() override { NotifyDestroying(); }
-  void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* /*data*/, TVRXChartPersistent* owner) override {
+  void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* /*data*/,
+            TVRXChartPersistent* owner) override {
     ++draws;
     lastOwner = owner;
     lastRect = rect;

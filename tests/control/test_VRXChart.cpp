@@ -9,6 +9,7 @@
 #include "appearance/VRXChartLine.h"
 #include "axes/VRXChartAxis.h"
 #include "charttypes/VRXChartTypes.h"
+#include "control/ChartTestTypes.h"
 #include "control/VRXChartArea.h"
 #include "control/VRXChartLegend.h"
 #include "control/VRXChartTitleBox.h"
@@ -23,7 +24,6 @@
 #include "framework/imaging/PngImage.h"
 #include "framework/streaming/Published.h"
 #include "support/TestSupport.h"
-#include "control/ChartTestTypes.h"
 
 namespace vrx {
 namespace {
@@ -96,7 +96,9 @@ TEST(ChartTest, WithoutChartTypeThePlotShowsTheBackground) {
   const TRect legendBox = Rect(199, 5, 202, 13);
   for (int y = 0; y < 267; ++y)
     for (int x = 0; x < 400; ++x)
-      if (!legendBox.Contains(Point(x, y))) ASSERT_EQ(s.At(x, y), clYellow) << x << "," << y;
+      if (!legendBox.Contains(Point(x, y))) {
+        ASSERT_EQ(s.At(x, y), clYellow) << x << "," << y;
+      }
 }
 
 TEST(ChartTest, ChartTypeDrawsIntoThePlotInsideTheMargins) {
@@ -259,12 +261,14 @@ TEST(ChartTest, PublishedDefaultsAreTheInitialValues) {
   const TClassInfo* info = ClassInfoOf(chart);
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->Name(), "TVRXChart");
-  for (const char* name : {"Legend", "Background", "TitleBox", "SeriesObjects", "ChartArea", "ChartType", "Align",
-                           "ShowHint", "PopupMenu", "About"})
+  for (const char* name : {"Legend", "Background", "TitleBox", "SeriesObjects", "ChartArea", "ChartType",
+                           "Align", "ShowHint", "PopupMenu", "About"})
     ASSERT_NE(info->FindProperty(name), nullptr) << name;
   for (const TPropInfo* p : info->Properties()) {
     if (!p->IsStored(chart) || p->name == "Name") continue;  // Name has no default
-    if (p->IsScalar() || p->kind == TPropKind::Component) EXPECT_TRUE(p->HoldsDefault(chart)) << p->name;
+    if (p->IsScalar() || p->kind == TPropKind::Component) {
+      EXPECT_TRUE(p->HoldsDefault(chart)) << p->name;
+    }
   }
   EXPECT_FALSE(info->FindProperty("About")->IsStored(chart));
 }

@@ -47,15 +47,17 @@ TEST(ChartAreaTest, InitialValuesAndOwners) {
   EXPECT_TRUE(area.IsChanged());
   EXPECT_EQ(area.ChartType(), nullptr);
   // The sub-objects report to the chart control, not to the area.
-  for (TVRXChartPersistent* part :
-       std::initializer_list<TVRXChartPersistent*>{area.Background(), area.MajorGridLineVertical(),
-                                                   area.MajorGridLineHorizontal(), area.XAxis(), area.YAxis(),
-                                                   area.Edge()})
+  for (TVRXChartPersistent* part : std::initializer_list<TVRXChartPersistent*>{
+           area.Background(), area.MajorGridLineVertical(), area.MajorGridLineHorizontal(), area.XAxis(),
+           area.YAxis(), area.Edge()})
     EXPECT_EQ(part->Owner(), &chart);
   const TClassInfo* info = ClassInfoOf(area);
   ASSERT_NE(info, nullptr);
-  for (const TPropInfo* p : info->Properties())
-    if (p->IsScalar()) EXPECT_TRUE(p->HoldsDefault(area)) << p->name;
+  for (const TPropInfo* p : info->Properties()) {
+    if (p->IsScalar()) {
+      EXPECT_TRUE(p->HoldsDefault(area)) << p->name;
+    }
+  }
 }
 
 TEST(ChartAreaTest, ShadowDepthIsAtMostTwenty) {

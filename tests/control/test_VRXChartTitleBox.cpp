@@ -110,7 +110,12 @@ const LayoutCase kLayouts[] = {
     {"BottomIconLeft", caBottom, caLeft, {155, 272, 246, 295}, {159, 278}, {180, 277}, {0, 0, 400, 267}},
     {"TopIconRight", caTop, caRigth, {155, 5, 246, 28}, {155 + 69, 11}, {159, 10}, {0, 33, 400, 300}},
     {"LeftIconTop", caLeft, caTop, {5, 131, 75, 169}, {5 + 27, 135}, {10, 131 + 19}, {80, 0, 400, 300}},
-    {"RightIconBottom", caRigth, caBottom, {325, 131, 395, 169}, {325 + 27, 131 + 22}, {330, 135},
+    {"RightIconBottom",
+     caRigth,
+     caBottom,
+     {325, 131, 395, 169},
+     {325 + 27, 131 + 22},
+     {330, 135},
      {0, 0, 320, 300}},
 };
 
@@ -195,7 +200,8 @@ TEST_P(DrawIconTrnspTest, TransparentColourShowsTheCanvas) {
   // A canvas whose every pixel differs from its neighbours.
   TBitmap bmp(12, 10);
   for (int y = 0; y < 10; ++y)
-    for (int x = 0; x < 12; ++x) bmp.Canvas()->SetPixel(x, y, static_cast<TColor>(0x010000 * x + 0x000100 * y + 7));
+    for (int x = 0; x < 12; ++x)
+      bmp.Canvas()->SetPixel(x, y, static_cast<TColor>(0x010000 * x + 0x000100 * y + 7));
   TBitmap before = bmp;
   box.DrawIconTrnsp(*bmp.Canvas(), c.x, c.y, clWhite);
 
@@ -406,7 +412,8 @@ TEST(ChartTitleBoxTest, PublishedDefaultsAreTheInitialValues) {
     EXPECT_TRUE(p->HoldsDefault(box)) << p->name;
   }
   EXPECT_EQ(scalars, 10);
-  for (const char* name : {"Font", "Background", "Edge", "Icon"}) EXPECT_NE(info->FindProperty(name), nullptr) << name;
+  for (const char* name : {"Font", "Background", "Edge", "Icon"})
+    EXPECT_NE(info->FindProperty(name), nullptr) << name;
 }
 
 }  // namespace

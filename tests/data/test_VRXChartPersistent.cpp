@@ -46,14 +46,22 @@ TEST_P(HighestOwnerRepaintTest, ReachesOnlyARepaintingOwner) {
   TVRXChartArea area(&shown.chart);
   TPersistent* owner = nullptr;
   switch (c.kind) {
-    case OwnerKind::Null: owner = nullptr; break;
-    case OwnerKind::Chart: owner = &shown.chart; break;
+    case OwnerKind::Null:
+      owner = nullptr;
+      break;
+    case OwnerKind::Chart:
+      owner = &shown.chart;
+      break;
     case OwnerKind::AttachedChartType:
       area.SetChartType(&chartType);
       owner = &chartType;
       break;
-    case OwnerKind::DetachedChartType: owner = &chartType; break;
-    case OwnerKind::Other: owner = &area; break;
+    case OwnerKind::DetachedChartType:
+      owner = &chartType;
+      break;
+    case OwnerKind::Other:
+      owner = &area;
+      break;
   }
   shown.PaintsAfterLoop();  // attaching repaints; start from a quiet chart
 
