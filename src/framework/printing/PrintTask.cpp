@@ -52,9 +52,15 @@ class TOutputFile {
     static std::atomic<unsigned> counter{0};
     // "x": never open a file that exists already; a few names are tried in case of a clash.
     for (int attempt = 0; attempt < 16 && !file_; ++attempt) {
-      const std::string suffix =
-          ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
-      temp_ = (path.parent_path() / ("." + path.filename().string() + suffix)).string();
+      // Appended piece by piece: g++ 12 misreports "literal" + string&& (-Wrestrict).
+      std::string name(".");
+      name += path.filename().string();
+      name += ".~";
+      name += std::to_string(::getpid());
+      name += '-';
+      name += std::to_string(counter.fetch_add(1));
+      name += ".tmp";
+      temp_ = (path.parent_path() / name).string();
       file_ = std::fopen(temp_.c_str(), "wbx");
       if (!file_ && errno != EEXIST) break;
     }
