@@ -2,10 +2,17 @@
 
 #include "control/VRXChart.h"
 #include "control/VRXChartArea.h"
-
 #include "data/VRXChartSeries.h"
+#include "framework/streaming/Published.h"
 
 namespace vrx {
+
+VRX_PUBLISHED(TVRXChartCTAbstract, TComponent) {
+  using T = TVRXChartCTAbstract;
+  p.Prop("Series", &T::Series, &T::SetSeries);
+  p.Prop("About", [](T& c) { return c.About(); }, [](T& c, const std::string& v) { c.SetAbout(v); }, "")
+      .Stored(false);
+}
 
 TVRXChartCTAbstract::TVRXChartCTAbstract(TComponent* owner) : TVRXCustomComponent(owner) {}
 
