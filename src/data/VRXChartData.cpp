@@ -1,6 +1,7 @@
 #include "data/VRXChartData.h"
 
 #include <limits>
+#include <string_view>
 
 #include "appearance/VRXChartBackground.h"
 #include "appearance/VRXChartLine.h"
@@ -42,10 +43,10 @@ XLists XListsOf(const TVRXCustomChartSeries* series) {
   for (int i = 0; i < n && (found.values == nullptr || found.labels == nullptr); ++i) {
     TVRXChartValuesBase* list = coll->Items(i)->ChartValues();
     if (list == nullptr) continue;
-    const std::string& name = list->GetName();
-    if (found.values == nullptr && name == kXValuesName) {
+    const std::string_view name = list->GetName();
+    if (found.values == nullptr && name == std::string_view(kXValuesName)) {
       found.values = list;
-    } else if (found.labels == nullptr && name == kXLabelsName) {
+    } else if (found.labels == nullptr && name == std::string_view(kXLabelsName)) {
       found.labels = list;
     }
   }
