@@ -128,11 +128,14 @@ TEST(Values, ParentChartsRepaintOnEveryWriteEvenWhileLoading) {
   l.AddParentChart(nullptr);
   ASSERT_EQ(l.ParentCharts().size(), 1u);
 
+  bool changedAtPaint = false;
+  chart->OnPaint = [&](TObject*) { changedAtPaint = chart->Data()->IsChanged(); };
   chart->SetIsLoadingData(true);
   const int64_t before = chart->PaintCount();
   chart->Data()->NoChanged();
   l.SetValues(0, Variant(1));
   EXPECT_EQ(chart->PaintCount(), before + 1);
+  EXPECT_TRUE(changedAtPaint) << "the data table is marked before the paint";
   l.SetValueType(cvtLabel);
   EXPECT_EQ(chart->PaintCount(), before + 2);
   // Growing a label list by five fills five places with one repaint.
