@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <pugixml.hpp>
-#include <sstream>
 #include <string>
 
 #include "data/VRXChartData.h"
@@ -99,26 +97,6 @@ void VariantProp(TPublisher<TVRXChartYAxis>& p, const char* name, G get, S set, 
   };
 }
 
-// The `occurrence`-th child element named `name` of `node`. The node layer reaches only the
-// first child of a name, so a later one is found on the node's text and handed back as the
-// root element of a document of its own (a state document is small, and this runs once per
-// load).
-IVRXXmlNode NthChildElement(const IVRXXmlNode& node, const std::string& name, int occurrence) {
-  if (occurrence <= 0) return node.FindElement(name);
-  if (node.IsNull()) return {};
-  pugi::xml_document doc;
-  const std::string text = node.SaveToString();
-  if (!doc.load_buffer(text.data(), text.size())) return {};
-  pugi::xml_node parent = node.IsDocument() ? pugi::xml_node(doc) : doc.document_element();
-  int seen = 0;
-  for (pugi::xml_node child = parent.child(name.c_str()); child; child = child.next_sibling(name.c_str())) {
-    if (seen++ != occurrence) continue;
-    std::ostringstream out;
-    child.print(out, "", pugi::format_raw | pugi::format_no_declaration);
-    return VRXLoadXmlDocumentFromString(out.str()).FindElement(name);
-  }
-  return {};
-}
 
 }  // namespace
 
@@ -233,7 +211,7 @@ void TVRXChartAxis::SaveValues(const IVRXXmlNode& e) const {
 }
 
 void TVRXChartAxis::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix, int occurrence) {
-  LoadStateFromElement(NthChildElement(node, XmlElementName(xmltag::kChartAxis, suffix), occurrence));
+  LoadStateFromElement(node.FindElement(XmlElementName(xmltag::kChartAxis, suffix), occurrence));
 }
 
 void TVRXChartAxis::LoadStateFromElement(const IVRXXmlNode& e) {

@@ -61,9 +61,11 @@ void CheckAttrName(std::string_view name) {
     throw EXmlError("The attribute name \"" + std::string(name) + "\" is reserved for value kinds");
 }
 
-pugi::xml_node FirstChildElement(pugi::xml_node parent, std::string_view name) {
+// The child element `name` that `occurrence` others of that name precede.
+pugi::xml_node ChildElement(pugi::xml_node parent, std::string_view name, int occurrence) {
+  if (occurrence < 0) return {};
   for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element && name == c.name()) return c;
+    if (c.type() == pugi::node_element && name == c.name() && occurrence-- == 0) return c;
   return {};
 }
 
@@ -249,9 +251,9 @@ std::string IVRXXmlNode::Name() const {
   return Node(node_).name();
 }
 
-IVRXXmlNode IVRXXmlNode::FindElement(std::string_view name) const {
+IVRXXmlNode IVRXXmlNode::FindElement(std::string_view name, int occurrence) const {
   if (!node_) return {};
-  return XmlAccess::Make(doc_, FirstChildElement(Node(node_), name));
+  return XmlAccess::Make(doc_, ChildElement(Node(node_), name, occurrence));
 }
 
 IVRXXmlNode IVRXXmlNode::AddElement(std::string_view name) const {

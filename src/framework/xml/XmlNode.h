@@ -46,9 +46,11 @@ class IVRXXmlNode {
   // The element's name; empty for a document and for the null element.
   std::string Name() const;
 
-  // The first child element named `name`. On a document that is the root element, where
-  // the root has that name. The null element where there is none.
-  IVRXXmlNode FindElement(std::string_view name) const;
+  // The first child element named `name`, or with `occurrence` n the one after n others of
+  // that name (several objects of one class may save into one element under the same name).
+  // On a document that is the root element, where the root has that name. The null element
+  // where there is none.
+  IVRXXmlNode FindElement(std::string_view name, int occurrence = 0) const;
   // Appends a new element `name` as the last child and yields it. A document already holding
   // its root element takes no second one, and no element goes deeper than kVRXXmlMaxDepth
   // (both EXmlError). On the null element: the null element.

@@ -465,5 +465,20 @@ TEST(XmlNode, TooLargeFilesAreRefusedBeforeReading) {
   EXPECT_THROW(VRXLoadXmlDocumentFromString(big), EXmlError);
 }
 
+// Several objects of one class save into one element under the same name; each finds its own.
+TEST(XmlNode, FindElementReachesLaterElementsOfTheSameName) {
+  IVRXXmlNode doc = VRXCreateXmlDocument("Chart");
+  IVRXXmlNode root = doc.FindElement("Chart");
+  root.AddElement("ChartAxis").WriteIntAttr("value", 1);
+  root.AddElement("Other");
+  root.AddElement("ChartAxis").WriteIntAttr("value", 2);
+  IVRXXmlNode back = VRXLoadXmlDocumentFromString(doc.SaveToString()).FindElement("Chart");
+  EXPECT_EQ(back.FindElement("ChartAxis").ReadIntAttr("value", 0), 1);
+  EXPECT_EQ(back.FindElement("ChartAxis", 0).ReadIntAttr("value", 0), 1);
+  EXPECT_EQ(back.FindElement("ChartAxis", 1).ReadIntAttr("value", 0), 2);
+  EXPECT_TRUE(back.FindElement("ChartAxis", 2).IsNull());
+  EXPECT_TRUE(back.FindElement("ChartAxis", -1).IsNull());
+}
+
 }  // namespace
 }  // namespace vrx
