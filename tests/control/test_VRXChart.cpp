@@ -22,6 +22,7 @@
 #include "framework/graphics/Canvas.h"
 #include "framework/graphics/Picture.h"
 #include "framework/imaging/PngImage.h"
+#include "framework/streaming/FormStream.h"
 #include "framework/streaming/Published.h"
 #include "support/TestSupport.h"
 
@@ -350,6 +351,71 @@ TEST(ChartTest, DrawToBitmapPicture) {
     }
   EXPECT_EQ(teal, 16);  // 4 x 4 inside each 6 x 6 frame
   EXPECT_EQ(olive, 16);
+}
+
+}  // namespace
+}  // namespace vrx
+
+namespace vrx {
+namespace {
+
+// A chart with a chart type on a form, written as form text and read into a fresh form.
+TEST(ChartFormTest, PropertiesAwayFromTheirDefaultsRoundTrip) {
+  TComponent form(nullptr);
+  form.SetName("Form1");
+  auto* chart = new TVRXChart(&form);
+  chart->SetName("Chart1");
+  auto* type = new TVRXChartCTAbstract(&form);
+  type->SetName("Type1");
+  chart->SetChartType(type);
+  chart->TitleBox()->SetText("Streamed");
+  chart->TitleBox()->SetAlignment(caLeft);
+  chart->Legend()->SetAlignment(laRight);
+  chart->Background()->SetStyle(cbsSolid);
+  chart->ChartArea()->SetMarginLeft(17);
+  chart->SetAlign(alClient);
+
+  const std::string text = WriteComponentToText(form);
+  EXPECT_NE(text.find("TitleBox.Text = 'Streamed'"), std::string::npos) << text;
+  EXPECT_EQ(text.find("MarginTop"), std::string::npos) << text;  // defaults are left out
+  EXPECT_EQ(text.find("About"), std::string::npos) << text;
+
+  TComponent copy(nullptr);
+  ReadComponentFromText(text, copy);
+  auto* read = dynamic_cast<TVRXChart*>(copy.FindComponent("Chart1"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->TitleBox()->Text(), "Streamed");
+  EXPECT_EQ(read->TitleBox()->Alignment(), caLeft);
+  EXPECT_EQ(read->Legend()->Alignment(), laRight);
+  EXPECT_EQ(read->Background()->Style(), cbsSolid);
+  EXPECT_EQ(read->ChartArea()->MarginLeft(), 17);
+  EXPECT_EQ(read->Align(), alClient);
+  ASSERT_NE(read->ChartType(), nullptr);
+  EXPECT_EQ(read->ChartType(), copy.FindComponent("Type1"));
+  EXPECT_EQ(WriteComponentToText(copy), text);
+}
+
+// A fresh chart writes none of its own values: what remains are the framework's font
+// properties (always written), the collection and the X axis's ValuesType, whose initial value
+// differs from the stream default.
+TEST(ChartFormTest, FreshChartWritesNoValueOfItsOwn) {
+  TComponent form(nullptr);
+  form.SetName("Form1");
+  auto* chart = new TVRXChart(&form);
+  chart->SetName("Chart1");
+  const std::string text = WriteComponentToText(form);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (line.find(" = ") == std::string::npos) continue;
+    const bool allowed = line.find(".Font.") != std::string::npos ||
+                         line.find("SeriesObjects = <>") != std::string::npos ||
+                         line.find("XAxis.ValuesType") != std::string::npos;
+    EXPECT_TRUE(allowed) << line;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "charttypes/VRXChartTypes.h"
 #include "control/VRXChart.h"
 #include "control/VRXChartArea.h"
+#include "data/VRXChartData.h"
+#include "data/VRXChartSeriesCollection.h"
 #include "framework/controls/Application.h"
 
 namespace vrx {
@@ -151,6 +153,33 @@ TEST(ChartPersistentTest, ChartTypeMovedToAnotherChartRepaintsOnlyThatOne) {
   EXPECT_FALSE(first.chart.PaintPending());
   EXPECT_TRUE(second.chart.PaintPending());
   Application().ProcessMessages();
+}
+
+// An attribute of a series entry refreshes the chart at once (a paint now, not later) unless
+// the chart is loading data; the plain base with the same owner swallows the change.
+TEST(ChartPersistentTest, SeriesEntryOwnerRefreshesTheChartAtOnce) {
+  TVRXChart chart(nullptr);
+  chart.SetBounds(0, 0, 20, 20);
+  chart.HandleNeeded();
+  TVRXChartSeriesCollectionItem* entry = chart.SeriesObjects()->Add();
+  Application().ProcessMessages();
+  TVRXChartSeriesCollectionAttribute attribute(entry);
+  TVRXChartPersistent plain(entry);
+
+  int64_t before = chart.PaintCount();
+  plain.HighestOwnerRepaint();
+  EXPECT_EQ(chart.PaintCount(), before);
+  EXPECT_FALSE(chart.PaintPending());
+  attribute.HighestOwnerRepaint();
+  EXPECT_EQ(chart.PaintCount(), before + 1);
+
+  chart.SetIsLoadingData(true);
+  before = chart.PaintCount();
+  attribute.HighestOwnerRepaint();
+  EXPECT_EQ(chart.PaintCount(), before);
+  EXPECT_FALSE(chart.Data()->IsChanged());
+  chart.SetIsLoadingData(false);
+  EXPECT_EQ(chart.PaintCount(), before + 1);
 }
 
 }  // namespace
