@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "appearance/VRXChartLine.h"
 #include "framework/core/Math.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
 #include "framework/streaming/Published.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define VRX_UTILS_SSE2 1
+#endif
 
 namespace vrx {
 
@@ -24,7 +30,9 @@ inline uint8_t Blend(int p, int q, int keep) { return static_cast<uint8_t>(q + (
 // per channel turns the per-pixel work into three lookups.
 struct BlendTable {
   std::array<std::array<uint8_t, 256>, 3> ch{};  // blue, green, red
-  BlendTable(TColor cover, int t) {
+  TColor cover;
+  int weight;
+  BlendTable(TColor coverColor, int t) : cover(coverColor), weight(t) {
     const int q[3] = {GetBValue(cover), GetGValue(cover), GetRValue(cover)};
     const int keep = 255 - t;
     for (int c = 0; c < 3; ++c) {
@@ -38,6 +46,89 @@ struct BlendTable {
   }
 };
 
+#ifdef VRX_UTILS_SSE2
+// The same blends, sixteen bytes at a time (SSE2 is part of every x86-64).
+namespace simd {
+
+// The factor of the blends below for `keep` = 255 − weight (at most 254: a weight of 0 blends
+// nothing): K = ceil(keep·65536 / 255), with which (m·K) >> 16 = (m·keep) div 255 exactly for
+// every m in 0 .. 255.
+inline __m128i BlendFactor(int keep) {
+  return _mm_set1_epi16(static_cast<short>(static_cast<uint16_t>((static_cast<unsigned>(keep) * 65536u + 254u) / 255u)));
+}
+
+// (m·keep) div 255 per byte.
+inline __m128i ScaleBytes(__m128i m, __m128i k) {
+  const __m128i z = _mm_setzero_si128();
+  return _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(m, z), k), _mm_mulhi_epu16(_mm_unpackhi_epi8(m, z), k));
+}
+
+// Per byte: q + ((p − q)·keep) div 255 with the quotient truncated toward zero, as
+// q + ((p ∸ q)·keep) div 255 − ((q ∸ p)·keep) div 255 (∸: subtraction floored at 0; one of the
+// two is 0). The result lies between p and q, so the byte sums cannot wrap.
+inline __m128i Blend8(__m128i p, __m128i q, __m128i k) {
+  const __m128i up = ScaleBytes(_mm_subs_epu8(p, q), k);
+  const __m128i down = ScaleBytes(_mm_subs_epu8(q, p), k);
+  return _mm_sub_epi8(_mm_add_epi8(q, up), down);
+}
+
+inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
+  return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// For sixteen 24-bit pixels in 48 bytes (three vectors): 0xFF on the three bytes of each pixel
+// whose blue, green and red agree in both renderings, 0 elsewhere. Pixel boundaries fall at a
+// different place in each vector, so the bytes of a pixel are gathered across vectors.
+// Returns false when no pixel agrees. Inside a picture and on plain background (every byte
+// differs between white and black) the pixels need not be told apart.
+inline bool PixelMask48(const uint8_t* w, const uint8_t* b, __m128i m[3]) {
+  const __m128i* wv = reinterpret_cast<const __m128i*>(w);
+  const __m128i* bv = reinterpret_cast<const __m128i*>(b);
+  const __m128i e0 = _mm_cmpeq_epi8(_mm_loadu_si128(wv), _mm_loadu_si128(bv));
+  const __m128i e1 = _mm_cmpeq_epi8(_mm_loadu_si128(wv + 1), _mm_loadu_si128(bv + 1));
+  const __m128i e2 = _mm_cmpeq_epi8(_mm_loadu_si128(wv + 2), _mm_loadu_si128(bv + 2));
+  if (_mm_movemask_epi8(_mm_or_si128(e0, _mm_or_si128(e1, e2))) == 0) return false;
+  if (_mm_movemask_epi8(_mm_and_si128(e0, _mm_and_si128(e1, e2))) == 0xFFFF) {
+    m[0] = m[1] = m[2] = e0;
+    return true;
+  }
+  // Byte i and the two after it (over the 48 bytes).
+  const __m128i a0 = _mm_and_si128(e0, _mm_and_si128(_mm_or_si128(_mm_srli_si128(e0, 1), _mm_slli_si128(e1, 15)),
+                                                     _mm_or_si128(_mm_srli_si128(e0, 2), _mm_slli_si128(e1, 14))));
+  const __m128i a1 = _mm_and_si128(e1, _mm_and_si128(_mm_or_si128(_mm_srli_si128(e1, 1), _mm_slli_si128(e2, 15)),
+                                                     _mm_or_si128(_mm_srli_si128(e1, 2), _mm_slli_si128(e2, 14))));
+  const __m128i a2 = _mm_and_si128(e2, _mm_and_si128(_mm_srli_si128(e2, 1), _mm_srli_si128(e2, 2)));
+  // Kept on the first byte of each pixel: 48-byte offsets 0, 3, 6, ...
+  const __m128i f0 = _mm_and_si128(a0, _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1));
+  const __m128i f1 = _mm_and_si128(a1, _mm_setr_epi8(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0));
+  const __m128i f2 = _mm_and_si128(a2, _mm_setr_epi8(0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0));
+  // Spread to the pixel's second and third byte.
+  m[0] = _mm_or_si128(f0, _mm_or_si128(_mm_slli_si128(f0, 1), _mm_slli_si128(f0, 2)));
+  m[1] = _mm_or_si128(_mm_or_si128(f1, _mm_or_si128(_mm_slli_si128(f1, 1), _mm_slli_si128(f1, 2))),
+                      _mm_or_si128(_mm_srli_si128(f0, 15), _mm_srli_si128(f0, 14)));
+  m[2] = _mm_or_si128(_mm_or_si128(f2, _mm_or_si128(_mm_slli_si128(f2, 1), _mm_slli_si128(f2, 2))),
+                      _mm_or_si128(_mm_srli_si128(f1, 15), _mm_srli_si128(f1, 14)));
+  return _mm_movemask_epi8(_mm_or_si128(m[0], _mm_or_si128(m[1], m[2]))) != 0;
+}
+
+// A fixed covering colour laid out as blue, green, red (24-bit rows: five pixels and one spare
+// byte) or blue, green, red, alpha (32-bit rows).
+struct Blender {
+  __m128i q, k;
+  // `phase`: the channel of the first byte (a 16-byte step over 24-bit rows moves it by one).
+  Blender(TColor cover, int t, int bytesPerPixel = 3, int phase = 0) {
+    alignas(16) uint8_t pat[16];
+    const uint8_t ch[4] = {GetBValue(cover), GetGValue(cover), GetRValue(cover), 0};
+    for (int i = 0; i < 16; ++i) pat[i] = ch[(i + phase) % bytesPerPixel];
+    q = _mm_load_si128(reinterpret_cast<const __m128i*>(pat));
+    k = BlendFactor(t > 0 ? 255 - t : 254);  // t = 0 never blends
+  }
+  __m128i Blend(__m128i p) const { return Blend8(p, q, k); }
+};
+
+}  // namespace simd
+#endif
+
 double SinDeg(double a) { return std::sin(a * (std::numbers::pi / 180.0)); }
 double CosDeg(double a) { return std::cos(a * (std::numbers::pi / 180.0)); }
 
@@ -49,9 +140,24 @@ void ShadeBlock(TBitmap& bmp, int64_t x0, int64_t x1, int64_t y0, int64_t y1, co
   y1 = std::min<int64_t>(y1, bmp.Height());
   if (x0 >= x1 || y0 >= y1) return;
   const int bpp = bmp.BytesPerPixel();
+#ifdef VRX_UTILS_SSE2
+  // Four 32-bit pixels per step; their fourth byte is kept.
+  const simd::Blender blender(table.cover, table.weight, 4);
+  const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
+#endif
   for (int64_t y = y0; y < y1; ++y) {
     uint8_t* px = bmp.ScanLine(static_cast<int>(y)) + x0 * bpp;
-    for (int64_t x = x0; x < x1; ++x, px += bpp) table.Apply(px);
+    int64_t x = x0;
+#ifdef VRX_UTILS_SSE2
+    if (bpp == 4) {
+      for (; x + 4 <= x1; x += 4, px += 16) {
+        __m128i* p = reinterpret_cast<__m128i*>(px);
+        const __m128i v = _mm_loadu_si128(p);
+        _mm_storeu_si128(p, simd::Select(colourBytes, blender.Blend(v), v));
+      }
+    }
+#endif
+    for (; x < x1; ++x, px += bpp) table.Apply(px);
   }
 }
 
@@ -131,6 +237,28 @@ void DrawTransparency(TBitmap& dest, TBitmap& white, TBitmap& black, bool shadow
   const int keep = 255 - transparency;
   const bool copy = transparency == 255;
   const bool picture = transparency != 0;
+#ifdef VRX_UTILS_SSE2
+  // Vector k of a 48-byte step starts with channel k (16 = 1 mod 3): one blender per phase.
+  const simd::Blender shadeV[3] = {simd::Blender(shadowColor, shadowTransparency, 3, 0),
+                                   simd::Blender(shadowColor, shadowTransparency, 3, 1),
+                                   simd::Blender(shadowColor, shadowTransparency, 3, 2)};
+  const __m128i pictureKeep = simd::BlendFactor(picture ? keep : 254);
+#endif
+  // One pixel, as written: its shadow (if it falls inside), then the pixel itself.
+  auto scalarPixel = [&](const uint8_t* wp, const uint8_t* bp, uint8_t* dp, uint8_t* sp) {
+    if (wp[0] != bp[0] || wp[1] != bp[1] || wp[2] != bp[2]) return;
+    if (sp != nullptr) shade.Apply(sp);
+    if (!picture) return;
+    if (copy) {
+      dp[0] = wp[0];
+      dp[1] = wp[1];
+      dp[2] = wp[2];
+    } else {
+      dp[0] = Blend(dp[0], wp[0], keep);
+      dp[1] = Blend(dp[1], wp[1], keep);
+      dp[2] = Blend(dp[2], wp[2], keep);
+    }
+  };
   // Shadows land sd rows further down, so visiting rows from the top leaves every shadow under
   // the picture pixels drawn later.
   for (int y = 0; y < rows; ++y) {
@@ -141,19 +269,37 @@ void DrawTransparency(TBitmap& dest, TBitmap& white, TBitmap& black, bool shadow
     uint8_t* s = shadowRow ? dest.ScanLine(y + sd) + 3 * sd : nullptr;
     // Picture columns whose shadow still lies inside the destination.
     const int shadowCols = shadowRow ? std::min(cols, dest.Width() - sd) : 0;
-    for (int x = 0; x < cols; ++x, w += 3, b += 3, d += 3) {
-      if (w[0] != b[0] || w[1] != b[1] || w[2] != b[2]) continue;
-      if (x < shadowCols) shade.Apply(s + 3 * x);
-      if (!picture) continue;
-      if (copy) {
-        d[0] = w[0];
-        d[1] = w[1];
-        d[2] = w[2];
+    int x = 0;
+#ifdef VRX_UTILS_SSE2
+    // Sixteen pixels per step. Within a step every shadow is stored before the picture is
+    // read, which is what depth 0 (shadow and picture on one pixel) needs.
+    for (; x + 16 <= cols; x += 16) {
+      __m128i m[3];
+      if (!simd::PixelMask48(w + 3 * x, b + 3 * x, m)) continue;
+      if (x + 16 <= shadowCols) {
+        __m128i* sp = reinterpret_cast<__m128i*>(s + 3 * x);
+        for (int k = 0; k < 3; ++k) {
+          const __m128i sv = _mm_loadu_si128(sp + k);
+          _mm_storeu_si128(sp + k, simd::Select(m[k], shadeV[k].Blend(sv), sv));
+        }
       } else {
-        d[0] = Blend(d[0], w[0], keep);
-        d[1] = Blend(d[1], w[1], keep);
-        d[2] = Blend(d[2], w[2], keep);
+        for (int px = x; px < shadowCols; ++px) {
+          const int i = 3 * px;
+          if (w[i] == b[i] && w[i + 1] == b[i + 1] && w[i + 2] == b[i + 2]) shade.Apply(s + i);
+        }
       }
+      if (!picture) continue;
+      __m128i* dp = reinterpret_cast<__m128i*>(d + 3 * x);
+      const __m128i* wp = reinterpret_cast<const __m128i*>(w + 3 * x);
+      for (int k = 0; k < 3; ++k) {
+        const __m128i dv = _mm_loadu_si128(dp + k);
+        const __m128i wv = _mm_loadu_si128(wp + k);
+        _mm_storeu_si128(dp + k, simd::Select(m[k], copy ? wv : simd::Blend8(dv, wv, pictureKeep), dv));
+      }
+    }
+#endif
+    for (; x < cols; ++x) {
+      scalarPixel(w + 3 * x, b + 3 * x, d + 3 * x, x < shadowCols ? s + 3 * x : nullptr);
     }
   }
 }

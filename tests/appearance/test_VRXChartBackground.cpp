@@ -10,6 +10,7 @@
 #include "appearance/VRXChartUtils.h"
 #include "framework/core/Exceptions.h"
 #include "framework/graphics/Picture.h"
+#include "framework/streaming/Published.h"
 #include "persistence/VRXXMLNodeNames.h"
 
 namespace vrx {
@@ -387,6 +388,28 @@ TEST(Background, ValueThatDoesNotConvertLeavesTheObjectAsItWas) {
   e.AddElement("GradientMaxLOD").WriteAttr("value", Variant("many"));
   EXPECT_THROW(bg.LoadStateFromXML(doc.FindElement("Chart"), ""), Exception);
   EXPECT_EQ(bg.SolidColor(), clRed);
+}
+
+}  // namespace
+}  // namespace vrx
+
+namespace vrx {
+namespace {
+
+TEST(Background, PublishedDefaultsAreTheInitialValues) {
+  TVRXChartBackground bg(nullptr);
+  const TClassInfo* info = ClassInfoOf(bg);
+  ASSERT_NE(info, nullptr);
+  for (const char* name :
+       {"Style", "SolidColor", "GradientColorBegin", "GradientColorEnd", "GradientAngle", "GradientMaxLOD"}) {
+    const TPropInfo* p = info->FindProperty(name);
+    ASSERT_NE(p, nullptr) << name;
+    EXPECT_TRUE(p->HoldsDefault(bg)) << name;
+  }
+  ASSERT_NE(info->FindProperty("Image"), nullptr);
+  EXPECT_EQ(info->FindProperty("Image")->kind, TPropKind::Picture);
+  bg.SetGradientMaxLOD(10);
+  EXPECT_FALSE(info->FindProperty("GradientMaxLOD")->HoldsDefault(bg));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "AppearanceTestUtil.h"
 #include "framework/core/Exceptions.h"
 #include "framework/graphics/Picture.h"
+#include "framework/streaming/Published.h"
 #include "persistence/VRXXMLNodeNames.h"
 
 namespace vrx {
@@ -259,6 +260,27 @@ TEST(Marker, XmlRoundTripAndMissingValuesReadZero) {
   EXPECT_EQ(c.Color(), 0);
   EXPECT_EQ(c.Size(), 0);
   EXPECT_EQ(c.Style(), cmtNone);
+}
+
+}  // namespace
+}  // namespace vrx
+
+namespace vrx {
+namespace {
+
+TEST(Marker, PublishedDefaultsAreTheInitialValues) {
+  TVRXChartMarker m(nullptr);
+  const TClassInfo* info = ClassInfoOf(m);
+  ASSERT_NE(info, nullptr);
+  for (const char* name : {"Color", "Size", "Style"}) {
+    const TPropInfo* p = info->FindProperty(name);
+    ASSERT_NE(p, nullptr) << name;
+    EXPECT_TRUE(p->HoldsDefault(m)) << name;
+  }
+  EXPECT_EQ(info->FindProperty("CustomImage")->kind, TPropKind::Picture);
+  m.SetStyle(cmtCircle);
+  EXPECT_FALSE(info->FindProperty("Style")->HoldsDefault(m));
+  EXPECT_EQ(info->FindProperty("Style")->get(m).text, "cmtCircle");
 }
 
 }  // namespace

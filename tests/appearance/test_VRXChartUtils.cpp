@@ -220,6 +220,35 @@ TEST(Utils, RectangleShadowSkipsPixelsOutsideAndSurvivesHugeRects) {
   SUCCEED();
 }
 
+TEST(Utils, RectangleShadowMatchesThePlainBlendAndKeepsTheFourthByte) {
+  TBitmap bmp(70, 40, pf32bit), ref(70, 40, pf32bit);
+  uint32_t seed = 7;
+  for (int y = 0; y < 40; ++y) {
+    uint8_t* a = bmp.ScanLine(y);
+    uint8_t* b = ref.ScanLine(y);
+    for (int i = 0; i < 70 * 4; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      a[i] = b[i] = static_cast<uint8_t>(seed >> 24);
+    }
+  }
+  const TColor sc = rgb(200, 10, 99);
+  DrawRectangleShadow(3, 2, 50, 25, bmp, sc, 13, 170, true);
+  const PixelSet l = ShadowL(3, 2, 50, 25, 13);
+  const uint8_t q[3] = {GetBValue(sc), GetGValue(sc), GetRValue(sc)};
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 70; ++x) {
+      const uint8_t* got = bmp.ScanLine(y) + 4 * x;
+      const uint8_t* was = ref.ScanLine(y) + 4 * x;
+      const bool in = l.count({x, y}) > 0;
+      for (int c = 0; c < 3; ++c) {
+        const int want = in ? q[c] + ((was[c] - q[c]) * 85) / 255 : was[c];
+        ASSERT_EQ(got[c], want) << x << "," << y << " channel " << c;
+      }
+      ASSERT_EQ(got[3], was[3]) << x << "," << y;
+    }
+  }
+}
+
 // ---- Compositor ----
 
 // The compositor written out pixel by pixel with canvas calls, visiting what all three
@@ -330,7 +359,38 @@ struct CompositeCase {
   int dw, dh, ww, wh, bw, bh;
   bool shadowOn;
   int sd, st, t;
+  bool noise = false;  // a random picture instead of the block
+  TRect block = Rect(1, 0, 7, 5);
 };
+
+// Pseudo-random renderings: a third of the pixels agree on a random colour, a third are plain
+// background, a third differ in one channel only.
+void RenderNoise(TBitmap& white, TBitmap& black, uint32_t seed) {
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  const int w = std::min(white.Width(), black.Width()), h = std::min(white.Height(), black.Height());
+  RenderPicture(white, black, Rect(0, 0, 0, 0));
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t r = next();
+      const TColor c = static_cast<TColor>(r & 0xFFFFFF);
+      switch (r % 3) {
+        case 0:
+          white.Canvas()->SetPixel(x, y, c);
+          black.Canvas()->SetPixel(x, y, c);
+          break;
+        case 1:
+          white.Canvas()->SetPixel(x, y, c);
+          black.Canvas()->SetPixel(x, y, c ^ (0x01 << (8 * ((r >> 4) % 3))));
+          break;
+        default:
+          break;
+      }
+    }
+  }
+}
 
 class CompositorMatchesReference : public ::testing::TestWithParam<CompositeCase> {};
 
@@ -339,7 +399,11 @@ class CompositorMatchesReference : public ::testing::TestWithParam<CompositeCase
 TEST_P(CompositorMatchesReference, PixelForPixel) {
   const CompositeCase& c = GetParam();
   TBitmap white(c.ww, c.wh), black(c.bw, c.bh);
-  RenderPicture(white, black, Rect(1, 0, 7, 5));
+  if (c.noise) {
+    RenderNoise(white, black, static_cast<uint32_t>(c.dw * 131 + c.sd));
+  } else {
+    RenderPicture(white, black, c.block);
+  }
   TBitmap dest = Filled(c.dw, c.dh, rgb(30, 140, 220)), ref = Filled(c.dw, c.dh, rgb(30, 140, 220));
   TBitmap w2(white), b2(black);
   DrawTransparency(dest, white, black, c.shadowOn, rgb(20, 40, 60), static_cast<uint8_t>(c.sd),
@@ -359,7 +423,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompositorMatchesReference,
                                            CompositeCase{"DestLarger", 14, 12, 10, 8, 10, 8, true, 3, 200, 100},
                                            CompositeCase{"BlackSmaller", 10, 8, 10, 8, 4, 6, true, 2, 150, 255},
                                            CompositeCase{"WhiteNarrow", 10, 8, 3, 8, 10, 2, true, 2, 150, 60},
-                                           CompositeCase{"Empty", 10, 8, 0, 0, 10, 8, true, 2, 150, 60}),
+                                           CompositeCase{"Empty", 10, 8, 0, 0, 10, 8, true, 2, 150, 60},
+                                           // Whole 16-pixel steps inside the picture and on background.
+                                           CompositeCase{"WideBlock", 83, 7, 83, 7, 83, 7, true, 2, 120, 170, false,
+                                                         Rect(3, 1, 70, 6)},
+                                           CompositeCase{"WideBlockOpaque", 83, 7, 83, 7, 83, 7, true, 0, 255, 255,
+                                                         false, Rect(0, 0, 64, 7)},
+                                           CompositeCase{"NoiseBlend", 67, 9, 67, 9, 67, 9, true, 3, 100, 128, true},
+                                           CompositeCase{"NoiseOpaque", 64, 7, 64, 7, 64, 7, true, 1, 255, 255, true},
+                                           CompositeCase{"NoiseDepthZero", 41, 6, 41, 6, 41, 6, true, 0, 77, 200, true},
+                                           CompositeCase{"NoiseShadowOnly", 50, 8, 50, 8, 50, 8, true, 4, 90, 0, true},
+                                           CompositeCase{"NoiseNoShadow", 53, 5, 53, 5, 53, 5, false, 4, 90, 33, true},
+                                           CompositeCase{"NoiseDeepCut", 40, 50, 40, 50, 40, 50, true, 37, 140, 99, true},
+                                           CompositeCase{"NoiseSizes", 33, 9, 61, 12, 47, 7, true, 2, 140, 99, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,67 @@
+// The per-pixel drawing routines of the chart: the transparency compositor every chart type
+// goes through and the drop shadow of the plot, on an 800 x 600 plot. Read the ns_per_pixel
+// counters against BM_MemcpyCanvas800x600 of the same run.
+#include <benchmark/benchmark.h>
+
+#include "appearance/VRXChartUtils.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Canvas.h"
+
+namespace {
+
+using namespace vrx;
+
+constexpr int kW = 800, kH = 600;
+
+void Fill(TBitmap& b, TColor c) {
+  b.Canvas()->Brush()->SetColor(c);
+  b.Canvas()->FillRect(Rect(0, 0, b.Width(), b.Height()));
+}
+
+// A column-chart-like rendering on the white and the black work bitmap: about half of the
+// pixels belong to the picture.
+void Render(TBitmap& white, TBitmap& black) {
+  for (TBitmap* b : {&white, &black}) {
+    Fill(*b, b == &white ? clWhite : clBlack);
+    TCanvas& c = *b->Canvas();
+    for (int i = 0; i < 20; ++i) {
+      c.Brush()->SetColor(i % 2 ? clRed : clBlue);
+      c.FillRect(Rect(i * 40, 600 - 30 * (i % 10 + 1) - 200, i * 40 + 30, 600));
+    }
+  }
+}
+
+void Counters(benchmark::State& state, double pixels) {
+  state.counters["ns_per_pixel"] =
+      benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Arguments: transparency, shadow transparency (0 = shadow off).
+void BM_DrawTransparency800x600(benchmark::State& state) {
+  TBitmap dest(kW, kH), white(kW, kH), black(kW, kH);
+  Render(white, black);
+  Fill(dest, clSilver);
+  const auto t = static_cast<uint8_t>(state.range(0));
+  const auto st = static_cast<uint8_t>(state.range(1));
+  for (auto _ : state) {
+    DrawTransparency(dest, white, black, st != 0, clGray, 5, st, t);
+    benchmark::ClobberMemory();
+  }
+  Counters(state, double{kW} * kH);
+}
+BENCHMARK(BM_DrawTransparency800x600)->Args({180, 128})->Args({255, 0})->Args({180, 0});
+
+// The L of a 545 x 345 plot with the deepest shadow: 255 x 345 + 255 x 290 pixels, blended.
+void BM_DrawRectangleShadow800x600(benchmark::State& state) {
+  TBitmap bmp(kW, kH, pf32bit);
+  Fill(bmp, clWhite);
+  constexpr int w = 545, h = 345, d = 255;
+  for (auto _ : state) {
+    DrawRectangleShadow(0, 0, w, h, bmp, clBlack, d, 100, true);
+    benchmark::ClobberMemory();
+  }
+  Counters(state, double{d} * h + double{d} * (w - d));
+}
+BENCHMARK(BM_DrawRectangleShadow800x600);
+
+}  // namespace
