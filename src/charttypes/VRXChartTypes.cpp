@@ -1,16 +1,21 @@
 #include "charttypes/VRXChartTypes.h"
 
+#include <array>
+#include <mutex>
+
 #include "control/VRXChart.h"
 #include "control/VRXChartArea.h"
 #include "data/VRXChartSeries.h"
 #include "framework/streaming/Published.h"
+#include "persistence/VRXXMLNodeNames.h"
 
 namespace vrx {
 
 VRX_PUBLISHED(TVRXChartCTAbstract, TComponent) {
   using T = TVRXChartCTAbstract;
   p.Prop("Series", &T::Series, &T::SetSeries);
-  p.Prop("About", [](T& c) { return c.About(); }, [](T& c, const std::string& v) { c.SetAbout(v); }, "")
+  p.Prop(
+       "About", [](T& c) { return c.About(); }, [](T& c, const std::string& v) { c.SetAbout(v); }, "")
       .Stored(false);
 }
 
@@ -52,6 +57,41 @@ void TVRXChartCTAbstract::HighestOwnerRepaint() {
 
 void TVRXChartCTAbstract::RemoveFromChartArea() {
   if (chartArea_ != nullptr) chartArea_->SetChartType(nullptr);
+}
+
+namespace {
+
+struct TChartTypeMakers {
+  std::mutex lock;
+  std::array<TChartTypeMaker, kChartTypeIDCount> makers;
+};
+
+// Made on first use, so that registrations from other units' static initialisers find it.
+TChartTypeMakers& Makers() {
+  static TChartTypeMakers* makers = new TChartTypeMakers;  // lives to the end of the process
+  return *makers;
+}
+
+}  // namespace
+
+bool RegisterChartTypeMaker(int id, TChartTypeMaker maker) {
+  if (!IsChartTypeID(id)) return true;
+  TChartTypeMakers& m = Makers();
+  std::lock_guard<std::mutex> guard(m.lock);
+  m.makers[static_cast<size_t>(id)] = std::move(maker);
+  return true;
+}
+
+TChartTypeMaker ChartTypeMakerOf(int id) {
+  if (!IsChartTypeID(id)) return nullptr;
+  TChartTypeMakers& m = Makers();
+  std::lock_guard<std::mutex> guard(m.lock);
+  return m.makers[static_cast<size_t>(id)];
+}
+
+std::unique_ptr<TVRXChartCTAbstract> MakeChartType(int id) {
+  const TChartTypeMaker maker = ChartTypeMakerOf(id);
+  return maker ? maker() : nullptr;
 }
 
 }  // namespace vrx

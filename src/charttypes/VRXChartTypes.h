@@ -2,6 +2,8 @@
 // The chart-type contract: a component that draws a chart's data into the plot bitmap, is
 // attached to a chart through the chart area, reports its changes to that chart, and is
 // detached when either side goes away.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "framework/classes/VRXBase.h"
@@ -37,6 +39,14 @@ class TVRXChartCTAbstract : public TVRXCustomComponent {
   virtual void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix);
   virtual void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix);
 
+  // What the chart area asks of a chart type's kind before it renders. The stacked forms of
+  // the column, bar and area charts answer their stacking switch in the first (the data
+  // table's highest value is then a stacked sum); the unstacked column and bar charts, 2D and
+  // 3D, answer true in the second (the scale break may then move the Y axis's limits). The
+  // base answers false to both.
+  virtual bool StacksHighestValue() const { return false; }
+  virtual bool LetsScaleBreakMoveLimits() const { return false; }
+
   // Invalidates the chart this chart type is attached to; without one nothing happens.
   void HighestOwnerRepaint();
   // Asks the chart area (if any) to drop this chart type.
@@ -64,5 +74,18 @@ class TVRXChartCTAbstract : public TVRXCustomComponent {
   TPersistent* mainOwner_ = nullptr;
   TVRXChartArea* chartArea_ = nullptr;
 };
+
+// Chart types by the identifier they record in state documents (0 .. 9, persistence/
+// VRXXMLNodeNames): each concrete unit registers a maker for its identifier, and the chart
+// area's state load makes the recorded kind through it.
+using TChartTypeMaker = std::function<std::unique_ptr<TVRXChartCTAbstract>()>;
+// Returns true, so that a unit can register from a static initialiser. A later maker for the
+// same identifier replaces the earlier one; identifiers outside 0 .. 9 are ignored.
+bool RegisterChartTypeMaker(int id, TChartTypeMaker maker);
+// The maker registered for the identifier (empty for none).
+TChartTypeMaker ChartTypeMakerOf(int id);
+// A new chart type without owner of that identifier; null outside 0 .. 9 or when none is
+// registered.
+std::unique_ptr<TVRXChartCTAbstract> MakeChartType(int id);
 
 }  // namespace vrx

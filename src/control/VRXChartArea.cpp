@@ -61,6 +61,7 @@ TVRXChartArea::~TVRXChartArea() {
   xAxis_.reset();
   yAxis_.reset();
   DetachChartType();
+  loadedType_.reset();
   kept_.reset();
 }
 
@@ -111,13 +112,21 @@ void TVRXChartArea::DetachChartType() {
   chartType_ = nullptr;
 }
 
-void TVRXChartArea::SetChartType(TVRXChartCTAbstract* value) {
+void TVRXChartArea::Attach(TVRXChartCTAbstract* value) {
+  TVRXChartCTAbstract* const old = chartType_;
   DetachChartType();
+  // A chart type this area made by loading goes when it stops being the chart type.
+  std::unique_ptr<TVRXChartCTAbstract> dropped;
+  if (loadedType_ != nullptr && loadedType_.get() == old && value != old) dropped = std::move(loadedType_);
   chartType_ = value;
   if (chartType_ != nullptr) {
     chartType_->ResetMainOwner(Owner());
     chartType_->SetChartAreaRef(this);
   }
+}
+
+void TVRXChartArea::SetChartType(TVRXChartCTAbstract* value) {
+  Attach(value);
   SetChangedFlag(true);
   HighestOwnerRepaint();
 }
@@ -126,7 +135,7 @@ void TVRXChartArea::CheckStacked(TVRXChartData* data) {
   if (data == nullptr) return;
   const bool before = data->HighestForStacked();
   data->SetHighestForStacked(false);
-  // TODO: true for the stacked forms of the column, bar and area chart types once they exist.
+  if (chartType_ != nullptr && chartType_->StacksHighestValue()) data->SetHighestForStacked(true);
   if (data->HighestForStacked() != before && yAxis_->AutoScale()) {
     yAxis_->SetAutoScale(false);
     yAxis_->SetAutoScale(true);
@@ -160,15 +169,34 @@ void TVRXChartArea::DrawChart(TCanvas& canvas, const TRect& r, TVRXChartData* da
     yAxis_->SetAutoScale(false);
     yAxis_->SetAutoScale(true);
   }
-  // 4. (The scale-break adjustment of the unstacked column and bar charts joins here.)
+  // 4.
   CheckStacked(data);
+  // 5. The scale break of an unstacked column or bar chart moves the axis limits.
+  bool autoScaleBefore = false;
+  bool autoScaleSwitchedOff = false;
+  if (data != nullptr && yAxis_->ScaleBreak()->ProcessAutoAppearance(data) &&
+      yAxis_->ScaleBreak()->Enabled() && chartType_ != nullptr && chartType_->LetsScaleBreakMoveLimits()) {
+    const TVRXChartScaleBreak& brk = *yAxis_->ScaleBreak();
+    autoScaleBefore = yAxis_->AutoScale();
+    autoScaleSwitchedOff = true;
+    yAxis_->SetAutoScale(false);
+    if (!(yAxis_->GetMaxValue() > data->GetHighestValue()))
+      yAxis_->SetMaxValue(data->GetHighestValue() - brk.PositiveHighLimit() + brk.PositiveLowLimit());
+    if (!(-yAxis_->GetMaxValue() < data->GetLowestValue()))
+      yAxis_->SetMinValue(data->GetLowestValue() - brk.NegativeHighLimit() + brk.NegativeLowLimit());
+    yAxis_->SetMajorStep(Variant(10));
+    yAxis_->SetMinorStep(Variant(5));
+  }
   // 6.
   const bool stackedBefore = data != nullptr && data->HighestForStacked();
   const double maxBefore = yAxis_->GetMaxValue().ToDouble();
   // 7. Wide margins or an inverted rectangle leave no plot: draw nothing, try again next pass.
   const int64_t pw = int64_t{r.Right} - r.Left - marginLeft_ - marginRight_;
   const int64_t ph = int64_t{r.Bottom} - r.Top - marginTop_ - marginBottom_;
-  if (pw <= 0 || ph <= 0) return;
+  if (pw <= 0 || ph <= 0) {
+    if (autoScaleSwitchedOff) yAxis_->SetAutoScale(autoScaleBefore);
+    return;
+  }
   const int plotW = ClampToInt(pw);
   const int plotH = ClampToInt(ph);
   const int plotX = SaturatingAdd(r.Left, marginLeft_);
@@ -208,6 +236,7 @@ void TVRXChartArea::DrawChart(TCanvas& canvas, const TRect& r, TVRXChartData* da
   // 17.
   if (data != nullptr) data->SetHighestForStacked(stackedBefore);
   yAxis_->SetMaxValue(Variant(maxBefore));
+  if (autoScaleSwitchedOff) yAxis_->SetAutoScale(autoScaleBefore);
   // 18.
   SetChangedFlag(false);
   if (data != nullptr) data->NoChanged();
@@ -303,7 +332,15 @@ void TVRXChartArea::LoadStateFromXML(const IVRXXmlNode& node, const std::string&
   elementsTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "ElementsTransparency"));
   elementsShowValue_ = ReadIntProp(e, "ElementsShowValue");
   showMarkers_ = ReadBoolProp(e, "ShowMarkers");
-  // TODO: create the recorded chart type ("ChartType", default 0) once the concrete types exist.
+  // The loaded chart type replaces the previous one, which is detached (so that it cannot
+  // later detach the new one) but left to its owner.
+  std::unique_ptr<TVRXChartCTAbstract> loaded = MakeChartType(ReadIntProp(e, xmltag::kChartType));
+  if (loaded != nullptr) {
+    loaded->LoadStateFromXML(e, "");
+    TVRXChartCTAbstract* const fresh = loaded.get();
+    Attach(fresh);
+    loadedType_ = std::move(loaded);
+  }
   SetChangedFlag(true);
 }
 

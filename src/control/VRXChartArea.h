@@ -83,10 +83,11 @@ class TVRXChartArea : public TVRXChartPersistent {
   uint8_t ElementsTransparency() const { return elementsTransparency_; }
   int ElementsShowValue() const { return elementsShowValue_; }
 
-  // The attached chart type (not owned); nullptr for none.
+  // The attached chart type; nullptr for none. Not owned, except one made by a state load.
   TVRXChartCTAbstract* ChartType() const { return chartType_; }
   // Detaches the old chart type, attaches `value` (re-pointing it at this area's chart),
-  // marks the area changed and asks for a repaint, also when `value` is already attached.
+  // marks the area changed and asks for a repaint, also when `value` is already attached. A
+  // chart type the area made while loading is freed once it is replaced.
   void SetChartType(TVRXChartCTAbstract* value);
   // The next DrawChart renders afresh.
   void SetChanged() { SetChangedFlag(true); }
@@ -102,6 +103,10 @@ class TVRXChartArea : public TVRXChartPersistent {
   // repaint.
   void Assign(const TPersistent* source) override;
   void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix);
+  // Reads the values straight into the fields, then makes a new chart type of the recorded
+  // identifier ("ChartType", 0 when missing), lets it load itself from this element, and
+  // attaches it in place of the previous one (which is detached, not freed). The area owns
+  // the new chart type. Marks the area changed; asks for no repaint.
   void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix);
 
   // The kept rendering (empty before the first one).
@@ -118,7 +123,10 @@ class TVRXChartArea : public TVRXChartPersistent {
   void ObjectChanged();
   void DetachChartType();
 
+  void Attach(TVRXChartCTAbstract* value);
+
   TVRXChartCTAbstract* chartType_ = nullptr;
+  std::unique_ptr<TVRXChartCTAbstract> loadedType_;  // the chart type a state load made
   std::unique_ptr<TVRXChartBackground> background_;
   std::unique_ptr<TVRXChartLine> majorGridLineVertical_;
   std::unique_ptr<TVRXChartLine> majorGridLineHorizontal_;

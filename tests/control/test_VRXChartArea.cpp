@@ -18,6 +18,7 @@
 #include "framework/graphics/Canvas.h"
 #include "framework/graphics/Picture.h"
 #include "framework/streaming/Published.h"
+#include "persistence/VRXXMLNodeNames.h"
 #include "support/TestSupport.h"
 
 namespace vrx {
@@ -360,6 +361,166 @@ TEST(ChartExportTest, StateDocumentWithSuffix) {
   EXPECT_TRUE(dst.ChartArea()->IsChanged());
   EXPECT_THROW(dst.LoadStateFromXML(test::OutputPath("no_such_state.xml"), ""), EFOpenError);
   EXPECT_EQ(dst.TitleBox()->Text(), "Saved");
+}
+
+}  // namespace
+}  // namespace vrx
+
+namespace vrx {
+namespace {
+
+// A chart type that answers the chart area's two questions as told and records what the
+// axis and the data table show while it draws.
+class TProbeType : public test::TFillChartType {
+ public:
+  TProbeType(bool stacks, bool breaks) : TFillChartType(nullptr), stacks_(stacks), breaks_(breaks) {}
+  ~TProbeType() override { NotifyDestroying(); }
+  bool StacksHighestValue() const override { return stacks_; }
+  bool LetsScaleBreakMoveLimits() const override { return breaks_; }
+  void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) override {
+    TFillChartType::Draw(bitmap, rect, data, owner);
+    auto* area = static_cast<TVRXChartArea*>(owner);
+    maxSeen = area->YAxis()->GetMaxValue();
+    majorSeen = area->YAxis()->GetMajorStep();
+    minorSeen = area->YAxis()->GetMinorStep();
+    stackedSeen = data->HighestForStacked();
+    area->YAxis()->SetMaxValue(Variant(12345));  // what a renderer changes is undone afterwards
+  }
+  Variant maxSeen, majorSeen, minorSeen;
+  bool stackedSeen = false;
+
+ private:
+  bool stacks_;
+  bool breaks_;
+};
+
+// One series with 10, 20 and 1000: the largest gap (20 -> 1000) asks for a positive break
+// with limits 1 % inside it, 20.2 and 990.
+void FillOutlierData(TVRXChart& chart) {
+  chart.Data()->SetTableSize(3, 1);
+  chart.Data()->SetTableValue(10, 0, 0);
+  chart.Data()->SetTableValue(20, 1, 0);
+  chart.Data()->SetTableValue(1000, 2, 0);
+}
+
+TEST(ChartAreaPassTest, ScaleBreakMovesTheLimitsOfAnUnstackedColumnChart) {
+  TVRXChart chart(nullptr);
+  FillOutlierData(chart);
+  TVRXChartYAxis& axis = *chart.ChartArea()->YAxis();
+  axis.ScaleBreak()->SetEnabled(true);
+  TProbeType type(false, true);
+  chart.SetChartType(&type);
+  TBitmap bmp(400, 300);
+  chart.DrawTo(*bmp.Canvas());
+  ASSERT_EQ(type.draws, 1);
+  EXPECT_DOUBLE_EQ(type.maxSeen.ToDouble(), 1000 - 990.0 + 20.2);
+  EXPECT_EQ(type.majorSeen.ToInteger(), 10);
+  EXPECT_EQ(type.minorSeen.ToInteger(), 5);
+  // The maximum the renderer saw is restored; AutoScale has its former value.
+  EXPECT_DOUBLE_EQ(axis.GetMaxValue().ToDouble(), 1000 - 990.0 + 20.2);
+  EXPECT_FALSE(axis.AutoScale());
+}
+
+TEST(ChartAreaPassTest, ScaleBreakLeavesOtherChartTypesAndAutoScaleAlone) {
+  TVRXChart chart(nullptr);
+  FillOutlierData(chart);
+  TVRXChartYAxis& axis = *chart.ChartArea()->YAxis();
+  axis.ScaleBreak()->SetEnabled(true);
+  axis.SetAutoScale(true);
+  TProbeType type(false, false);
+  chart.SetChartType(&type);
+  TBitmap bmp(400, 300);
+  chart.DrawTo(*bmp.Canvas());
+  EXPECT_DOUBLE_EQ(type.maxSeen.ToDouble(), 1000);  // the automatic scale, untouched
+  EXPECT_TRUE(axis.AutoScale());
+
+  TProbeType breaking(false, true);
+  chart.SetChartType(&breaking);
+  chart.DrawTo(*bmp.Canvas());
+  EXPECT_DOUBLE_EQ(breaking.maxSeen.ToDouble(), 1000 - 990.0 + 20.2);
+  EXPECT_TRUE(axis.AutoScale());  // switched back on after the pass
+}
+
+TEST(ChartAreaPassTest, StackingChartTypeSetsTheStackedSwitchAndRescales) {
+  TVRXChart chart(nullptr);
+  chart.Data()->SetTableSize(1, 2);
+  chart.Data()->SetTableValue(300, 0, 0);
+  chart.Data()->SetTableValue(450, 0, 1);
+  TVRXChartYAxis& axis = *chart.ChartArea()->YAxis();
+  axis.SetAutoScale(true);
+  TProbeType stacked(true, false);
+  chart.SetChartType(&stacked);
+  TBitmap bmp(400, 300);
+  chart.DrawTo(*bmp.Canvas());
+  EXPECT_TRUE(stacked.stackedSeen);
+  EXPECT_TRUE(chart.Data()->HighestForStacked());
+  EXPECT_DOUBLE_EQ(stacked.maxSeen.ToDouble(), 750);  // the stacked sum
+  EXPECT_EQ(axis.StoredMaxValue().ToInteger(), 750);  // rescaled for it
+
+  TProbeType plain(false, false);
+  chart.SetChartType(&plain);
+  chart.DrawTo(*bmp.Canvas());
+  EXPECT_FALSE(plain.stackedSeen);
+  EXPECT_FALSE(chart.Data()->HighestForStacked());
+  EXPECT_DOUBLE_EQ(plain.maxSeen.ToDouble(), 450);
+}
+
+// Registers a maker for one identifier for the length of a test.
+class ScopedMaker {
+ public:
+  ScopedMaker(int id, TChartTypeMaker maker) : id_(id), saved_(ChartTypeMakerOf(id)) {
+    RegisterChartTypeMaker(id, std::move(maker));
+  }
+  ~ScopedMaker() { RegisterChartTypeMaker(id_, saved_); }
+
+ private:
+  int id_;
+  TChartTypeMaker saved_;
+};
+
+class TLoadingType : public TVRXChartCTAbstract {
+ public:
+  TLoadingType() : TVRXChartCTAbstract(nullptr) { ++alive; }
+  ~TLoadingType() override {
+    NotifyDestroying();
+    --alive;
+  }
+  void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) override {
+    loadedFrom = node.FindElement("Pie" + suffix).IsNull() ? "" : "Pie";
+  }
+  std::string loadedFrom;
+  static inline int alive = 0;
+};
+
+TEST(ChartAreaLoadTest, MakesAndAttachesTheRecordedChartType) {
+  ScopedMaker pie(ChartPieID, [] { return std::make_unique<TLoadingType>(); });
+  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
+  IVRXXmlNode e = doc.FindElement("Chart").AddElement("ChartArea");
+  e.AddElement("ChartType").WriteAttr("value", Variant(8));
+  e.AddElement("Pie");
+
+  TVRXChart chart(nullptr);
+  TFillChartType before(nullptr);
+  chart.SetChartType(&before);
+  chart.ChartArea()->LoadStateFromXML(doc.FindElement("Chart"), "");
+  auto* loaded = dynamic_cast<TLoadingType*>(chart.ChartType());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->loadedFrom, "Pie");
+  EXPECT_EQ(loaded->ChartArea(), chart.ChartArea());
+  EXPECT_EQ(loaded->MainOwner(), &chart);
+  EXPECT_EQ(before.ChartArea(), nullptr);  // detached, still alive
+  EXPECT_EQ(TLoadingType::alive, 1);
+  // Loading again replaces (and frees) the chart type the area made.
+  chart.ChartArea()->LoadStateFromXML(doc.FindElement("Chart"), "");
+  EXPECT_EQ(TLoadingType::alive, 1);
+  EXPECT_NE(chart.ChartType(), loaded);
+  chart.SetChartType(&before);
+  EXPECT_EQ(TLoadingType::alive, 0);
+
+  // An identifier outside 0 .. 9, or one nobody registered, makes no chart type.
+  e.FindElement("ChartType").WriteAttr("value", Variant(12));
+  chart.ChartArea()->LoadStateFromXML(doc.FindElement("Chart"), "");
+  EXPECT_EQ(chart.ChartType(), &before);
 }
 
 }  // namespace
