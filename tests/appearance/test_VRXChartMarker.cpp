@@ -119,14 +119,26 @@ TEST(Marker, SquareFillsTwoSizePlusOnePixels) {
   EXPECT_EQ(DrawMarker(cmtSquare, 0), Box(kCx, kCy, kCx, kCy));
 }
 
+TEST(Marker, CircleOfSizeSixIsTheThirteenPixelDisc) {
+  // The framework's ellipse in the box (x - 6, y - 6) - (x + 7, y + 7), clear pen.
+  const char* art[13] = {"....#####....", "..#########..", ".###########.", ".###########.", "#############",
+                         "#############", "#############", "#############", "#############", ".###########.",
+                         ".###########.", "..#########..", "....#####...."};
+  PixelSet want;
+  for (int r = 0; r < 13; ++r)
+    for (int col = 0; col < 13; ++col)
+      if (art[r][col] == '#') want.insert({kCx - 6 + col, kCy - 6 + r});
+  EXPECT_EQ(DrawMarker(cmtCircle, 6), want);
+}
+
 TEST(Marker, CircleFillsInsideItsBox) {
-  const PixelSet got = DrawMarker(cmtCircle, 6);
-  const PixelSet box = Box(kCx - 6, kCy - 6, kCx + 6, kCy + 6);
+  const PixelSet got = DrawMarker(cmtCircle, 9);
+  const PixelSet box = Box(kCx - 9, kCy - 9, kCx + 9, kCy + 9);
   for (const auto& p : got) EXPECT_TRUE(box.count(p)) << p.first << "," << p.second;
   // It reaches the box on all four sides, leaves the corners, and is symmetric.
-  for (auto p : {std::pair{kCx - 6, kCy}, {kCx + 6, kCy}, {kCx, kCy - 6}, {kCx, kCy + 6}, {kCx, kCy}})
+  for (auto p : {std::pair{kCx - 9, kCy}, {kCx + 9, kCy}, {kCx, kCy - 9}, {kCx, kCy + 9}, {kCx, kCy}})
     EXPECT_TRUE(got.count(p));
-  for (auto p : {std::pair{kCx - 6, kCy - 6}, {kCx + 6, kCy + 6}}) EXPECT_FALSE(got.count(p));
+  for (auto p : {std::pair{kCx - 9, kCy - 9}, {kCx + 9, kCy + 9}}) EXPECT_FALSE(got.count(p));
   for (const auto& [x, y] : got) {
     EXPECT_TRUE(got.count({2 * kCx - x, y}));
     EXPECT_TRUE(got.count({x, 2 * kCy - y}));
