@@ -1,0 +1,142 @@
+#include "App.h"
+
+#include <CLI/CLI.hpp>
+
+#include <exception>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "AtomicFile.h"
+#include "ChartInput.h"
+#include "Options.h"
+#include "control/VRXChart.h"
+#include "control/VRXChartTitleBox.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Version.h"
+
+namespace vrx::cli {
+
+namespace {
+
+// The chart type a chart gets when neither its input nor the arguments name one.
+constexpr const char* kDefaultChartType = "column";
+
+struct RenderArgs {
+  std::string input;
+  std::string output;
+  std::string size = "800x600";
+  std::string type;
+  std::string state;
+  std::string part = "chart";
+  std::optional<std::string> title;
+};
+
+struct StateArgs {
+  std::string input;
+  std::string output;
+  std::string type;
+  std::optional<std::string> title;
+};
+
+// The input read and dressed as the arguments say: state document first, then an explicit
+// chart type and title over whatever it holds.
+ChartDocument PrepareChart(const std::string& input, const std::string& stateFile, const std::string& typeName,
+                           const std::optional<std::string>& title, bool needChartType) {
+  ChartDocument doc = LoadChartInput(input);
+  if (!stateFile.empty()) ApplyState(doc, stateFile);
+  if (!typeName.empty()) {
+    SetChartType(doc, typeName);
+  } else if (needChartType && !HasChartType(doc)) {
+    SetChartType(doc, kDefaultChartType);
+  }
+  if (title) doc.chart->TitleBox()->SetText(*title);
+  return doc;
+}
+
+void RunRender(const RenderArgs& args) {
+  // Every argument is checked before the input is read.
+  const PictureFormat format = PictureFormatOf(args.output);
+  const PictureSize size = ParsePictureSize(args.size);
+  const ChartPart part = ParseChartPart(args.part);
+  const std::string typeName = args.type.empty() ? std::string() : ParseChartTypeName(args.type);
+
+  ChartDocument doc = PrepareChart(args.input, args.state, typeName, args.title, part != ChartPart::legend);
+  WriteFileAtomically(args.output,
+                      [&](const std::string& temp) { WritePicture(doc, part, format, size, temp); });
+}
+
+void RunState(const StateArgs& args) {
+  const std::string typeName = args.type.empty() ? std::string() : ParseChartTypeName(args.type);
+  ChartDocument doc = PrepareChart(args.input, "", typeName, args.title, false);
+  WriteFileAtomically(args.output, [&](const std::string& temp) { WriteState(doc, temp); });
+}
+
+std::string TypeList() {
+  std::string list;
+  for (const std::string& name : ChartTypeNames()) list += (list.empty() ? "" : ", ") + name;
+  return list;
+}
+
+}  // namespace
+
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  CLI::App app{"vrxchart: render charts from form files, CSV data and XML state documents"};
+  app.set_version_flag("--version", std::string("vrxchart ") + kVRXVersion);
+  app.require_subcommand(0, 1);
+
+  RenderArgs render;
+  CLI::App* renderCmd = app.add_subcommand("render", "Draw a chart from a CSV or form file into a picture");
+  renderCmd->add_option("INPUT", render.input, "CSV file (header cell, series names; category, values) or form file")
+      ->required();
+  renderCmd->add_option("-o,--output", render.output, "Picture file: .png, .bmp, .jpg or .jpeg")->required();
+  renderCmd->add_option("--size", render.size, "Picture size WIDTHxHEIGHT")->capture_default_str();
+  renderCmd->add_option("--type", render.type, "Chart type: " + TypeList() + " (default: the input's, else column)");
+  renderCmd->add_option("--state", render.state, "XML state document applied before drawing");
+  renderCmd->add_option("--part", render.part, "What to draw: chart, plot or legend")->capture_default_str();
+  renderCmd->add_option("--title", render.title, "Title text");
+
+  StateArgs state;
+  CLI::App* stateCmd = app.add_subcommand("state", "Write the XML state document of a chart");
+  stateCmd->add_option("INPUT", state.input, "CSV file or form file")->required();
+  stateCmd->add_option("-o,--output", state.output, "XML file to write")->required();
+  stateCmd->add_option("--type", state.type, "Chart type: " + TypeList());
+  stateCmd->add_option("--title", state.title, "Title text");
+
+  std::string demoDir = "vrxchart-demo";
+  CLI::App* demoCmd = app.add_subcommand("demo", "Render the built-in gallery of charts into a folder");
+  demoCmd->add_option("DIR", demoDir, "Output folder")->capture_default_str();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e, out, err) == 0 ? 0 : 2;
+  }
+
+  try {
+    if (*renderCmd) {
+      RunRender(render);
+    } else if (*stateCmd) {
+      RunState(state);
+    } else if (*demoCmd) {
+      // The gallery needs the renderers: say what it will hold.
+      out << "vrxchart demo: will render the chart gallery into " << demoDir << "/\n"
+          << "  (line, column, bar, area, 3D, pie and doughnut charts as PNG files,\n"
+          << "   one XML state document and one form file); rendering is not built yet.\n";
+    } else {
+      out << app.help();
+    }
+    return 0;
+  } catch (const UsageError& e) {
+    err << "vrxchart: " << e.what() << "\nRun with --help for more information.\n";
+    return 2;
+  } catch (const std::bad_alloc&) {
+    err << "vrxchart: out of memory\n";
+    return 1;
+  } catch (const std::exception& e) {
+    err << "vrxchart: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace vrx::cli

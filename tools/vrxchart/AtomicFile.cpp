@@ -1,0 +1,62 @@
+#include "AtomicFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "framework/core/Exceptions.h"
+
+namespace vrx::cli {
+
+namespace {
+
+mode_t NewFileMode() {
+  // umask can only be read by setting it; the program is single-threaded here.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& target, const std::function<void(const std::string& tempPath)>& write) {
+  namespace fs = std::filesystem;
+  const fs::path path(target);
+  const fs::path folder = path.parent_path();
+  const std::string extension = path.extension().string();
+  // A hidden name, so that a crash between create and rename leaves nothing that looks like
+  // the output.
+  const std::string pattern =
+      (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string() + extension;
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = ::mkstemps(name.data(), static_cast<int>(extension.size()));
+  if (fd < 0) {
+    const std::string where = folder.empty() ? std::string(".") : folder.string();
+    throw EFCreateError(target + ": cannot create a file in '" + where + "': " + std::strerror(errno));
+  }
+  const std::string tempPath(name.data());
+
+  struct stat existing {};
+  const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
+  ::fchmod(fd, mode);
+  ::close(fd);
+
+  try {
+    write(tempPath);
+    if (std::rename(tempPath.c_str(), target.c_str()) != 0) {
+      throw EFCreateError(target + ": cannot write: " + std::strerror(errno));
+    }
+  } catch (...) {
+    std::remove(tempPath.c_str());
+    throw;
+  }
+}
+
+}  // namespace vrx::cli

@@ -1,0 +1,17 @@
+#pragma once
+// Writing an output file so that a failed run leaves nothing behind and never replaces an
+// existing file with a partial one: the content goes to a fresh file in the target's folder
+// (same file system, so the final rename is atomic) and replaces the target only when complete.
+#include <functional>
+#include <string>
+
+namespace vrx::cli {
+
+// Calls `write` with the name of a new, empty temporary file next to `target` (same extension,
+// for writers that look at it); when `write` returns, renames it over `target`. If `write`
+// throws, or the rename fails, the temporary file is removed and the error propagates; `target`
+// is untouched. A new target gets the permissions of a newly created file (umask applied); an
+// existing one keeps its own. Throws EFCreateError when no file can be made in that folder.
+void WriteFileAtomically(const std::string& target, const std::function<void(const std::string& tempPath)>& write);
+
+}  // namespace vrx::cli

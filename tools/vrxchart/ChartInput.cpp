@@ -1,0 +1,222 @@
+#include "ChartInput.h"
+
+#include <array>
+#include <functional>
+
+#include "appearance/VRXChartBackground.h"
+#include "appearance/VRXChartLine.h"
+#include "appearance/VRXChartMarker.h"
+#include "charttypes/VRXChartTypes.h"
+#include "control/VRXChart.h"
+#include "control/VRXChartArea.h"
+#include "control/VRXChartLegend.h"
+#include "data/VRXChartData.h"
+#include "data/VRXChartSeries.h"
+#include "data/VRXChartSeriesCollection.h"
+#include "data/VRXChartSource.h"
+#include "data/VRXChartValuesBase.h"
+#include "framework/core/Exceptions.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Canvas.h"
+#include "framework/imaging/JpegImage.h"
+#include "framework/imaging/PngImage.h"
+#include "framework/streaming/FormStream.h"
+#include "framework/xml/XmlNode.h"
+
+// The renderers join the build one by one; each is picked up here as soon as its unit exists.
+#if __has_include("charttypes/VRXChartCTLine.h")
+#include "charttypes/VRXChartCTLine.h"
+#define VRX_CLI_HAS_LINE 1
+#endif
+#if __has_include("charttypes/VRXChartCTColumn.h")
+#include "charttypes/VRXChartCTColumn.h"
+#define VRX_CLI_HAS_COLUMN 1
+#endif
+#if __has_include("charttypes/VRXChartCTBar.h")
+#include "charttypes/VRXChartCTBar.h"
+#define VRX_CLI_HAS_BAR 1
+#endif
+
+namespace vrx::cli {
+
+namespace {
+
+// Series colours (BGR), distinct on white and in grey.
+constexpr std::array<TColor, 10> kPalette = {0xB4771F, 0x0E7FFF, 0x2CA02C, 0x2827D6, 0xBD6794,
+                                             0x4B568C, 0xC277E3, 0x7F7F7F, 0x22BDBC, 0xCFBE17};
+
+// Prefixes the file name unless the message already starts with it.
+std::string NamingFile(const std::string& fileName, const std::string& message) {
+  if (message.rfind(fileName, 0) == 0) return message;
+  return fileName + ": " + message;
+}
+
+TVRXChart* FirstChart(TComponent* component) {
+  if (auto* chart = dynamic_cast<TVRXChart*>(component)) return chart;
+  for (int i = 0; i < component->ComponentCount(); ++i) {
+    if (TVRXChart* chart = FirstChart(component->Components(i))) return chart;
+  }
+  return nullptr;
+}
+
+using ChartTypeFactory = std::function<TVRXChartCTAbstract*(TComponent* owner)>;
+
+ChartTypeFactory FactoryFor(const std::string& name) {
+#ifdef VRX_CLI_HAS_LINE
+  if (name == "line") return [](TComponent* owner) -> TVRXChartCTAbstract* { return new TVRXChartCTLine(owner); };
+#endif
+#ifdef VRX_CLI_HAS_COLUMN
+  if (name == "column") {
+    return [](TComponent* owner) -> TVRXChartCTAbstract* { return new TVRXChartCTColumn(owner); };
+  }
+#endif
+#ifdef VRX_CLI_HAS_BAR
+  if (name == "bar") return [](TComponent* owner) -> TVRXChartCTAbstract* { return new TVRXChartCTBar(owner); };
+#endif
+  (void)name;
+  return nullptr;
+}
+
+std::unique_ptr<TBitmap> DrawPart(ChartDocument& doc, ChartPart part, PictureSize size) {
+  TVRXChart& chart = *doc.chart;
+  switch (part) {
+    case ChartPart::chart: {
+      auto bmp = std::make_unique<TBitmap>(size.width, size.height);
+      chart.DrawTo(*bmp->Canvas());
+      return bmp;
+    }
+    case ChartPart::plot: {
+      TVRXChartArea& area = *chart.ChartArea();
+      const int w = size.width - area.MarginLeft() - area.MarginRight();
+      const int h = size.height - area.MarginTop() - area.MarginBottom();
+      if (w < 1 || h < 1) {
+        throw UsageError("--size: " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                         " leaves no room for the plot inside the chart area's margins");
+      }
+      chart.Data()->Refresh();
+      TBitmap whole(size.width, size.height);
+      area.SetChanged();
+      area.DrawChart(*whole.Canvas(), Rect(0, 0, size.width, size.height), chart.Data());
+      auto plot = std::make_unique<TBitmap>(w, h);
+      plot->Canvas()->CopyRect(Rect(0, 0, w, h), *whole.Canvas(), Bounds(area.MarginLeft(), area.MarginTop(), w, h));
+      return plot;
+    }
+    case ChartPart::legend: {
+      if (!chart.Legend()->Show()) throw EInvalidOperation("the chart's legend is hidden: there is nothing to draw");
+      chart.Data()->Refresh();
+      // The legend lays itself out inside a rectangle; this one is the library's legend export's.
+      TBitmap whole(600, 800);
+      // Under the legend is white, then the chart's background, as in the whole chart (a legend
+      // without a fill of its own would otherwise show the new bitmap's black).
+      whole.Canvas()->Brush()->SetColor(clWhite);
+      whole.Canvas()->FillRect(Rect(0, 0, 600, 800));
+      chart.Background()->DrawBackground(*whole.Canvas(), Rect(0, 0, 600, 800));
+      TRect box;
+      chart.Legend()->Draw(*whole.Canvas(), Rect(0, 0, 600, 800), chart.Data(), box);
+      if (box.Width() < 1 || box.Height() < 1) throw EInvalidOperation("the chart's legend has no entries to draw");
+      auto cut = std::make_unique<TBitmap>(box.Width(), box.Height());
+      cut->Canvas()->CopyRect(Rect(0, 0, cut->Width(), cut->Height()), *whole.Canvas(), box);
+      return cut;
+    }
+  }
+  throw EInvalidOperation("unknown chart part");
+}
+
+}  // namespace
+
+ChartDocument BuildChart(const ChartTable& table) {
+  ChartDocument doc;
+  doc.root = std::make_unique<TComponent>(nullptr);
+  auto* chart = new TVRXChart(doc.root.get());
+  chart->SetName("Chart1");
+  doc.chart = chart;
+
+  const int rows = table.RowCount();
+  chart->SetIsLoadingData(true);
+  for (int s = 0; s < table.SeriesCount(); ++s) {
+    // The lists are filled before the series joins the chart: no repaint per value.
+    auto* series = new TVRXChartSeries(doc.root.get());
+    series->SetName("Series" + std::to_string(s + 1));
+    series->SetSeriesName(table.SeriesNames()[static_cast<size_t>(s)]);
+    TVRXChartValuesColl* lists = series->ChartValuesCollection();
+    TVRXChartValuesBase* values = lists->ValuesByName(kXValuesName);
+    TVRXChartValuesBase* labels = lists->ValuesByName(kXLabelsName);
+    values->SetCount(rows);
+    labels->SetCount(rows);
+    for (int r = 0; r < rows; ++r) {
+      if (table.HasValue(r, s)) values->SetValues(r, Variant(table.Value(r, s)));
+      labels->SetValues(r, Variant(table.Categories()[static_cast<size_t>(r)]));
+    }
+    TVRXChartSeriesCollectionItem* entry = chart->SeriesObjects()->Add();
+    entry->SetSeries(series);
+    const TColor colour = kPalette[static_cast<size_t>(s) % kPalette.size()];
+    entry->Line()->SetColor(colour);
+    entry->Marker()->SetColor(colour);
+    entry->Fill()->SetStyle(cbsSolid);
+    entry->Fill()->SetSolidColor(colour);
+  }
+  chart->SetIsLoadingData(false);
+  chart->SetDataChanged();
+  return doc;
+}
+
+ChartDocument LoadFormChart(const std::string& text, const std::string& fileName) {
+  ChartDocument doc;
+  try {
+    doc.root = CreateComponentFromText(text);
+  } catch (const Exception& e) {
+    throw EReadError(NamingFile(fileName, e.what()));
+  }
+  doc.chart = FirstChart(doc.root.get());
+  if (doc.chart == nullptr) throw EReadError(fileName + ": the form holds no chart (TVRXChart)");
+  return doc;
+}
+
+ChartDocument LoadChartInput(const std::string& fileName) {
+  std::string bytes = ReadWholeFile(fileName);
+  if (!HasCsvExtension(fileName) && LooksLikeFormText(bytes)) return LoadFormChart(bytes, fileName);
+  return BuildChart(ParseCsv(bytes, fileName));
+}
+
+void ApplyState(ChartDocument& doc, const std::string& fileName) {
+  try {
+    doc.chart->LoadStateFromXML(fileName, "");
+  } catch (const Exception& e) {
+    throw EReadError(NamingFile(fileName, e.what()));
+  }
+  doc.chart->ChartArea()->SetChanged();
+}
+
+void SetChartType(ChartDocument& doc, const std::string& typeName) {
+  const ChartTypeFactory make = FactoryFor(typeName);
+  if (!make) throw NotBuiltError("the " + typeName + " chart type is not built yet");
+  doc.chart->SetChartType(make(doc.root.get()));
+}
+
+bool HasChartType(const ChartDocument& doc) { return doc.chart->ChartType() != nullptr; }
+
+void WritePicture(ChartDocument& doc, ChartPart part, PictureFormat format, PictureSize size,
+                  const std::string& fileName) {
+  const std::unique_ptr<TBitmap> bmp = DrawPart(doc, part, size);
+  switch (format) {
+    case PictureFormat::bmp:
+      bmp->SaveToFile(fileName);
+      return;
+    case PictureFormat::png: {
+      TPngImage png;
+      png.Assign(bmp.get());
+      png.SaveToFile(fileName);
+      return;
+    }
+    case PictureFormat::jpeg: {
+      TJPEGImage jpeg;
+      jpeg.Assign(bmp.get());
+      jpeg.SaveToFile(fileName);
+      return;
+    }
+  }
+}
+
+void WriteState(ChartDocument& doc, const std::string& fileName) { doc.chart->SaveStateToXML(fileName, ""); }
+
+}  // namespace vrx::cli

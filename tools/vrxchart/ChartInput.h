@@ -1,0 +1,55 @@
+#pragma once
+// Turning the program's inputs into a chart control: a CSV table (one series per column) or a
+// form file (its first chart), an optional state document applied on top, a chart type by
+// name, and the chart written out as a picture or a state document.
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "ChartTable.h"
+#include "Options.h"
+
+namespace vrx {
+class TComponent;
+class TVRXChart;
+}  // namespace vrx
+
+namespace vrx::cli {
+
+// Something the program cannot do yet (exit status 1).
+class NotBuiltError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A chart and everything it refers to (series, chart type), owned together.
+struct ChartDocument {
+  std::unique_ptr<TComponent> root;  // owns the chart, its series and its chart type
+  TVRXChart* chart = nullptr;        // inside `root` (or `root` itself)
+};
+
+// A chart showing the table: one series per column (its "X Values" the column's cells, empty
+// cells empty; its "X Labels" the categories), each named after its column (a blank name is
+// labelled by its column number).
+ChartDocument BuildChart(const ChartTable& table);
+// The first chart of a form file; EReadError "<file>: ..." when it holds none or is malformed.
+ChartDocument LoadFormChart(const std::string& text, const std::string& fileName);
+// A CSV file (by its extension, or by content that is not form text) or a form file.
+ChartDocument LoadChartInput(const std::string& fileName);
+
+// Applies an XML state document ("Chart" root) to the chart; errors name the file.
+void ApplyState(ChartDocument& doc, const std::string& fileName);
+// Makes a chart type of that name (see ChartTypeNames) and attaches it to the chart.
+// NotBuiltError when that chart type is not part of this build.
+void SetChartType(ChartDocument& doc, const std::string& typeName);
+// True when the chart has a chart type attached.
+bool HasChartType(const ChartDocument& doc);
+
+// Draws the part at the size (the legend has its own size) and writes it in the format to
+// `fileName` (written directly: callers go through WriteFileAtomically).
+void WritePicture(ChartDocument& doc, ChartPart part, PictureFormat format, PictureSize size,
+                  const std::string& fileName);
+// The chart's state document.
+void WriteState(ChartDocument& doc, const std::string& fileName);
+
+}  // namespace vrx::cli

@@ -1,0 +1,180 @@
+#include "ChartTable.h"
+
+#include <csv.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "framework/core/Exceptions.h"
+
+namespace vrx::cli {
+
+namespace {
+
+// Offsets into the text arena are 32-bit; larger inputs are refused up front.
+constexpr size_t kMaxInputBytes = size_t{1} << 30;
+
+std::string Quoted(std::string_view s) {
+  constexpr size_t kShown = 40;
+  std::string out = "'";
+  out.append(s.substr(0, kShown));
+  if (s.size() > kShown) out += "...";
+  out += "'";
+  return out;
+}
+
+}  // namespace
+
+// Collects libcsv's field and record callbacks into a ChartTable, checking each row as it
+// ends. The first problem is kept; the caller stops feeding input once there is one.
+class CsvTableBuilder {
+ public:
+  explicit CsvTableBuilder(const std::string& sourceName) : source_(sourceName) {}
+
+  static void OnField(void* data, size_t length, void* self) {
+    static_cast<CsvTableBuilder*>(self)->Field(static_cast<const char*>(data), length);
+  }
+  static void OnRecord(int, void* self) { static_cast<CsvTableBuilder*>(self)->Record(); }
+
+  void SetLine(int line) { line_ = line; }
+  bool Failed() const { return !error_.empty(); }
+  const std::string& Error() const { return error_; }
+  void Fail(int line, const std::string& what) {
+    if (error_.empty()) error_ = source_ + ":" + std::to_string(line) + ": " + what;
+  }
+  bool SawHeader() const { return sawHeader_; }
+  ChartTable Take() { return std::move(table_); }
+
+ private:
+  void Field(const char* data, size_t length) {
+    if (Failed()) return;
+    std::string_view field(data == nullptr ? "" : data, data == nullptr ? 0 : length);
+    if (fieldIndex_ == 0) {
+      // A quoted first field may span lines: the record starts where the field did.
+      int newlines = 0;
+      for (char c : field) newlines += c == '\n';
+      recordLine_ = line_ - newlines;
+    }
+    if (!sawHeader_) {
+      if (fieldIndex_ == 0) {
+        table_.corner_ = std::string(field);
+      } else {
+        table_.seriesNames_.emplace_back(field);
+      }
+    } else if (fieldIndex_ == 0) {
+      table_.categories_.emplace_back(field);
+      table_.lines_.push_back(recordLine_);
+    } else if (fieldIndex_ <= table_.seriesNames_.size()) {
+      AddCell(field, fieldIndex_ - 1);
+    }
+    ++fieldIndex_;
+  }
+
+  void AddCell(std::string_view field, size_t series) {
+    ChartTable::CellData cell;
+    if (!field.empty()) {
+      const char* first = field.data();
+      const char* last = first + field.size();
+      // from_chars takes no leading '+'; a written plus sign is still a number.
+      if (*first == '+' && field.size() > 1 && first[1] != '-') ++first;
+      double value = 0.0;
+      auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+      if (ec == std::errc::result_out_of_range || (ec == std::errc() && end == last && !std::isfinite(value))) {
+        Fail(recordLine_, "column '" + table_.seriesNames_[series] + "': " + Quoted(field) +
+                              " is not a finite number");
+        return;
+      }
+      if (ec != std::errc() || end != last) {
+        Fail(recordLine_, "column '" + table_.seriesNames_[series] + "': " + Quoted(field) + " is not a number");
+        return;
+      }
+      cell.value = value;
+      cell.offset = static_cast<uint32_t>(table_.text_.size());
+      cell.length = static_cast<uint32_t>(field.size());
+      table_.text_.append(field);
+    }
+    table_.cells_.push_back(cell);
+  }
+
+  void Record() {
+    if (Failed()) return;
+    const size_t found = fieldIndex_ == 0 ? 0 : fieldIndex_ - 1;
+    fieldIndex_ = 0;
+    if (!sawHeader_) {
+      sawHeader_ = true;
+      if (table_.seriesNames_.empty()) Fail(recordLine_, "the header row names no series");
+      return;
+    }
+    const size_t expected = table_.seriesNames_.size();
+    if (found != expected) {
+      Fail(recordLine_, "expected " + std::to_string(expected) + (expected == 1 ? " value" : " values") +
+                            ", found " + std::to_string(found));
+    }
+  }
+
+  std::string source_;
+  ChartTable table_;
+  bool sawHeader_ = false;
+  size_t fieldIndex_ = 0;
+  int line_ = 1;        // the line being fed
+  int recordLine_ = 1;  // the line the current record starts on
+  std::string error_;
+};
+
+ChartTable ParseCsv(std::string_view text, const std::string& sourceName) {
+  if (text.size() > kMaxInputBytes) {
+    throw EReadError(sourceName + ": the file is too large (more than 1 GiB)");
+  }
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+
+  csv_parser parser;
+  if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) throw EOutOfResources("CSV: out of memory");
+  std::unique_ptr<csv_parser, void (*)(csv_parser*)> guard(&parser, csv_free);
+
+  CsvTableBuilder builder(sourceName);
+  // Fed a line at a time, so that each callback knows the line it is on.
+  int line = 1;
+  size_t pos = 0;
+  while (pos < text.size() && !builder.Failed()) {
+    size_t end = text.find('\n', pos);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    builder.SetLine(line);
+    const size_t length = end - pos;
+    if (csv_parse(&parser, text.data() + pos, length, CsvTableBuilder::OnField, CsvTableBuilder::OnRecord,
+                  &builder) != length) {
+      builder.Fail(line, csv_error(&parser) == CSV_EPARSE ? "malformed quoted field"
+                                                          : std::string(csv_strerror(csv_error(&parser))));
+    }
+    pos = end;
+    if (pos < text.size()) ++line;
+  }
+  if (!builder.Failed() && csv_fini(&parser, CsvTableBuilder::OnField, CsvTableBuilder::OnRecord, &builder) != 0) {
+    builder.Fail(line, "a quoted field is not closed");
+  }
+  if (builder.Failed()) throw EReadError(builder.Error());
+  if (!builder.SawHeader()) throw EReadError(sourceName + ": the file is empty (no header row)");
+  return builder.Take();
+}
+
+std::string ReadWholeFile(const std::string& fileName) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fileName.c_str(), "rb"), std::fclose);
+  if (!file) throw EFOpenError(fileName + ": cannot open: " + std::strerror(errno));
+  std::string bytes;
+  char buffer[1 << 16];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    bytes.append(buffer, n);
+    if (bytes.size() > kMaxInputBytes) throw EReadError(fileName + ": the file is too large (more than 1 GiB)");
+  }
+  if (std::ferror(file.get())) throw EReadError(fileName + ": cannot read: " + std::strerror(errno));
+  return bytes;
+}
+
+ChartTable ReadCsvFile(const std::string& fileName) { return ParseCsv(ReadWholeFile(fileName), fileName); }
+
+}  // namespace vrx::cli

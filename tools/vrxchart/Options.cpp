@@ -1,0 +1,93 @@
+#include "Options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+
+namespace vrx::cli {
+
+namespace {
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+std::optional<int> ParseSide(std::string_view s) {
+  if (s.empty() || s.size() > 6) return std::nullopt;
+  int value = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+PictureSize ParsePictureSize(std::string_view text) {
+  const size_t x = text.find_first_of("xX");
+  const auto fail = [&](const std::string& why) -> PictureSize {
+    throw UsageError("--size: '" + std::string(text) + "' " + why);
+  };
+  if (x == std::string_view::npos) return fail("is not WIDTHxHEIGHT (e.g. 800x600)");
+  const auto w = ParseSide(text.substr(0, x));
+  const auto h = ParseSide(text.substr(x + 1));
+  if (!w || !h) return fail("is not WIDTHxHEIGHT (e.g. 800x600)");
+  if (*w < 1 || *h < 1 || *w > kMaxPictureSide || *h > kMaxPictureSide) {
+    return fail("is out of range: each side must be 1 to " + std::to_string(kMaxPictureSide) + " pixels");
+  }
+  return {*w, *h};
+}
+
+PictureFormat PictureFormatOf(const std::string& fileName) {
+  const std::string ext = Lower(std::filesystem::path(fileName).extension().string());
+  if (ext == ".png") return PictureFormat::png;
+  if (ext == ".bmp") return PictureFormat::bmp;
+  if (ext == ".jpg" || ext == ".jpeg") return PictureFormat::jpeg;
+  throw UsageError("-o: '" + fileName + "': the extension picks the picture format: .png, .bmp, .jpg or .jpeg");
+}
+
+ChartPart ParseChartPart(std::string_view text) {
+  const std::string t = Lower(text);
+  if (t == "chart") return ChartPart::chart;
+  if (t == "plot") return ChartPart::plot;
+  if (t == "legend") return ChartPart::legend;
+  throw UsageError("--part: '" + std::string(text) + "' is not one of chart, plot, legend");
+}
+
+const std::vector<std::string>& ChartTypeNames() {
+  static const std::vector<std::string> names = {"line",     "column", "bar",    "area",     "spline", "column3d",
+                                                 "bar3d",    "area3d", "spline3d", "pie",    "doughnut"};
+  return names;
+}
+
+std::string ParseChartTypeName(std::string_view text) {
+  const std::string t = Lower(text);
+  for (const std::string& name : ChartTypeNames()) {
+    if (name == t) return name;
+  }
+  std::string list;
+  for (const std::string& name : ChartTypeNames()) list += (list.empty() ? "" : ", ") + name;
+  throw UsageError("--type: unknown chart type '" + std::string(text) + "'; known types: " + list);
+}
+
+bool HasCsvExtension(const std::string& fileName) {
+  return Lower(std::filesystem::path(fileName).extension().string()) == ".csv";
+}
+
+bool LooksLikeFormText(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  const size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos) return false;
+  text.remove_prefix(start);
+  for (std::string_view word : {std::string_view("object"), std::string_view("inherited")}) {
+    if (text.size() > word.size() && text.substr(0, word.size()) == word &&
+        std::isspace(static_cast<unsigned char>(text[word.size()]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace vrx::cli

@@ -1,0 +1,45 @@
+#pragma once
+// The program's argument values that need more than CLI11's own checks: picture size, chart
+// type names, picture format by file extension, and which part of the chart to draw.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vrx::cli {
+
+// A wrong argument (exit status 2), as opposed to bad input (exit status 1).
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct PictureSize {
+  int width = 800;
+  int height = 600;
+};
+constexpr int kMaxPictureSide = 16384;
+// "800x600" (also "800X600"): two positive whole numbers up to kMaxPictureSide. UsageError
+// otherwise.
+PictureSize ParsePictureSize(std::string_view text);
+
+enum class PictureFormat { png, bmp, jpeg };
+// From the file name's extension, case-insensitive: .png, .bmp, .jpg/.jpeg. UsageError otherwise.
+PictureFormat PictureFormatOf(const std::string& fileName);
+
+enum class ChartPart { chart, plot, legend };
+ChartPart ParseChartPart(std::string_view text);
+
+// The chart types the program knows by name, in the order the help lists them.
+const std::vector<std::string>& ChartTypeNames();
+// The name as listed (case-insensitive match); UsageError naming every known type otherwise.
+std::string ParseChartTypeName(std::string_view text);
+
+// True for a name ending in ".csv" (case-insensitive).
+bool HasCsvExtension(const std::string& fileName);
+// True when the text looks like a form file: its first word, after an optional byte order
+// mark and blanks, is "object" or "inherited".
+bool LooksLikeFormText(std::string_view text);
+
+}  // namespace vrx::cli
