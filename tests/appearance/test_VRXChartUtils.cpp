@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <vector>
 
 #include "AppearanceTestUtil.h"
@@ -167,6 +168,19 @@ TEST(Utils, DnutSliceFillsTheRingSegmentOnly) {
   EXPECT_GT(test::CountColorIn(bmp, clBlack), 0);
   EXPECT_EQ(c.Brush()->Style(), bsSolid);
   EXPECT_EQ(c.Brush()->Color(), clBlue);
+}
+
+TEST(Utils, SlicesSurviveNonFiniteAnglesAndHugeRectangles) {
+  TBitmap bmp = test::White(20, 20);
+  TCanvas& c = *bmp.Canvas();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  PieSlice(c, Rect(0, 0, 20, 20), nan, inf);
+  PieSlice(c, Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), 10, 1e300);
+  DnutSlice(c, Rect(0, 0, 20, 20), -inf, nan, 5);
+  DnutSlice(c, Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), 0, 90, INT_MAX);
+  DnutSlice(c, Rect(0, 0, 20, 20), 0, 90, INT_MIN);
+  SUCCEED();
 }
 
 // ---- Rectangle shadow ----
