@@ -196,6 +196,19 @@ TEST(ChartTest, PaintDrawsOnTheSurface) {
   EXPECT_EQ(shown.chart.Canvas()->Pixel(100, 20), clNavy);
 }
 
+TEST(ChartTest, DrawingAWindowlessChartIsHarmless) {
+  TVRXChart chart(nullptr);
+  TFillChartType type(nullptr);
+  chart.SetChartType(&type);
+  chart.Draw();  // its canvas has no surface yet: nothing to draw on
+  chart.SetIsLoadingData(false);
+  EXPECT_EQ(chart.PaintCount(), 0);
+  // A zero-sized bitmap gives an empty clip rectangle.
+  TBitmap empty;
+  chart.DrawTo(*empty.Canvas());
+  EXPECT_EQ(type.draws, 0);
+}
+
 TEST(ChartTest, ClearingTheLoadingFlagRepaintsAtOnce) {
   ShownChart shown;
   const int64_t before = shown.chart.PaintCount();
