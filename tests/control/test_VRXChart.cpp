@@ -139,10 +139,16 @@ TEST(ChartTest, KeptRenderingUntilSomethingMovesThePlot) {
   type.Touch();  // the chart type's own change
   s.Draw();
   EXPECT_EQ(type.draws, 3);
+  s.chart.Legend()->SetFont(s.chart.Legend()->Font());  // marks the legend: the plot may move
+  s.Draw();
+  EXPECT_EQ(type.draws, 4);
+  s.chart.Legend()->SetIconSize(9);  // repaints without moving the plot
+  s.Draw();
+  EXPECT_EQ(type.draws, 4);
   s.chart.SetDataChanged();
   EXPECT_TRUE(s.chart.Data()->IsChanged());
   s.Draw();
-  EXPECT_EQ(type.draws, 4);
+  EXPECT_EQ(type.draws, 5);
   EXPECT_FALSE(s.chart.Data()->IsChanged());
   EXPECT_FALSE(s.chart.TitleBox()->IsChanged());
   EXPECT_FALSE(s.chart.Background()->IsChanged());
