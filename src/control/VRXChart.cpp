@@ -62,7 +62,15 @@ TVRXChart::~TVRXChart() {
 }
 
 void TVRXChart::SetLegend(const TVRXChartLegend* value) { legend_->Assign(value); }
-void TVRXChart::SetChartArea(const TVRXChartArea* value) { chartArea_->Assign(value); }
+void TVRXChart::SetChartArea(const TVRXChartArea* value) {
+  // The copy may bring another chart type's reference: listen for that one's removal instead.
+  TVRXChartCTAbstract* const before = ChartType();
+  chartArea_->Assign(value);
+  TVRXChartCTAbstract* const after = ChartType();
+  if (after == before) return;
+  if (before != nullptr) RemoveFreeNotification(before);
+  if (after != nullptr) FreeNotification(after);
+}
 void TVRXChart::SetBackground(const TVRXChartBackground* value) { background_->Assign(value); }
 void TVRXChart::SetTitleBox(const TVRXChartTitleBox* value) { titleBox_->Assign(value); }
 void TVRXChart::SetSeriesObjects(const TVRXChartSeriesColl* value) { seriesObjects_->Assign(value); }

@@ -108,7 +108,8 @@ void TVRXChartArea::SetBackground(const TVRXChartBackground* value) {
 
 void TVRXChartArea::DetachChartType() {
   if (chartType_ == nullptr) return;
-  chartType_->ClearAttachment();
+  // A reference copied from another area (Assign) is attached there, not here.
+  if (chartType_->ChartArea() == this) chartType_->ClearAttachment();
   chartType_ = nullptr;
 }
 
@@ -256,7 +257,13 @@ void TVRXChartArea::Assign(const TPersistent* source) {
     marginBottom_ = other->marginBottom_;
     marginRight_ = other->marginRight_;
     background_->Assign(other->background_.get());
-    chartType_ = other->chartType_;
+    // The reference is copied as it is, nothing is attached; a chart type attached here
+    // before is detached, so that its destruction cannot later clear the copied reference.
+    if (other->chartType_ != chartType_) {
+      TVRXChartCTAbstract* const copied = other->chartType_;
+      Attach(nullptr);
+      chartType_ = copied;
+    }
     majorGridVertical_ = other->majorGridVertical_;
     majorGridHorizontal_ = other->majorGridHorizontal_;
     majorGridLineVertical_->Assign(other->majorGridLineVertical_.get());

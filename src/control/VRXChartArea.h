@@ -98,9 +98,9 @@ class TVRXChartArea : public TVRXChartPersistent {
   // changed since the last one.
   void DrawChart(TCanvas& canvas, const TRect& r, TVRXChartData* data);
 
-  // From another chart area: margins, background, the chart-type reference as it is, grid
-  // switches and lines, axes, the stored-only values and the shadow settings. No mark, no
-  // repaint.
+  // From another chart area: margins, background, the chart-type reference as it is (nothing
+  // attached; a chart type attached here before is detached), grid switches and lines, axes,
+  // the stored-only values and the shadow settings. No mark, no repaint.
   void Assign(const TPersistent* source) override;
   void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix);
   // Reads the values straight into the fields, then makes a new chart type of the recorded

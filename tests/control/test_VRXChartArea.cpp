@@ -251,6 +251,28 @@ TEST(ChartAreaTest, AssignCopiesTheListedValuesWithoutMarking) {
   EXPECT_EQ(type.ChartArea(), &src);
 }
 
+// A chart whose area copied another chart's chart type hears of that chart type's
+// destruction; the chart type it had before is detached and can go without effect.
+TEST(ChartAreaTest, CopiedChartTypeReferenceNeverDangles) {
+  TVRXChart a(nullptr);
+  TVRXChart b(nullptr);
+  auto shared = std::make_unique<TFillChartType>(nullptr);
+  auto own = std::make_unique<TFillChartType>(nullptr);
+  a.SetChartType(shared.get());
+  b.SetChartType(own.get());
+  b.SetChartArea(a.ChartArea());
+  EXPECT_EQ(b.ChartType(), shared.get());
+  EXPECT_EQ(shared->ChartArea(), a.ChartArea());  // still attached to the first chart only
+  EXPECT_EQ(own->ChartArea(), nullptr);
+  own.reset();
+  EXPECT_EQ(b.ChartType(), shared.get());
+  shared.reset();
+  EXPECT_EQ(a.ChartType(), nullptr);
+  EXPECT_EQ(b.ChartType(), nullptr);
+  TBitmap bmp(100, 100);
+  b.DrawTo(*bmp.Canvas());
+}
+
 TEST(ChartAreaTest, StateDocumentRoundTrip) {
   TVRXChartArea src(nullptr);
   src.SetMarginLeft(21);
