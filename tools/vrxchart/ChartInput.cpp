@@ -127,6 +127,8 @@ std::unique_ptr<TBitmap> DrawPart(ChartDocument& doc, ChartPart part, PictureSiz
 ChartDocument BuildChart(const ChartTable& table) {
   ChartDocument doc;
   doc.root = std::make_unique<TComponent>(nullptr);
+  // Named, so that the chart's references to its series can be written as form text.
+  doc.root->SetName("Form1");
   auto* chart = new TVRXChart(doc.root.get());
   chart->SetName("Chart1");
   doc.chart = chart;
@@ -144,7 +146,8 @@ ChartDocument BuildChart(const ChartTable& table) {
     values->SetCount(rows);
     labels->SetCount(rows);
     for (int r = 0; r < rows; ++r) {
-      if (table.HasValue(r, s)) values->SetValues(r, Variant(table.Value(r, s)));
+      // An empty cell is an empty value (SetCount filled the list with the kind's default).
+      values->SetValues(r, table.HasValue(r, s) ? Variant(table.Value(r, s)) : Variant());
       labels->SetValues(r, Variant(table.Categories()[static_cast<size_t>(r)]));
     }
     TVRXChartSeriesCollectionItem* entry = chart->SeriesObjects()->Add();

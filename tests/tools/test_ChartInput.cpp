@@ -1,0 +1,168 @@
+// From the program's inputs to a chart: the series a CSV table makes, a form file's first
+// chart, state documents, and the program run in-process for what draws without a renderer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "App.h"
+#include "appearance/VRXChartLine.h"
+#include "ChartInput.h"
+#include "control/VRXChart.h"
+#include "control/VRXChartTitleBox.h"
+#include "data/VRXChartSeries.h"
+#include "data/VRXChartSeriesCollection.h"
+#include "data/VRXChartSource.h"
+#include "data/VRXChartValues.h"
+#include "data/VRXChartValuesBase.h"
+#include "framework/core/Exceptions.h"
+#include "framework/streaming/FormStream.h"
+#include "support/TestSupport.h"
+
+namespace vrx::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+TVRXChartValuesBase* List(TVRXChart* chart, int entry, const char* name) {
+  return chart->SeriesObjects()->Items(entry)->Series()->ChartValuesCollection()->ValuesByName(name);
+}
+
+TEST(BuildChart, OneSeriesPerColumnWithValuesAndCategoryLabels) {
+  const ChartTable table = ParseCsv("Month,North,South\nJan,1.5,\nFeb,-2,4\n", "t.csv");
+  ChartDocument doc = BuildChart(table);
+  TVRXChart* chart = doc.chart;
+  ASSERT_EQ(chart->SeriesObjects()->Count(), 2);
+  EXPECT_EQ(chart->SeriesObjects()->Items(0)->Series()->SeriesName(), "North");
+  EXPECT_EQ(chart->SeriesObjects()->Items(1)->Series()->SeriesName(), "South");
+  struct Cell {
+    int entry, row;
+    bool empty;
+    double value;
+  };
+  for (const Cell& c : {Cell{0, 0, false, 1.5}, Cell{0, 1, false, -2}, Cell{1, 0, true, 0}, Cell{1, 1, false, 4}}) {
+    auto* list = dynamic_cast<TVRXChartValues*>(List(chart, c.entry, kXValuesName));
+    ASSERT_NE(list, nullptr);
+    const Variant v = list->Values()[static_cast<size_t>(c.row)];
+    EXPECT_EQ(v.IsEmpty(), c.empty) << c.entry << "," << c.row;
+    if (!c.empty) {
+      EXPECT_DOUBLE_EQ(v.ToDouble(), c.value);
+    }
+  }
+  for (int e = 0; e < 2; ++e) {
+    TVRXChartValuesBase* labels = List(chart, e, kXLabelsName);
+    ASSERT_EQ(labels->Count(), 2);
+    EXPECT_EQ(labels->GetValues(0).ToString(), "Jan");
+    EXPECT_EQ(labels->GetValues(1).ToString(), "Feb");
+  }
+  // Distinct series colours.
+  EXPECT_NE(chart->SeriesObjects()->Items(0)->Line()->Color(), chart->SeriesObjects()->Items(1)->Line()->Color());
+}
+
+TEST(BuildChart, HeaderOnlyGivesSeriesWithoutValues) {
+  ChartDocument doc = BuildChart(ParseCsv("M,A,B\n", "t.csv"));
+  ASSERT_EQ(doc.chart->SeriesObjects()->Count(), 2);
+  EXPECT_EQ(doc.chart->SeriesObjects()->Items(0)->Series()->GetCount(), 0);
+}
+
+TEST(FormInput, FirstChartOfTheFormAndErrorsNamingTheFile) {
+  ChartDocument made = BuildChart(ParseCsv("M,A\nJan,3\n", "t.csv"));
+  made.chart->TitleBox()->SetText("From a form");
+  const std::string text = WriteComponentToText(*made.root);
+  ChartDocument read = LoadFormChart(text, "chart.vfm");
+  ASSERT_NE(read.chart, nullptr);
+  EXPECT_EQ(read.chart->TitleBox()->Text(), "From a form");
+  ASSERT_EQ(read.chart->SeriesObjects()->Count(), 1);
+  ASSERT_NE(read.chart->SeriesObjects()->Items(0)->Series(), nullptr);
+  EXPECT_DOUBLE_EQ(List(read.chart, 0, kXValuesName)->GetValues(0).ToDouble(), 3);
+
+  try {
+    LoadFormChart("object Chart1: TVRXChart\n  Bogus = 1\nend\n", "chart.vfm");
+    FAIL() << "accepted";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("chart.vfm: ", 0), 0u) << e.what();
+  }
+}
+
+// The program run in-process, on files in a folder of its own.
+class RunCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(test::OutputPath("cli")) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    csv_ = (dir_ / "sales.csv").string();
+    std::ofstream(csv_) << "Month,North,South\nJan,1,2\nFeb,3,4\n";
+  }
+  int Run(std::vector<std::string> args) {
+    args.insert(args.begin(), "vrxchart");
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    out_.str("");
+    err_.str("");
+    return cli::Run(static_cast<int>(argv.size()), argv.data(), out_, err_);
+  }
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path dir_;
+  std::string csv_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(RunCli, StateDocumentCarriesTheTitleAndAppliesToAnotherChart) {
+  ASSERT_EQ(Run({"state", csv_, "-o", Path("look.xml"), "--title", "Sales"}), 0) << err_.str();
+  ChartDocument doc = BuildChart(ParseCsv("M,A\nJan,1\n", "t.csv"));
+  ApplyState(doc, Path("look.xml"));
+  EXPECT_EQ(doc.chart->TitleBox()->Text(), "Sales");
+}
+
+TEST_F(RunCli, BadStateDocumentIsBadInputNamingIt) {
+  std::ofstream(Path("look.xml")) << "<Chart><unclosed></Chart>";
+  EXPECT_EQ(Run({"render", csv_, "-o", Path("legend.png"), "--part", "legend", "--state", Path("look.xml")}), 1);
+  EXPECT_NE(err_.str().find(Path("look.xml")), std::string::npos) << err_.str();
+  EXPECT_EQ(Files(), (std::vector<std::string>{"look.xml", "sales.csv"}));
+}
+
+TEST_F(RunCli, LegendPictureInEveryFormat) {
+  for (const char* name : {"legend.png", "legend.bmp", "legend.jpg"}) {
+    ASSERT_EQ(Run({"render", csv_, "-o", Path(name), "--part", "legend"}), 0) << name << ": " << err_.str();
+    EXPECT_GT(fs::file_size(Path(name)), 0u) << name;
+  }
+  std::ifstream png(Path("legend.png"), std::ios::binary);
+  char sig[8] = {};
+  png.read(sig, 8);
+  EXPECT_EQ(std::string(sig, 8), "\x89PNG\r\n\x1a\n");
+}
+
+TEST_F(RunCli, ErrorsAndExitStatus) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  const std::string out = Path("out.png");
+  const Case cases[] = {
+      {{"render", Path("none.csv"), "-o", out}, 1, Path("none.csv") + ": cannot open"},
+      {{"render", csv_, "-o", out, "--type", "radar"}, 2, "unknown chart type 'radar'; known types: line, column"},
+      {{"render", csv_, "-o", out, "--size", "0x10"}, 2, "--size: '0x10'"},
+      {{"render", csv_, "-o", Path("out.gif")}, 2, ".png, .bmp, .jpg or .jpeg"},
+      {{"render", csv_, "-o", out, "--part", "axis"}, 2, "--part: 'axis'"},
+      {{"render", csv_}, 2, "-o"},
+      {{"render", csv_, "-o", Path("no-dir/out.png"), "--part", "legend"}, 1, "cannot create a file in"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), c.status) << c.args[1];
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+  }
+  EXPECT_EQ(Files(), std::vector<std::string>{"sales.csv"});
+}
+
+}  // namespace
+}  // namespace vrx::cli
