@@ -1,0 +1,290 @@
+#include "charttypes/VRXChartCTAreaLine.h"
+
+#include <vector>
+
+#include "appearance/VRXChartBackground.h"
+#include "appearance/VRXChartLabel.h"
+#include "appearance/VRXChartLine.h"
+#include "appearance/VRXChartMarker.h"
+#include "axes/VRXChartAxis.h"
+#include "data/VRXChartData.h"
+#include "framework/core/Math.h"
+#include "framework/core/SysUtils.h"
+#include "framework/graphics/Brush.h"
+#include "framework/graphics/Canvas.h"
+#include "framework/streaming/Published.h"
+
+namespace vrx {
+
+VRX_PUBLISHED(TVRXChartCTArea2D, TVRXChartCTAbstract) {
+  using T = TVRXChartCTArea2D;
+  p.Prop("YLine", &T::YLine);
+  p.Prop("XLine", &T::XLine);
+  p.Prop("LabelsXDeviation", &T::LabelsXDeviation, &T::SetLabelsXDeviation, 0);
+  p.Prop("LabelsYDeviation", &T::LabelsYDeviation, &T::SetLabelsYDeviation, 0);
+  p.Prop("LabelsMargin", &T::LabelsMargin, &T::SetLabelsMargin, 4);
+  p.Prop("ShowAreaLabels", &T::ShowAreaLabels, &T::SetShowAreaLabels, true);
+  p.Prop("AreaLabels", &T::AreaLabels);
+  p.Prop("AreaTransparency", &T::AreaTransparency, &T::SetAreaTransparency, 150);
+  p.Prop("AreaStacked", &T::AreaStacked, &T::SetAreaStacked, false);
+}
+
+VRX_PUBLISHED(TVRXChartCTAreaLine, TVRXChartCTArea2D) {}
+
+namespace {
+
+[[maybe_unused]] const bool kAreaLineMaker =
+    RegisterChartTypeMaker(ChartAreaLineID, [] { return std::make_unique<TVRXChartCTAreaLine>(nullptr); });
+
+// The size of the label markers; the label's top stands Round(5 * 1.5) = 8 above the point.
+constexpr int kLabelMarkerSize = 5;
+constexpr int kLabelMarkerRise = 8;
+// The label's centre stands this far right of the marker, besides margin and deviation.
+constexpr int kLabelGap = 25;
+
+// A table value as the areas count it: the empty-cell marker stands for 0.
+double AreaValue(const TVRXChartData& data, int col, int row) {
+  const double v = data.GetTableValue(col, row);
+  return v == static_cast<double>(EmptyID) ? 0.0 : v;
+}
+
+int PixelY(int bottom, const TVRXChartYAxis& axis, int height, double value) {
+  return SaturatingSub(bottom, axis.CalcPosFromBottom(height, value));
+}
+
+}  // namespace
+
+// ---- TVRXChartCTArea2D ----
+
+TVRXChartCTArea2D::TVRXChartCTArea2D(TComponent* owner) : TVRXChartCTAbstract(owner) {
+  areaLabels_ = std::make_unique<TVRXChartLabel>(owner);
+  yLine_ = std::make_unique<TVRXChartLine>(owner);
+  xLine_ = std::make_unique<TVRXChartLine>(owner);
+}
+
+TVRXChartCTArea2D::~TVRXChartCTArea2D() {
+  NotifyDestroying();
+  areaLabels_.reset();
+  yLine_.reset();
+  xLine_.reset();
+}
+
+void TVRXChartCTArea2D::Touch() {
+  SetChangedFlag(true);
+  HighestOwnerRepaint();
+}
+
+void TVRXChartCTArea2D::SetYLine(const TVRXChartLine* value) {
+  if (value == yLine_.get()) return;
+  yLine_->Assign(value);
+  Touch();
+}
+
+void TVRXChartCTArea2D::SetXLine(const TVRXChartLine* value) {
+  if (value == xLine_.get()) return;
+  xLine_->Assign(value);
+  Touch();
+}
+
+void TVRXChartCTArea2D::SetLabelsXDeviation(int value) {
+  labelsXDeviation_ = value;
+  Touch();
+}
+
+void TVRXChartCTArea2D::SetLabelsYDeviation(int value) {
+  labelsYDeviation_ = value;
+  Touch();
+}
+
+void TVRXChartCTArea2D::SetLabelsMargin(int value) {
+  labelsMargin_ = value;
+  Touch();
+}
+
+void TVRXChartCTArea2D::SetShowAreaLabels(bool value) {
+  showAreaLabels_ = value;
+  Touch();
+}
+
+void TVRXChartCTArea2D::SetAreaLabels(const TVRXChartLabel* value) {
+  areaLabels_->Assign(value);
+  Touch();
+}
+
+void TVRXChartCTArea2D::SetAreaTransparency(uint8_t value) {
+  areaTransparency_ = value;
+  Touch();
+}
+
+void TVRXChartCTArea2D::SetAreaStacked(bool value) {
+  areaStacked_ = value;
+  Touch();
+}
+
+bool TVRXChartCTArea2D::IsChanged() {
+  // Each object is asked, so that composite objects fold their own parts' flags in.
+  const bool labels = areaLabels_->IsChanged();
+  const bool y = yLine_->IsChanged();
+  const bool x = xLine_->IsChanged();
+  if (labels || y || x) SetChangedFlag(true);
+  return ChangedFlag();
+}
+
+void TVRXChartCTArea2D::NoChanged() {
+  SetChangedFlag(false);
+  areaLabels_->NoChanged();
+  yLine_->NoChanged();
+  xLine_->NoChanged();
+}
+
+void TVRXChartCTArea2D::ResetMainOwner(TPersistent* mainOwner) {
+  TVRXChartCTAbstract::ResetMainOwner(mainOwner);
+  areaLabels_->ResetOwner(mainOwner);
+  yLine_->ResetOwner(mainOwner);
+  xLine_->ResetOwner(mainOwner);
+}
+
+void TVRXChartCTArea2D::AssignArea(const TVRXChartCTArea2D& source) {
+  areaLabels_->Assign(source.areaLabels_.get());
+  showAreaLabels_ = source.showAreaLabels_;
+  SetAreaTransparency(source.areaTransparency_);
+  labelsYDeviation_ = source.labelsYDeviation_;
+  labelsXDeviation_ = source.labelsXDeviation_;
+  labelsMargin_ = source.labelsMargin_;
+  areaStacked_ = source.areaStacked_;
+  yLine_->Assign(source.yLine_.get());
+  xLine_->Assign(source.xLine_.get());
+}
+
+int TVRXChartCTArea2D::CategoryX(int left, int width, int j, int c) {
+  if (c < 2) return left;
+  // (1 / (C - 1)) * j * W in floating point, then truncated: the frame's grid places.
+  return SaturatingAdd(left, TruncToInt(1.0 / (c - 1) * j * width));
+}
+
+void TVRXChartCTArea2D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
+                                      int bottom, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
+  DrawAreas(canvas, data, left, right, top, bottom, yAxis, false);
+}
+
+void TVRXChartCTArea2D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
+                                             int bottom, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
+  DrawAreas(canvas, data, left, right, top, bottom, yAxis, true);
+}
+
+void TVRXChartCTArea2D::DrawAreas(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
+                                  TVRXChartYAxis* yAxis, bool stacked) {
+  if (data == nullptr || yAxis == nullptr) return;
+  const int c = data->GetColCount();
+  const int r = data->GetRowCount();
+  if (c < 2 || r <= 0) return;
+  TVRXChartMarker marker(nullptr);  // the label marker; its colour stays black
+  const int height = SaturatingSub(bottom, top);
+  const int width = SaturatingSub(right, left);
+  const int baseY = PixelY(bottom, *yAxis, height, 0.0);
+  std::vector<double> sums;
+  if (stacked) {
+    sums.assign(static_cast<size_t>(c), 0.0);
+    for (int i = 0; i < r; ++i)
+      for (int j = 0; j < c; ++j) sums[static_cast<size_t>(j)] += AreaValue(*data, j, i);
+  }
+  std::vector<TPoint> points(static_cast<size_t>(c));
+  for (int i = 0; i < r; ++i) {
+    if (const TVRXChartLine* line = data->GetRowsLines(i)) line->SetupCanvasPen(canvas.Pen());
+    canvas.Brush()->SetStyle(bsSolid);
+    if (const TVRXChartBackground* fill = data->GetRowFill(i)) canvas.Brush()->SetColor(fill->SolidColor());
+    for (int j = 0; j < c; ++j) {
+      const size_t k = static_cast<size_t>(j);
+      const double v = AreaValue(*data, j, i);
+      points[k] = TPoint{CategoryX(left, width, j, c), PixelY(bottom, *yAxis, height, stacked ? sums[k] : v)};
+      if (stacked) sums[k] -= v;  // what the next series reaches up to
+    }
+    DrawSeriesArea(canvas, points, left, right, baseY);
+    if (showAreaLabels_)
+      for (int j = 0; j < c; ++j) DrawAreaLabel(canvas, marker, data, i, j, points[static_cast<size_t>(j)]);
+  }
+}
+
+void TVRXChartCTArea2D::DrawAreaLabel(TCanvas& canvas, TVRXChartMarker& marker, TVRXChartData* data, int row,
+                                      int col, TPoint p) {
+  // The series' ordinal picks the symbol: square for the first, then triangle, circle, ...;
+  // from the ninth series on there is no symbol left and the label stands alone.
+  const int style = row + 2;
+  if (style <= cmtSevenPointStar) {
+    marker.SetSize(kLabelMarkerSize);
+    marker.SetStyle(static_cast<TVRXChartMarkerTypes>(style));
+    marker.Draw(canvas, SaturatingAdd(p.X, labelsMargin_), p.Y);
+  }
+  const std::string text = data->GetRowsNames(row) + ": " + FloatToStr(data->GetTableValue(col, row));
+  const int x = ClampToInt(int64_t{p.X} + labelsMargin_ + labelsXDeviation_ + kLabelMarkerSize + kLabelGap);
+  const int y = ClampToInt(int64_t{p.Y} + labelsYDeviation_ - kLabelMarkerRise);
+  areaLabels_->Draw(canvas, text, x, y, claLeftTop, clcHorizontal);
+}
+
+void TVRXChartCTArea2D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) {
+  TVRXChartCTAbstract::Draw(bitmap, rect, data, owner);
+  if (data != nullptr) data->SetHighestForStacked(areaStacked_);
+  // TODO frame
+}
+
+void TVRXChartCTArea2D::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {
+  WriteIntProp(node, xmltag::kChartType, TypeID());
+  const IVRXXmlNode e = AddObjectElement(node, Tag(), suffix);
+  areaLabels_->SaveStateToXML(e, "");
+  WriteIntProp(e, "AreaTransparency", areaTransparency_);
+  WriteBoolProp(e, "ShowAreaLabels", showAreaLabels_);
+  WriteIntProp(e, "LabelsYDeviation", labelsYDeviation_);
+  WriteIntProp(e, "LabelsXDeviation", labelsXDeviation_);
+  WriteIntProp(e, "LabelsMargin", labelsMargin_);
+  // The stacking switch goes through the variant attribute as a boolean value.
+  WriteVariantProp(e, "AreaStacked", Variant(areaStacked_));
+}
+
+void TVRXChartCTArea2D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
+  const IVRXXmlNode e = FindObjectElement(node, Tag(), suffix);
+  areaLabels_->LoadStateFromXML(e, "");
+  areaTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "AreaTransparency") & 0xFF);
+  showAreaLabels_ = ReadBoolProp(e, "ShowAreaLabels");
+  labelsYDeviation_ = ReadIntProp(e, "LabelsYDeviation");
+  labelsXDeviation_ = ReadIntProp(e, "LabelsXDeviation");
+  labelsMargin_ = ReadIntProp(e, "LabelsMargin");
+  areaStacked_ = ReadVariantProp(e, "AreaStacked").ToBoolean();
+}
+
+// ---- TVRXChartCTAreaLine ----
+
+TVRXChartCTAreaLine::TVRXChartCTAreaLine(TComponent* owner) : TVRXChartCTArea2D(owner) {}
+
+TVRXChartCTAreaLine::~TVRXChartCTAreaLine() { NotifyDestroying(); }
+
+void TVRXChartCTAreaLine::Assign(const TPersistent* source) {
+  if (const auto* src = dynamic_cast<const TVRXChartCTAreaLine*>(source)) {
+    AssignArea(*src);
+    return;
+  }
+  TVRXChartCTArea2D::Assign(source);
+}
+
+void TVRXChartCTAreaLine::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
+                                        int bottom, TVRXChartYAxis* yAxis, bool showMarkers) {
+  if (data != nullptr) data->SetHighestForStacked(false);
+  TVRXChartCTArea2D::DrawAreaLines(canvas, data, left, right, top, bottom, yAxis, showMarkers);
+}
+
+void TVRXChartCTAreaLine::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
+                                               int bottom, TVRXChartYAxis* yAxis, bool showMarkers) {
+  if (data != nullptr) data->SetHighestForStacked(true);
+  TVRXChartCTArea2D::DrawAreaLinesStacked(canvas, data, left, right, top, bottom, yAxis, showMarkers);
+}
+
+void TVRXChartCTAreaLine::DrawSeriesArea(TCanvas& canvas, std::span<const TPoint> points, int left, int right,
+                                         int baseY) {
+  // Closed along the zero line at the plot's edges (the last category's truncated X may stand
+  // a pixel short of the right edge).
+  std::vector<TPoint> polygon(points.begin(), points.end());
+  polygon.push_back(TPoint{right, baseY});
+  polygon.push_back(TPoint{left, baseY});
+  canvas.Polygon(polygon);
+}
+
+}  // namespace vrx
