@@ -227,8 +227,8 @@ void TVRXChartArea::DrawChart(TCanvas& canvas, const TRect& r, TVRXChartData* da
     const TRect clip = canvas.ClipRect();
     TBitmap shade(clip.Width(), clip.Height());
     shade.Canvas()->CopyRect(Rect(0, 0, clip.Width(), clip.Height()), canvas, clip);
-    DrawRectangleShadow(plotX - clip.Left, plotY - clip.Top, plotW, plotH, shade, shadowColor_, shadowDepth_,
-                        shadowTransparency_, shadow_);
+    DrawRectangleShadow(SaturatingSub(plotX, clip.Left), SaturatingSub(plotY, clip.Top), plotW, plotH, shade,
+                        shadowColor_, shadowDepth_, shadowTransparency_, shadow_);
     canvas.CopyRect(clip, *shade.Canvas(), Rect(0, 0, clip.Width(), clip.Height()));
   }
   // 16.
