@@ -63,13 +63,14 @@ inline __m128i ScaleBytes(__m128i m, __m128i k) {
   return _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(m, z), k), _mm_mulhi_epu16(_mm_unpackhi_epi8(m, z), k));
 }
 
-// Per byte: q + ((p − q)·keep) div 255 with the quotient truncated toward zero, as
-// q + ((p ∸ q)·keep) div 255 − ((q ∸ p)·keep) div 255 (∸: subtraction floored at 0; one of the
-// two is 0). The result lies between p and q, so the byte sums cannot wrap.
+// Per byte: q + ((p − q)·keep) div 255 with the quotient truncated toward zero: the magnitude
+// |p − q| (one of the two floored differences is 0) is scaled, then added to q or taken from it.
+// The result lies between p and q, so the byte sums cannot wrap.
 inline __m128i Blend8(__m128i p, __m128i q, __m128i k) {
-  const __m128i up = ScaleBytes(_mm_subs_epu8(p, q), k);
-  const __m128i down = ScaleBytes(_mm_subs_epu8(q, p), k);
-  return _mm_sub_epi8(_mm_add_epi8(q, up), down);
+  const __m128i up = _mm_subs_epu8(p, q);
+  const __m128i scaled = ScaleBytes(_mm_or_si128(up, _mm_subs_epu8(q, p)), k);
+  const __m128i below = _mm_cmpeq_epi8(up, _mm_setzero_si128());  // p <= q: subtract
+  return _mm_sub_epi8(_mm_add_epi8(q, _mm_xor_si128(scaled, below)), below);
 }
 
 inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
@@ -79,19 +80,18 @@ inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
 // For sixteen 24-bit pixels in 48 bytes (three vectors): 0xFF on the three bytes of each pixel
 // whose blue, green and red agree in both renderings, 0 elsewhere. Pixel boundaries fall at a
 // different place in each vector, so the bytes of a pixel are gathered across vectors.
-// Returns false when no pixel agrees. Inside a picture and on plain background (every byte
-// differs between white and black) the pixels need not be told apart.
-inline bool PixelMask48(const uint8_t* w, const uint8_t* b, __m128i m[3]) {
+enum MaskKind { kNoPixel, kAllPixels, kSomePixels };
+
+// Inside a picture and on plain background (every byte differs between white and black) the
+// pixels need not be told apart; m is filled for kSomePixels only.
+inline MaskKind PixelMask48(const uint8_t* w, const uint8_t* b, __m128i m[3]) {
   const __m128i* wv = reinterpret_cast<const __m128i*>(w);
   const __m128i* bv = reinterpret_cast<const __m128i*>(b);
   const __m128i e0 = _mm_cmpeq_epi8(_mm_loadu_si128(wv), _mm_loadu_si128(bv));
   const __m128i e1 = _mm_cmpeq_epi8(_mm_loadu_si128(wv + 1), _mm_loadu_si128(bv + 1));
   const __m128i e2 = _mm_cmpeq_epi8(_mm_loadu_si128(wv + 2), _mm_loadu_si128(bv + 2));
-  if (_mm_movemask_epi8(_mm_or_si128(e0, _mm_or_si128(e1, e2))) == 0) return false;
-  if (_mm_movemask_epi8(_mm_and_si128(e0, _mm_and_si128(e1, e2))) == 0xFFFF) {
-    m[0] = m[1] = m[2] = e0;
-    return true;
-  }
+  if (_mm_movemask_epi8(_mm_or_si128(e0, _mm_or_si128(e1, e2))) == 0) return kNoPixel;
+  if (_mm_movemask_epi8(_mm_and_si128(e0, _mm_and_si128(e1, e2))) == 0xFFFF) return kAllPixels;
   // Byte i and the two after it (over the 48 bytes).
   const __m128i a0 = _mm_and_si128(e0, _mm_and_si128(_mm_or_si128(_mm_srli_si128(e0, 1), _mm_slli_si128(e1, 15)),
                                                      _mm_or_si128(_mm_srli_si128(e0, 2), _mm_slli_si128(e1, 14))));
@@ -108,7 +108,7 @@ inline bool PixelMask48(const uint8_t* w, const uint8_t* b, __m128i m[3]) {
                       _mm_or_si128(_mm_srli_si128(f0, 15), _mm_srli_si128(f0, 14)));
   m[2] = _mm_or_si128(_mm_or_si128(f2, _mm_or_si128(_mm_slli_si128(f2, 1), _mm_slli_si128(f2, 2))),
                       _mm_or_si128(_mm_srli_si128(f1, 15), _mm_srli_si128(f1, 14)));
-  return _mm_movemask_epi8(_mm_or_si128(m[0], _mm_or_si128(m[1], m[2]))) != 0;
+  return _mm_movemask_epi8(_mm_or_si128(m[0], _mm_or_si128(m[1], m[2]))) != 0 ? kSomePixels : kNoPixel;
 }
 
 // A fixed covering colour laid out as blue, green, red (24-bit rows: five pixels and one spare
@@ -275,12 +275,15 @@ void DrawTransparency(TBitmap& dest, TBitmap& white, TBitmap& black, bool shadow
     // read, which is what depth 0 (shadow and picture on one pixel) needs.
     for (; x + 16 <= cols; x += 16) {
       __m128i m[3];
-      if (!simd::PixelMask48(w + 3 * x, b + 3 * x, m)) continue;
+      const simd::MaskKind kind = simd::PixelMask48(w + 3 * x, b + 3 * x, m);
+      if (kind == simd::kNoPixel) continue;
+      const bool all = kind == simd::kAllPixels;
       if (x + 16 <= shadowCols) {
         __m128i* sp = reinterpret_cast<__m128i*>(s + 3 * x);
         for (int k = 0; k < 3; ++k) {
           const __m128i sv = _mm_loadu_si128(sp + k);
-          _mm_storeu_si128(sp + k, simd::Select(m[k], shadeV[k].Blend(sv), sv));
+          const __m128i nv = shadeV[k].Blend(sv);
+          _mm_storeu_si128(sp + k, all ? nv : simd::Select(m[k], nv, sv));
         }
       } else {
         for (int px = x; px < shadowCols; ++px) {
@@ -292,9 +295,14 @@ void DrawTransparency(TBitmap& dest, TBitmap& white, TBitmap& black, bool shadow
       __m128i* dp = reinterpret_cast<__m128i*>(d + 3 * x);
       const __m128i* wp = reinterpret_cast<const __m128i*>(w + 3 * x);
       for (int k = 0; k < 3; ++k) {
-        const __m128i dv = _mm_loadu_si128(dp + k);
         const __m128i wv = _mm_loadu_si128(wp + k);
-        _mm_storeu_si128(dp + k, simd::Select(m[k], copy ? wv : simd::Blend8(dv, wv, pictureKeep), dv));
+        if (all && copy) {
+          _mm_storeu_si128(dp + k, wv);
+          continue;
+        }
+        const __m128i dv = _mm_loadu_si128(dp + k);
+        const __m128i nv = copy ? wv : simd::Blend8(dv, wv, pictureKeep);
+        _mm_storeu_si128(dp + k, all ? nv : simd::Select(m[k], nv, dv));
       }
     }
 #endif
