@@ -277,8 +277,8 @@ TEST(SolidExtrude, ShadedWhiteFacesAndTheBrushLeftBehind) {
   EXPECT_EQ(c.Pixel(44, 24), rgb(127, 127, 127));  // top side, from (30, 20)-(50, 35)
   EXPECT_EQ(c.Pixel(54, 38), rgb(127, 127, 127));  // right side
   EXPECT_EQ(c.Pixel(14, 14), rgb(0, 90, 0));       // outside
-  // Depth edges run from every back corner to its front corner in the pen.
-  // (the one from (10, 50) runs behind the front face).
+  // Depth edges run from every back corner to its front corner in the pen (the one from
+  // (10, 50) runs behind the front face).
   for (TPoint p : kArea) EXPECT_EQ(c.Pixel(p.X, p.Y), kPen);
   for (size_t i = 1; i < kArea.size(); ++i) EXPECT_EQ(c.Pixel(kArea[i].X + 4, kArea[i].Y - 4), kPen) << i;
   EXPECT_EQ(c.Brush()->Color(), rgb(254, 254, 254));
@@ -406,6 +406,21 @@ TEST(SolidSpline, TwoPointsUseTheChordTimesTensionAtBothEnds) {
   SetupSpline(*other.Canvas());
   HermitSplineSegmentArea(*other.Canvas(), {0, 30}, {10, 20}, {60, 10}, {61, 9}, 50, 0.3, 50);
   EXPECT_NE(Diff(a, other), "");
+}
+
+TEST(SolidSpline, CurveFollowsTheHermiteWeights) {
+  // Tension 1 with A = (50, 50) and E = (10, 50): tangents (0, −20) at B and (0, 20) at C, so
+  // X = 10 + 40·(3t² − 2t³) and Y = 30 − 20·t·(1 − t). Four steps: t = ¼, ½, ¾ give
+  // (16.25, 26.25), (30, 25), (43.75, 26.25), rounded to (16, 26), (30, 25), (44, 26).
+  TBitmap bmp = White(60, 40);
+  TCanvas& c = *bmp.Canvas();
+  SetupSpline(c);
+  HermitSplineSegmentArea(c, {50, 50}, {10, 30}, {50, 30}, {10, 50}, 4, 1.0, 35);
+  for (TPoint p : {TPoint{10, 30}, TPoint{16, 26}, TPoint{30, 25}, TPoint{44, 26}, TPoint{50, 30}})
+    EXPECT_EQ(c.Pixel(p.X, p.Y), kPen) << p.X << ", " << p.Y;
+  EXPECT_EQ(c.Pixel(30, 24), clWhite);
+  EXPECT_EQ(c.Pixel(30, 27), kFill);
+  EXPECT_EQ(c.Pixel(16, 25), clWhite);
 }
 
 TEST(SolidSpline, CurveAndStrokes) {
