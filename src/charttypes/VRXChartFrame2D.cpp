@@ -1,0 +1,302 @@
+#include "charttypes/VRXChartFrame2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "appearance/VRXChartLine.h"
+#include "appearance/VRXChartUtils.h"
+#include "axes/VRXChartAxis.h"
+#include "axes/VRXChartScaleBreak.h"
+#include "control/VRXChartArea.h"
+#include "data/VRXChartData.h"
+#include "framework/core/Math.h"
+#include "framework/core/SysUtils.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Brush.h"
+#include "framework/graphics/Canvas.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Pen.h"
+
+namespace vrx {
+
+namespace {
+
+// A step count beyond this draws nothing a person could read; it bounds the label loops
+// (a step of 1e-300 would otherwise loop for ever).
+constexpr int kMaxSteps = 1000000;
+
+// Consecutive lines or ticks at the same place paint the same pixels: they are drawn once.
+struct Dedup {
+  bool any = false;
+  int last = 0;
+  bool Seen(int v) {
+    if (any && v == last) return true;
+    any = true;
+    last = v;
+    return false;
+  }
+};
+
+bool Outside(TVRXChartTickTypes t) { return t == ttOutside || t == ttCross; }
+
+// Brings a reused work bitmap to the state a new one would have after the white or black
+// fill: the plot's size, 24 bits, filled, and a canvas with default pen and font, a solid
+// brush of the fill colour and a clear pen.
+void PrepareWorkBitmap(TBitmap& bmp, int width, int height, bool white) {
+  if (bmp.PixelFormat() != pf24bit) bmp.SetPixelFormat(pf24bit);
+  if (bmp.Width() != width || bmp.Height() != height) bmp.SetSize(width, height);
+  const size_t rowBytes = static_cast<size_t>(width) * 3;
+  for (int y = 0; y < height; ++y) std::memset(bmp.ScanLine(y), white ? 0xFF : 0x00, rowBytes);
+  TCanvas& c = *bmp.Canvas();
+  c.RemoveClipRegion();
+  const TPen pen;
+  const TBrush brush;
+  const TFont font;
+  c.SetPen(&pen);
+  c.SetBrush(&brush);
+  c.SetFont(&font);
+  c.Brush()->SetColor(white ? clWhite : clBlack);
+  c.Brush()->SetStyle(bsSolid);
+  c.Pen()->SetStyle(psClear);
+}
+
+}  // namespace
+
+void DrawTransparencyPass(TBitmap& plot, const TVRXChartArea& area, uint8_t transparency,
+                          const TVRXFrameRender& render) {
+  // Kept per thread: a Draw costs two full-plot fills, not two allocations.
+  static thread_local TBitmap white;
+  static thread_local TBitmap black;
+  const int w = plot.Width(), h = plot.Height();
+  PrepareWorkBitmap(white, w, h, true);
+  PrepareWorkBitmap(black, w, h, false);
+  {
+    // One seed for both renderings, so that a ragged break line comes out the same on both
+    // and survives the compositor; a seed the caller fixed is kept.
+    std::optional<TScaleBreakSeedScope> seed;
+    if (!ScaleBreakSeed().has_value()) seed.emplace();
+    if (render) {
+      render(*white.Canvas());
+      render(*black.Canvas());
+    }
+  }
+  DrawTransparency(plot, white, black, area.Shadow(), area.ShadowColor(), area.ShadowDepth(),
+                   area.ShadowTransparency(), transparency);
+}
+
+int FrameSlotPos(int64_t k, int size, int64_t n) {
+  if (n <= 0) return 0;
+  const double v = (1.0 / static_cast<double>(n)) * static_cast<double>(k) * static_cast<double>(size);
+  return TruncToInt(v);
+}
+
+int FrameStepCount(const Variant& min, const Variant& max, const Variant& step, bool single, double* stepsOut) {
+  double steps;
+  if (single) {
+    const float range = static_cast<float>((max - min).ToDouble());
+    steps = static_cast<double>(range / static_cast<float>(step.ToDouble()));
+  } else {
+    steps = (max - min).ToDouble() / step.ToDouble();
+  }
+  if (stepsOut != nullptr) *stepsOut = steps;
+  if (!(steps > 0)) return 0;
+  if (!std::isfinite(steps) || steps >= kMaxSteps) return kMaxSteps;
+  // The text round trip with 15 significant digits: 4.9999999999999999 counts as 5.
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15g", steps);
+  const double parsed = std::strtod(buf, nullptr);
+  return std::clamp(TruncToInt(parsed), 0, kMaxSteps);
+}
+
+int FrameTickAllowance(int majorTick, int majorTickSize, int minorTick, int minorTickSize) {
+  int t = 0;
+  if (Outside(static_cast<TVRXChartTickTypes>(majorTick))) t = majorTickSize;
+  if (Outside(static_cast<TVRXChartTickTypes>(minorTick)) && minorTickSize > t) t = minorTickSize;
+  return t;
+}
+
+TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
+                                   const TVRXFrame2DStyle& style)
+    : plot_(&plot), canvas_(plot.Canvas()), area_(&area), data_(&data), yAxis_(area.YAxis()) {
+  cols_ = data.GetColCount();
+  rows_ = data.GetRowCount();
+  const int bw = plot.Width(), bh = plot.Height();
+  const int e = area.Edge()->Width();
+  int top = SaturatingAdd(e, area.InnerIndentTop());
+  int left = SaturatingAdd(e, area.InnerIndentLeft());
+  const int right = SaturatingAdd(e, area.InnerIndentRight());
+  int bottom = SaturatingAdd(e, area.InnerIndentBottom());
+
+  const int t = FrameTickAllowance(yAxis_->MajorTick(), yAxis_->MajorTickSize(), yAxis_->MinorTick(),
+                                   yAxis_->MinorTickSize());
+  left = SaturatingAdd(left, t);
+
+  minV_ = yAxis_->GetMinValue();
+  const Variant maxV = yAxis_->GetMaxValue();
+  stepV_ = yAxis_->GetMajorStep();
+  min_ = minV_.ToDouble();
+  max_ = maxV.ToDouble();
+  step_ = stepV_.ToDouble();
+  n_ = FrameStepCount(minV_, maxV, stepV_, style.singlePrecisionSteps, &steps_);
+  // The mapping of CalcPosFromBottom, with the axis's reads taken once per Draw.
+  posMin_ = min_;
+  posRange_ = max_ - min_;
+  if (!(posRange_ > 0)) posRange_ = 1.0;
+
+  canvas_->SetFont(yAxis_->Font());
+  int labelW = canvas_->TextWidth(FloatToStr(min_));
+  if (HasSteps()) {
+    if (style.measureAllYLabels) {
+      for (int k = 1; k <= n_; ++k) labelW = std::max(labelW, canvas_->TextWidth(FloatToStr(StepValue(k))));
+    } else if (n_ >= 1) {
+      labelW = std::max(labelW, canvas_->TextWidth("100000"));
+    }
+  }
+  labelWidth_ = labelW + 4;
+  yLabelX_ = SaturatingAdd(left - t, -15);
+  left = SaturatingAdd(left, labelWidth_);
+
+  canvas_->SetFont(area.XAxis()->Font());
+  bottom = SaturatingAdd(bottom, SaturatingAdd(canvas_->TextHeight("1"), style.xLabelGap));
+  xLabelY_ = ClampToInt(int64_t{bh} - 1 - bottom + style.xLabelGap);
+
+  x0_ = SaturatingAdd(left, 1);
+  y0_ = SaturatingAdd(top, 1);
+  x1_ = ClampToInt(int64_t{bw} - 1 - right);
+  y1_ = ClampToInt(int64_t{bh} - 1 - bottom);
+  zeroY_ = ClampToInt(int64_t{y1_} - Pos(0.0));
+}
+
+double TVRXChartFrame2D::StepValue(int k) const { return (minV_ + Variant(k) * stepV_).ToDouble(); }
+
+int TVRXChartFrame2D::Pos(double v) const {
+  const double f = (v - posMin_) / posRange_;
+  return ClampToInt(Round(static_cast<double>(H()) * f));
+}
+
+void TVRXChartFrame2D::DrawHorizontalGrid() {
+  area_->MajorGridLineHorizontal()->SetupCanvasPen(canvas_->Pen());
+  if (!area_->MajorGridHorizontal() || !HasSteps()) return;
+  Dedup last;
+  for (int k = 0; k <= n_; ++k) {
+    const int y = ClampToInt(int64_t{y1_} - Pos(StepValue(k)));
+    if (last.Seen(y)) continue;
+    DrawLine(x0_ + 1, y, x1_, y, *canvas_);
+  }
+}
+
+void TVRXChartFrame2D::DrawVerticalGridOnCategories() {
+  area_->MajorGridLineVertical()->SetupCanvasPen(canvas_->Pen());
+  if (!area_->MajorGridVertical() || cols_ <= 1) return;
+  Dedup last;
+  for (int k = 0; k < cols_; ++k) {
+    const int x = SaturatingAdd(x0_, FrameSlotPos(k, W(), cols_ - 1));
+    if (last.Seen(x)) continue;
+    DrawLine(x, y1_, x, y0_, *canvas_);
+  }
+}
+
+void TVRXChartFrame2D::DrawVerticalGridOnSlots() {
+  area_->MajorGridLineVertical()->SetupCanvasPen(canvas_->Pen());
+  if (!area_->MajorGridVertical() || cols_ <= 1) return;
+  Dedup last;
+  for (int k = 0; k <= cols_; ++k) {
+    const int x = SaturatingAdd(x0_, FrameSlotPos(k, W(), cols_));
+    if (last.Seen(x)) continue;
+    DrawLine(x, y1_, x, y0_, *canvas_);
+  }
+}
+
+void TVRXChartFrame2D::DrawYTicksAndLabels(const TVRXChartLine& yLine,
+                                           const std::function<double(double)>& labelValue) {
+  canvas_->SetFont(yAxis_->Font());
+  canvas_->Brush()->SetStyle(bsClear);
+  if (!HasSteps()) return;
+  const std::string& indicator = data_->ValIndicator();
+  for (int k = 0; k <= n_; ++k) {
+    const double v = StepValue(k);
+    const int y = ClampToInt(int64_t{y1_} - Pos(v));
+    DrawYTick(*canvas_, x0_, y, yAxis_->MajorTickSize(), yAxis_->MajorTick(), yLine);
+    const std::string text = FloatToStr(labelValue ? labelValue(v) : v);
+    const int h = canvas_->TextHeight(text);
+    canvas_->TextOut(yLabelX_, ClampToInt(int64_t{y} - h / 2), text + indicator);
+  }
+}
+
+void TVRXChartFrame2D::DrawYAxisLine(const TVRXChartLine& yLine) {
+  yLine.SetupCanvasPen(canvas_->Pen());
+  DrawLine(x0_, y0_, x0_, y1_, *canvas_);
+}
+
+void TVRXChartFrame2D::DrawData(uint8_t transparency, const TVRXFrameRender& render) {
+  DrawTransparencyPass(*plot_, *area_, transparency, render);
+}
+
+void TVRXChartFrame2D::DrawXAxisLine(const TVRXChartLine& xLine) {
+  canvas_->SetFont(area_->XAxis()->Font());
+  xLine.SetupCanvasPen(canvas_->Pen());
+  DrawLine(x0_, zeroY_, x1_, zeroY_, *canvas_);
+}
+
+void TVRXChartFrame2D::DrawCategoryLabel(int j, int x) {
+  std::string text = data_->GetColumnsNames(j - 1);
+  if (text.empty()) text = IntToStr(j);
+  const int w = canvas_->TextWidth(text);
+  canvas_->TextOut(ClampToInt(int64_t{x} - w / 2), xLabelY_, text);
+}
+
+void TVRXChartFrame2D::DrawXTicksAndLabelsOnCategories(const TVRXChartLine& xLine) {
+  canvas_->Brush()->SetStyle(bsClear);
+  if (cols_ <= 1) return;
+  const TVRXChartAxis& xAxis = *area_->XAxis();
+  Dedup last;
+  for (int k = 0; k < cols_; ++k) {
+    const int x = SaturatingAdd(x0_, FrameSlotPos(k, W(), cols_ - 1));
+    if (last.Seen(x)) continue;
+    DrawXTick(*canvas_, x, zeroY_, xAxis.MajorTickSize(), xAxis.MajorTick(), xLine);
+  }
+  canvas_->SetFont(xAxis.Font());
+  for (int j = 1; j <= cols_; ++j) DrawCategoryLabel(j, SaturatingAdd(x0_, FrameSlotPos(j - 1, W(), cols_ - 1)));
+}
+
+void TVRXChartFrame2D::DrawXTicksAndLabelsOnSlots(const TVRXChartLine& xLine) {
+  canvas_->Brush()->SetStyle(bsClear);
+  if (cols_ <= 1) return;
+  const TVRXChartAxis& xAxis = *area_->XAxis();
+  Dedup last;
+  for (int k = 0; k <= cols_; ++k) {
+    const int x = SaturatingAdd(x0_, FrameSlotPos(k, W(), cols_));
+    if (last.Seen(x)) continue;
+    DrawXTick(*canvas_, x, zeroY_, xAxis.MajorTickSize(), xAxis.MajorTick(), xLine);
+  }
+  last = Dedup{};
+  const int64_t twoC = int64_t{cols_} * 2;
+  for (int64_t k = 1; k <= twoC; k += 2) {
+    const int x = SaturatingAdd(x0_, FrameSlotPos(k, W(), twoC));
+    if (last.Seen(x)) continue;
+    DrawXTick(*canvas_, x, zeroY_, xAxis.MinorTickSize(), xAxis.MinorTick(), xLine);
+  }
+  canvas_->SetFont(xAxis.Font());
+  for (int j = 1; j <= cols_; ++j) {
+    DrawCategoryLabel(j, SaturatingAdd(x0_, FrameSlotPos(int64_t{j} * 2 - 1, W(), twoC)));
+  }
+}
+
+void TVRXChartFrame2D::DrawStandard(const TVRXChartLine& yLine, const TVRXChartLine& xLine, uint8_t transparency,
+                                    const TVRXFrameRender& render) {
+  DrawHorizontalGrid();
+  DrawVerticalGridOnCategories();
+  DrawYTicksAndLabels(yLine);
+  DrawYAxisLine(yLine);
+  DrawData(transparency, render);
+  DrawXAxisLine(xLine);
+  DrawXTicksAndLabelsOnCategories(xLine);
+}
+
+}  // namespace vrx

@@ -1,0 +1,151 @@
+#pragma once
+// The frame of the flat rectangular chart types (line, column, area; the bar chart uses the
+// pieces that fit it): the layout of the plot inside the plot bitmap, the grids, the Y axis
+// with its ticks and value labels, the X axis at the value 0 with its ticks and category
+// labels, and the transparency pass that blends the data into the plot.
+//
+// A renderer builds one TVRXChartFrame2D per Draw (it measures and lays out in its
+// constructor) and calls the drawing steps in the order it needs; the usual order is
+// DrawHorizontalGrid, DrawVerticalGrid*, DrawYTicksAndLabels, DrawYAxisLine, DrawData,
+// DrawXAxisLine, DrawXTicksAndLabels*. DrawStandard runs that order for the category-point
+// charts (line and area).
+#include <cstdint>
+#include <functional>
+
+#include "framework/core/Variant.h"
+
+namespace vrx {
+
+class TBitmap;
+class TCanvas;
+class TVRXChartArea;
+class TVRXChartData;
+class TVRXChartLine;
+class TVRXChartYAxis;
+
+// Where the flat chart types differ in their layout.
+struct TVRXFrame2DStyle {
+  // The column chart holds the range Max - Min and the step count in 32-bit floats.
+  bool singlePrecisionSteps = false;
+  // true: the Y label column is as wide as the widest of the label texts Min + k * Step;
+  // false (column chart): as wide as the text of Min, or of "100000" when there are steps.
+  bool measureAllYLabels = true;
+  // Pixels added below the text height of "1" for the category labels' row (15; column: 2).
+  int xLabelGap = 15;
+};
+
+// The transparency pass on its own: fills a white and a black work bitmap of the plot's
+// size, calls `render` on each (the ragged scale break seeded once for both, so both draw
+// the same line), then blends what both renderings agree on into `plot` with `transparency`
+// as opacity and the chart area's shadow settings. The work bitmaps are kept per thread and
+// reused, so repeated drawing does not allocate them again.
+using TVRXFrameRender = std::function<void(TCanvas& canvas)>;
+void DrawTransparencyPass(TBitmap& plot, const TVRXChartArea& area, uint8_t transparency,
+                          const TVRXFrameRender& render);
+
+// Trunc(k * size / n) computed as (1 / n) * k * size in floating point, saturated to int
+// (n <= 0 gives 0). The slot and category positions of every flat chart.
+int FrameSlotPos(int64_t k, int size, int64_t n);
+
+// The number of whole Y steps: (Max - Min) / Step, formatted with 15 significant digits and
+// parsed back (so 4.9999999999999999 counts as 5), then its whole part; `single` holds the
+// range and the quotient in 32-bit floats first. `steps` receives the unrounded quotient.
+// Non-finite or huge quotients saturate (at most 1,000,000 steps are reported).
+int FrameStepCount(const Variant& min, const Variant& max, const Variant& step, bool single, double* steps);
+
+// The outside part of an axis's ticks: its MajorTickSize when the major tick is ttOutside or
+// ttCross, raised to the MinorTickSize likewise (the bar chart adds its own 4).
+int FrameTickAllowance(int majorTick, int majorTickSize, int minorTick, int minorTickSize);
+
+class TVRXChartFrame2D {
+ public:
+  // Lays out the plot in `plot` (the plot bitmap) from the chart area's edge width, inner
+  // indents, Y-axis ticks and fonts: measures the Y labels with the Y axis's font and the
+  // category label row with the X axis's font on the plot's canvas.
+  TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
+                   const TVRXFrame2DStyle& style = {});
+
+  // The plot's edges (Left, Top, Right, Bottom of the renderers' routines), its width, the
+  // row of the value 0, the Y labels' X and the category labels' Y.
+  int X0() const { return x0_; }
+  int Y0() const { return y0_; }
+  int X1() const { return x1_; }
+  int Y1() const { return y1_; }
+  int W() const { return x1_ - x0_; }
+  int H() const { return y1_ - y0_; }
+  int ZeroY() const { return zeroY_; }
+  int YLabelX() const { return yLabelX_; }
+  int XLabelY() const { return xLabelY_; }
+  // The label column's width (labels' widest text + 4).
+  int LabelWidth() const { return labelWidth_; }
+
+  // The Y scale as the axis reports it, and the step count (the labels are k = 0 .. n when
+  // HasSteps()).
+  double Min() const { return min_; }
+  double Max() const { return max_; }
+  double Step() const { return step_; }
+  double Steps() const { return steps_; }
+  int StepCount() const { return n_; }
+  bool HasSteps() const { return steps_ > 0; }
+  // Min + k * Step, in the axis's variant arithmetic.
+  double StepValue(int k) const;
+  // The Y axis's CalcPosFromBottom for the plot's height (Y1 - Y0).
+  int Pos(double v) const;
+
+  int ColCount() const { return cols_; }
+  int RowCount() const { return rows_; }
+
+  TCanvas& Canvas() const { return *canvas_; }
+  TBitmap& Plot() const { return *plot_; }
+  const TVRXChartArea& Area() const { return *area_; }
+  TVRXChartData& Data() const { return *data_; }
+  TVRXChartYAxis& YAxis() const { return *yAxis_; }
+
+  // Grid lines across the plot at the Y steps (with the chart area's horizontal grid on).
+  void DrawHorizontalGrid();
+  // Vertical grid lines on the categories: x = X0 + Trunc(k * W / (C - 1)), k = 0 .. C - 1
+  // (line and area charts; nothing for C <= 1).
+  void DrawVerticalGridOnCategories();
+  // Vertical grid lines on the slot borders: x = X0 + Trunc(k * W / C), k = 0 .. C (column
+  // chart; nothing for C <= 1).
+  void DrawVerticalGridOnSlots();
+  // Y ticks at the steps and the labels FloatToStr(labelValue(v)) + ValIndicator at their
+  // left; `labelValue` maps the step value to the shown one (scale break, rounding), none
+  // shows it as it is. The ticks stay at the unmapped values.
+  void DrawYTicksAndLabels(const TVRXChartLine& yLine, const std::function<double(double)>& labelValue = {});
+  // The Y axis line from (X0, Y0) to (X0, Y1).
+  void DrawYAxisLine(const TVRXChartLine& yLine);
+  // The transparency pass over this plot (see DrawTransparencyPass).
+  void DrawData(uint8_t transparency, const TVRXFrameRender& render);
+  // The X axis line at the value 0, from (X0, Z) to (X1, Z).
+  void DrawXAxisLine(const TVRXChartLine& xLine);
+  // X ticks at the categories and the category labels centred under them (line and area
+  // charts; nothing for C <= 1). An empty name is labelled by its 1-based number.
+  void DrawXTicksAndLabelsOnCategories(const TVRXChartLine& xLine);
+  // Major ticks on the slot borders, minor ticks and category labels on the slot centres
+  // (column chart; nothing for C <= 1).
+  void DrawXTicksAndLabelsOnSlots(const TVRXChartLine& xLine);
+
+  // The whole frame of a category-point chart (line, area): grids, Y axis, the data through
+  // `render` at `transparency`, X axis on the categories.
+  void DrawStandard(const TVRXChartLine& yLine, const TVRXChartLine& xLine, uint8_t transparency,
+                    const TVRXFrameRender& render);
+
+ private:
+  void DrawCategoryLabel(int j, int x);
+
+  TBitmap* plot_;
+  TCanvas* canvas_;
+  const TVRXChartArea* area_;
+  TVRXChartData* data_;
+  TVRXChartYAxis* yAxis_;
+  Variant minV_, stepV_;
+  double min_ = 0, max_ = 0, step_ = 1, steps_ = 0;
+  double posMin_ = 0, posRange_ = 1;
+  int n_ = 0;
+  int cols_ = 0, rows_ = 0;
+  int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, zeroY_ = 0;
+  int yLabelX_ = 0, xLabelY_ = 0, labelWidth_ = 0;
+};
+
+}  // namespace vrx
