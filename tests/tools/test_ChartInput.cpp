@@ -17,7 +17,11 @@
 #include "data/VRXChartSource.h"
 #include "data/VRXChartValues.h"
 #include "data/VRXChartValuesBase.h"
+#include "charttypes/VRXChartTypes.h"
 #include "framework/core/Exceptions.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/imaging/PngImage.h"
+#include "persistence/VRXXMLNodeNames.h"
 #include "framework/streaming/FormStream.h"
 #include "support/TestSupport.h"
 
@@ -161,6 +165,41 @@ TEST_F(RunCli, ErrorsAndExitStatus) {
     EXPECT_EQ(Run(c.args), c.status) << c.args[1];
     EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
   }
+  EXPECT_EQ(Files(), std::vector<std::string>{"sales.csv"});
+}
+
+// Pictures of a real renderer, where one is built: each part at its size, and the picture is
+// not one flat colour.
+TEST_F(RunCli, PicturesOfEachPartHaveTheirSize) {
+  if (!ChartTypeMakerOf(ChartColumnID)) GTEST_SKIP() << "no column chart type in this build";
+  struct Case {
+    const char* part;
+    int width, height;  // of the picture
+  };
+  // The plot part leaves out the chart area's margins (10 on each side).
+  for (const Case& c : {Case{"chart", 400, 300}, Case{"plot", 380, 280}}) {
+    const std::string out = Path("picture.png");
+    ASSERT_EQ(Run({"render", csv_, "-o", out, "--size", "400x300", "--type", "column", "--part", c.part}), 0)
+        << err_.str();
+    TPngImage png;
+    png.LoadFromFile(out);
+    EXPECT_EQ(png.Width(), c.width) << c.part;
+    EXPECT_EQ(png.Height(), c.height) << c.part;
+    TBitmap bmp(png.Bitmap());
+    const uint8_t* first = bmp.ScanLine(0);
+    bool varied = false;
+    for (int y = 0; y < bmp.Height() && !varied; ++y) {
+      const uint8_t* row = bmp.ScanLine(y);
+      for (int x = 0; x < bmp.Width() * 3 && !varied; ++x) varied = row[x] != first[x % 3];
+    }
+    EXPECT_TRUE(varied) << c.part << " is one flat colour";
+  }
+}
+
+TEST_F(RunCli, PlotPartNeedsRoomInsideTheMargins) {
+  if (!ChartTypeMakerOf(ChartColumnID)) GTEST_SKIP() << "no column chart type in this build";
+  EXPECT_EQ(Run({"render", csv_, "-o", Path("p.png"), "--size", "20x300", "--type", "column", "--part", "plot"}), 2);
+  EXPECT_NE(err_.str().find("leaves no room for the plot"), std::string::npos) << err_.str();
   EXPECT_EQ(Files(), std::vector<std::string>{"sales.csv"});
 }
 

@@ -22,19 +22,13 @@
 #include "framework/imaging/PngImage.h"
 #include "framework/streaming/FormStream.h"
 #include "framework/xml/XmlNode.h"
+#include "persistence/VRXXMLNodeNames.h"
 
-// The renderers join the build one by one; each is picked up here as soon as its unit exists.
+// The line chart records itself as the 2D area chart's identifier, so the maker registry
+// cannot make it: it is picked up here as soon as its unit exists.
 #if __has_include("charttypes/VRXChartCTLine.h")
 #include "charttypes/VRXChartCTLine.h"
-#define VRX_CLI_HAS_LINE 1
-#endif
-#if __has_include("charttypes/VRXChartCTColumn.h")
-#include "charttypes/VRXChartCTColumn.h"
-#define VRX_CLI_HAS_COLUMN 1
-#endif
-#if __has_include("charttypes/VRXChartCTBar.h")
-#include "charttypes/VRXChartCTBar.h"
-#define VRX_CLI_HAS_BAR 1
+#define VRX_CLI_HAS_LINE_CHART 1
 #endif
 
 namespace vrx::cli {
@@ -59,22 +53,29 @@ TVRXChart* FirstChart(TComponent* component) {
   return nullptr;
 }
 
-using ChartTypeFactory = std::function<TVRXChartCTAbstract*(TComponent* owner)>;
-
-ChartTypeFactory FactoryFor(const std::string& name) {
-#ifdef VRX_CLI_HAS_LINE
-  if (name == "line") return [](TComponent* owner) -> TVRXChartCTAbstract* { return new TVRXChartCTLine(owner); };
-#endif
-#ifdef VRX_CLI_HAS_COLUMN
-  if (name == "column") {
-    return [](TComponent* owner) -> TVRXChartCTAbstract* { return new TVRXChartCTColumn(owner); };
+// The state-document identifier each chart type name stands for (the line chart has none).
+int ChartTypeIdOf(const std::string& name) {
+  static const std::pair<const char*, int> ids[] = {
+      {"area", ChartAreaLineID},   {"area3d", ChartAreaLine3DID}, {"spline", ChartAreaSplineID},
+      {"spline3d", ChartAreaSpline3DID}, {"bar", ChartBarID},     {"bar3d", ChartBar3DID},
+      {"column", ChartColumnID},   {"column3d", ChartColumn3DID}, {"pie", ChartPieID},
+      {"doughnut", ChartDoughnutID}};
+  for (const auto& [n, id] : ids) {
+    if (name == n) return id;
   }
+  return -1;
+}
+
+std::unique_ptr<TVRXChartCTAbstract> MakeNamedChartType(const std::string& name) {
+  if (name == "line") {
+#ifdef VRX_CLI_HAS_LINE_CHART
+    return std::make_unique<TVRXChartCTLine>(nullptr);
+#else
+    return nullptr;
 #endif
-#ifdef VRX_CLI_HAS_BAR
-  if (name == "bar") return [](TComponent* owner) -> TVRXChartCTAbstract* { return new TVRXChartCTBar(owner); };
-#endif
-  (void)name;
-  return nullptr;
+  }
+  const int id = ChartTypeIdOf(name);
+  return id < 0 ? nullptr : MakeChartType(id);
 }
 
 std::unique_ptr<TBitmap> DrawPart(ChartDocument& doc, ChartPart part, PictureSize size) {
@@ -132,6 +133,11 @@ ChartDocument BuildChart(const ChartTable& table) {
   auto* chart = new TVRXChart(doc.root.get());
   chart->SetName("Chart1");
   doc.chart = chart;
+
+  // A chart's own background is none (it shows what is under the control); a picture has
+  // nothing under it, so a chart made from data gets a white one.
+  chart->Background()->SetStyle(cbsSolid);
+  chart->Background()->SetSolidColor(clWhite);
 
   const int rows = table.RowCount();
   chart->SetIsLoadingData(true);
@@ -191,9 +197,10 @@ void ApplyState(ChartDocument& doc, const std::string& fileName) {
 }
 
 void SetChartType(ChartDocument& doc, const std::string& typeName) {
-  const ChartTypeFactory make = FactoryFor(typeName);
-  if (!make) throw NotBuiltError("the " + typeName + " chart type is not built yet");
-  doc.chart->SetChartType(make(doc.root.get()));
+  std::unique_ptr<TVRXChartCTAbstract> made = MakeNamedChartType(typeName);
+  if (!made) throw NotBuiltError("the " + typeName + " chart type is not built yet");
+  doc.chart->SetChartType(made.get());
+  doc.chartType = std::move(made);
 }
 
 bool HasChartType(const ChartDocument& doc) { return doc.chart->ChartType() != nullptr; }

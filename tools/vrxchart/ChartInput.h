@@ -8,9 +8,10 @@
 
 #include "ChartTable.h"
 #include "Options.h"
+#include "charttypes/VRXChartTypes.h"
+#include "framework/classes/Component.h"
 
 namespace vrx {
-class TComponent;
 class TVRXChart;
 }  // namespace vrx
 
@@ -24,8 +25,10 @@ class NotBuiltError : public std::runtime_error {
 
 // A chart and everything it refers to (series, chart type), owned together.
 struct ChartDocument {
-  std::unique_ptr<TComponent> root;  // owns the chart, its series and its chart type
+  std::unique_ptr<TComponent> root;  // owns the chart and its series (a form: all it made)
   TVRXChart* chart = nullptr;        // inside `root` (or `root` itself)
+  // A chart type made by name; declared last so that it goes first and detaches itself.
+  std::unique_ptr<TVRXChartCTAbstract> chartType;
 };
 
 // A chart showing the table: one series per column (its "X Values" the column's cells, empty
