@@ -77,3 +77,6 @@ void DrawXTick(TCanvas& canvas, int x, int y, int size, TVRXChartTickTypes tickT
 void DrawYTick(TCanvas& canvas, int x, int y, int size, TVRXChartTickTypes tickType, const TVRXChartLine& line);
 
 }  // namespace vrx
+
+// The solid half of the unit: boxes, planes, extrusions, spline areas.
+#include "appearance/VRXChartUtilsSolid.h"
