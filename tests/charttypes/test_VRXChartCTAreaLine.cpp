@@ -1,0 +1,406 @@
+#include "charttypes/VRXChartCTAreaLine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appearance/VRXChartLabel.h"
+#include "appearance/VRXChartMarker.h"
+#include "charttypes/AreaTestScene.h"
+#include "charttypes/VRXChartCTAreaSpline.h"
+#include "framework/controls/Application.h"
+#include "framework/core/Exceptions.h"
+#include "framework/streaming/FormStream.h"
+#include "framework/streaming/Published.h"
+#include "framework/xml/XmlNode.h"
+
+namespace vrx {
+namespace {
+
+using test::AreaScene;
+using test::kOutline;
+
+TEST(AreaLineTest, InitialValues) {
+  TVRXChartCTAreaLine type(nullptr);
+  type.NoChanged();  // the owned objects start marked changed
+  EXPECT_TRUE(type.ShowAreaLabels());
+  EXPECT_EQ(type.AreaTransparency(), 150);
+  EXPECT_EQ(type.LabelsMargin(), 4);
+  EXPECT_EQ(type.LabelsXDeviation(), 0);
+  EXPECT_EQ(type.LabelsYDeviation(), 0);
+  EXPECT_FALSE(type.AreaStacked());
+  EXPECT_FALSE(type.StacksHighestValue());
+  EXPECT_FALSE(type.IsChanged());
+  type.SetAreaStacked(true);
+  EXPECT_TRUE(type.StacksHighestValue());
+}
+
+TEST(AreaLineTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
+  TVRXChartCTAreaLine type(nullptr);
+  const TClassInfo* info = ClassInfoOf(type);
+  ASSERT_NE(info, nullptr);
+  std::vector<std::string> names;
+  for (const TPropInfo* p : info->Properties()) {
+    names.push_back(p->name);
+    if (p->IsScalar() && p->IsStored(type) && p->kind != TPropKind::Component) {
+      EXPECT_TRUE(p->HoldsDefault(type)) << p->name;
+    }
+  }
+  const std::vector<std::string> expected = {"Name", "Tag", "Series", "About", "YLine", "XLine", "LabelsXDeviation",
+                                             "LabelsYDeviation", "LabelsMargin", "ShowAreaLabels",
+                                             "AreaLabels", "AreaTransparency", "AreaStacked"};
+  EXPECT_EQ(names, expected);
+  // A new one writes nothing of its own into a form stream; changed values come back.
+  const std::string fresh = WriteObjectToText(type);
+  EXPECT_EQ(fresh.find("AreaTransparency"), std::string::npos) << fresh;
+  type.SetAreaTransparency(40);
+  type.SetAreaStacked(true);
+  type.SetShowAreaLabels(false);
+  type.SetLabelsMargin(-3);
+  type.YLine()->SetColor(clRed);
+  TVRXChartCTAreaLine back(nullptr);
+  ReadObjectFromText(WriteObjectToText(type), back);
+  EXPECT_EQ(back.AreaTransparency(), 40);
+  EXPECT_TRUE(back.AreaStacked());
+  EXPECT_FALSE(back.ShowAreaLabels());
+  EXPECT_EQ(back.LabelsMargin(), -3);
+  EXPECT_EQ(back.YLine()->Color(), clRed);
+}
+
+// Every setter stores without comparing, marks the chart type changed and repaints the chart
+// it is attached to.
+TEST(AreaLineTest, SettersMarkChangedAndRepaintTheAttachedChart) {
+  TVRXChart chart(nullptr);
+  chart.SetBounds(0, 0, 40, 30);
+  chart.HandleNeeded();
+  TVRXChartCTAreaLine type(nullptr);
+  chart.SetChartType(&type);
+  const std::vector<std::function<void()>> setters = {
+      [&] { type.SetLabelsXDeviation(0); },   [&] { type.SetLabelsYDeviation(0); },
+      [&] { type.SetLabelsMargin(4); },       [&] { type.SetShowAreaLabels(true); },
+      [&] { type.SetAreaTransparency(150); }, [&] { type.SetAreaStacked(false); },
+      [&] { type.SetAreaLabels(type.AreaLabels()); }, [&] { type.SetXLine(chart.ChartArea()->Edge()); },
+      [&] { type.XLine()->SetColor(clRed); },  // an owned object reports to the chart too
+  };
+  for (size_t i = 0; i < setters.size(); ++i) {
+    Application().ProcessMessages();
+    type.NoChanged();
+    setters[i]();
+    EXPECT_TRUE(type.IsChanged()) << i;
+    EXPECT_TRUE(chart.PaintPending()) << i;
+  }
+  // The held line itself is no change.
+  Application().ProcessMessages();
+  type.NoChanged();
+  type.SetYLine(type.YLine());
+  EXPECT_FALSE(type.IsChanged());
+  EXPECT_FALSE(chart.PaintPending());
+  chart.SetChartType(nullptr);
+}
+
+TEST(AreaLineTest, OwnedObjectsFoldIntoIsChangedAndNoChangedClearsThem) {
+  TVRXChartCTAreaLine type(nullptr);
+  type.NoChanged();
+  type.AreaLabels()->Edge()->SetWidth(3);
+  EXPECT_TRUE(type.IsChanged());
+  type.NoChanged();
+  EXPECT_FALSE(type.IsChanged());
+  EXPECT_FALSE(type.AreaLabels()->IsChanged());
+}
+
+TEST(AreaLineTest, AssignCopiesFromTheSameClassOnly) {
+  TVRXChartCTAreaLine src(nullptr);
+  src.SetAreaTransparency(77);
+  src.SetShowAreaLabels(false);
+  src.SetLabelsMargin(9);
+  src.SetLabelsXDeviation(-2);
+  src.SetLabelsYDeviation(5);
+  src.SetAreaStacked(true);
+  src.AreaLabels()->SetIndent(6);
+  src.YLine()->SetColor(clRed);
+  src.XLine()->SetWidth(3);
+  TVRXChartCTAreaLine dst(nullptr);
+  dst.Assign(&src);
+  EXPECT_EQ(dst.AreaTransparency(), 77);
+  EXPECT_FALSE(dst.ShowAreaLabels());
+  EXPECT_EQ(dst.LabelsMargin(), 9);
+  EXPECT_EQ(dst.LabelsXDeviation(), -2);
+  EXPECT_EQ(dst.LabelsYDeviation(), 5);
+  EXPECT_TRUE(dst.AreaStacked());
+  EXPECT_EQ(dst.AreaLabels()->Indent(), 6);
+  EXPECT_EQ(dst.YLine()->Color(), clRed);
+  EXPECT_EQ(dst.XLine()->Width(), 3);
+  EXPECT_TRUE(dst.IsChanged());  // AreaTransparency goes through its setter
+  TVRXChartCTAreaSpline spline(nullptr);
+  EXPECT_THROW(dst.Assign(&spline), EConvertError);
+  EXPECT_THROW(spline.Assign(&src), EConvertError);
+}
+
+// ---- Areas on real pixels: plot (40, 50) .. (340, 250), pos(v) = 5 v for 0 .. 40 ----
+
+struct Probe {
+  int x, y;
+  TColor colour;
+};
+struct AreaCase {
+  const char* name;
+  std::vector<std::vector<double>> rows;
+  bool stacked;
+  double max;  // the Y axis runs 0 .. max; 0: it scales to the data (lowest .. highest)
+  std::vector<Probe> probes;
+};
+void PrintTo(const AreaCase& c, std::ostream* os) { *os << c.name; }
+
+class AreaLinePixels : public ::testing::TestWithParam<AreaCase> {};
+
+TEST_P(AreaLinePixels, FillsBetweenValuesAndTheZeroLine) {
+  const AreaCase& c = GetParam();
+  AreaScene s;
+  s.Table(c.rows);
+  if (c.max > 0) {
+    s.Scale(0, c.max);
+  } else {
+    s.Axis()->SetAutoScale(true);
+  }
+  TVRXChartCTAreaLine type(nullptr);
+  type.SetShowAreaLabels(false);
+  s.Areas(type, c.stacked);
+  test::SavePng(s.bmp, std::string("arealine_") + c.name + ".png");
+  for (const Probe& p : c.probes) EXPECT_EQ(s.At(p.x, p.y), p.colour) << c.name << " at " << p.x << "," << p.y;
+  EXPECT_EQ(s.chart.Data()->HighestForStacked(), c.stacked);  // the straight routines say it again
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AreaLinePixels,
+    ::testing::Values(
+        // First area's top 15 -> 25 (y 175 -> 125), the second's 5 -> 5 (y 225) drawn over it.
+        AreaCase{"stacked",
+                 {{10, 20}, {5, 5}},
+                 true,
+                 40,
+                 {{190, 140, clWhite},
+                  {190, 160, clRed},
+                  {190, 215, clRed},
+                  {190, 235, clBlue},
+                  {40, 175, kOutline},
+                  {340, 125, kOutline},
+                  {190, 225, kOutline},
+                  {20, 240, clWhite}}},
+        // First area's top 10 -> 20 (y 200 -> 150), the second (y 225) over its lower part.
+        AreaCase{"plain",
+                 {{10, 20}, {5, 5}},
+                 false,
+                 40,
+                 {{190, 165, clWhite}, {190, 185, clRed}, {190, 215, clRed}, {190, 235, clBlue}, {40, 200, kOutline}}},
+        // Scaled to the data, -10 .. 10: zero line at y 150, 10 at the left (y 50), -10 at the
+        // right (y 250); the area crosses the zero line in the middle.
+        AreaCase{"negative",
+                 {{10, -10}},
+                 false,
+                 0,
+                 {{60, 130, clRed}, {320, 170, clRed}, {60, 170, clWhite}, {320, 130, clWhite}, {340, 250, kOutline}}},
+        // A single category draws nothing.
+        AreaCase{"single", {{30}, {10}}, false, 40, {{40, 249, clWhite}, {40, 200, clWhite}, {41, 240, clWhite}}}),
+    [](const ::testing::TestParamInfo<AreaCase>& info) { return std::string(info.param.name); });
+
+TEST(AreaLineTest, EmptyCellSetThroughTheListDropsToZero) {
+  // SetTableValue stores the empty-cell marker as 0; a list can hold the marker itself.
+  AreaScene s;
+  s.Table({{20, 20, 20}});
+  s.RawCell(1, 0, Variant(EmptyID));
+  ASSERT_EQ(s.chart.Data()->GetTableValue(1, 0), 2147483647.0);
+  s.Scale(0, 40);
+  TVRXChartCTAreaLine type(nullptr);
+  type.SetShowAreaLabels(false);
+  s.Areas(type, false);
+  EXPECT_EQ(s.At(190, 200), clWhite);
+  EXPECT_EQ(s.At(60, 200), clRed);
+  s.Areas(type, true);  // the sums count it as 0 too
+  EXPECT_EQ(s.At(190, 200), clWhite);
+}
+
+TEST(AreaLineTest, NoSeriesDrawsNothing) {
+  AreaScene s;
+  s.Scale(0, 40);
+  TVRXChartCTAreaLine type(nullptr);
+  s.Areas(type, false);
+  s.Areas(type, true);
+  TBitmap white(400, 300);
+  s.Clear(white);
+  EXPECT_EQ(test::DifferingPixels(s.bmp, white), 0);
+}
+
+// ---- Area labels: compared with markers and labels drawn alone at the expected places ----
+
+struct LabelCase {
+  const char* name;
+  int margin, dx, dy;
+};
+
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
+
+class AreaLineLabels : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(AreaLineLabels, MarkersAndTextStandBesideEveryValue) {
+  const LabelCase& c = GetParam();
+  // Nine flat series 20 px apart (36, 32, ... 4), so no area covers the labels above it.
+  std::vector<std::vector<double>> rows;
+  for (int i = 0; i < 9; ++i) rows.push_back({36.0 - 4 * i, 36.0 - 4 * i});
+  AreaScene s;
+  s.Table(rows);
+  s.Scale(0, 40);
+  TVRXChartCTAreaLine type(nullptr);
+  type.SetLabelsMargin(c.margin);
+  type.SetLabelsXDeviation(c.dx);
+  type.SetLabelsYDeviation(c.dy);
+  s.Areas(type, false);
+  test::SavePng(s.bmp, std::string("arealine_labels_") + c.name + ".png");
+
+  AreaScene ref;
+  ref.Table(rows);
+  ref.Scale(0, 40);
+  TVRXChartCTAreaLine plain(nullptr);
+  plain.SetShowAreaLabels(false);
+  TBitmap expected(400, 300);
+  ref.Clear(expected);
+  TCanvas& cv = *expected.Canvas();
+  TVRXChartLabel label(nullptr);
+  TVRXChartMarker marker(nullptr);
+  marker.SetSize(5);
+  for (int i = 0; i < 9; ++i) {
+    // Series i alone, then its labels, as the routine interleaves them.
+    AreaScene one;
+    one.Table({rows[static_cast<size_t>(i)]});
+    one.chart.SeriesObjects()->Items(0)->Fill()->SetSolidColor(test::kFills[static_cast<size_t>(i)]);
+    one.Scale(0, 40);
+    plain.DrawAreaLines(cv, one.chart.Data(), 40, 340, 50, 250, one.Axis(), true);
+    const int y = 250 - 5 * (36 - 4 * i);
+    for (int x : {40, 340}) {
+      if (i < 8) {
+        marker.SetStyle(static_cast<TVRXChartMarkerTypes>(cmtSquare + i));
+        marker.Draw(cv, x + c.margin, y);
+      }
+      label.Draw(cv, "S" + std::to_string(i) + ": " + std::to_string(36 - 4 * i), x + c.margin + c.dx + 30,
+                 y + c.dy - 8, claLeftTop, clcHorizontal);
+    }
+  }
+  test::SavePng(expected, std::string("arealine_labels_") + c.name + "_expected.png");
+  EXPECT_EQ(test::DifferingPixels(s.bmp, expected), 0);
+  // The ninth series has no symbol: where it would stand, the area's outline shows.
+  EXPECT_EQ(s.At(40 + c.margin, 250 - 5 * 4), kOutline);
+  EXPECT_EQ(s.At(40 + c.margin, 250 - 5 * 8), clBlack);  // the eighth's seven-point star
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AreaLineLabels,
+                         ::testing::Values(LabelCase{"defaults", 4, 0, 0}, LabelCase{"moved", 11, -7, 3}),
+                         [](const ::testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.name); });
+
+TEST(AreaLineTest, LabelShowsTheValueAsReadEvenForAnEmptyCell) {
+  AreaScene s;
+  s.Table({{20, 20}});
+  s.RawCell(1, 0, Variant(EmptyID));
+  s.chart.Data()->SetRowsNames(0, "North");
+  s.Scale(0, 40);
+  TVRXChartCTAreaLine type(nullptr);
+  s.Areas(type, false);
+  // Both labels stand at the row of their point: the empty one on the zero line.
+  TBitmap expected(400, 300);
+  s.Clear(expected);
+  TVRXChartCTAreaLine plain(nullptr);
+  plain.SetShowAreaLabels(false);
+  plain.DrawAreaLines(*expected.Canvas(), s.chart.Data(), 40, 340, 50, 250, s.Axis(), true);
+  TVRXChartMarker marker(nullptr);
+  marker.SetSize(5);
+  marker.Draw(*expected.Canvas(), 44, 150);
+  marker.Draw(*expected.Canvas(), 344, 250);
+  TVRXChartLabel label(nullptr);
+  label.Draw(*expected.Canvas(), "North: 20", 74, 142, claLeftTop, clcHorizontal);
+  label.Draw(*expected.Canvas(), "North: 2147483647", 374, 242, claLeftTop, clcHorizontal);
+  EXPECT_EQ(test::DifferingPixels(s.bmp, expected), 0);
+}
+
+TEST(AreaLineTest, CategoryPlacesAreTruncatedSlots) {
+  // (1 / (C - 1)) * j * W truncated: W = 301 over three categories gives 0, 150, 301.
+  EXPECT_EQ(TVRXChartCTArea2D::CategoryX(10, 301, 0, 3), 10);
+  EXPECT_EQ(TVRXChartCTArea2D::CategoryX(10, 301, 1, 3), 160);
+  EXPECT_EQ(TVRXChartCTArea2D::CategoryX(10, 301, 2, 3), 311);
+  EXPECT_EQ(TVRXChartCTArea2D::CategoryX(0, 100, 49, 50), 99);  // 1/49 * 49 falls short of 1
+  EXPECT_EQ(TVRXChartCTArea2D::CategoryX(2147483000, 100000, 1, 2), 2147483647);
+}
+
+// ---- State document ----
+
+TEST(AreaLineTest, StateSubtreeRoundTrip) {
+  TVRXChartCTAreaLine type(nullptr);
+  type.SetAreaTransparency(33);
+  type.SetShowAreaLabels(false);
+  type.SetLabelsYDeviation(-4);
+  type.SetLabelsXDeviation(6);
+  type.SetLabelsMargin(12);
+  type.SetAreaStacked(true);
+  type.AreaLabels()->SetIndent(7);
+  type.YLine()->SetColor(clRed);
+  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
+  const IVRXXmlNode root = doc.FindElement("Chart");
+  type.SaveStateToXML(root, "X");
+  ASSERT_EQ(root.ChildCount(), 2);
+  EXPECT_EQ(root.FindElement("ChartType").ReadAttr("value", Variant()).ToInteger(), 0);
+  const IVRXXmlNode e = root.FindElement("AreaLineX");
+  ASSERT_FALSE(e.IsNull());
+  EXPECT_EQ(e.ChildCount(), 7);  // the label and six values; the lines are not stored
+  const Variant stacked = e.FindElement("AreaStacked").ReadAttr("value", Variant(0));
+  EXPECT_EQ(stacked.VarType(), varBoolean);
+  EXPECT_TRUE(stacked.ToBoolean());
+
+  TVRXChartCTAreaLine back(nullptr);
+  back.NoChanged();
+  back.LoadStateFromXML(root, "X");
+  EXPECT_EQ(back.AreaTransparency(), 33);
+  EXPECT_FALSE(back.ShowAreaLabels());
+  EXPECT_EQ(back.LabelsYDeviation(), -4);
+  EXPECT_EQ(back.LabelsXDeviation(), 6);
+  EXPECT_EQ(back.LabelsMargin(), 12);
+  EXPECT_TRUE(back.AreaStacked());
+  EXPECT_EQ(back.AreaLabels()->Indent(), 7);
+  EXPECT_EQ(back.YLine()->Color(), clBlack);  // not part of the document
+  EXPECT_FALSE(back.IsChanged());             // no setter ran
+}
+
+TEST(AreaLineTest, LoadFromAMissingElementGivesZerosAndTransparencyKeepsItsLowByte) {
+  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
+  const IVRXXmlNode root = doc.FindElement("Chart");
+  TVRXChartCTAreaLine type(nullptr);
+  type.LoadStateFromXML(root, "");
+  EXPECT_EQ(type.AreaTransparency(), 0);
+  EXPECT_FALSE(type.ShowAreaLabels());
+  EXPECT_EQ(type.LabelsMargin(), 0);
+  EXPECT_FALSE(type.AreaStacked());
+  const IVRXXmlNode e = root.AddElement("AreaLine");
+  e.AddElement("AreaTransparency").WriteAttr("value", Variant(300));
+  e.AddElement("AreaStacked").WriteAttr("value", Variant(1));  // an integer reads as true too
+  type.LoadStateFromXML(root, "");
+  EXPECT_EQ(type.AreaTransparency(), 300 & 0xFF);
+  EXPECT_TRUE(type.AreaStacked());
+}
+
+TEST(AreaLineTest, ChartAreaStateMakesAnAreaLineChartAgain) {
+  TVRXChart chart(nullptr);
+  TVRXChartCTAreaLine type(nullptr);
+  type.SetAreaStacked(true);
+  type.SetLabelsMargin(8);
+  chart.SetChartType(&type);
+  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
+  chart.ChartArea()->SaveStateToXML(doc.FindElement("Chart"), "");
+  TVRXChart other(nullptr);
+  other.ChartArea()->LoadStateFromXML(doc.FindElement("Chart"), "");
+  auto* loaded = dynamic_cast<TVRXChartCTAreaLine*>(other.ChartArea()->ChartType());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->AreaStacked());
+  EXPECT_EQ(loaded->LabelsMargin(), 8);
+  chart.SetChartType(nullptr);
+}
+
+}  // namespace
+}  // namespace vrx
