@@ -1,0 +1,239 @@
+#include "charttypes/VRXChartRectangular2DCT.h"
+
+#include "appearance/VRXChartLabel.h"
+#include "appearance/VRXChartLine.h"
+#include "appearance/VRXChartMarker.h"
+#include "axes/VRXChartAxis.h"
+#include "charttypes/VRXChartFrame2D.h"
+#include "control/VRXChartArea.h"
+#include "data/VRXChartData.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Math.h"
+#include "framework/core/SysUtils.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Canvas.h"
+#include "framework/streaming/Published.h"
+#include "persistence/VRXXMLNodeNames.h"
+
+namespace vrx {
+
+VRX_PUBLISHED(TVRXChartRectangular2DCT, TVRXChartCTAbstract) {
+  using T = TVRXChartRectangular2DCT;
+  p.Prop("YLine", &T::YLine);
+  p.Prop("XLine", &T::XLine);
+  p.Prop("LabelsXDeviation", &T::LabelsXDeviation, &T::SetLabelsXDeviation, 0);
+  p.Prop("LabelsYDeviation", &T::LabelsYDeviation, &T::SetLabelsYDeviation, 0);
+  p.Prop("LabelsMargin", &T::LabelsMargin, &T::SetLabelsMargin, 4);
+  p.Prop("ShowLabels", &T::ShowLabels, &T::SetShowLabels, true);
+  p.Prop("Labels", &T::Labels);
+  p.Prop("ElementsTransparency", &T::ElementsTransparency, &T::SetElementsTransparency, 150);
+}
+
+namespace {
+
+// The value label's centre stands this far right of the marker, besides margin and deviation.
+constexpr int kLabelGap = 25;
+
+}  // namespace
+
+TVRXChartRectangular2DCT::TVRXChartRectangular2DCT(TComponent* owner) : TVRXChartCTAbstract(owner) {
+  labels_ = std::make_unique<TVRXChartLabel>(owner);
+  yLine_ = std::make_unique<TVRXChartLine>(owner);
+  xLine_ = std::make_unique<TVRXChartLine>(owner);
+}
+
+TVRXChartRectangular2DCT::~TVRXChartRectangular2DCT() {
+  NotifyDestroying();
+  labels_.reset();
+  yLine_.reset();
+  xLine_.reset();
+}
+
+void TVRXChartRectangular2DCT::Touch() {
+  SetChangedFlag(true);
+  HighestOwnerRepaint();
+}
+
+void TVRXChartRectangular2DCT::SetYLine(const TVRXChartLine* value) {
+  if (value == yLine_.get()) return;
+  yLine_->Assign(value);
+  Touch();
+}
+
+void TVRXChartRectangular2DCT::SetXLine(const TVRXChartLine* value) {
+  if (value == xLine_.get()) return;
+  xLine_->Assign(value);
+  Touch();
+}
+
+void TVRXChartRectangular2DCT::SetLabelsXDeviation(int value) {
+  labelsXDeviation_ = value;
+  Touch();
+}
+
+void TVRXChartRectangular2DCT::SetLabelsYDeviation(int value) {
+  labelsYDeviation_ = value;
+  Touch();
+}
+
+void TVRXChartRectangular2DCT::SetLabelsMargin(int value) {
+  labelsMargin_ = value;
+  Touch();
+}
+
+void TVRXChartRectangular2DCT::SetShowLabels(bool value) {
+  showLabels_ = value;
+  Touch();
+}
+
+void TVRXChartRectangular2DCT::SetLabels(const TVRXChartLabel* value) {
+  labels_->Assign(value);
+  Touch();
+}
+
+void TVRXChartRectangular2DCT::SetElementsTransparency(uint8_t value) {
+  elementsTransparency_ = value;
+  Touch();
+}
+
+bool TVRXChartRectangular2DCT::IsChanged() {
+  // All three are asked, so that each folds its own parts' flags in.
+  const bool labels = labels_->IsChanged();
+  const bool y = yLine_->IsChanged();
+  const bool x = xLine_->IsChanged();
+  if (labels || y || x) SetChangedFlag(true);
+  return ChangedFlag();
+}
+
+void TVRXChartRectangular2DCT::NoChanged() {
+  SetChangedFlag(false);
+  labels_->NoChanged();
+  yLine_->NoChanged();
+  xLine_->NoChanged();
+}
+
+void TVRXChartRectangular2DCT::ResetMainOwner(TPersistent* mainOwner) {
+  TVRXChartCTAbstract::ResetMainOwner(mainOwner);
+  labels_->ResetOwner(mainOwner);
+  yLine_->ResetOwner(mainOwner);
+  xLine_->ResetOwner(mainOwner);
+}
+
+void TVRXChartRectangular2DCT::Assign(const TPersistent* source) {
+  if (const auto* src = dynamic_cast<const TVRXChartRectangular2DCT*>(source)) {
+    labels_->Assign(src->labels_.get());
+    showLabels_ = src->showLabels_;
+    SetElementsTransparency(src->elementsTransparency_);
+    labelsYDeviation_ = src->labelsYDeviation_;
+    labelsXDeviation_ = src->labelsXDeviation_;
+    labelsMargin_ = src->labelsMargin_;
+    yLine_->Assign(src->yLine_.get());
+    xLine_->Assign(src->xLine_.get());
+    return;
+  }
+  TVRXChartCTAbstract::Assign(source);
+}
+
+void TVRXChartRectangular2DCT::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
+                                    TVRXChartPersistent* owner) {
+  TVRXChartCTAbstract::Draw(bitmap, rect, data, owner);
+  drawingArea_ = dynamic_cast<TVRXChartArea*>(owner);
+  if (bitmap == nullptr || data == nullptr || drawingArea_ == nullptr) return;
+  TVRXChartArea& area = *drawingArea_;
+  TVRXChartFrame2D frame(*bitmap, area, *data);
+  TVRXChartYAxis* yAxis = area.YAxis();
+  struct InDraw {
+    bool& flag;
+    explicit InDraw(bool& f) : flag(f) { flag = true; }
+    ~InDraw() { flag = false; }
+  } inDraw(inDraw_);
+  frame.DrawStandard(*yLine_, *xLine_, elementsTransparency_, [&](TCanvas& canvas) {
+    DrawChart(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), yAxis, area.ShowMarkers());
+  });
+}
+
+void TVRXChartRectangular2DCT::DrawChart(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
+                                         int bottom, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
+  if (data == nullptr) return;
+  const int rows = data->GetRowCount();
+  for (int r = 0; r < rows; ++r) {
+    const TVRXChartPoints points = GenerateBasicElementsPoints(data, r, left, right, top, bottom, yAxis);
+    DrawChartElements(canvas, data, r, points, left, right, top, bottom);
+    DrawChartMarkers(canvas, data, r, points);
+  }
+}
+
+TVRXChartPoints TVRXChartRectangular2DCT::GenerateBasicElementsPoints(TVRXChartData* data, int row, int left,
+                                                                      int right, int top, int bottom,
+                                                                      TVRXChartYAxis* yAxis) {
+  if (data == nullptr) return {};
+  data->SetHighestForStacked(false);
+  const int cols = data->GetColCount();
+  TVRXChartPoints points(static_cast<size_t>(cols > 0 ? cols : 0), TPoint{0, 0});
+  if (cols == 0 || row < 0 || row >= data->GetRowCount() || yAxis == nullptr) return points;
+  const int64_t dx = cols == 1 ? 0 : Round(static_cast<double>(int64_t{right} - left) / (cols - 1));
+  const int height = ClampToInt(int64_t{bottom} - top);
+  // CalcPosFromBottom with the axis's reads taken once for the whole series.
+  const double min = yAxis->GetMinValue().ToDouble();
+  double range = yAxis->GetMaxValue().ToDouble() - min;
+  if (!(range > 0)) range = 1.0;
+  for (int i = 0; i < cols; ++i) {
+    const double f = (data->GetTableValue(i, row) - min) / range;
+    const int pos = ClampToInt(Round(static_cast<double>(height) * f));
+    points[static_cast<size_t>(i)] = TPoint{ClampToInt(int64_t{left} + i * dx), ClampToInt(int64_t{bottom} - pos)};
+  }
+  return points;
+}
+
+void TVRXChartRectangular2DCT::DrawChartMarkers(TCanvas& canvas, TVRXChartData* data, int row,
+                                                const TVRXChartPoints& points) {
+  if (data == nullptr) return;
+  TVRXChartMarker* m = data->GetRowMarker(row);
+  // The drawing area is only trusted while it is still the attached chart area or inside a
+  // Draw (where it was just handed in); a chart area destroyed since must not be read.
+  const bool areaAlive = drawingArea_ != nullptr && (inDraw_ || drawingArea_ == ChartArea());
+  const bool showMarkers = areaAlive && drawingArea_->ShowMarkers();
+  const int s = m != nullptr ? m->Size() : 0;
+  const int cols = std::min<int>(data->GetColCount(), static_cast<int>(points.size()));
+  std::string prefix;
+  if (showLabels_) prefix = data->GetRowsNames(row) + ": ";
+  for (int i = 0; i < cols; ++i) {
+    const TPoint p = points[static_cast<size_t>(i)];
+    if (m != nullptr && showMarkers) m->Draw(canvas, p.X, p.Y);
+    if (showLabels_) {
+      const int64_t x = int64_t{p.X} + labelsMargin_ + labelsXDeviation_ + s + kLabelGap;
+      const int64_t y = int64_t{p.Y} + labelsYDeviation_ - Round(s * 1.5);
+      labels_->Draw(canvas, prefix + FloatToStr(data->GetTableValue(i, row)), ClampToInt(x), ClampToInt(y),
+                    claLeftTop, clcHorizontal);
+    }
+  }
+}
+
+void TVRXChartRectangular2DCT::DrawChartElements(TCanvas& /*canvas*/, TVRXChartData* /*data*/, int /*row*/,
+                                                 const TVRXChartPoints& /*points*/, int /*left*/, int /*right*/,
+                                                 int /*top*/, int /*bottom*/) {
+  throw EAbstractError("Abstract Error: " + ClassName() + ".DrawChartElements has no elements to draw");
+}
+
+void TVRXChartRectangular2DCT::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {
+  WriteIntProp(node, xmltag::kChartType, ChartAreaLineID);
+  const IVRXXmlNode e = AddObjectElement(node, xmltag::kAreaLine, suffix);
+  labels_->SaveStateToXML(e, "");
+  WriteIntProp(e, "ElementsTransparency", elementsTransparency_);
+  WriteBoolProp(e, "ShowLabels", showLabels_);
+  WriteIntProp(e, "LabelsYDeviation", labelsYDeviation_);
+  WriteIntProp(e, "LabelsXDeviation", labelsXDeviation_);
+  WriteIntProp(e, "LabelsMargin", labelsMargin_);
+}
+
+void TVRXChartRectangular2DCT::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
+  const IVRXXmlNode e = FindObjectElement(node, xmltag::kAreaLine, suffix);
+  labels_->LoadStateFromXML(e, "");
+  elementsTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "ElementsTransparency") & 0xFF);
+  showLabels_ = ReadBoolProp(e, "ShowLabels");
+  labelsYDeviation_ = ReadIntProp(e, "LabelsYDeviation");
+  labelsXDeviation_ = ReadIntProp(e, "LabelsXDeviation");
+  labelsMargin_ = ReadIntProp(e, "LabelsMargin");
+}
+
+}  // namespace vrx

@@ -1,0 +1,112 @@
+#pragma once
+// The base of the flat point charts: one point per category and series inside a rectangular
+// plot with a vertical value axis. Draw lays out and draws the frame (grids, Y axis with
+// ticks and labels, X axis at the value 0 with ticks and category labels) and, in between,
+// the data: per series the points, the concrete chart's elements through them, then markers
+// and value labels at the points, all blended in through the transparency pass.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "charttypes/VRXChartTypes.h"
+#include "framework/graphics/Types.h"
+
+namespace vrx {
+
+class TCanvas;
+class TVRXChartLabel;
+class TVRXChartLine;
+class TVRXChartYAxis;
+
+// One point per category.
+using TVRXChartPoints = std::vector<TPoint>;
+
+class TVRXChartRectangular2DCT : public TVRXChartCTAbstract {
+ public:
+  // Labels, YLine, XLine (with this component's owner as theirs), then ShowLabels true,
+  // ElementsTransparency 150, LabelsMargin 4, deviations 0.
+  explicit TVRXChartRectangular2DCT(TComponent* owner);
+  ~TVRXChartRectangular2DCT() override;
+
+  // Scalar setters store without comparing, mark the chart type changed and repaint.
+  // Pen of the Y axis line and the Y ticks; the setter ignores the held line itself.
+  TVRXChartLine* YLine() const { return yLine_.get(); }
+  void SetYLine(const TVRXChartLine* value);
+  // Pen of the X axis line (at the value 0) and the X ticks.
+  TVRXChartLine* XLine() const { return xLine_.get(); }
+  void SetXLine(const TVRXChartLine* value);
+  // Pixels added to the X and the Y of every value label.
+  int LabelsXDeviation() const { return labelsXDeviation_; }
+  void SetLabelsXDeviation(int value);
+  int LabelsYDeviation() const { return labelsYDeviation_; }
+  void SetLabelsYDeviation(int value);
+  // Pixels between a marker and its value label.
+  int LabelsMargin() const { return labelsMargin_; }
+  void SetLabelsMargin(int value);
+  bool ShowLabels() const { return showLabels_; }
+  void SetShowLabels(bool value);
+  // Appearance of the value labels; the setter copies.
+  TVRXChartLabel* Labels() const { return labels_.get(); }
+  void SetLabels(const TVRXChartLabel* value);
+  // Opacity of elements, markers and value labels (0 invisible .. 255 opaque).
+  uint8_t ElementsTransparency() const { return elementsTransparency_; }
+  void SetElementsTransparency(uint8_t value);
+
+  // The chart area of the last Draw (none before the first); markers follow its ShowMarkers.
+  // Outside a Draw it is read only while it is still the attached chart area, so a chart
+  // area destroyed since is never touched.
+  TVRXChartArea* DrawingArea() const { return drawingArea_; }
+
+  // The owned objects' flags fold into the chart type's own (all three are asked).
+  bool IsChanged() override;
+  void NoChanged() override;
+  void ResetMainOwner(TPersistent* mainOwner) override;
+
+  // From another rectangular point chart: labels, ShowLabels, ElementsTransparency (through
+  // its setter), deviations, margin and the two lines' settings. Any other source fails with
+  // the framework's assignment error.
+  void Assign(const TPersistent* source) override;
+
+  // The frame and the data; `owner` is the chart area.
+  void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) override;
+
+  // All series in order: points, elements, then markers and labels (so a series' markers are
+  // drawn before the next series' elements). showMarkers is not read: markers follow the
+  // drawing area's ShowMarkers.
+  virtual void DrawChart(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
+                         TVRXChartYAxis* yAxis, bool showMarkers);
+  // The C points of one series: X = left + i * Round((right - left) / (C - 1)) (0 steps for one
+  // category), Y = bottom - the axis's CalcPosFromBottom(bottom - top, value). Tells the data
+  // table its extremes are no stacked sums. A row out of range gives C points at (0, 0).
+  virtual TVRXChartPoints GenerateBasicElementsPoints(TVRXChartData* data, int row, int left, int right, int top,
+                                                      int bottom, TVRXChartYAxis* yAxis);
+  // The row's marker (with the drawing area's ShowMarkers) and value labels "name: value".
+  virtual void DrawChartMarkers(TCanvas& canvas, TVRXChartData* data, int row, const TVRXChartPoints& points);
+  // The elements of one series; the base has none and throws EAbstractError.
+  virtual void DrawChartElements(TCanvas& canvas, TVRXChartData* data, int row, const TVRXChartPoints& points,
+                                 int left, int right, int top, int bottom);
+
+  // "ChartType" 0 (ChartAreaLineID: the point charts record the 2D area chart's identifier),
+  // then "AreaLine" + suffix with Labels, "ElementsTransparency", "ShowLabels",
+  // "LabelsYDeviation", "LabelsXDeviation", "LabelsMargin". The lines are not stored. The
+  // load reads straight into the fields, reporting no change.
+  void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) override;
+  void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) override;
+
+ private:
+  void Touch();
+
+  std::unique_ptr<TVRXChartLabel> labels_;
+  std::unique_ptr<TVRXChartLine> yLine_;
+  std::unique_ptr<TVRXChartLine> xLine_;
+  int labelsXDeviation_ = 0;
+  int labelsYDeviation_ = 0;
+  int labelsMargin_ = 4;
+  bool showLabels_ = true;
+  uint8_t elementsTransparency_ = 150;
+  TVRXChartArea* drawingArea_ = nullptr;
+  bool inDraw_ = false;  // inside Draw, where drawingArea_ was just handed in
+};
+
+}  // namespace vrx
