@@ -1,0 +1,190 @@
+#pragma once
+// Round chart types. TVRXChartCTPie2D draws one slice per series from its first value;
+// slices can be pushed out from the centre (exploded) and each gets a grey leader line, the
+// series' marker at its outer end and a value label beside it. TVRXChartCTCircular holds
+// what the pie and the doughnut (VRXChartCTDoughnut) share: the label properties, the owned
+// label and marker, the explode list, the two-bitmap rendering with its transparency pass,
+// the slice annotations and the state document.
+//
+// Angles are degrees from straight down, growing counter-clockwise on screen (VRXChartUtils).
+// Every value that becomes an angle or a pixel is checked or saturated: values that are not
+// finite get no slice, a total of 0 draws nothing, and a total too large for a double is
+// shared out by scaled values.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "appearance/VRXChartLabel.h"
+#include "charttypes/VRXChartTypes.h"
+#include "framework/graphics/Types.h"
+#include "persistence/VRXXMLNodeNames.h"
+
+namespace vrx {
+
+class TCanvas;
+class TVRXChartMarker;
+
+// Slice values as the round charts read them, shared with the doughnut.
+namespace piechart {
+// A table cell as a slice value: EmptyID reads 0; values that are not finite read 0 too, so
+// they get no slice.
+double SliceValue(const TVRXChartData& data, int col, int row);
+// The positive values of one column and their shares. Sum() may be +inf for huge values;
+// Share then still gives each value its fraction (by values scaled to the largest).
+class TSliceTotal {
+ public:
+  TSliceTotal(const TVRXChartData& data, int col);
+  double Sum() const { return sum_; }
+  bool Empty() const { return !(sum_ > 0); }
+  // value / total, in 0 .. 1.
+  double Fraction(double value) const;
+
+ private:
+  double sum_ = 0;
+  double max_ = 0;
+  double scaledSum_ = 0;
+};
+double SinDeg(double a);
+double CosDeg(double a);
+}  // namespace piechart
+
+class TVRXChartCTCircular : public TVRXChartCTAbstract {
+ public:
+  // PiesLabels and the own marker are made with `owner` (the form) as theirs.
+  TVRXChartCTCircular(TComponent* owner, bool explodeAutoScale);
+  ~TVRXChartCTCircular() override;
+
+  // Setters store without comparing, set the changed flag and repaint the chart.
+  // Labels add the slice's share in per cent.
+  bool ShowPercent() const { return showPercent_; }
+  void SetShowPercent(bool value);
+  // On which side of the leader line's outer end a label sits (not kept in the state document).
+  TVRXChartLabelAlign LabelAlign() const { return labelAlign_; }
+  void SetLabelAlign(TVRXChartLabelAlign value);
+  // Pixels by which leader lines and labels are shifted.
+  int LabelsXDeviation() const { return labelsXDeviation_; }
+  void SetLabelsXDeviation(int value);
+  int LabelsYDeviation() const { return labelsYDeviation_; }
+  void SetLabelsYDeviation(int value);
+  // Gap between the marker and the label.
+  int LabelsMargin() const { return labelsMargin_; }
+  void SetLabelsMargin(int value);
+  // Appearance of the value labels; the setter copies into the held label.
+  TVRXChartLabel* PiesLabels() const { return piesLabels_.get(); }
+  void SetPiesLabels(const TVRXChartLabel* value);
+  // Opacity of the picture in the transparency pass (255 opaque, 0 invisible).
+  uint8_t PieTransparency() const { return pieTransparency_; }
+  void SetPieTransparency(uint8_t value);
+  // Drawn in a centred square, so that the pie stays round.
+  bool Proportional() const { return proportional_; }
+  // Shrinks the pie so that exploded slices stay inside the plot.
+  bool ExplodeAutoScale() const { return explodeAutoScale_; }
+  // Takes part in change tracking, owner resetting and the state document; the drawing uses
+  // the series' own markers.
+  TVRXChartMarker* OwnMarker() const { return marker_.get(); }
+
+  // The label's and the own marker's flags fold into the chart type's.
+  bool IsChanged() override;
+  void NoChanged() override;
+  void ResetMainOwner(TPersistent* mainOwner) override;
+
+  // Renders DrawPie onto a white and a black work bitmap of the plot's size and composites
+  // them onto `bitmap` with the chart area's shadow and PieTransparency. The pie rectangle is
+  // the plot less the area's edge width and inner indents. `rect` gives no size. Without a
+  // chart area as owner there is no edge, indent or shadow.
+  void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) override;
+  // One rendering of the data into `bitmap`, inside the rectangle r.
+  virtual void DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r) = 0;
+
+  // "ChartType" with the identifier, then the element tag + suffix: the label, the own marker,
+  // "PieTransparency", "LabelsYDeviation", "LabelsXDeviation", "LabelsMargin", "Proportion",
+  // "ExplodeAutoScale", "ShowPercent", the doughnut's extra integers, then the list
+  // "Explodes". The load reads straight into the fields (missing: 0 / false / empty list).
+  void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) override;
+  void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) override;
+
+  // The longest explode list a chart type keeps (larger indices are refused with
+  // EOutOfResources instead of exhausting memory).
+  static constexpr size_t kMaxExplodes = size_t{1} << 20;
+
+ protected:
+  virtual TChartTypeID TypeID() const = 0;
+  virtual std::string_view Tag() const = 0;
+  // Integers written between "ShowPercent" and "Explodes" (the doughnut's).
+  virtual void SaveExtra(const IVRXXmlNode& /*element*/) const {}
+  virtual void LoadExtra(const IVRXXmlNode& /*element*/) {}
+
+  void SetProportionalField(bool value);
+  void SetExplodeAutoScaleField(bool value);
+  // Entry `index` of the explode list grows the list as needed (new entries 0); values above
+  // the int range saturate.
+  void SetExplodeEntry(unsigned index, unsigned value);
+  // The entry, 0 beyond the end.
+  int ExplodeEntry(size_t index) const;
+  const std::vector<int32_t>& Explodes() const { return explodes_; }
+
+  // Stores, marks changed and asks for a repaint.
+  void Touch();
+
+  // The slice geometry the pie and the doughnut share.
+  // The rectangle squared about its centre (Proportional).
+  static TRect Squared(TRect r);
+  // The explode margins: r less, on each side, the largest horizontal (left and right) and
+  // vertical (top and bottom) offset of an exploded slice of column 0, both the larger of the
+  // two when Proportional. Entries are by row index.
+  TRect ShrinkForExplodes(TRect r, const TVRXChartData& data, const piechart::TSliceTotal& total) const;
+  // (Trunc(sin m * e), Trunc(cos m * e)).
+  static TPoint ExplodeOffset(double m, int entry);
+  // The anchor Trunc(sin m * rx + cx + dx), Trunc(cos m * ry + cy + dy) with the deviations.
+  TPoint Anchor(double m, double rx, double ry, double cx, double cy) const;
+  // Leader line from p1 to p2 (grey, width 1, the row line's style), the row's marker at p2
+  // and the label for `value` (the `fraction` 0 .. 1 of its pie or ring) placed beside it by
+  // LabelAlign.
+  void DrawAnnotation(TCanvas& canvas, TVRXChartData& data, int row, double m, TPoint p1, TPoint p2,
+                      double value, double fraction) const;
+  // The label text: value + indicator, with ShowPercent "; " + share + "%" (two decimals each).
+  std::string LabelText(const TVRXChartData& data, double value, double fraction) const;
+
+ private:
+  std::unique_ptr<TVRXChartLabel> piesLabels_;
+  std::unique_ptr<TVRXChartMarker> marker_;
+  std::vector<int32_t> explodes_;
+  bool showPercent_ = false;
+  TVRXChartLabelAlign labelAlign_ = claSmart;
+  int labelsXDeviation_ = 0;
+  int labelsYDeviation_ = 0;
+  int labelsMargin_ = 0;
+  uint8_t pieTransparency_ = 150;
+  bool proportional_ = true;
+  bool explodeAutoScale_;
+};
+
+// The flat pie: one slice per series (row) from its value in column 0; rows whose value is
+// not above 0 get no slice, no leader line and no label. Records itself as ChartPieID ("Pie").
+// Has no Assign of its own: assigning to it fails with the framework's assignment error.
+class TVRXChartCTPie2D : public TVRXChartCTCircular {
+ public:
+  // Proportional true, ExplodeAutoScale false, explode list empty.
+  explicit TVRXChartCTPie2D(TComponent* owner);
+  ~TVRXChartCTPie2D() override;
+
+  void SetProportional(bool value) { SetProportionalField(value); }
+  void SetExplodeAutoScale(bool value) { SetExplodeAutoScaleField(value); }
+
+  // Entry `index` becomes `value` (the list grows to index + 1 entries, new ones 0); changed
+  // flag and repaint. Indices from kMaxExplodes on fail with EOutOfResources.
+  void SetExplode(unsigned index, unsigned value) { SetExplodeEntry(index, value); }
+  // The entry, or 0 beyond the end of the list.
+  int GetExplode(unsigned index) const { return ExplodeEntry(index); }
+  size_t ExplodeCount() const { return Explodes().size(); }
+
+  void DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r) override;
+
+ protected:
+  TChartTypeID TypeID() const override { return ChartPieID; }
+  std::string_view Tag() const override { return xmltag::kPie; }
+};
+
+}  // namespace vrx
