@@ -7,6 +7,8 @@
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartMarker.h"
 #include "axes/VRXChartAxis.h"
+#include "charttypes/VRXChartFrame2D.h"
+#include "control/VRXChartArea.h"
 #include "data/VRXChartData.h"
 #include "framework/core/Math.h"
 #include "framework/core/SysUtils.h"
@@ -157,9 +159,7 @@ void TVRXChartCTArea2D::AssignArea(const TVRXChartCTArea2D& source) {
 }
 
 int TVRXChartCTArea2D::CategoryX(int left, int width, int j, int c) {
-  if (c < 2) return left;
-  // (1 / (C - 1)) * j * W in floating point, then truncated: the frame's grid places.
-  return SaturatingAdd(left, TruncToInt(1.0 / (c - 1) * j * width));
+  return SaturatingAdd(left, FrameSlotPos(j, width, int64_t{c} - 1));
 }
 
 void TVRXChartCTArea2D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
@@ -223,8 +223,20 @@ void TVRXChartCTArea2D::DrawAreaLabel(TCanvas& canvas, TVRXChartMarker& marker, 
 
 void TVRXChartCTArea2D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) {
   TVRXChartCTAbstract::Draw(bitmap, rect, data, owner);
-  if (data != nullptr) data->SetHighestForStacked(areaStacked_);
-  // TODO frame
+  auto* area = dynamic_cast<TVRXChartArea*>(owner);
+  if (bitmap == nullptr || data == nullptr || area == nullptr) return;
+  data->SetHighestForStacked(areaStacked_);
+  TVRXChartFrame2D frame(*bitmap, *area, *data);
+  const bool stacked = areaStacked_;
+  frame.DrawStandard(*yLine_, *xLine_, areaTransparency_, [&](TCanvas& canvas) {
+    if (stacked) {
+      DrawAreaLinesStacked(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), &frame.YAxis(),
+                           area->ShowMarkers());
+    } else {
+      DrawAreaLines(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), &frame.YAxis(),
+                    area->ShowMarkers());
+    }
+  });
 }
 
 void TVRXChartCTArea2D::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {

@@ -10,6 +10,8 @@
 #include "appearance/VRXChartMarker.h"
 #include "charttypes/AreaTestScene.h"
 #include "charttypes/VRXChartCTAreaSpline.h"
+#include "charttypes/VRXChartFrame2D.h"
+#include "control/VRXChartTitleBox.h"
 #include "framework/controls/Application.h"
 #include "framework/core/Exceptions.h"
 #include "framework/streaming/FormStream.h"
@@ -328,6 +330,119 @@ TEST(AreaLineTest, CategoryPlacesAreTruncatedSlots) {
   EXPECT_EQ(TVRXChartCTArea2D::CategoryX(10, 301, 2, 3), 311);
   EXPECT_EQ(TVRXChartCTArea2D::CategoryX(0, 100, 49, 50), 99);  // 1/49 * 49 falls short of 1
   EXPECT_EQ(TVRXChartCTArea2D::CategoryX(2147483000, 100000, 1, 2), 2147483647);
+}
+
+// ---- Draw: the frame with the areas blended in ----
+
+// The two-series example drawn by Draw into a white 400 x 300 plot bitmap with the chart area
+// as owner; the scale is 0 .. 40 by 10.
+struct FramedArea {
+  AreaScene s;
+  TBitmap plot{400, 300};
+  TVRXChartCTAreaLine type{nullptr};
+  FramedArea() {
+    s.Table({{10, 20}, {5, 5}});
+    s.Scale(0, 40);
+    type.SetShowAreaLabels(false);
+  }
+  void Draw() {
+    s.Clear(plot);
+    type.Draw(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
+  }
+  // The frame's layout of this plot, measured on a copy.
+  TVRXChartFrame2D Frame() {
+    static TBitmap scratch(400, 300);
+    return TVRXChartFrame2D(scratch, *s.chart.ChartArea(), *s.chart.Data());
+  }
+};
+
+class AreaLineDrawTransparency : public ::testing::TestWithParam<int> {};
+
+TEST_P(AreaLineDrawTransparency, AreasAreBlendedWithAreaTransparency) {
+  const int t = GetParam();
+  FramedArea f;
+  f.type.SetAreaTransparency(static_cast<uint8_t>(t));
+  f.type.SetAreaStacked(true);
+  f.Draw();
+  const TVRXChartFrame2D fr = f.Frame();
+  const int mid = (fr.X0() + fr.X1()) / 2;
+  // Inside the first series' band (between the totals 15..25 and the second series' 5).
+  const int y = fr.Y1() - fr.Pos(12);  // off the grid lines at 10 and 20
+  // White below, red drawn with opacity t: each channel 0 + (255 - 0) * (255 - t) div 255.
+  const uint8_t gb = static_cast<uint8_t>(255 * (255 - t) / 255);
+  EXPECT_EQ(f.plot.Canvas()->Pixel(mid, y), rgb(255, gb, gb)) << "t=" << t;
+  EXPECT_EQ(f.plot.Canvas()->Pixel(mid, fr.Y1() - fr.Pos(2)), rgb(gb, gb, 255)) << "t=" << t;
+  EXPECT_TRUE(f.s.chart.Data()->HighestForStacked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Opacities, AreaLineDrawTransparency, ::testing::Values(255, 150, 0));
+
+TEST(AreaLineDrawTest, AreasStandOnTheFramesCategoriesAndZeroLine) {
+  FramedArea f;
+  f.type.SetAreaTransparency(255);
+  f.s.chart.ChartArea()->SetMajorGridVertical(false);
+  f.s.chart.ChartArea()->SetMajorGridHorizontal(false);
+  f.Draw();
+  test::SavePng(f.plot, "arealine_draw.png");
+  const TVRXChartFrame2D fr = f.Frame();
+  TCanvas& c = *f.plot.Canvas();
+  // The first area's outline runs from 10 at X0 to 20 at the last category; the X axis line
+  // (black, drawn after the data) lies on the zero line.
+  EXPECT_EQ(c.Pixel(fr.X0() + 1, fr.Y1() - fr.Pos(10) + 2), clRed);
+  EXPECT_EQ(c.Pixel(fr.X1() - 1, fr.Y1() - fr.Pos(20) + 2), clRed);
+  EXPECT_EQ(c.Pixel(fr.X1() - 1, fr.Y1() - fr.Pos(20) - 2), clWhite);
+  EXPECT_EQ(c.Pixel(fr.X1() + 2, fr.Y1() - fr.Pos(10)), clWhite);
+  EXPECT_EQ(c.Pixel((fr.X0() + fr.X1()) / 2, fr.ZeroY()), clBlack);
+  EXPECT_EQ(c.Pixel((fr.X0() + fr.X1()) / 2, fr.ZeroY() - 2), clBlue);
+}
+
+TEST(AreaLineDrawTest, ASingleCategoryDrawsTheFrameOnly) {
+  AreaScene one;
+  one.Table({{30}, {10}});
+  one.Scale(0, 40);
+  TBitmap plot(400, 300), framed(400, 300);
+  one.Clear(plot);
+  one.Clear(framed);
+  TVRXChartCTAreaLine type(nullptr);
+  type.SetAreaTransparency(255);
+  type.Draw(&plot, Rect(0, 0, 400, 300), one.chart.Data(), one.chart.ChartArea());
+  TVRXChartFrame2D frame(framed, *one.chart.ChartArea(), *one.chart.Data());
+  frame.DrawStandard(*type.YLine(), *type.XLine(), 255, [](TCanvas&) {});
+  EXPECT_EQ(test::DifferingPixels(plot, framed), 0);
+}
+
+// A whole chart with title and legend, as a person sees it.
+TEST(AreaLineDrawTest, ChartPictures) {
+  for (bool stacked : {false, true}) {
+    TVRXChart chart(nullptr);
+    chart.TitleBox()->SetText(stacked ? "Stacked areas" : "Areas");
+    chart.Background()->SetStyle(cbsSolid);
+    chart.Background()->SetSolidColor(clWhite);
+    const std::vector<std::vector<double>> rows = {{12, 18, 15, 22, 19, 25}, {8, 6, 9, 7, 10, 8}, {3, 5, 4, 6, 2, 4}};
+    chart.Data()->SetTableSize(6, 3);
+    const char* names[] = {"Coal", "Gas", "Hydro"};
+    for (int r = 0; r < 3; ++r) {
+      chart.SeriesObjects()->Items(r)->Fill()->SetStyle(cbsSolid);
+      chart.SeriesObjects()->Items(r)->Fill()->SetSolidColor(test::kFills[static_cast<size_t>(r)]);
+      chart.Data()->SetRowsNames(r, names[r]);
+      for (int c = 0; c < 6; ++c) chart.Data()->SetTableValue(rows[static_cast<size_t>(r)][static_cast<size_t>(c)], c, r);
+    }
+    chart.ChartArea()->YAxis()->SetAutoScale(true);
+    chart.ChartArea()->SetShadow(true);
+    TVRXChartCTAreaLine type(nullptr);
+    type.SetAreaStacked(stacked);
+    type.SetShowAreaLabels(!stacked);
+    chart.SetChartType(&type);
+    TBitmap bmp(480, 360);
+    chart.DrawTo(*bmp.Canvas());
+    test::SavePng(bmp, stacked ? "arealine_chart_stacked.png" : "arealine_chart.png");
+    EXPECT_EQ(chart.Data()->HighestForStacked(), stacked);
+    // Stacked, the axis reaches the sum of the series' greatest values: 25 + 10 + 6.
+    if (stacked) {
+      EXPECT_DOUBLE_EQ(chart.ChartArea()->YAxis()->GetMaxValue().ToDouble(), 41);
+    }
+    chart.SetChartType(nullptr);
+  }
 }
 
 // ---- State document ----
