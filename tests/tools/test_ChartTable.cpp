@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,58 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"M,A\nJan,1\nFeb,\"2\n", "data.csv:3: a quoted field is not closed"},
                       // A row's line is where it starts, also after a quoted line break.
                       BadCase{"M,A\n\"Ja\nn\",x\n", "data.csv:2: column 'A': 'x' is not a number"}));
+
+// Everything a table holds, as text, or the error it gives.
+std::string Describe(std::string_view text, ChartTable (*parse)(std::string_view, const std::string&)) {
+  try {
+    const ChartTable t = parse(text, "d.csv");
+    std::ostringstream out;
+    out << "corner[" << t.CornerCell() << "]";
+    for (const std::string& n : t.SeriesNames()) out << " series[" << n << "]";
+    for (int r = 0; r < t.RowCount(); ++r) {
+      out << "\n" << t.SourceLine(r) << " [" << t.Categories()[static_cast<size_t>(r)] << "]";
+      for (int s = 0; s < t.SeriesCount(); ++s) {
+        out << " " << t.Text(r, s) << "=";
+        if (t.HasValue(r, s)) {
+          out << t.Value(r, s);
+        } else {
+          out << "-";
+        }
+      }
+    }
+    return out.str();
+  } catch (const EReadError& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
+// Plain lines are split without libcsv; quoted ones, and anything odd, go through it. Both
+// must read every input alike.
+TEST(CsvPlainLines, ReadLikeLibcsv) {
+  const std::string texts[] = {
+      "Month,North,South\nJan,1,2\nFeb,3.5,-4\n",
+      "M,A\r\nJan,1\r\nFeb,2",
+      "\xEF\xBB\xBFM,A\nJan,7\n",
+      "M,\"North, East\",B\n\"Jan\n2024\",1,2\nFeb,\"3\",4\nMar,5,6\n",
+      "M,A,B\nJan,,  2.5 \nFeb,1e3,\n\t,\t\n",
+      "\n  \nM,A\n \t \nJan,1\n\r\n\nFeb,+2\n",
+      "M,A\rJan,1\rFeb,2\r",
+      "M,A\nJan,1\r2\n",
+      "M,A\n\"Jan\",1\nFeb,\"2\nMar\",3\nApr,4\n",
+      "M,A\nJan,1\nFeb,\"2\"x\nMar,3\n",
+      "M,A\nJan,1\nFeb,\"2\n",
+      "M,A,B\nJan,1\n",
+      "M,A\nJan,1,2\n",
+      "M,A\nJan,abc\n",
+      "Month\nJan\n",
+      "",
+      "M,A\n\"Ja\nn\",x\n",
+      "M,A\nJan, 1 , \n",
+  };
+  for (const std::string& text : texts) {
+    EXPECT_EQ(Describe(text, ParseCsv), Describe(text, detail::ParseCsvThroughLibcsvOnly)) << text;
+  }
+}
 
 // Numbers are read in the C form whatever the program's decimal separator is.
 TEST(CsvNumbers, IgnoreTheDecimalSeparator) {

@@ -149,10 +149,9 @@ ChartDocument BuildChart(const ChartTable& table) {
     TVRXChartValuesColl* lists = series->ChartValuesCollection();
     TVRXChartValuesBase* values = lists->ValuesByName(kXValuesName);
     TVRXChartValuesBase* labels = lists->ValuesByName(kXLabelsName);
-    values->SetCount(rows);
-    labels->SetCount(rows);
-    for (int r = 0; r < rows; ++r) {
-      // An empty cell is an empty value (SetCount filled the list with the kind's default).
+    // Last row first: the first write sizes each list once.
+    for (int r = rows - 1; r >= 0; --r) {
+      // An empty cell is an empty value.
       values->SetValues(r, table.HasValue(r, s) ? Variant(table.Value(r, s)) : Variant());
       labels->SetValues(r, Variant(table.Categories()[static_cast<size_t>(r)]));
     }

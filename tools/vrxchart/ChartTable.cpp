@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -34,7 +35,12 @@ std::string Quoted(std::string_view s) {
 // ends. The first problem is kept; the caller stops feeding input once there is one.
 class CsvTableBuilder {
  public:
-  explicit CsvTableBuilder(const std::string& sourceName) : source_(sourceName) {}
+  // `expectedRows` and `textSize` size the tables up front (large inputs would otherwise
+  // spend much of their time growing them).
+  CsvTableBuilder(const std::string& sourceName, size_t expectedRows, size_t textSize)
+      : source_(sourceName), expectedRows_(expectedRows) {
+    table_.text_.reserve(textSize);
+  }
 
   static void OnField(void* data, size_t length, void* self) {
     static_cast<CsvTableBuilder*>(self)->Field(static_cast<const char*>(data), length);
@@ -48,6 +54,27 @@ class CsvTableBuilder {
     if (error_.empty()) error_ = source_ + ":" + std::to_string(line) + ": " + what;
   }
   bool SawHeader() const { return sawHeader_; }
+
+  // A line without quotes and without a carriage return before its end, split here instead of
+  // by libcsv, to the same fields: split at commas, blanks (space, tab) around each removed; a
+  // line of blanks is no record.
+  void PlainLine(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.find_first_not_of(" \t") == std::string_view::npos) return;
+    size_t start = 0;
+    while (!Failed()) {
+      size_t comma = line.find(',', start);
+      const size_t stop = comma == std::string_view::npos ? line.size() : comma;
+      std::string_view field = line.substr(start, stop - start);
+      const size_t first = field.find_first_not_of(" \t");
+      field = first == std::string_view::npos ? std::string_view() : field.substr(first);
+      field = field.substr(0, field.find_last_not_of(" \t") + 1);
+      Field(field.empty() ? "" : field.data(), field.size());
+      if (comma == std::string_view::npos) break;
+      start = comma + 1;
+    }
+    Record();
+  }
   ChartTable Take() { return std::move(table_); }
 
  private:
@@ -107,7 +134,13 @@ class CsvTableBuilder {
     fieldIndex_ = 0;
     if (!sawHeader_) {
       sawHeader_ = true;
-      if (table_.seriesNames_.empty()) Fail(recordLine_, "the header row names no series");
+      if (table_.seriesNames_.empty()) {
+        Fail(recordLine_, "the header row names no series");
+        return;
+      }
+      table_.categories_.reserve(expectedRows_);
+      table_.lines_.reserve(expectedRows_);
+      table_.cells_.reserve(expectedRows_ * table_.seriesNames_.size());
       return;
     }
     const size_t expected = table_.seriesNames_.size();
@@ -118,6 +151,7 @@ class CsvTableBuilder {
   }
 
   std::string source_;
+  size_t expectedRows_ = 0;
   ChartTable table_;
   bool sawHeader_ = false;
   size_t fieldIndex_ = 0;
@@ -126,7 +160,9 @@ class CsvTableBuilder {
   std::string error_;
 };
 
-ChartTable ParseCsv(std::string_view text, const std::string& sourceName) {
+namespace {
+
+ChartTable Parse(std::string_view text, const std::string& sourceName, bool plainLinesByHand) {
   if (text.size() > kMaxInputBytes) {
     throw EReadError(sourceName + ": the file is too large (more than 1 GiB)");
   }
@@ -136,19 +172,33 @@ ChartTable ParseCsv(std::string_view text, const std::string& sourceName) {
   if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) throw EOutOfResources("CSV: out of memory");
   std::unique_ptr<csv_parser, void (*)(csv_parser*)> guard(&parser, csv_free);
 
-  CsvTableBuilder builder(sourceName);
-  // Fed a line at a time, so that each callback knows the line it is on.
+  const size_t lineEnds = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  CsvTableBuilder builder(sourceName, lineEnds, text.size());
+  // Fed a line at a time, so that each callback knows the line it is on. Plain lines (no
+  // quotes, no stray carriage return) between records are split by hand: most data is plain,
+  // and libcsv's character-by-character copy is the larger part of the time otherwise.
   int line = 1;
   size_t pos = 0;
+  bool insideQuotes = false;  // libcsv is in a quoted field that spans lines
   while (pos < text.size() && !builder.Failed()) {
     size_t end = text.find('\n', pos);
     end = end == std::string_view::npos ? text.size() : end + 1;
     builder.SetLine(line);
-    const size_t length = end - pos;
-    if (csv_parse(&parser, text.data() + pos, length, CsvTableBuilder::OnField, CsvTableBuilder::OnRecord,
-                  &builder) != length) {
-      builder.Fail(line, csv_error(&parser) == CSV_EPARSE ? "malformed quoted field"
-                                                          : std::string(csv_strerror(csv_error(&parser))));
+    const std::string_view piece = text.substr(pos, end - pos);
+    const size_t quotes = static_cast<size_t>(std::count(piece.begin(), piece.end(), '"'));
+    const size_t cr = piece.find('\r');
+    const bool plain = quotes == 0 && !insideQuotes &&
+                       (cr == std::string_view::npos || (cr + 2 == piece.size() && piece.back() == '\n'));
+    if (plainLinesByHand && plain) {
+      builder.PlainLine(piece);
+    } else {
+      if (csv_parse(&parser, piece.data(), piece.size(), CsvTableBuilder::OnField, CsvTableBuilder::OnRecord,
+                    &builder) != piece.size()) {
+        builder.Fail(line, csv_error(&parser) == CSV_EPARSE ? "malformed quoted field"
+                                                            : std::string(csv_strerror(csv_error(&parser))));
+      }
+      // Well-formed quoting pairs its quote marks, so an odd count leaves a field open.
+      if (quotes % 2 == 1) insideQuotes = !insideQuotes;
     }
     pos = end;
     if (pos < text.size()) ++line;
@@ -160,6 +210,16 @@ ChartTable ParseCsv(std::string_view text, const std::string& sourceName) {
   if (!builder.SawHeader()) throw EReadError(sourceName + ": the file is empty (no header row)");
   return builder.Take();
 }
+
+}  // namespace
+
+ChartTable ParseCsv(std::string_view text, const std::string& sourceName) { return Parse(text, sourceName, true); }
+
+namespace detail {
+ChartTable ParseCsvThroughLibcsvOnly(std::string_view text, const std::string& sourceName) {
+  return Parse(text, sourceName, false);
+}
+}  // namespace detail
 
 std::string ReadWholeFile(const std::string& fileName) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fileName.c_str(), "rb"), std::fclose);

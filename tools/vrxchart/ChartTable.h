@@ -54,6 +54,12 @@ class ChartTable {
 // whatever the process's decimal separator. A header without data rows gives a table without
 // categories. Throws EReadError "<source>:<line>: <what is wrong>".
 ChartTable ParseCsv(std::string_view text, const std::string& sourceName);
+namespace detail {
+// ParseCsv with every line going through libcsv, none split by hand: the reference that the
+// shortcut for plain lines is tested against.
+ChartTable ParseCsvThroughLibcsvOnly(std::string_view text, const std::string& sourceName);
+}  // namespace detail
+
 // Reads and parses a file; a file that cannot be read throws EFOpenError naming it.
 ChartTable ReadCsvFile(const std::string& fileName);
 
