@@ -145,6 +145,23 @@ TEST_F(RunCli, LegendPictureInEveryFormat) {
   EXPECT_EQ(std::string(sig, 8), "\x89PNG\r\n\x1a\n");
 }
 
+// A form file is told from CSV by its content, whatever its name; a ".csv" name is always CSV.
+TEST_F(RunCli, FormFileInputByContent) {
+  ChartDocument made = BuildChart(ParseCsv("M,Alpha,Beta\nJan,3,4\n", "t.csv"));
+  made.chart->TitleBox()->SetText("Form title");
+  const std::string form = WriteComponentToText(*made.root);
+  for (const char* name : {"chart.vfm", "chart.txt"}) {
+    std::ofstream(Path(name)) << form;
+    ASSERT_EQ(Run({"state", Path(name), "-o", Path("look.xml")}), 0) << name << ": " << err_.str();
+    ChartDocument other = BuildChart(ParseCsv("M,A\nJan,1\n", "t.csv"));
+    ApplyState(other, Path("look.xml"));
+    EXPECT_EQ(other.chart->TitleBox()->Text(), "Form title") << name;
+  }
+  std::ofstream(Path("form.csv")) << form;
+  EXPECT_EQ(Run({"state", Path("form.csv"), "-o", Path("look2.xml")}), 1);
+  EXPECT_NE(err_.str().find("form.csv:1: the header row names no series"), std::string::npos) << err_.str();
+}
+
 TEST_F(RunCli, ErrorsAndExitStatus) {
   struct Case {
     std::vector<std::string> args;
