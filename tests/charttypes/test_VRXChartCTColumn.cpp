@@ -1,0 +1,504 @@
+#include "charttypes/VRXChartCTColumn.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "appearance/VRXChartLabel.h"
+#include "axes/VRXChartAxis.h"
+#include "axes/VRXChartScaleBreak.h"
+#include "charttypes/ColBarTestUtil.h"
+#include "control/VRXChartArea.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/SysUtils.h"
+#include "framework/streaming/Published.h"
+#include "framework/xml/XmlNode.h"
+#include "persistence/VRXXMLNodeNames.h"
+
+namespace vrx {
+namespace {
+
+using test::ColumnRuns;
+using test::FillTable;
+using test::kSeriesColours;
+using test::RowRuns;
+using test::TRun;
+
+// Plot edges handed to DrawColumns: W = 400, H = 200.
+constexpr int kLeft = 50;
+constexpr int kRight = 450;
+constexpr int kTop = 20;
+constexpr int kBottom = 220;
+
+struct ColumnFixture {
+  TVRXChart chart{nullptr};
+  TVRXChartCTColumn column{nullptr};
+  TBitmap canvas = test::WhiteBitmap(500, 260);
+  ColumnFixture() {
+    chart.SetChartType(&column);
+    column.SetShowColumnsLabels(false);
+  }
+  TVRXChartYAxis* YAxis() { return chart.ChartArea()->YAxis(); }
+  int Y(double v) { return kBottom - YAxis()->CalcPosFromBottom(kBottom - kTop, v); }
+  void Draw() {
+    if (column.ColumnsStacked())
+      column.DrawColumnsStacked(*canvas.Canvas(), chart.Data(), kLeft, kRight, kTop, kBottom, YAxis(), false);
+    else
+      column.DrawColumns(*canvas.Canvas(), chart.Data(), kLeft, kRight, kTop, kBottom, YAxis(), false);
+  }
+};
+
+// Side by side, Y axis 0 .. 100 on 200 pixels: a column of 50 rises from row 220 to row 120.
+struct SideBySideCase {
+  const char* name;
+  std::vector<std::vector<double>> rows;  // rows[series][category]
+  int scanY;                              // the pixel row scanned
+  std::vector<TRun> expected;             // the colour runs along it, x from kLeft to kRight
+};
+
+class ColumnsSideBySide : public ::testing::TestWithParam<SideBySideCase> {};
+
+TEST_P(ColumnsSideBySide, RunsAlongARow) {
+  ColumnFixture f;
+  FillTable(f.chart, GetParam().rows);
+  f.Draw();
+  EXPECT_EQ(RowRuns(f.canvas, GetParam().scanY, kLeft, kRight), GetParam().expected);
+}
+
+const TColor kA = kSeriesColours[0];
+const TColor kB = kSeriesColours[1];
+const TColor kC = kSeriesColours[2];
+
+INSTANTIATE_TEST_SUITE_P(
+    Geometry, ColumnsSideBySide,
+    ::testing::Values(
+        // Slot centre 100, w = (200 - 0 - 20) div 2 = 90: Left + 11 .. Left + 101 and
+        // Left + 100 .. Left + 190, sharing the pixel column Left + 100 (the later one wins);
+        // the second slot starts at Left + 300 + 1 - 90.
+        SideBySideCase{"TwoByTwo",
+                       {{50, 50}, {50, 50}},
+                       200,
+                       {{kA, kLeft + 11, kLeft + 99},
+                        {kB, kLeft + 100, kLeft + 189},
+                        {kA, kLeft + 211, kLeft + 299},
+                        {kB, kLeft + 300, kLeft + 389}}},
+        // A zero or an empty cell draws nothing; the next series keeps its place.
+        SideBySideCase{"ZeroKeepsThePlace", {{0, EmptyID}, {50, 50}}, 200,
+                       {{kB, kLeft + 100, kLeft + 189}, {kB, kLeft + 300, kLeft + 389}}},
+        // Row 120 is the top of a 50 and inside a 60; row 119 only inside the 60.
+        // One slot of 400: w = (400 - 20) div 2 = 190 from Left + 200 + 1 - 190.
+        SideBySideCase{"TopRowOfTheColumn", {{50}, {60}}, 120, {{kA, kLeft + 11, kLeft + 199}, {kB, kLeft + 200, kLeft + 389}}},
+        SideBySideCase{"AboveTheColumn", {{50}, {60}}, 119, {{kB, kLeft + 200, kLeft + 389}}},
+        // One category, three series: w = (400 - 20) div 3 = 126, x = 200 + 1 - 189.
+        SideBySideCase{"SingleCategory",
+                       {{10}, {20}, {30}},
+                       215,
+                       {{kA, kLeft + 12, kLeft + 136}, {kB, kLeft + 137, kLeft + 261}, {kC, kLeft + 262, kLeft + 387}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ColumnChartTest, ColumnSpansFromItsValueToTheZeroLine) {
+  ColumnFixture f;
+  FillTable(f.chart, {{50, 50}, {50, 50}});
+  f.Draw();
+  // Rows 120 .. 220: the rectangle's bottom edge is Y1 - pos(0) + 1, so row 220 is inside.
+  EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 50, 0, 259), (std::vector<TRun>{{kA, 120, 220}}));
+}
+
+TEST(ColumnChartTest, NegativeColumnHangsFromTheZeroLine) {
+  ColumnFixture f;
+  FillTable(f.chart, {{50, -50}});
+  f.YAxis()->SetAutoScale(true);  // the scale is the data's -50 .. 50
+  ASSERT_EQ(f.YAxis()->GetMinValue().ToDouble(), -50);
+  f.Draw();
+  const int zero = f.Y(0);
+  EXPECT_EQ(zero, 120);
+  EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 100, 0, 259), (std::vector<TRun>{{kA, f.Y(50), zero}}));
+  EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 300, 0, 259), (std::vector<TRun>{{kA, zero, f.Y(-50)}}));
+}
+
+struct StackCase {
+  const char* name;
+  std::vector<std::vector<double>> rows;
+  bool full;
+  double maximum;                      // the Y axis's stored maximum (minimum 0), or 0: scale to the data
+  std::vector<std::pair<int, std::pair<double, double>>> segments;  // series, from .. to (drawn units)
+};
+
+class ColumnsStacked : public ::testing::TestWithParam<StackCase> {};
+
+// The pile of one category, scanned down its centre (x = Left + 200): each segment is
+// one run from Y(to) to Y(from), the later drawn segment taking the shared row.
+TEST_P(ColumnsStacked, SegmentsOfThePile) {
+  const StackCase& c = GetParam();
+  ColumnFixture f;
+  FillTable(f.chart, c.rows);
+  if (c.maximum > 0) {
+    f.YAxis()->SetMaxValue(Variant(c.maximum));
+  } else {
+    f.chart.Data()->SetHighestForStacked(true);
+    f.YAxis()->SetAutoScale(true);
+  }
+  if (c.full)
+    f.column.SetFullStacked(true);
+  else
+    f.column.SetColumnsStacked(true);
+  f.Draw();
+  std::vector<TRun> expected;
+  for (const auto& [series, span] : c.segments) {
+    const auto [from, to] = span;
+    int first = f.Y(std::max(from, to));
+    int last = f.Y(std::min(from, to));
+    expected.push_back(TRun{kSeriesColours[series], first, last});
+  }
+  // Runs come out top to bottom; a segment's row at a shared border belongs to the one above
+  // it when that one was drawn later (the positive pass follows the negative one).
+  std::sort(expected.begin(), expected.end(), [](const TRun& a, const TRun& b) { return a.first < b.first; });
+  for (size_t i = 0; i + 1 < expected.size(); ++i)
+    if (expected[i].last >= expected[i + 1].first) expected[i + 1].first = expected[i].last + 1;
+  EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 200, 0, 259), expected);
+  // The pile is the whole slot less the free space, not shared: x from Left + 200 - 190 on.
+  const int y = f.Y((c.segments[0].second.first + c.segments[0].second.second) / 2);
+  EXPECT_EQ(RowRuns(f.canvas, y, kLeft, kRight), (std::vector<TRun>{{kSeriesColours[c.segments[0].first], kLeft + 10, kLeft + 389}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Piles, ColumnsStacked,
+    ::testing::Values(
+        // 30, -10, 20: -10 from 0 down, then 0 .. 30 and 30 .. 50.
+        StackCase{"MixedSigns", {{30}, {-10}, {20}}, false, 0, {{1, {0, -10}}, {0, {0, 30}}, {2, {30, 50}}}},
+        // Full stacking of 30 and 10 under a maximum of 80: factor 2, segments of 60 and 20.
+        StackCase{"FullStackedFactorTwo", {{30}, {10}}, true, 80, {{0, {0, 60}}, {1, {60, 80}}}},
+        StackCase{"PlainStackUnderFixedScale", {{30}, {10}}, false, 80, {{0, {0, 30}}, {1, {30, 40}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Full stacking divides the maximum by the category's sum: a category whose values are all 0
+// or empty has no pile, and the others are unaffected.
+TEST(ColumnChartTest, FullStackedZeroSumCategoryDrawsNothing) {
+  ColumnFixture f;
+  FillTable(f.chart, {{0, 30}, {EmptyID, 10}});
+  f.YAxis()->SetMaxValue(Variant(80));
+  f.column.SetFullStacked(true);
+  f.column.SetShowColumnsLabels(true);
+  f.Draw();
+  for (int y = 0; y < 260; ++y) EXPECT_TRUE(RowRuns(f.canvas, y, 0, kLeft + 199).empty()) << y;
+  // The other pile, scanned beside its labels: x = Left + 300 - 90 + 2.
+  EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 212, f.Y(80), kBottom),
+            (std::vector<TRun>{{kB, f.Y(80), f.Y(60)}, {kA, f.Y(60) + 1, kBottom}}));
+}
+
+// The label of a side-by-side column is the value's text centred above the column, the one of
+// a hanging column centred below its end, and a stacked segment's label is centred on it: the
+// drawn picture equals the columns drawn without labels plus the labels drawn alone there.
+struct LabelCase {
+  const char* name;
+  bool stacked;
+  std::vector<std::vector<double>> rows;
+  // text, x, the value whose height y is taken at, y offset, corner, centring
+  std::vector<std::tuple<const char*, int, double, int, TVRXChartLableAlign, TVRXChartLableCentring>> labels;
+};
+
+class ColumnLabels : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(ColumnLabels, DrawnWhereExpected) {
+  const LabelCase& c = GetParam();
+  auto setUp = [&](ColumnFixture& f, bool labels) {
+    FillTable(f.chart, c.rows);
+    if (c.stacked) {
+      f.YAxis()->SetMaxValue(Variant(100));
+      f.column.SetColumnsStacked(true);
+    } else {
+      f.YAxis()->SetAutoScale(true);
+    }
+    f.column.ColumnsLabels()->Background()->SetStyle(cbsSolid);
+    f.column.ColumnsLabels()->Background()->SetSolidColor(clYellow);
+    f.column.SetLabelsXDeviation(3);
+    f.column.SetLabelsYDeviation(2);
+    f.column.SetShowColumnsLabels(labels);
+    f.Draw();
+  };
+  ColumnFixture shown;
+  setUp(shown, true);
+  ColumnFixture plain;
+  setUp(plain, false);
+  for (const auto& [text, x, at, dy, align, centring] : c.labels)
+    plain.column.ColumnsLabels()->Draw(*plain.canvas.Canvas(), text, x + 3, plain.Y(at) + dy, align, centring);
+  test::SavePng(shown.canvas, std::string("column_labels_") + c.name + ".png");
+  int differing = 0;
+  for (int y = 0; y < 260; ++y)
+    for (int x = 0; x < 500; ++x)
+      differing += shown.canvas.Canvas()->Pixel(x, y) != plain.canvas.Canvas()->Pixel(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ColumnLabels,
+    ::testing::Values(
+        // One slot, two columns of w = 190 from x = 61 and 250: centres Trunc(x + 95). Above the
+        // top: margin 4 up, deviation 2 down; below the end: margin 4 down, deviation 2 up.
+        LabelCase{"SideBySide", false, {{60}, {-20}},
+                  {{"60", kLeft + 106, 60, -4 + 2, claLeftBottom, clcHorizontal},
+                   {"-20", kLeft + 295, -20, 4 - 2, claLeftTop, clcHorizontal}}},
+        // One pile of w = 380 from x = 60: labels at its centre, on each segment's middle.
+        LabelCase{"Stacked", true, {{30}, {20}},
+                  {{"30", kLeft + 200, 15, -4 + 2, claLeftTop, clcHorzVert},
+                   {"20", kLeft + 200, 40, -4 + 2, claLeftTop, clcHorzVert}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The scale break: PositiveLowLimit 100, PositiveHighLimit 1000, sbaPositive. A value of 1200
+// is drawn as 300 (and labelled 1200); the break line runs across the plot at 100.
+TEST(ColumnChartTest, ScaleBreakMovesColumnsAndDrawsTheBreak) {
+  ColumnFixture f;
+  FillTable(f.chart, {{1200, 50}});
+  f.YAxis()->SetMaxValue(Variant(400));
+  TVRXChartScaleBreak* brk = f.YAxis()->ScaleBreak();
+  brk->SetEnabled(true);
+  brk->SetAppearance(sbaPositive);
+  brk->SetStyle2D(sbt2DStraight);
+  brk->SetSpacing(1);
+  f.column.SetColumnAutoSizeValue(30);
+  f.Draw();
+  EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 100, 0, 259), (std::vector<TRun>{{kA, f.Y(300), f.Y(100) - 1},
+                                                                         {clYellow, f.Y(100), f.Y(100)},
+                                                                         {kA, f.Y(100) + 1, kBottom}}));
+  // Across the plot, also between the columns.
+  EXPECT_EQ(RowRuns(f.canvas, f.Y(100), kLeft, kRight), (std::vector<TRun>{{clYellow, kLeft, kRight}}));
+  // The labels show the values themselves: 1200 above the moved column. One series, w = 140:
+  // the columns start at Left + 100 - 70 and Left + 300 - 70, centres Left + 100 and + 300.
+  f.column.SetShowColumnsLabels(true);
+  TBitmap withLabel = test::WhiteBitmap(500, 260);
+  f.column.DrawColumns(*withLabel.Canvas(), f.chart.Data(), kLeft, kRight, kTop, kBottom, f.YAxis(), false);
+  test::SavePng(withLabel, "column_scale_break.png");
+  TBitmap expected = test::WhiteBitmap(500, 260);
+  f.column.SetShowColumnsLabels(false);
+  f.column.DrawColumns(*expected.Canvas(), f.chart.Data(), kLeft, kRight, kTop, kBottom, f.YAxis(), false);
+  f.column.ColumnsLabels()->Draw(*expected.Canvas(), "1200", kLeft + 100, f.Y(300) - 4, claLeftBottom,
+                                 clcHorizontal);
+  f.column.ColumnsLabels()->Draw(*expected.Canvas(), "50", kLeft + 300, f.Y(50) - 4, claLeftBottom, clcHorizontal);
+  int differing = 0;
+  for (int y = 0; y < 260; ++y)
+    for (int x = 0; x < 500; ++x) differing += withLabel.Canvas()->Pixel(x, y) != expected.Canvas()->Pixel(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
+// Axis labels: whole numbers (halves to even), and through the break unless stacked.
+TEST(ColumnChartTest, AxisLabelValues) {
+  TVRXChartScaleBreak brk(nullptr);
+  struct Case {
+    bool enabled;
+    TVRXScaleBreakAppearance appearance;
+    bool stacked;
+    double v;
+    double label;
+  };
+  const Case cases[] = {
+      {false, sbaNone, false, 0, 0},       {false, sbaNone, false, 0.5, 0},   {false, sbaNone, false, 1, 1},
+      {false, sbaNone, false, 1.5, 2},     {false, sbaNone, false, 2, 2},     {false, sbaNone, false, -2.5, -2},
+      {true, sbaPositive, false, 150, 1050}, {true, sbaPositive, false, 100, 100}, {true, sbaPositive, true, 150, 150},
+      {true, sbaNegative, false, 150, 150}, {true, sbaNegative, false, -150, -1050},
+      {true, sbaBoth, false, -150, -1050},  {true, sbaBoth, false, 300, 1200}, {false, sbaBoth, false, 300, 300},
+  };
+  for (const Case& c : cases) {
+    brk.SetEnabled(c.enabled);
+    brk.SetAppearance(c.appearance);
+    EXPECT_EQ(colbar::AxisLabelValue(brk, c.v, c.stacked), c.label) << c.v << " appearance " << int(c.appearance);
+  }
+  EXPECT_EQ(FloatToStr(colbar::AxisLabelValue(brk, 0.5, false)), "0");
+}
+
+TEST(ColumnChartTest, ShiftedValues) {
+  TVRXChartScaleBreak brk(nullptr);
+  brk.SetAppearance(sbaBoth);
+  EXPECT_EQ(colbar::ShiftedValue(brk, 1200), 1200);  // disabled: no shift
+  brk.SetEnabled(true);
+  const std::pair<double, double> cases[] = {{1200, 300}, {1000, 1000}, {500, 500}, {-1200, -300}, {-50, -50}};
+  for (const auto& [v, drawn] : cases) EXPECT_EQ(colbar::ShiftedValue(brk, v), drawn) << v;
+}
+
+TEST(ColumnChartTest, AxisStepsAfterARoundTripThrough15Digits) {
+  struct Case {
+    double max, min, step;
+    bool single;
+    int64_t n;
+  };
+  const Case cases[] = {{100, 0, 25, true, 4},  {2, 0, 0.5, true, 4},  {1, 0, 0.2, false, 5},
+                        {1, 0, 0.1, true, 10},  {0, 0, 10, true, 0},   {-5, 0, 10, true, 0},
+                        {1e300, 0, 1e-300, false, colbar::kMaxAxisSteps}, {100, 0, 0, true, colbar::kMaxAxisSteps}};
+  for (const Case& c : cases) {
+    double steps = 0;
+    EXPECT_EQ(colbar::AxisSteps(c.max, c.min, c.step, c.single, steps), c.n) << c.max << " / " << c.step;
+  }
+}
+
+TEST(ColumnChartTest, StackingCouplings) {
+  struct Step {
+    void (TVRXChartCTColumn::*setter)(bool);
+    bool value;
+    bool stacked;
+    bool full;
+  };
+  const std::vector<Step> steps = {
+      {&TVRXChartCTColumn::SetFullStacked, true, true, true},
+      {&TVRXChartCTColumn::SetFullStacked, false, true, false},
+      {&TVRXChartCTColumn::SetFullStacked, true, true, true},
+      {&TVRXChartCTColumn::SetColumnsStacked, true, true, true},
+      {&TVRXChartCTColumn::SetColumnsStacked, false, false, false},
+      {&TVRXChartCTColumn::SetColumnsStacked, true, true, false},
+  };
+  TVRXChartCTColumn column(nullptr);
+  for (const Step& s : steps) {
+    (column.*s.setter)(s.value);
+    EXPECT_EQ(column.ColumnsStacked(), s.stacked);
+    EXPECT_EQ(column.FullStacked(), s.full);
+  }
+  EXPECT_TRUE(column.StacksHighestValue());
+  EXPECT_FALSE(column.LetsScaleBreakMoveLimits());
+  column.SetColumnsStacked(false);
+  EXPECT_FALSE(column.StacksHighestValue());
+  EXPECT_TRUE(column.LetsScaleBreakMoveLimits());
+}
+
+TEST(ColumnChartTest, InitialValuesAndChangeTracking) {
+  TVRXChartCTColumn column(nullptr);
+  EXPECT_TRUE(column.IsChanged());  // the constructor ends with SetColumnsStacked(false)
+  column.NoChanged();
+  EXPECT_FALSE(column.IsChanged());
+  EXPECT_TRUE(column.ShowColumnsLabels());
+  EXPECT_TRUE(column.ColumnAutoSize());
+  EXPECT_EQ(column.ColumnAutoSizeValue(), 10);
+  EXPECT_EQ(column.ColumnCustomSize(), 40);
+  EXPECT_EQ(column.ColumnsTransparency(), 150);
+  EXPECT_EQ(column.LabelsMargin(), 4);
+  EXPECT_EQ(column.LabelsXDeviation(), 0);
+  EXPECT_EQ(column.LabelsYDeviation(), 0);
+  column.YLine()->SetColor(clRed);  // an owned object's change folds in
+  EXPECT_TRUE(column.IsChanged());
+  column.NoChanged();
+  EXPECT_FALSE(column.YLine()->IsChanged());
+  column.SetLabelsMargin(4);  // no comparison: the same value still marks
+  EXPECT_TRUE(column.IsChanged());
+  // Published defaults are the initial values.
+  const TClassInfo* info = ClassInfoOf(column);
+  ASSERT_NE(info, nullptr);
+  for (const char* name : {"LabelsXDeviation", "LabelsYDeviation", "LabelsMargin", "ShowColumnsLabels",
+                           "ColumnsTransparency", "ColumnAutoSize", "ColumnAutoSizeValue", "ColumnCustomSize",
+                           "ColumnsStacked", "FullStacked"}) {
+    const TPropInfo* p = info->FindProperty(name);
+    ASSERT_NE(p, nullptr) << name;
+    EXPECT_TRUE(p->HoldsDefault(column)) << name;
+  }
+  EXPECT_NE(info->FindProperty("ColumnsLabels"), nullptr);
+  EXPECT_NE(info->FindProperty("YLine"), nullptr);
+}
+
+TEST(ColumnChartTest, AssignKeepsTheStackingSwitches) {
+  TVRXChartCTColumn src(nullptr);
+  src.SetFullStacked(true);
+  src.SetColumnCustomSize(12);
+  src.SetColumnAutoSize(false);
+  src.SetColumnAutoSizeValue(3);
+  src.SetShowColumnsLabels(false);
+  src.SetColumnsTransparency(77);
+  src.SetLabelsMargin(9);
+  src.SetLabelsXDeviation(-2);
+  src.SetLabelsYDeviation(5);
+  src.YLine()->SetWidth(3);
+  src.XLine()->SetColor(clBlue);
+  src.ColumnsLabels()->SetIndent(6);
+  TVRXChartCTColumn dst(nullptr);
+  dst.NoChanged();
+  dst.Assign(&src);
+  EXPECT_FALSE(dst.ColumnsStacked());
+  EXPECT_FALSE(dst.FullStacked());
+  EXPECT_EQ(dst.ColumnCustomSize(), 12);
+  EXPECT_FALSE(dst.ColumnAutoSize());
+  EXPECT_EQ(dst.ColumnAutoSizeValue(), 3);
+  EXPECT_FALSE(dst.ShowColumnsLabels());
+  EXPECT_EQ(dst.ColumnsTransparency(), 77);
+  EXPECT_EQ(dst.LabelsMargin(), 9);
+  EXPECT_EQ(dst.LabelsXDeviation(), -2);
+  EXPECT_EQ(dst.LabelsYDeviation(), 5);
+  EXPECT_EQ(dst.YLine()->Width(), 3);
+  EXPECT_EQ(dst.XLine()->Color(), clBlue);
+  EXPECT_EQ(dst.ColumnsLabels()->Indent(), 6);
+  EXPECT_TRUE(dst.IsChanged());  // the transparency went through its setter
+  TVRXChartLine foreign(nullptr);
+  EXPECT_THROW(dst.Assign(&foreign), EConvertError);
+}
+
+TEST(ColumnChartTest, StateDocumentRoundTrip) {
+  TVRXChartCTColumn src(nullptr);
+  src.SetColumnsTransparency(201);
+  src.SetShowColumnsLabels(false);
+  src.SetLabelsYDeviation(-3);
+  src.SetLabelsXDeviation(7);
+  src.SetLabelsMargin(11);
+  src.SetFullStacked(true);
+  src.SetColumnAutoSize(false);
+  src.SetColumnAutoSizeValue(13);
+  src.SetColumnCustomSize(55);
+  src.ColumnsLabels()->SetIndent(5);
+  src.YLine()->SetWidth(4);  // not part of the document
+  IVRXXmlNode doc = VRXCreateXmlDocument("Root").FindElement("Root");
+  src.SaveStateToXML(doc, "A");
+  EXPECT_EQ(ReadIntProp(doc, xmltag::kChartType), ChartColumnID);
+  ASSERT_FALSE(doc.FindElement("ColumnA").IsNull());
+  // Made by identifier, as the chart area's load does.
+  std::unique_ptr<TVRXChartCTAbstract> made = MakeChartType(ChartColumnID);
+  auto* dst = dynamic_cast<TVRXChartCTColumn*>(made.get());
+  ASSERT_NE(dst, nullptr);
+  dst->NoChanged();
+  dst->LoadStateFromXML(doc, "A");
+  EXPECT_FALSE(dst->IsChanged());
+  EXPECT_EQ(dst->ColumnsTransparency(), 201);
+  EXPECT_FALSE(dst->ShowColumnsLabels());
+  EXPECT_EQ(dst->LabelsYDeviation(), -3);
+  EXPECT_EQ(dst->LabelsXDeviation(), 7);
+  EXPECT_EQ(dst->LabelsMargin(), 11);
+  EXPECT_TRUE(dst->ColumnsStacked());
+  EXPECT_TRUE(dst->FullStacked());
+  EXPECT_FALSE(dst->ColumnAutoSize());
+  EXPECT_EQ(dst->ColumnAutoSizeValue(), 13);
+  EXPECT_EQ(dst->ColumnCustomSize(), 55);
+  EXPECT_EQ(dst->ColumnsLabels()->Indent(), 5);
+  EXPECT_EQ(dst->YLine()->Width(), 1);
+  // The load stores fields as they are: no couplings run.
+  IVRXXmlNode odd = VRXLoadXmlDocumentFromString("<R><Column><FullStacked value=\"true\"/></Column></R>");
+  TVRXChartCTColumn loose(nullptr);
+  loose.LoadStateFromXML(odd.FindElement("R"), "");
+  EXPECT_TRUE(loose.FullStacked());
+  EXPECT_FALSE(loose.ColumnsStacked());
+  EXPECT_EQ(loose.ColumnsTransparency(), 0);
+}
+
+// The whole chart through DrawTo, written out to look at: clustered columns with labels and
+// a negative value, the frame with its grids, ticks and labels.
+TEST(ColumnChartTest, ChartPicture) {
+  TVRXChart chart(nullptr);
+  chart.SetBounds(0, 0, 480, 320);
+  TVRXChartCTColumn column(nullptr);
+  chart.SetChartType(&column);
+  FillTable(chart, {{40, 75, -20, 60}, {55, 30, 45, 90}});
+  const char* names[] = {"North", "South", "", "West"};  // the empty one is labelled 3
+  for (int c = 0; c < 4; ++c) chart.Data()->SetColumnsNames(c, names[c]);
+  chart.ChartArea()->YAxis()->SetAutoScale(true);
+  column.SetColumnsTransparency(255);
+  TBitmap bmp = test::WhiteBitmap(480, 320);
+  chart.DrawTo(*bmp.Canvas());
+  test::SavePng(bmp, "column_chart.png");
+  // Each series' colour shows up unblended at transparency 255.
+  int a = 0;
+  int b = 0;
+  for (int y = 0; y < 320; ++y)
+    for (int x = 0; x < 480; ++x) {
+      a += bmp.Canvas()->Pixel(x, y) == kA;
+      b += bmp.Canvas()->Pixel(x, y) == kB;
+    }
+  EXPECT_GT(a, 1000);
+  EXPECT_GT(b, 1000);
+}
+
+}  // namespace
+}  // namespace vrx
