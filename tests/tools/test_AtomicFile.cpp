@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 class AtomicFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(test::OutputPath("atomic")) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir_ = fs::path(test::OutputPath("atomic")) /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -86,9 +87,9 @@ TEST_F(AtomicFile, FailureMidWriteLeavesExistingFileAndNoTempFile) {
 
 TEST_F(AtomicFile, FailureWithoutExistingFileLeavesNothing) {
   const fs::path target = dir_ / "out.jpg";
-  EXPECT_THROW(
-      WriteFileAtomically(target.string(), [](const std::string&) { throw std::runtime_error("no chart type"); }),
-      std::runtime_error);
+  EXPECT_THROW(WriteFileAtomically(target.string(),
+                                   [](const std::string&) { throw std::runtime_error("no chart type"); }),
+               std::runtime_error);
   EXPECT_TRUE(Files().empty());
 }
 
@@ -107,8 +108,9 @@ TEST_F(AtomicFile, MissingFolderIsACreateErrorNamingTarget) {
 
 TEST_F(AtomicFile, TargetThatIsAFolderFailsAtRenameAndCleansUp) {
   fs::create_directory(dir_ / "out.png");
-  EXPECT_THROW(WriteFileAtomically((dir_ / "out.png").string(), [](const std::string& temp) { Put(temp, "x"); }),
-               EFCreateError);
+  EXPECT_THROW(
+      WriteFileAtomically((dir_ / "out.png").string(), [](const std::string& temp) { Put(temp, "x"); }),
+      EFCreateError);
   EXPECT_EQ(Files(), std::vector<std::string>{"out.png"});
   EXPECT_TRUE(fs::is_directory(dir_ / "out.png"));
 }

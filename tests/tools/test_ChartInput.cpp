@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "App.h"
-#include "appearance/VRXChartLine.h"
 #include "ChartInput.h"
+#include "appearance/VRXChartLine.h"
+#include "charttypes/VRXChartTypes.h"
 #include "control/VRXChart.h"
 #include "control/VRXChartTitleBox.h"
 #include "data/VRXChartSeries.h"
@@ -17,12 +18,11 @@
 #include "data/VRXChartSource.h"
 #include "data/VRXChartValues.h"
 #include "data/VRXChartValuesBase.h"
-#include "charttypes/VRXChartTypes.h"
 #include "framework/core/Exceptions.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/imaging/PngImage.h"
-#include "persistence/VRXXMLNodeNames.h"
 #include "framework/streaming/FormStream.h"
+#include "persistence/VRXXMLNodeNames.h"
 #include "support/TestSupport.h"
 
 namespace vrx::cli {
@@ -46,7 +46,8 @@ TEST(BuildChart, OneSeriesPerColumnWithValuesAndCategoryLabels) {
     bool empty;
     double value;
   };
-  for (const Cell& c : {Cell{0, 0, false, 1.5}, Cell{0, 1, false, -2}, Cell{1, 0, true, 0}, Cell{1, 1, false, 4}}) {
+  for (const Cell& c :
+       {Cell{0, 0, false, 1.5}, Cell{0, 1, false, -2}, Cell{1, 0, true, 0}, Cell{1, 1, false, 4}}) {
     auto* list = dynamic_cast<TVRXChartValues*>(List(chart, c.entry, kXValuesName));
     ASSERT_NE(list, nullptr);
     const Variant v = list->Values()[static_cast<size_t>(c.row)];
@@ -62,7 +63,8 @@ TEST(BuildChart, OneSeriesPerColumnWithValuesAndCategoryLabels) {
     EXPECT_EQ(labels->GetValues(1).ToString(), "Feb");
   }
   // Distinct series colours.
-  EXPECT_NE(chart->SeriesObjects()->Items(0)->Line()->Color(), chart->SeriesObjects()->Items(1)->Line()->Color());
+  EXPECT_NE(chart->SeriesObjects()->Items(0)->Line()->Color(),
+            chart->SeriesObjects()->Items(1)->Line()->Color());
 }
 
 TEST(BuildChart, HeaderOnlyGivesSeriesWithoutValues) {
@@ -94,7 +96,8 @@ TEST(FormInput, FirstChartOfTheFormAndErrorsNamingTheFile) {
 class RunCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(test::OutputPath("cli")) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir_ =
+        fs::path(test::OutputPath("cli")) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     csv_ = (dir_ / "sales.csv").string();
@@ -129,7 +132,8 @@ TEST_F(RunCli, StateDocumentCarriesTheTitleAndAppliesToAnotherChart) {
 
 TEST_F(RunCli, BadStateDocumentIsBadInputNamingIt) {
   std::ofstream(Path("look.xml")) << "<Chart><unclosed></Chart>";
-  EXPECT_EQ(Run({"render", csv_, "-o", Path("legend.png"), "--part", "legend", "--state", Path("look.xml")}), 1);
+  EXPECT_EQ(Run({"render", csv_, "-o", Path("legend.png"), "--part", "legend", "--state", Path("look.xml")}),
+            1);
   EXPECT_NE(err_.str().find(Path("look.xml")), std::string::npos) << err_.str();
   EXPECT_EQ(Files(), (std::vector<std::string>{"look.xml", "sales.csv"}));
 }
@@ -171,7 +175,9 @@ TEST_F(RunCli, ErrorsAndExitStatus) {
   const std::string out = Path("out.png");
   const Case cases[] = {
       {{"render", Path("none.csv"), "-o", out}, 1, Path("none.csv") + ": cannot open"},
-      {{"render", csv_, "-o", out, "--type", "radar"}, 2, "unknown chart type 'radar'; known types: line, column"},
+      {{"render", csv_, "-o", out, "--type", "radar"},
+       2,
+       "unknown chart type 'radar'; known types: line, column"},
       {{"render", csv_, "-o", out, "--size", "0x10"}, 2, "--size: '0x10'"},
       {{"render", csv_, "-o", Path("out.gif")}, 2, ".png, .bmp, .jpg or .jpeg"},
       {{"render", csv_, "-o", out, "--part", "axis"}, 2, "--part: 'axis'"},
@@ -215,7 +221,9 @@ TEST_F(RunCli, PicturesOfEachPartHaveTheirSize) {
 
 TEST_F(RunCli, PlotPartNeedsRoomInsideTheMargins) {
   if (!ChartTypeMakerOf(ChartColumnID)) GTEST_SKIP() << "no column chart type in this build";
-  EXPECT_EQ(Run({"render", csv_, "-o", Path("p.png"), "--size", "20x300", "--type", "column", "--part", "plot"}), 2);
+  EXPECT_EQ(
+      Run({"render", csv_, "-o", Path("p.png"), "--size", "20x300", "--type", "column", "--part", "plot"}),
+      2);
   EXPECT_NE(err_.str().find("leaves no room for the plot"), std::string::npos) << err_.str();
   EXPECT_EQ(Files(), std::vector<std::string>{"sales.csv"});
 }

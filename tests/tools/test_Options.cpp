@@ -29,10 +29,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SizeArg,
                          ::testing::Values(SizeCase{"800x600", 800, 600}, SizeCase{"1X1", 1, 1},
                                            SizeCase{"16384x16384", 16384, 16384}, SizeCase{"16385x10", 0, 0},
                                            SizeCase{"0x600", 0, 0}, SizeCase{"-5x600", 0, 0},
-                                           SizeCase{"800", 0, 0}, SizeCase{"800x", 0, 0}, SizeCase{"x600", 0, 0},
-                                           SizeCase{"800x600x2", 0, 0}, SizeCase{" 800x600", 0, 0},
-                                           SizeCase{"8e2x600", 0, 0}, SizeCase{"99999999999x1", 0, 0},
-                                           SizeCase{"", 0, 0}));
+                                           SizeCase{"800", 0, 0}, SizeCase{"800x", 0, 0},
+                                           SizeCase{"x600", 0, 0}, SizeCase{"800x600x2", 0, 0},
+                                           SizeCase{" 800x600", 0, 0}, SizeCase{"8e2x600", 0, 0},
+                                           SizeCase{"99999999999x1", 0, 0}, SizeCase{"", 0, 0}));
 
 TEST(SizeArg, MessageSaysWhatIsWrong) {
   try {
@@ -69,9 +69,10 @@ TEST(TypeArg, KnownNamesAnyCaseUnknownListsAll) {
     ParseChartTypeName("radar");
     FAIL();
   } catch (const UsageError& e) {
-    EXPECT_STREQ(e.what(),
-                 "--type: unknown chart type 'radar'; known types: line, column, bar, area, spline, column3d, "
-                 "bar3d, area3d, spline3d, pie, doughnut");
+    EXPECT_STREQ(
+        e.what(),
+        "--type: unknown chart type 'radar'; known types: line, column, bar, area, spline, column3d, "
+        "bar3d, area3d, spline3d, pie, doughnut");
   }
 }
 

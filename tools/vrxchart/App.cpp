@@ -41,8 +41,9 @@ struct StateArgs {
 
 // The input read and dressed as the arguments say: state document first, then an explicit
 // chart type and title over whatever it holds.
-ChartDocument PrepareChart(const std::string& input, const std::string& stateFile, const std::string& typeName,
-                           const std::optional<std::string>& title, bool needChartType) {
+ChartDocument PrepareChart(const std::string& input, const std::string& stateFile,
+                           const std::string& typeName, const std::optional<std::string>& title,
+                           bool needChartType) {
   ChartDocument doc = LoadChartInput(input);
   if (!stateFile.empty()) ApplyState(doc, stateFile);
   if (!typeName.empty()) {
@@ -87,11 +88,14 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 
   RenderArgs render;
   CLI::App* renderCmd = app.add_subcommand("render", "Draw a chart from a CSV or form file into a picture");
-  renderCmd->add_option("INPUT", render.input, "CSV file (header cell, series names; category, values) or form file")
+  renderCmd
+      ->add_option("INPUT", render.input,
+                   "CSV file (header cell, series names; category, values) or form file")
       ->required();
   renderCmd->add_option("-o,--output", render.output, "Picture file: .png, .bmp, .jpg or .jpeg")->required();
   renderCmd->add_option("--size", render.size, "Picture size WIDTHxHEIGHT")->capture_default_str();
-  renderCmd->add_option("--type", render.type, "Chart type: " + TypeList() + " (default: the input's, else column)");
+  renderCmd->add_option("--type", render.type,
+                        "Chart type: " + TypeList() + " (default: the input's, else column)");
   renderCmd->add_option("--state", render.state, "XML state document applied before drawing");
   renderCmd->add_option("--part", render.part, "What to draw: chart, plot or legend")->capture_default_str();
   renderCmd->add_option("--title", render.title, "Title text");

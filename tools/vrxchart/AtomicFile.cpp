@@ -25,7 +25,8 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-void WriteFileAtomically(const std::string& target, const std::function<void(const std::string& tempPath)>& write) {
+void WriteFileAtomically(const std::string& target,
+                         const std::function<void(const std::string& tempPath)>& write) {
   namespace fs = std::filesystem;
   const fs::path path(target);
   const fs::path folder = path.parent_path();

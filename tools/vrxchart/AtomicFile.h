@@ -12,6 +12,7 @@ namespace vrx::cli {
 // throws, or the rename fails, the temporary file is removed and the error propagates; `target`
 // is untouched. A new target gets the permissions of a newly created file (umask applied); an
 // existing one keeps its own. Throws EFCreateError when no file can be made in that folder.
-void WriteFileAtomically(const std::string& target, const std::function<void(const std::string& tempPath)>& write);
+void WriteFileAtomically(const std::string& target,
+                         const std::function<void(const std::string& tempPath)>& write);
 
 }  // namespace vrx::cli

@@ -56,9 +56,9 @@ TVRXChart* FirstChart(TComponent* component) {
 // The state-document identifier each chart type name stands for (the line chart has none).
 int ChartTypeIdOf(const std::string& name) {
   static const std::pair<const char*, int> ids[] = {
-      {"area", ChartAreaLineID},   {"area3d", ChartAreaLine3DID}, {"spline", ChartAreaSplineID},
-      {"spline3d", ChartAreaSpline3DID}, {"bar", ChartBarID},     {"bar3d", ChartBar3DID},
-      {"column", ChartColumnID},   {"column3d", ChartColumn3DID}, {"pie", ChartPieID},
+      {"area", ChartAreaLineID},         {"area3d", ChartAreaLine3DID}, {"spline", ChartAreaSplineID},
+      {"spline3d", ChartAreaSpline3DID}, {"bar", ChartBarID},           {"bar3d", ChartBar3DID},
+      {"column", ChartColumnID},         {"column3d", ChartColumn3DID}, {"pie", ChartPieID},
       {"doughnut", ChartDoughnutID}};
   for (const auto& [n, id] : ids) {
     if (name == n) return id;
@@ -99,11 +99,13 @@ std::unique_ptr<TBitmap> DrawPart(ChartDocument& doc, ChartPart part, PictureSiz
       area.SetChanged();
       area.DrawChart(*whole.Canvas(), Rect(0, 0, size.width, size.height), chart.Data());
       auto plot = std::make_unique<TBitmap>(w, h);
-      plot->Canvas()->CopyRect(Rect(0, 0, w, h), *whole.Canvas(), Bounds(area.MarginLeft(), area.MarginTop(), w, h));
+      plot->Canvas()->CopyRect(Rect(0, 0, w, h), *whole.Canvas(),
+                               Bounds(area.MarginLeft(), area.MarginTop(), w, h));
       return plot;
     }
     case ChartPart::legend: {
-      if (!chart.Legend()->Show()) throw EInvalidOperation("the chart's legend is hidden: there is nothing to draw");
+      if (!chart.Legend()->Show())
+        throw EInvalidOperation("the chart's legend is hidden: there is nothing to draw");
       chart.Data()->Refresh();
       // The legend lays itself out inside a rectangle; this one is the library's legend export's.
       TBitmap whole(600, 800);
@@ -114,7 +116,8 @@ std::unique_ptr<TBitmap> DrawPart(ChartDocument& doc, ChartPart part, PictureSiz
       chart.Background()->DrawBackground(*whole.Canvas(), Rect(0, 0, 600, 800));
       TRect box;
       chart.Legend()->Draw(*whole.Canvas(), Rect(0, 0, 600, 800), chart.Data(), box);
-      if (box.Width() < 1 || box.Height() < 1) throw EInvalidOperation("the chart's legend has no entries to draw");
+      if (box.Width() < 1 || box.Height() < 1)
+        throw EInvalidOperation("the chart's legend has no entries to draw");
       auto cut = std::make_unique<TBitmap>(box.Width(), box.Height());
       cut->Canvas()->CopyRect(Rect(0, 0, cut->Width(), cut->Height()), *whole.Canvas(), box);
       return cut;

@@ -32,8 +32,8 @@ struct ChartDocument {
 };
 
 // A chart showing the table: one series per column (its "X Values" the column's cells, empty
-// cells empty; its "X Labels" the categories), each named after its column (a blank name is
-// labelled by its column number).
+// cells empty; its "X Labels" the categories), each named after its column as written (the
+// chart decides how blank names show), coloured from a fixed palette, on a white background.
 ChartDocument BuildChart(const ChartTable& table);
 // The first chart of a form file; EReadError "<file>: ..." when it holds none or is malformed.
 ChartDocument LoadFormChart(const std::string& text, const std::string& fileName);

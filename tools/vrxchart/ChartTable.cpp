@@ -111,13 +111,15 @@ class CsvTableBuilder {
       if (*first == '+' && field.size() > 1 && first[1] != '-') ++first;
       double value = 0.0;
       auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
-      if (ec == std::errc::result_out_of_range || (ec == std::errc() && end == last && !std::isfinite(value))) {
-        Fail(recordLine_, "column '" + table_.seriesNames_[series] + "': " + Quoted(field) +
-                              " is not a finite number");
+      if (ec == std::errc::result_out_of_range ||
+          (ec == std::errc() && end == last && !std::isfinite(value))) {
+        Fail(recordLine_,
+             "column '" + table_.seriesNames_[series] + "': " + Quoted(field) + " is not a finite number");
         return;
       }
       if (ec != std::errc() || end != last) {
-        Fail(recordLine_, "column '" + table_.seriesNames_[series] + "': " + Quoted(field) + " is not a number");
+        Fail(recordLine_,
+             "column '" + table_.seriesNames_[series] + "': " + Quoted(field) + " is not a number");
         return;
       }
       cell.value = value;
@@ -203,7 +205,8 @@ ChartTable Parse(std::string_view text, const std::string& sourceName, bool plai
     pos = end;
     if (pos < text.size()) ++line;
   }
-  if (!builder.Failed() && csv_fini(&parser, CsvTableBuilder::OnField, CsvTableBuilder::OnRecord, &builder) != 0) {
+  if (!builder.Failed() &&
+      csv_fini(&parser, CsvTableBuilder::OnField, CsvTableBuilder::OnRecord, &builder) != 0) {
     builder.Fail(line, "a quoted field is not closed");
   }
   if (builder.Failed()) throw EReadError(builder.Error());
@@ -213,7 +216,9 @@ ChartTable Parse(std::string_view text, const std::string& sourceName, bool plai
 
 }  // namespace
 
-ChartTable ParseCsv(std::string_view text, const std::string& sourceName) { return Parse(text, sourceName, true); }
+ChartTable ParseCsv(std::string_view text, const std::string& sourceName) {
+  return Parse(text, sourceName, true);
+}
 
 namespace detail {
 ChartTable ParseCsvThroughLibcsvOnly(std::string_view text, const std::string& sourceName) {
@@ -229,7 +234,8 @@ std::string ReadWholeFile(const std::string& fileName) {
   size_t n = 0;
   while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
     bytes.append(buffer, n);
-    if (bytes.size() > kMaxInputBytes) throw EReadError(fileName + ": the file is too large (more than 1 GiB)");
+    if (bytes.size() > kMaxInputBytes)
+      throw EReadError(fileName + ": the file is too large (more than 1 GiB)");
   }
   if (std::ferror(file.get())) throw EReadError(fileName + ": cannot read: " + std::strerror(errno));
   return bytes;

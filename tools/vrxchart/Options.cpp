@@ -45,7 +45,8 @@ PictureFormat PictureFormatOf(const std::string& fileName) {
   if (ext == ".png") return PictureFormat::png;
   if (ext == ".bmp") return PictureFormat::bmp;
   if (ext == ".jpg" || ext == ".jpeg") return PictureFormat::jpeg;
-  throw UsageError("-o: '" + fileName + "': the extension picks the picture format: .png, .bmp, .jpg or .jpeg");
+  throw UsageError("-o: '" + fileName +
+                   "': the extension picks the picture format: .png, .bmp, .jpg or .jpeg");
 }
 
 ChartPart ParseChartPart(std::string_view text) {
@@ -57,8 +58,8 @@ ChartPart ParseChartPart(std::string_view text) {
 }
 
 const std::vector<std::string>& ChartTypeNames() {
-  static const std::vector<std::string> names = {"line",     "column", "bar",    "area",     "spline", "column3d",
-                                                 "bar3d",    "area3d", "spline3d", "pie",    "doughnut"};
+  static const std::vector<std::string> names = {"line",  "column", "bar",      "area", "spline",  "column3d",
+                                                 "bar3d", "area3d", "spline3d", "pie",  "doughnut"};
   return names;
 }
 
