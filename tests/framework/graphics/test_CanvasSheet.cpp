@@ -1,5 +1,5 @@
 // Renders a sheet of every canvas primitive for a person to look at (canvas-sheet.bmp in the
-// test output folder), and checks a few of its landmarks.
+// test output folder), checks a few of its landmarks and compares it with its golden picture.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +7,7 @@
 
 #include "CanvasTestUtil.h"
 #include "framework/graphics/Font.h"
+#include "support/Golden.h"
 #include "support/TestSupport.h"
 
 namespace vrx {
@@ -34,7 +35,7 @@ void WriteSheet(const TBitmap& bmp, const std::string& path) {
   }
 }
 
-TEST(CanvasSheet, EveryPrimitive) {
+TEST(CanvasSheet, EveryPrimitiveMatchesItsGolden) {
   TBitmap bmp = test::WhiteBitmap(640, 400);
   TCanvas& c = *bmp.Canvas();
   auto cell = [](int i) { return Point(10 + (i % 6) * 105, 10 + (i / 6) * 105); };
@@ -200,6 +201,9 @@ TEST(CanvasSheet, EveryPrimitive) {
   EXPECT_EQ(c.Pixel(10, 10), clBlack);
   EXPECT_EQ(c.Pixel(10 + 4 * 105 + 45, 10 + 47 + 3), clWhite);
   EXPECT_EQ(c.Pixel(10 + 5 * 105 + 2, 115 + 2), clWhite);
+  // The whole sheet, pixel for pixel: any change to a primitive's pixels shows here.
+  const test::GoldenResult golden = test::CompareWithGolden("canvas-sheet", bmp);
+  EXPECT_TRUE(golden.ok) << golden.message;
 }
 
 }  // namespace

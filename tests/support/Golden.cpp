@@ -1,0 +1,83 @@
+#include "support/Golden.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "framework/core/Exceptions.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/imaging/PngImage.h"
+#include "support/TestSupport.h"
+
+namespace vrx::test {
+namespace {
+
+// Pixels as 24-bit rows, whatever the bitmap's format, so 24- and 32-bit renderings compare.
+TBitmap As24(const TBitmap& source) {
+  TBitmap b;
+  b.Assign(&source);
+  b.SetPixelFormat(pf24bit);
+  return b;
+}
+
+void SavePng(const TBitmap& bitmap, const std::string& path) {
+  TPngImage png;
+  png.Assign(&bitmap);
+  png.SaveToFile(path);
+}
+
+}  // namespace
+
+GoldenResult CompareWithGolden(const std::string& name, const TBitmap& actual) {
+  const std::string goldenPath = std::string(VRX_GOLDEN_DIR) + "/" + name + ".png";
+  const TBitmap got = As24(actual);
+  const char* update = std::getenv("VRX_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    std::filesystem::create_directories(VRX_GOLDEN_DIR);
+    SavePng(got, goldenPath);
+    return {true, "golden written: " + goldenPath};
+  }
+
+  const std::string actualPath = OutputPath(name + ".actual.png");
+  TPngImage goldenPng;
+  try {
+    goldenPng.LoadFromFile(goldenPath);
+  } catch (const Exception& e) {
+    SavePng(got, actualPath);
+    return {false, "no golden picture " + goldenPath + " (" + e.Message() + "); actual written to " +
+                       actualPath + "; run scripts/update-golden.sh to create it"};
+  }
+  const TBitmap want = As24(goldenPng.Bitmap());
+  if (want.Width() != got.Width() || want.Height() != got.Height()) {
+    SavePng(got, actualPath);
+    return {false, "size " + std::to_string(got.Width()) + "x" + std::to_string(got.Height()) +
+                       " differs from the golden " + std::to_string(want.Width()) + "x" +
+                       std::to_string(want.Height()) + "; actual written to " + actualPath};
+  }
+
+  // The difference picture: unchanged pixels dimmed to a quarter, changed ones in full red.
+  TBitmap diff(got.Width(), got.Height(), pf24bit);
+  long long differing = 0;
+  int firstX = -1, firstY = -1;
+  for (int y = 0; y < got.Height(); ++y) {
+    const uint8_t* a = got.ScanLine(y);
+    const uint8_t* w = want.ScanLine(y);
+    uint8_t* d = diff.ScanLine(y);
+    for (int x = 0; x < got.Width(); ++x, a += 3, w += 3, d += 3) {
+      if (a[0] != w[0] || a[1] != w[1] || a[2] != w[2]) {
+        if (differing++ == 0) firstX = x, firstY = y;
+        d[0] = 0, d[1] = 0, d[2] = 255;
+      } else {
+        d[0] = a[0] / 4, d[1] = a[1] / 4, d[2] = a[2] / 4;
+      }
+    }
+  }
+  if (differing == 0) return {true, {}};
+  const std::string diffPath = OutputPath(name + ".diff.png");
+  SavePng(got, actualPath);
+  SavePng(diff, diffPath);
+  return {false, std::to_string(differing) + " pixels differ from " + goldenPath + ", the first at (" +
+                     std::to_string(firstX) + ", " + std::to_string(firstY) + "); actual: " + actualPath +
+                     ", difference: " + diffPath};
+}
+
+}  // namespace vrx::test
