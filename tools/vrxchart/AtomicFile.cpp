@@ -33,8 +33,11 @@ void WriteFileAtomically(const std::string& target,
   const std::string extension = path.extension().string();
   // A hidden name, so that a crash between create and rename leaves nothing that looks like
   // the output.
-  const std::string pattern =
-      (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string() + extension;
+  std::string hidden = ".";
+  hidden += path.filename().string();
+  hidden += ".tmp-XXXXXX";
+  hidden += extension;
+  const std::string pattern = (folder / hidden).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = ::mkstemps(name.data(), static_cast<int>(extension.size()));
