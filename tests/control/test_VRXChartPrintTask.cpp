@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -129,10 +129,18 @@ std::string ReadFile(const fs::path& path) {
   return s.str();
 }
 
-// cairo writes its page objects uncompressed: one "/Type /Page" per printed page.
+// cairo writes its page objects uncompressed: one "/Type /Page" per printed page (the page
+// tree is "/Type /Pages").
 int PdfPages(const std::string& pdf) {
-  const std::regex page(R"(/Type\s*/Page\b(?!s))");
-  return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), {}));
+  int pages = 0;
+  for (size_t at = pdf.find("/Type"); at != std::string::npos; at = pdf.find("/Type", at + 1)) {
+    size_t i = at + 5;
+    while (i < pdf.size() && std::isspace(static_cast<unsigned char>(pdf[i]))) ++i;
+    if (pdf.compare(i, 5, "/Page") != 0) continue;
+    i += 5;
+    if (i == pdf.size() || !std::isalnum(static_cast<unsigned char>(pdf[i]))) ++pages;
+  }
+  return pages;
 }
 
 // --- a fresh task, and one without a chart ------------------------------------------------------
@@ -181,6 +189,8 @@ struct TPaperCase {
   TPixelFormat format;
 };
 
+void PrintTo(const TPaperCase& c, std::ostream* os) { *os << c.name; }
+
 class ChartPictureTest : public testing::TestWithParam<TPaperCase> {};
 
 TEST_P(ChartPictureTest, PictureIsTheControlAsOnScreen) {
@@ -225,7 +235,9 @@ INSTANTIATE_TEST_SUITE_P(Papers, ChartPictureTest,
                                          TPaperCase{"LetterLandscape32", vpsLetter, poLandscape, pf32bit},
                                          TPaperCase{"A3Landscape24", vpsA3, poLandscape, pf24bit},
                                          TPaperCase{"TinyCustom32", vpsCustom, poPortrait, pf32bit}),
-                         [](const testing::TestParamInfo<TPaperCase>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<TPaperCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 // A control of another size gives a picture of that size; a control never sized prints blank.
 TEST(ChartPrintTask, PictureFollowsTheControlsSize) {
@@ -298,6 +310,8 @@ struct TSwitchCase {
   int first, second;  // 0 none, 1 a, 2 b
 };
 
+void PrintTo(const TSwitchCase& c, std::ostream* os) { *os << c.name; }
+
 class ChartSwitchTest : public testing::TestWithParam<TSwitchCase> {};
 
 TEST_P(ChartSwitchTest, OnlyTheCurrentControlNotifies) {
@@ -327,7 +341,9 @@ INSTANTIATE_TEST_SUITE_P(Sequences, ChartSwitchTest,
                          testing::Values(TSwitchCase{"AToB", 1, 2}, TSwitchCase{"BToA", 2, 1},
                                          TSwitchCase{"AToNone", 1, 0}, TSwitchCase{"AToA", 1, 1},
                                          TSwitchCase{"NoneToB", 0, 2}),
-                         [](const testing::TestParamInfo<TSwitchCase>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<TSwitchCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 // A component that, on hearing that a chart goes, points a task at the dying chart.
 class TLateSetter : public TComponent {
