@@ -45,14 +45,7 @@ constexpr int kLabelMarkerRise = 8;
 constexpr int kLabelGap = 25;
 
 // A table value as the areas count it: the empty-cell marker stands for 0.
-double AreaValue(const TVRXChartData& data, int col, int row) {
-  const double v = data.GetTableValue(col, row);
-  return v == static_cast<double>(EmptyID) ? 0.0 : v;
-}
-
-int PixelY(int bottom, const TVRXChartYAxis& axis, int height, double value) {
-  return SaturatingSub(bottom, axis.CalcPosFromBottom(height, value));
-}
+double AreaValue(double v) { return v == static_cast<double>(EmptyID) ? 0.0 : v; }
 
 }  // namespace
 
@@ -178,16 +171,28 @@ void TVRXChartCTArea2D::DrawAreas(TCanvas& canvas, TVRXChartData* data, int left
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c < 2 || r <= 0) return;
-  TVRXChartMarker marker(nullptr);  // the label marker; its colour stays black
   const int height = SaturatingSub(bottom, top);
   const int width = SaturatingSub(right, left);
-  const int baseY = PixelY(bottom, *yAxis, height, 0.0);
+  // Inside Draw the frame's snapshot of the same mapping serves: the axis's own asks the data
+  // table for its (stacked) highest value, a walk over the whole table, on every call.
+  const TVRXChartFrame2D* frame = frame_;
+  const bool useFrame = frame != nullptr && &frame->YAxis() == yAxis && frame->H() == height;
+  auto y = [&](double v) {
+    return SaturatingSub(bottom, useFrame ? frame->Pos(v) : yAxis->CalcPosFromBottom(height, v));
+  };
+  // Every cell is read once: the sums, the points and the labels use the same reading.
+  std::vector<double> cells(static_cast<size_t>(r) * static_cast<size_t>(c));
+  for (int i = 0; i < r; ++i)
+    for (int j = 0; j < c; ++j) cells[static_cast<size_t>(i) * c + j] = data->GetTableValue(j, i);
+  auto cell = [&](int i, int j) { return cells[static_cast<size_t>(i) * c + j]; };
   std::vector<double> sums;
   if (stacked) {
     sums.assign(static_cast<size_t>(c), 0.0);
     for (int i = 0; i < r; ++i)
-      for (int j = 0; j < c; ++j) sums[static_cast<size_t>(j)] += AreaValue(*data, j, i);
+      for (int j = 0; j < c; ++j) sums[static_cast<size_t>(j)] += AreaValue(cell(i, j));
   }
+  TVRXChartMarker marker(nullptr);  // the label marker; its colour stays black
+  const int baseY = y(0.0);
   std::vector<TPoint> points(static_cast<size_t>(c));
   for (int i = 0; i < r; ++i) {
     if (const TVRXChartLine* line = data->GetRowsLines(i)) line->SetupCanvasPen(canvas.Pen());
@@ -195,18 +200,20 @@ void TVRXChartCTArea2D::DrawAreas(TCanvas& canvas, TVRXChartData* data, int left
     if (const TVRXChartBackground* fill = data->GetRowFill(i)) canvas.Brush()->SetColor(fill->SolidColor());
     for (int j = 0; j < c; ++j) {
       const size_t k = static_cast<size_t>(j);
-      const double v = AreaValue(*data, j, i);
-      points[k] = TPoint{CategoryX(left, width, j, c), PixelY(bottom, *yAxis, height, stacked ? sums[k] : v)};
+      const double v = AreaValue(cell(i, j));
+      points[k] = TPoint{CategoryX(left, width, j, c), y(stacked ? sums[k] : v)};
       if (stacked) sums[k] -= v;  // what the next series reaches up to
     }
     DrawSeriesArea(canvas, points, left, right, baseY);
-    if (showAreaLabels_)
-      for (int j = 0; j < c; ++j) DrawAreaLabel(canvas, marker, data, i, j, points[static_cast<size_t>(j)]);
+    if (showAreaLabels_) {
+      const std::string name = data->GetRowsNames(i);
+      for (int j = 0; j < c; ++j) DrawAreaLabel(canvas, marker, name, i, cell(i, j), points[static_cast<size_t>(j)]);
+    }
   }
 }
 
-void TVRXChartCTArea2D::DrawAreaLabel(TCanvas& canvas, TVRXChartMarker& marker, TVRXChartData* data, int row,
-                                      int col, TPoint p) {
+void TVRXChartCTArea2D::DrawAreaLabel(TCanvas& canvas, TVRXChartMarker& marker, const std::string& name, int row,
+                                      double value, TPoint p) {
   // The series' ordinal picks the symbol: square for the first, then triangle, circle, ...;
   // from the ninth series on there is no symbol left and the label stands alone.
   const int style = row + 2;
@@ -215,7 +222,7 @@ void TVRXChartCTArea2D::DrawAreaLabel(TCanvas& canvas, TVRXChartMarker& marker, 
     marker.SetStyle(static_cast<TVRXChartMarkerTypes>(style));
     marker.Draw(canvas, SaturatingAdd(p.X, labelsMargin_), p.Y);
   }
-  const std::string text = data->GetRowsNames(row) + ": " + FloatToStr(data->GetTableValue(col, row));
+  const std::string text = name + ": " + FloatToStr(value);
   const int x = ClampToInt(int64_t{p.X} + labelsMargin_ + labelsXDeviation_ + kLabelMarkerSize + kLabelGap);
   const int y = ClampToInt(int64_t{p.Y} + labelsYDeviation_ - kLabelMarkerRise);
   areaLabels_->Draw(canvas, text, x, y, claLeftTop, clcHorizontal);
@@ -227,6 +234,11 @@ void TVRXChartCTArea2D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
   if (bitmap == nullptr || data == nullptr || area == nullptr) return;
   data->SetHighestForStacked(areaStacked_);
   TVRXChartFrame2D frame(*bitmap, *area, *data);
+  frame_ = &frame;
+  struct TForget {
+    const TVRXChartFrame2D*& ref;
+    ~TForget() { ref = nullptr; }
+  } forget{frame_};
   const bool stacked = areaStacked_;
   frame.DrawStandard(*yLine_, *xLine_, areaTransparency_, [&](TCanvas& canvas) {
     if (stacked) {

@@ -17,6 +17,7 @@
 namespace vrx {
 
 class TCanvas;
+class TVRXChartFrame2D;
 class TVRXChartLabel;
 class TVRXChartLine;
 class TVRXChartMarker;
@@ -103,7 +104,9 @@ class TVRXChartCTArea2D : public TVRXChartCTAbstract {
   // Areas of all series; `stacked` piles them.
   void DrawAreas(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
                  TVRXChartYAxis* yAxis, bool stacked);
-  void DrawAreaLabel(TCanvas& canvas, TVRXChartMarker& marker, TVRXChartData* data, int row, int col, TPoint p);
+  // The marker and the text "name: value" of one value of series `row` at its point.
+  void DrawAreaLabel(TCanvas& canvas, TVRXChartMarker& marker, const std::string& name, int row, double value,
+                     TPoint p);
   void Touch();
 
   std::unique_ptr<TVRXChartLabel> areaLabels_;
@@ -115,6 +118,8 @@ class TVRXChartCTArea2D : public TVRXChartCTAbstract {
   bool showAreaLabels_ = true;
   uint8_t areaTransparency_ = 150;
   bool areaStacked_ = false;
+  // The frame of the Draw in progress (none outside Draw): its value-to-pixel mapping.
+  const TVRXChartFrame2D* frame_ = nullptr;
 };
 
 // Straight segments between the values; the area is the polygon through the value points,
