@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -443,6 +444,52 @@ TEST(AreaLineDrawTest, ChartPictures) {
     }
     chart.SetChartType(nullptr);
   }
+}
+
+// Inside Draw the areas map values through the frame; the public routines through the Y axis.
+// Both give the same picture, here with the automatic (stacked) scale and labels.
+TEST(AreaLineDrawTest, DrawMatchesTheFrameWithThePublicRoutines) {
+  for (bool stacked : {false, true}) {
+    AreaScene s;
+    s.Table({{10, 20, 14, 18}, {5, -3, 5, 7}, {2, 4, 6, 8}});
+    s.Axis()->SetAutoScale(true);
+    s.chart.Data()->SetHighestForStacked(stacked);
+    TVRXChartCTAreaLine type(nullptr);
+    type.SetAreaStacked(stacked);
+    type.SetAreaTransparency(200);
+    TBitmap drawn(400, 300), framed(400, 300);
+    s.Clear(drawn);
+    s.Clear(framed);
+    type.Draw(&drawn, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
+    TVRXChartFrame2D frame(framed, *s.chart.ChartArea(), *s.chart.Data());
+    frame.DrawStandard(*type.YLine(), *type.XLine(), 200, [&](TCanvas& c) {
+      if (stacked) {
+        type.DrawAreaLinesStacked(c, s.chart.Data(), frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), s.Axis(), true);
+      } else {
+        type.DrawAreaLines(c, s.chart.Data(), frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), s.Axis(), true);
+      }
+    });
+    EXPECT_EQ(test::DifferingPixels(drawn, framed), 0) << stacked;
+  }
+}
+
+// Values far outside the scale, and non-finite ones, map to saturated pixels: no undefined
+// behaviour, and the plot is still drawn.
+TEST(AreaLineTest, HugeAndNonFiniteValuesStayDefined) {
+  AreaScene s;
+  s.Table({{1e300, -1e300, 5}, {0, 0, 0}});
+  s.RawCell(2, 1, Variant(std::numeric_limits<double>::quiet_NaN()));
+  s.RawCell(0, 1, Variant(std::numeric_limits<double>::infinity()));
+  s.Scale(0, 40);
+  TVRXChartCTAreaLine line(nullptr);
+  TVRXChartCTAreaSpline spline(nullptr);
+  for (TVRXChartCTArea2D* type : {static_cast<TVRXChartCTArea2D*>(&line), static_cast<TVRXChartCTArea2D*>(&spline)}) {
+    for (bool stacked : {false, true}) {
+      s.Areas(*type, stacked);
+      EXPECT_EQ(s.At(5, 5), clWhite);
+    }
+  }
+  EXPECT_EQ(TVRXChartCTArea2D::CategoryX(0, 2147483647, 1, 2), 2147483647);
 }
 
 // ---- State document ----
