@@ -49,8 +49,9 @@ void TVRXChartPrintTask::Notification(TComponent* component, TOperation operatio
 
 void TVRXChartPrintTask::SetExpectedPictureSize() {
   if (chart_ == nullptr) return;
-  targetPicture_->SetWidth(chart_->Width());
-  targetPicture_->SetHeight(chart_->Height());
+  // Both sides at once: width first on its own could pass through a size above the bitmap
+  // limit (a tall picture becoming a wide one) although the control's own size is within it.
+  targetPicture_->SetSize(chart_->Width(), chart_->Height());
 }
 
 void TVRXChartPrintTask::RenderTargetPicture() {

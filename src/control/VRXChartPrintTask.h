@@ -32,8 +32,8 @@ class TVRXChartPrintTask : public TVRXCustomImagePrintTask {
   // A removal of the current chart control clears the reference (the control is going away,
   // so it is not called again).
   void Notification(TComponent* component, TOperation operation) override;
-  // The target picture takes the chart control's Width, then its Height; without a chart
-  // nothing changes.
+  // The target picture takes the chart control's Width and Height; without a chart nothing
+  // changes.
   void SetExpectedPictureSize() override;
   // The target picture takes the image task's PixelFormat, then the chart draws itself on
   // the picture's canvas (DrawTo); without a chart nothing changes.

@@ -240,18 +240,24 @@ INSTANTIATE_TEST_SUITE_P(Papers, ChartPictureTest,
                          });
 
 // A control of another size gives a picture of that size; a control never sized prints blank.
+// A tall control then a wide one: each fits the bitmap limit, the new width with the old
+// height (17000 x 17000) would not.
 TEST(ChartPrintTask, PictureFollowsTheControlsSize) {
   ChartScene scene;
   TProbeTask task;
   task.SetChart(scene.chart.get());
-  const TSize sizes[] = {{300, 200}, {1, 1}, {0, 0}, {640, 480}};
-  for (const TSize s : sizes) {
-    scene.chart->SetBounds(0, 0, s.cx, s.cy);
+  const struct {
+    TSize size;
+    bool ink;  // on a 10 dpi preview of A4 (a 16 pixel side fitted to the page is below a dot)
+  } cases[] = {{{300, 200}, true},   {{1, 1}, true},       {{0, 0}, false},
+               {{16, 17000}, false}, {{17000, 16}, false}, {{640, 480}, true}};
+  for (const auto& c : cases) {
+    scene.chart->SetBounds(0, 0, c.size.cx, c.size.cy);
     TBitmap preview;
     task.PrintToBitmap(preview, 0, 10);
-    EXPECT_EQ(task.TargetPicture()->Width(), s.cx);
-    EXPECT_EQ(task.TargetPicture()->Height(), s.cy);
-    EXPECT_EQ(InkBox(preview).IsEmpty(), s.cx == 0) << s.cx;
+    EXPECT_EQ(task.TargetPicture()->Width(), c.size.cx);
+    EXPECT_EQ(task.TargetPicture()->Height(), c.size.cy);
+    EXPECT_EQ(InkBox(preview).IsEmpty(), !c.ink) << c.size.cx << " x " << c.size.cy;
   }
 }
 
