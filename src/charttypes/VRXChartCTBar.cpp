@@ -1,6 +1,6 @@
 #include "charttypes/VRXChartCTBar.h"
 
-#include <optional>
+#include "charttypes/VRXChartFrame2D.h"
 
 #include "appearance/VRXChartBackground.h"
 #include "appearance/VRXChartLabel.h"
@@ -13,6 +13,7 @@
 #include "data/VRXChartData.h"
 #include "framework/core/Math.h"
 #include "framework/core/SysUtils.h"
+#include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
 #include "framework/streaming/Published.h"
 #include "persistence/VRXXMLNodeNames.h"
@@ -41,7 +42,9 @@ namespace {
 [[maybe_unused]] const bool kBarMaker =
     RegisterChartTypeMaker(ChartBarID, [] { return std::make_unique<TVRXChartCTBar>(nullptr); });
 
-// The room the outside part of an axis's ticks takes, with 4 pixels to spare.
+// The room the outside part of an axis's ticks takes, with 4 pixels to spare. Not the flat
+// frame's allowance plus 4: the minor ticks' size is compared with the allowance that already
+// holds the 4 (major 2 and minor 5 give 6 here, 9 there).
 int TickRoom(const TVRXChartAxis& axis) {
   int t = 0;
   if (axis.MajorTick() == ttOutside || axis.MajorTick() == ttCross) t = SaturatingAdd(axis.MajorTickSize(), 4);
@@ -187,9 +190,6 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
   auto* area = dynamic_cast<TVRXChartArea*>(owner);
   if (bitmap == nullptr || data == nullptr || area == nullptr) return;
   data->SetHighestForStacked(barsStacked_);
-  // The white and the black rendering must draw the same ragged break line.
-  std::optional<TScaleBreakSeedScope> seed;
-  if (!ScaleBreakSeed()) seed.emplace();
 
   TVRXChartYAxis& yAxis = *area->YAxis();
   TVRXChartAxis& xAxis = *area->XAxis();
@@ -204,11 +204,11 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
   const int right = SaturatingAdd(e, area->InnerIndentRight());
   int bottom = SaturatingAdd(e, area->InnerIndentBottom());
 
-  const double minV = yAxis.GetMinValue().ToDouble();
-  const double maxV = yAxis.GetMaxValue().ToDouble();
-  const double stepV = yAxis.GetMajorStep().ToDouble();
+  const Variant minVar = yAxis.GetMinValue();
+  const Variant stepVar = yAxis.GetMajorStep();
   double steps = 0;
-  const int64_t n = colbar::AxisSteps(maxV, minV, stepV, false, steps);
+  const int n = FrameStepCount(minVar, yAxis.GetMaxValue(), stepVar, false, &steps);
+  auto stepValue = [&](int k) { return (minVar + Variant(k) * stepVar).ToDouble(); };
 
   // The category label column: as wide as the widest name (empty names take no room).
   canvas.SetFont(xAxis.Font());
@@ -233,15 +233,15 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
   area->MajorGridLineHorizontal()->SetupCanvasPen(canvas.Pen());
   if (area->MajorGridHorizontal() && colCount > 1)
     for (int k = 0; k <= colCount; ++k) {
-      const int y = SaturatingSub(y1, colbar::SlotPos(k, h, colCount));
+      const int y = SaturatingSub(y1, FrameSlotPos(k, h, colCount));
       DrawLine(x0, y, x1, y, canvas);
     }
   // Value ticks and labels under the plot.
   canvas.Brush()->SetStyle(bsClear);
   canvas.SetFont(yAxis.Font());
   if (steps > 0)
-    for (int64_t k = 0; k <= n; ++k) {
-      const double v = minV + static_cast<double>(k) * stepV;
+    for (int k = 0; k <= n; ++k) {
+      const double v = stepValue(k);
       const int x = SaturatingAdd(x0, posV(v));
       DrawXTick(canvas, x, y1, yAxis.MajorTickSize(), yAxis.MajorTick(), *yLine_);
       const std::string text = FloatToStr(colbar::AxisLabelValue(*yAxis.ScaleBreak(), v, barsStacked_));
@@ -254,21 +254,19 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
   // Vertical grid at the value steps.
   area->MajorGridLineVertical()->SetupCanvasPen(canvas.Pen());
   if (area->MajorGridVertical() && steps > 0)
-    for (int64_t k = 0; k <= n; ++k) {
-      const int x = SaturatingAdd(x0, posV(minV + static_cast<double>(k) * stepV));
+    for (int k = 0; k <= n; ++k) {
+      const int x = SaturatingAdd(x0, posV(stepValue(k)));
       DrawLine(x, y1, x, y0, canvas);
     }
 
-  // The bars, blended in.
-  work_.Prepare(bw, bh);
-  for (TBitmap* b : {&work_.white, &work_.black}) {
+  // The bars, blended in through the flat charts' transparency pass.
+  const bool showMarkers = area->ShowMarkers();
+  DrawTransparencyPass(*bitmap, *area, columnsTransparency_, [&](TCanvas& work) {
     if (barsStacked_)
-      DrawBarsStacked(*b->Canvas(), data, y0, y1, x0, x1, &yAxis, area->ShowMarkers());
+      DrawBarsStacked(work, data, y0, y1, x0, x1, &yAxis, showMarkers);
     else
-      DrawBars(*b->Canvas(), data, y0, y1, x0, x1, &yAxis, area->ShowMarkers());
-  }
-  DrawTransparency(*bitmap, work_.white, work_.black, area->Shadow(), area->ShadowColor(), area->ShadowDepth(),
-                   area->ShadowTransparency(), columnsTransparency_);
+      DrawBars(work, data, y0, y1, x0, x1, &yAxis, showMarkers);
+  });
 
   // Category axis line at the value 0.
   canvas.SetFont(xAxis.Font());
@@ -278,14 +276,14 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
   canvas.Brush()->SetStyle(bsClear);
   if (colCount > 1) {
     for (int k = 0; k <= colCount; ++k)
-      DrawYTick(canvas, z, SaturatingSub(y1, colbar::SlotPos(k, h, colCount)), xAxis.MajorTickSize(),
+      DrawYTick(canvas, z, SaturatingSub(y1, FrameSlotPos(k, h, colCount)), xAxis.MajorTickSize(),
                 xAxis.MajorTick(), *xLine_);
     const int64_t halves = int64_t{2} * colCount;
     for (int64_t k = 1; k <= halves; k += 2)
-      DrawYTick(canvas, z, SaturatingSub(y1, colbar::SlotPos(k, h, halves)), xAxis.MinorTickSize(),
+      DrawYTick(canvas, z, SaturatingSub(y1, FrameSlotPos(k, h, halves)), xAxis.MinorTickSize(),
                 xAxis.MinorTick(), *xLine_);
     for (int j = 1; j <= colCount; ++j) {
-      const int y = SaturatingSub(y1, colbar::SlotPos(2 * int64_t{j} - 1, h, halves));
+      const int y = SaturatingSub(y1, FrameSlotPos(2 * int64_t{j} - 1, h, halves));
       std::string text = data->GetColumnsNames(j - 1);
       if (text.empty()) text = IntToStr(j);
       canvas.Brush()->SetStyle(bsClear);
@@ -308,10 +306,10 @@ void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int
     const int zeroX = x(0);
     for (int i = 0; i < c; ++i) {
       const int64_t k = 2 * int64_t{i} + 1;
-      const int cy = colbar::SlotPos(k, h, halves);
+      const int cy = FrameSlotPos(k, h, halves);
       int64_t bt = columnCustomSize_;
       if (columnAutoSize_)
-        bt = (int64_t{colbar::SlotPos(k + 1, h, halves)} - colbar::SlotPos(k - 1, h, halves) -
+        bt = (int64_t{FrameSlotPos(k + 1, h, halves)} - FrameSlotPos(k - 1, h, halves) -
               2 * int64_t{columnAutoSizeValue_}) /
              r;
       const int barH = ClampToInt(bt);
@@ -381,10 +379,10 @@ void TVRXChartCTBar::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int t
     const int64_t k = 2 * int64_t{i} + 1;
     int64_t bt = columnCustomSize_;
     if (columnAutoSize_)
-      bt = int64_t{colbar::SlotPos(k + 1, h, halves)} - colbar::SlotPos(k - 1, h, halves) -
+      bt = int64_t{FrameSlotPos(k + 1, h, halves)} - FrameSlotPos(k - 1, h, halves) -
            2 * int64_t{columnAutoSizeValue_};
     const int barH = ClampToInt(bt);
-    const int yB = ClampToInt(int64_t{bottom} - colbar::SlotPos(k, h, halves) + barH / 2);
+    const int yB = ClampToInt(int64_t{bottom} - FrameSlotPos(k, h, halves) + barH / 2);
     const int yT = SaturatingSub(yB, barH);
     // Negative values first, leftward from 0, then positive ones rightward, in series order.
     for (const bool negative : {true, false}) {

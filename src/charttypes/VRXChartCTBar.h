@@ -113,7 +113,6 @@ class TVRXChartCTBar : public TVRXChartCTAbstract {
   bool barsStacked_ = false;
   bool fullStacked_ = false;
   bool showColumnsLabels_ = true;
-  colbar::TWorkBitmaps work_;
 };
 
 }  // namespace vrx

@@ -1,9 +1,8 @@
 #include "charttypes/VRXChartCTColumn.h"
 
+#include "charttypes/VRXChartFrame2D.h"
+
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <optional>
 
 #include "appearance/VRXChartBackground.h"
 #include "appearance/VRXChartLabel.h"
@@ -16,6 +15,7 @@
 #include "data/VRXChartData.h"
 #include "framework/core/Math.h"
 #include "framework/core/SysUtils.h"
+#include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
 #include "framework/streaming/Published.h"
 #include "persistence/VRXXMLNodeNames.h"
@@ -50,11 +50,6 @@ namespace {
 
 namespace colbar {
 
-int SlotPos(int64_t k, int extent, int64_t parts) {
-  if (parts == 0) return 0;
-  return ClampToInt((1.0 / static_cast<double>(parts)) * static_cast<double>(k) * extent);
-}
-
 double CellValue(const TVRXChartData& data, int col, int row) {
   const double v = data.GetTableValue(col, row);
   return v == EmptyID ? 0.0 : v;
@@ -80,34 +75,6 @@ double ShiftedValue(const TVRXChartScaleBreak& brk, double v) {
   if (v < brk.NegativeHighLimit().ToDouble() && (a == sbaNegative || a == sbaBoth))
     v = v + brk.NegativeLowLimit().ToDouble() - brk.NegativeHighLimit().ToDouble();
   return v;
-}
-
-int64_t AxisSteps(double max, double min, double step, bool single, double& steps) {
-  double quotient = (max - min) / step;
-  if (single) quotient = static_cast<float>(static_cast<float>(max - min) / static_cast<float>(step));
-  steps = quotient;
-  if (!(quotient > 0)) return 0;
-  if (!std::isfinite(quotient)) return kMaxAxisSteps;
-  // 4.9999999999999999 prints as 5 with 15 digits and so counts as 5 steps.
-  char text[40];
-  std::snprintf(text, sizeof text, "%.15g", static_cast<double>(quotient));
-  const double reparsed = std::strtod(text, nullptr);
-  if (!(reparsed < static_cast<double>(kMaxAxisSteps))) return kMaxAxisSteps;
-  return static_cast<int64_t>(reparsed);
-}
-
-void TWorkBitmaps::Prepare(int width, int height) {
-  for (TBitmap* b : {&white, &black}) {
-    if (b->Width() != width || b->Height() != height || b->PixelFormat() != pf24bit) {
-      b->SetPixelFormat(pf24bit);
-      b->SetSize(width, height);
-    }
-    TCanvas& c = *b->Canvas();
-    c.Brush()->SetStyle(bsSolid);
-    c.Brush()->SetColor(b == &white ? clWhite : clBlack);
-    c.Pen()->SetStyle(psClear);
-    c.FillRect(c.ClipRect());
-  }
 }
 
 double FullStackFactor(const TVRXChartData& data, int col, double maximum) {
@@ -252,135 +219,37 @@ void TVRXChartCTColumn::Assign(const TPersistent* source) {
   TVRXChartCTAbstract::Assign(source);
 }
 
-namespace {
-
-// The tick allowance of an axis: the outside part of its major or (longer) minor ticks.
-int TickAllowance(const TVRXChartAxis& axis) {
-  int t = 0;
-  if (axis.MajorTick() == ttOutside || axis.MajorTick() == ttCross) t = axis.MajorTickSize();
-  if ((axis.MinorTick() == ttOutside || axis.MinorTick() == ttCross) && axis.MinorTickSize() > t)
-    t = axis.MinorTickSize();
-  return t;
-}
-
-}  // namespace
-
 void TVRXChartCTColumn::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
                              TVRXChartPersistent* owner) {
   TVRXChartCTAbstract::Draw(bitmap, rect, data, owner);
   auto* area = dynamic_cast<TVRXChartArea*>(owner);
   if (bitmap == nullptr || data == nullptr || area == nullptr) return;
   data->SetHighestForStacked(columnsStacked_);
-  // The white and the black rendering must draw the same ragged break line.
-  std::optional<TScaleBreakSeedScope> seed;
-  if (!ScaleBreakSeed()) seed.emplace();
+  // The column chart's layout: steps in single precision, the Y label column measured on Min
+  // and "100000", the category labels 2 pixels below their row.
+  TVRXFrame2DStyle style;
+  style.singlePrecisionSteps = true;
+  style.measureAllYLabels = false;
+  style.xLabelGap = 2;
+  TVRXChartFrame2D frame(*bitmap, *area, *data, style);
+  TVRXChartYAxis* yAxis = area->YAxis();
+  const TVRXChartScaleBreak& brk = *yAxis->ScaleBreak();
+  const bool stacked = columnsStacked_;
 
-  TVRXChartYAxis& yAxis = *area->YAxis();
-  TVRXChartAxis& xAxis = *area->XAxis();
-  TCanvas& canvas = *bitmap->Canvas();
-  const int bw = bitmap->Width();
-  const int bh = bitmap->Height();
-  const int colCount = data->GetColCount();
-  const int e = area->Edge()->Width();
-
-  int top = SaturatingAdd(e, area->InnerIndentTop());
-  int left = SaturatingAdd(e, area->InnerIndentLeft());
-  const int right = SaturatingAdd(e, area->InnerIndentRight());
-  int bottom = SaturatingAdd(e, area->InnerIndentBottom());
-
-  const int t = TickAllowance(yAxis);
-  left = SaturatingAdd(left, t);
-
-  const double minV = yAxis.GetMinValue().ToDouble();
-  const double maxV = yAxis.GetMaxValue().ToDouble();
-  const double stepV = yAxis.GetMajorStep().ToDouble();
-  double steps = 0;
-  const int64_t n = colbar::AxisSteps(maxV, minV, stepV, true, steps);
-
-  canvas.SetFont(yAxis.Font());
-  int labelW = canvas.TextWidth(FloatToStr(minV));
-  if (steps > 0 && n >= 1) labelW = Max(labelW, canvas.TextWidth("100000"));
-  labelW += 4;
-  const int yLabelX = SaturatingSub(SaturatingSub(left, t), 15);
-  left = SaturatingAdd(left, labelW);
-
-  canvas.SetFont(xAxis.Font());
-  bottom = SaturatingAdd(bottom, canvas.TextHeight("1") + 2);
-  const int xLabelY = SaturatingAdd(SaturatingSub(SaturatingSub(bh, 1), bottom), 2);
-
-  const int x0 = SaturatingAdd(left, 1);
-  const int y0 = SaturatingAdd(top, 1);
-  const int x1 = SaturatingSub(SaturatingSub(bw, 1), right);
-  const int y1 = SaturatingSub(SaturatingSub(bh, 1), bottom);
-  const int w = SaturatingSub(x1, x0);
-  const int h = SaturatingSub(y1, y0);
-  auto pos = [&](double v) { return yAxis.CalcPosFromBottom(h, v); };
-  const int z = SaturatingSub(y1, pos(0));
-
-  // Horizontal grid.
-  area->MajorGridLineHorizontal()->SetupCanvasPen(canvas.Pen());
-  if (area->MajorGridHorizontal() && steps > 0)
-    for (int64_t k = 0; k <= n; ++k) {
-      const int y = SaturatingSub(y1, pos(minV + static_cast<double>(k) * stepV));
-      DrawLine(SaturatingAdd(x0, 1), y, x1, y, canvas);
-    }
-  // Vertical grid on the slot borders.
-  area->MajorGridLineVertical()->SetupCanvasPen(canvas.Pen());
-  if (area->MajorGridVertical() && colCount > 1)
-    for (int k = 0; k <= colCount; ++k) {
-      const int x = SaturatingAdd(x0, colbar::SlotPos(k, w, colCount));
-      DrawLine(x, y1, x, y0, canvas);
-    }
-  // Y ticks and labels: ticks at the axis values, labels showing the values they stand for.
-  canvas.SetFont(yAxis.Font());
-  canvas.Brush()->SetStyle(bsClear);
-  if (steps > 0)
-    for (int64_t k = 0; k <= n; ++k) {
-      const double v = minV + static_cast<double>(k) * stepV;
-      const int p = pos(v);
-      DrawYTick(canvas, x0, SaturatingSub(y1, p), yAxis.MajorTickSize(), yAxis.MajorTick(), *yLine_);
-      const std::string text = FloatToStr(colbar::AxisLabelValue(*yAxis.ScaleBreak(), v, columnsStacked_));
-      const int th = canvas.TextHeight(text);
-      canvas.Brush()->SetStyle(bsClear);
-      canvas.TextOut(yLabelX, SaturatingSub(SaturatingSub(y1, p), th / 2), text + data->ValIndicator());
-    }
-  // Y axis line.
-  yLine_->SetupCanvasPen(canvas.Pen());
-  DrawLine(x0, y0, x0, y1, canvas);
-
-  // The columns, blended in.
-  work_.Prepare(bw, bh);
-  for (TBitmap* b : {&work_.white, &work_.black}) {
-    if (columnsStacked_)
-      DrawColumnsStacked(*b->Canvas(), data, x0, x1, y0, y1, &yAxis, area->ShowMarkers());
+  frame.DrawHorizontalGrid();
+  frame.DrawVerticalGridOnSlots();
+  // Labels show the values the axis stands for (through the break) in whole numbers.
+  frame.DrawYTicksAndLabels(*yLine_, [&](double v) { return colbar::AxisLabelValue(brk, v, stacked); });
+  frame.DrawYAxisLine(*yLine_);
+  const bool showMarkers = area->ShowMarkers();
+  frame.DrawData(columnsTransparency_, [&](TCanvas& canvas) {
+    if (stacked)
+      DrawColumnsStacked(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), yAxis, showMarkers);
     else
-      DrawColumns(*b->Canvas(), data, x0, x1, y0, y1, &yAxis, area->ShowMarkers());
-  }
-  DrawTransparency(*bitmap, work_.white, work_.black, area->Shadow(), area->ShadowColor(), area->ShadowDepth(),
-                   area->ShadowTransparency(), columnsTransparency_);
-
-  // X axis line at the value 0.
-  canvas.SetFont(xAxis.Font());
-  xLine_->SetupCanvasPen(canvas.Pen());
-  DrawLine(x0, z, x1, z, canvas);
-  // X ticks on the slot borders and centres, category labels on the centres.
-  canvas.Brush()->SetStyle(bsClear);
-  if (colCount > 1) {
-    for (int k = 0; k <= colCount; ++k)
-      DrawXTick(canvas, SaturatingAdd(x0, colbar::SlotPos(k, w, colCount)), z, xAxis.MajorTickSize(),
-                xAxis.MajorTick(), *xLine_);
-    const int64_t halves = int64_t{2} * colCount;
-    for (int64_t k = 1; k <= halves; k += 2)
-      DrawXTick(canvas, SaturatingAdd(x0, colbar::SlotPos(k, w, halves)), z, xAxis.MinorTickSize(),
-                xAxis.MinorTick(), *xLine_);
-    for (int j = 1; j <= colCount; ++j) {
-      const int x = SaturatingAdd(x0, colbar::SlotPos(2 * int64_t{j} - 1, w, halves));
-      std::string text = data->GetColumnsNames(j - 1);
-      if (text.empty()) text = IntToStr(j);
-      canvas.Brush()->SetStyle(bsClear);
-      canvas.TextOut(SaturatingSub(x, canvas.TextWidth(text) / 2), xLabelY, text);
-    }
-  }
+      DrawColumns(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), yAxis, showMarkers);
+  });
+  frame.DrawXAxisLine(*xLine_);
+  frame.DrawXTicksAndLabelsOnSlots(*xLine_);
 }
 
 void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
@@ -397,10 +266,10 @@ void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int le
     const int zeroY = SaturatingAdd(SaturatingSub(bottom, pos(0)), 1);
     for (int i = 0; i < c; ++i) {
       const int64_t k = 2 * int64_t{i} + 1;
-      const int cx = colbar::SlotPos(k, w, halves);
+      const int cx = FrameSlotPos(k, w, halves);
       int64_t cw = columnCustomSize_;
       if (columnAutoSize_)
-        cw = (int64_t{colbar::SlotPos(k + 1, w, halves)} - colbar::SlotPos(k - 1, w, halves) -
+        cw = (int64_t{FrameSlotPos(k + 1, w, halves)} - FrameSlotPos(k - 1, w, halves) -
               2 * int64_t{columnAutoSizeValue_}) /
              r;
       const int colW = ClampToInt(cw);
@@ -470,10 +339,10 @@ void TVRXChartCTColumn::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data,
     const int64_t k = 2 * int64_t{i} + 1;
     int64_t cw = columnCustomSize_;
     if (columnAutoSize_)
-      cw = int64_t{colbar::SlotPos(k + 1, w, halves)} - colbar::SlotPos(k - 1, w, halves) -
+      cw = int64_t{FrameSlotPos(k + 1, w, halves)} - FrameSlotPos(k - 1, w, halves) -
            2 * int64_t{columnAutoSizeValue_};
     const int colW = ClampToInt(cw);
-    const int xl = ClampToInt(int64_t{left} + colbar::SlotPos(k, w, halves) - colW / 2);
+    const int xl = ClampToInt(int64_t{left} + FrameSlotPos(k, w, halves) - colW / 2);
     const int xr = SaturatingAdd(xl, colW);
     // Negative values first, downward from 0, then positive ones upward, each in series order.
     for (const bool negative : {true, false}) {

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "charttypes/VRXChartTypes.h"
-#include "framework/graphics/Bitmap.h"
 
 namespace vrx {
 
@@ -22,8 +21,6 @@ class TVRXChartYAxis;
 // Pieces the column and the bar chart share.
 namespace colbar {
 
-// Trunc(k * extent / parts), computed as (1 / parts) * k * extent in floating point, saturated.
-int SlotPos(int64_t k, int extent, int64_t parts);
 // A value the way the data table's empty-cell marker counts for columns and bars: as 0.
 double CellValue(const TVRXChartData& data, int col, int row);
 // The Y (or bar value) label of an axis value: moved through the scale break unless the chart
@@ -32,23 +29,6 @@ double AxisLabelValue(const TVRXChartScaleBreak& brk, double v, bool stacked);
 // The value a column or bar is drawn to: beyond an enabled band it moves toward zero by the
 // band's width.
 double ShiftedValue(const TVRXChartScaleBreak& brk, double v);
-// The number of axis steps: (max - min) / step (in single precision where `single`), its
-// whole part after a round trip through 15 significant digits, and capped so that a
-// degenerate scale cannot loop for ever. `steps` receives the unrounded quotient (not
-// positive: no steps).
-int64_t AxisSteps(double max, double min, double step, bool single, double& steps);
-// The largest number of axis steps drawn; finer scales draw this many.
-inline constexpr int64_t kMaxAxisSteps = 10000;
-
-// The work bitmaps of the transparency pass, kept between drawings so that they are not
-// allocated for every one; each drawing fills them afresh.
-struct TWorkBitmaps {
-  TBitmap white;
-  TBitmap black;
-  // Sizes both to the plot bitmap and fills them white and black.
-  void Prepare(int width, int height);
-};
-
 // The category's full-stacking factor: maximum / sum of |values|; 0 for a category whose
 // values sum to 0 (it draws nothing).
 double FullStackFactor(const TVRXChartData& data, int col, double maximum);
@@ -115,8 +95,8 @@ class TVRXChartCTColumn : public TVRXChartCTAbstract {
   // other source fails with the framework's assignment error.
   void Assign(const TPersistent* source) override;
 
-  // The rectangular frame (grids on the slot borders, Y labels in whole numbers through the
-  // scale break, X labels on the slot centres) with the columns blended in.
+  // The flat chart frame (grids on the slot borders, Y labels in whole numbers through the
+  // scale break, X ticks and labels on the slots) with the columns blended in.
   void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) override;
 
   // The columns of all series side by side, onto one canvas; left .. bottom are the plot's
@@ -152,7 +132,6 @@ class TVRXChartCTColumn : public TVRXChartCTAbstract {
   int columnCustomSize_ = 40;
   bool columnsStacked_ = false;
   bool fullStacked_ = false;
-  colbar::TWorkBitmaps work_;
 };
 
 }  // namespace vrx

@@ -11,6 +11,7 @@
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXChartScaleBreak.h"
 #include "charttypes/ColBarTestUtil.h"
+#include "charttypes/VRXChartFrame2D.h"
 #include "control/VRXChartArea.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/SysUtils.h"
@@ -317,20 +318,66 @@ TEST(ColumnChartTest, ShiftedValues) {
   for (const auto& [v, drawn] : cases) EXPECT_EQ(colbar::ShiftedValue(brk, v), drawn) << v;
 }
 
-TEST(ColumnChartTest, AxisStepsAfterARoundTripThrough15Digits) {
-  struct Case {
-    double max, min, step;
-    bool single;
-    int64_t n;
-  };
-  const Case cases[] = {{100, 0, 25, true, 4},  {2, 0, 0.5, true, 4},  {1, 0, 0.2, false, 5},
-                        {1, 0, 0.1, true, 10},  {0, 0, 10, true, 0},   {-5, 0, 10, true, 0},
-                        {1e300, 0, 1e-300, false, colbar::kMaxAxisSteps}, {100, 0, 0, true, colbar::kMaxAxisSteps}};
-  for (const Case& c : cases) {
-    double steps = 0;
-    EXPECT_EQ(colbar::AxisSteps(c.max, c.min, c.step, c.single, steps), c.n) << c.max << " / " << c.step;
+// The Y labels of the whole frame, compared with the texts drawn by hand where the frame puts
+// them: whole numbers (halves to even), and through the scale break.
+struct YLabelCase {
+  const char* name;
+  double max;
+  double step;
+  bool scaleBreak;
+  std::vector<const char*> labels;
+};
+
+class ColumnYLabels : public ::testing::TestWithParam<YLabelCase> {};
+
+TEST_P(ColumnYLabels, TextsInTheLabelColumn) {
+  const YLabelCase& c = GetParam();
+  TVRXChart chart(nullptr);
+  TVRXChartCTColumn column(nullptr);
+  chart.SetChartType(&column);
+  FillTable(chart, {{1, 1}});
+  TVRXChartArea* area = chart.ChartArea();
+  area->YAxis()->SetMaxValue(Variant(c.max));
+  area->YAxis()->SetMajorStep(Variant(c.step));
+  if (c.scaleBreak) {
+    area->YAxis()->ScaleBreak()->SetEnabled(true);
+    area->YAxis()->ScaleBreak()->SetAppearance(sbaPositive);
   }
+  TBitmap plot = test::WhiteBitmap(400, 300);
+  column.Draw(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
+  test::SavePng(plot, std::string("column_ylabels_") + c.name + ".png");
+
+  TBitmap scratch(400, 300);
+  TVRXFrame2DStyle style;
+  style.singlePrecisionSteps = true;
+  style.measureAllYLabels = false;
+  style.xLabelGap = 2;
+  const TVRXChartFrame2D frame(scratch, *area, *chart.Data(), style);
+  ASSERT_EQ(frame.StepCount() + 1, static_cast<int>(c.labels.size()));
+  TBitmap expected = test::WhiteBitmap(400, 300);
+  TCanvas& e = *expected.Canvas();
+  e.SetFont(area->YAxis()->Font());
+  e.Brush()->SetStyle(bsClear);
+  for (size_t k = 0; k < c.labels.size(); ++k) {
+    const int y = frame.Y1() - frame.Pos(frame.StepValue(static_cast<int>(k)));
+    e.TextOut(frame.YLabelX(), y - e.TextHeight(c.labels[k]) / 2,
+              std::string(c.labels[k]) + chart.Data()->ValIndicator());
+  }
+  // Left of the ticks only the labels are drawn.
+  const int right = frame.X0() - area->YAxis()->MajorTickSize() - 1;
+  int differing = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < right; ++x) differing += plot.Canvas()->Pixel(x, y) != e.Pixel(x, y);
+  EXPECT_EQ(differing, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ColumnYLabels,
+    ::testing::Values(YLabelCase{"HalfSteps", 2, 0.5, false, {"0", "0", "1", "2", "2"}},
+                      // Band 100 .. 1000 cut out: the label at 150 reads 1050.
+                      YLabelCase{"ScaleBreak", 300, 50, true, {"0", "50", "100", "1050", "1100", "1150", "1200"}},
+                      YLabelCase{"Quarters", 100, 25, false, {"0", "25", "50", "75", "100"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColumnChartTest, StackingCouplings) {
   struct Step {

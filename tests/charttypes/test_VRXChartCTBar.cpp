@@ -1,0 +1,437 @@
+#include "charttypes/VRXChartCTBar.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "appearance/VRXChartLabel.h"
+#include "axes/VRXChartAxis.h"
+#include "axes/VRXChartScaleBreak.h"
+#include "charttypes/ColBarTestUtil.h"
+#include "control/VRXChartArea.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/SysUtils.h"
+#include "framework/streaming/Published.h"
+#include "framework/xml/XmlNode.h"
+#include "persistence/VRXXMLNodeNames.h"
+
+namespace vrx {
+namespace {
+
+using test::ColumnRuns;
+using test::FillTable;
+using test::kSeriesColours;
+using test::RowRuns;
+using test::TRun;
+
+// Plot edges handed to DrawBars: H = 200 shared by the categories, W = 400 for the values.
+constexpr int kLeft = 50;
+constexpr int kRight = 450;
+constexpr int kTop = 20;
+constexpr int kBottom = 220;
+
+const TColor kA = kSeriesColours[0];
+const TColor kB = kSeriesColours[1];
+const TColor kC = kSeriesColours[2];
+
+struct BarFixture {
+  TVRXChart chart{nullptr};
+  TVRXChartCTBar bar{nullptr};
+  TBitmap canvas = test::WhiteBitmap(500, 260);
+  BarFixture() {
+    chart.SetChartType(&bar);
+    bar.SetShowColumnsLabels(false);
+  }
+  TVRXChartYAxis* YAxis() { return chart.ChartArea()->YAxis(); }
+  // The x of a value along the value axis.
+  int X(double v) { return kLeft + YAxis()->CalcPosFromBottom(kRight - kLeft, v); }
+  void Draw() {
+    if (bar.BarsStacked())
+      bar.DrawBarsStacked(*canvas.Canvas(), chart.Data(), kTop, kBottom, kLeft, kRight, YAxis(), false);
+    else
+      bar.DrawBars(*canvas.Canvas(), chart.Data(), kTop, kBottom, kLeft, kRight, YAxis(), false);
+  }
+};
+
+// Side by side, values 0 .. 100 on 400 pixels (x = Left + 4v). Each slot is 100 pixels high;
+// its group of bars is 80 high, centred on the slot, the first series at its bottom.
+struct SideBySideCase {
+  const char* name;
+  std::vector<std::vector<double>> rows;  // rows[series][category]
+  bool autoScale;                         // scale to the data instead of 0 .. 100
+  int scanX;                              // the pixel column scanned, top to bottom
+  std::vector<TRun> expected;
+};
+
+class BarsSideBySide : public ::testing::TestWithParam<SideBySideCase> {};
+
+TEST_P(BarsSideBySide, RunsAlongAColumn) {
+  BarFixture f;
+  FillTable(f.chart, GetParam().rows);
+  if (GetParam().autoScale) f.YAxis()->SetAutoScale(true);
+  f.Draw();
+  EXPECT_EQ(ColumnRuns(f.canvas, GetParam().scanX, 0, 259), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Geometry, BarsSideBySide,
+    ::testing::Values(
+        // The first category in the lower half: rows 130 .. 210 (s = 220 - 50 + 40, its bottom
+        // edge s + 1), the second in the upper half: rows 30 .. 110.
+        SideBySideCase{"TwoCategories", {{50, 25}}, false, kLeft + 60, {{kA, 30, 110}, {kA, 130, 210}}},
+        SideBySideCase{"ShorterBarEnds", {{50, 25}}, false, kLeft + 150, {{kA, 130, 210}}},
+        // Two series share a slot: 40 rows each, the first one lowest, the border row to the
+        // second (drawn later).
+        SideBySideCase{"FirstSeriesLowest", {{50, 50}, {50, 50}}, false, kLeft + 100,
+                       {{kB, 30, 70}, {kA, 71, 110}, {kB, 130, 170}, {kA, 171, 210}}},
+        // A zero or an empty cell draws nothing and the next series keeps its place.
+        SideBySideCase{"ZeroKeepsThePlace", {{0, EmptyID}, {50, 50}}, false, kLeft + 100, {{kB, 30, 70}, {kB, 130, 170}}},
+        // One category: the group of 180 rows is centred on the plot.
+        SideBySideCase{"SingleCategory", {{10}, {20}}, false, kLeft + 20, {{kB, 30, 120}, {kA, 121, 210}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BarChartTest, BarsRunFromZeroToTheirValue) {
+  BarFixture f;
+  FillTable(f.chart, {{50, -50}});
+  f.YAxis()->SetAutoScale(true);  // the values -50 .. 50: zero at Left + 200
+  ASSERT_EQ(f.X(0), kLeft + 200);
+  f.Draw();
+  // Right of the zero line for a positive value, left of it for a negative one; both rectangles
+  // include the zero column and their end column.
+  EXPECT_EQ(RowRuns(f.canvas, 170, 0, 499), (std::vector<TRun>{{kA, kLeft + 200, kRight}}));
+  EXPECT_EQ(RowRuns(f.canvas, 70, 0, 499), (std::vector<TRun>{{kA, kLeft, kLeft + 200}}));
+}
+
+struct StackCase {
+  const char* name;
+  std::vector<std::vector<double>> rows;
+  bool full;
+  double maximum;                                                   // stored maximum, or 0: the data's
+  std::vector<std::pair<int, std::pair<double, double>>> segments;  // series, from .. to
+};
+
+class BarsStacked : public ::testing::TestWithParam<StackCase> {};
+
+// The pile of the single category, scanned along its middle row: each segment is one run from
+// X(from) to X(to), the later drawn one taking the shared column.
+TEST_P(BarsStacked, SegmentsOfThePile) {
+  const StackCase& c = GetParam();
+  BarFixture f;
+  FillTable(f.chart, c.rows);
+  if (c.maximum > 0) {
+    f.YAxis()->SetMaxValue(Variant(c.maximum));
+  } else {
+    f.chart.Data()->SetHighestForStacked(true);
+    f.YAxis()->SetAutoScale(true);
+  }
+  if (c.full)
+    f.bar.SetFullStacked(true);
+  else
+    f.bar.SetBarsStacked(true);
+  f.Draw();
+  std::vector<TRun> expected;
+  for (const auto& [series, span] : c.segments)
+    expected.push_back(
+        TRun{kSeriesColours[series], f.X(std::min(span.first, span.second)), f.X(std::max(span.first, span.second))});
+  std::sort(expected.begin(), expected.end(), [](const TRun& a, const TRun& b) { return a.first < b.first; });
+  for (size_t i = 0; i + 1 < expected.size(); ++i)
+    if (expected[i].last >= expected[i + 1].first) expected[i].last = expected[i + 1].first - 1;
+  EXPECT_EQ(RowRuns(f.canvas, 120, 0, 499), expected);
+  // The whole slot less 10 pixels above and below, not shared: yB = 220 - 100 + 90, top yB - 180,
+  // the bottom edge yB itself outside.
+  EXPECT_EQ(ColumnRuns(f.canvas, f.X((c.segments[0].second.first + c.segments[0].second.second) / 2), 0, 259),
+            (std::vector<TRun>{{kSeriesColours[c.segments[0].first], 30, 209}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Piles, BarsStacked,
+    ::testing::Values(
+        // 30, -10, 20: -10 leftward from 0 first, then 0 .. 30 and 30 .. 50.
+        StackCase{"MixedSigns", {{30}, {-10}, {20}}, false, 0, {{1, {0, -10}}, {0, {0, 30}}, {2, {30, 50}}}},
+        // Full stacking of 30 and 10 under a maximum of 80: segments of 60 and 20.
+        StackCase{"FullStackedFactorTwo", {{30}, {10}}, true, 80, {{0, {0, 60}}, {1, {60, 80}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BarChartTest, FullStackedZeroSumCategoryDrawsNothing) {
+  BarFixture f;
+  FillTable(f.chart, {{0, 30}, {EmptyID, 10}});
+  f.YAxis()->SetMaxValue(Variant(80));
+  f.bar.SetFullStacked(true);
+  f.bar.SetShowColumnsLabels(true);
+  f.Draw();
+  // The lower half (the first category) stays empty; the upper pile is whole.
+  for (int y = 120; y < 260; ++y) EXPECT_TRUE(RowRuns(f.canvas, y, 0, 499).empty()) << y;
+  // Its rows are 30 .. 109 (yB = 220 - 150 + 40); row 35 passes above its labels.
+  EXPECT_EQ(RowRuns(f.canvas, 35, 0, 499), (std::vector<TRun>{{kA, f.X(0), f.X(60) - 1}, {kB, f.X(60), f.X(80)}}));
+}
+
+// Labels: right of a bar's end (left-aligned) for positive values, left of it (right-aligned)
+// for negative ones, vertically centred on the bar; a stacked segment's label is centred
+// vertically on the pile and starts at the segment's middle. The picture equals the bars drawn
+// without labels plus the labels drawn alone.
+struct LabelCase {
+  const char* name;
+  bool stacked;
+  std::vector<std::vector<double>> rows;
+  // text, value whose x is taken, x offset, y, corner, centring
+  std::vector<std::tuple<const char*, double, int, int, TVRXChartLableAlign, TVRXChartLableCentring>> labels;
+};
+
+class BarLabels : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(BarLabels, DrawnWhereExpected) {
+  const LabelCase& c = GetParam();
+  auto setUp = [&](BarFixture& f, bool labels) {
+    FillTable(f.chart, c.rows);
+    if (c.stacked)
+      f.YAxis()->SetMaxValue(Variant(100));
+    else
+      f.YAxis()->SetAutoScale(true);
+    f.bar.SetBarsStacked(c.stacked);
+    f.bar.ColumnsLabels()->Background()->SetStyle(cbsSolid);
+    f.bar.ColumnsLabels()->Background()->SetSolidColor(clYellow);
+    f.bar.SetLabelsXDeviation(3);
+    f.bar.SetLabelsYDeviation(2);
+    f.bar.SetShowColumnsLabels(labels);
+    f.Draw();
+  };
+  BarFixture shown;
+  setUp(shown, true);
+  BarFixture plain;
+  setUp(plain, false);
+  for (const auto& [text, at, dx, y, align, centring] : c.labels)
+    plain.bar.ColumnsLabels()->Draw(*plain.canvas.Canvas(), text, plain.X(at) + dx, y + 2, align, centring);
+  test::SavePng(shown.canvas, std::string("bar_labels_") + c.name + ".png");
+  int differing = 0;
+  for (int y = 0; y < 260; ++y)
+    for (int x = 0; x < 500; ++x)
+      differing += shown.canvas.Canvas()->Pixel(x, y) != plain.canvas.Canvas()->Pixel(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, BarLabels,
+    ::testing::Values(
+        // Bars of 90 rows: the first from s = 210 up, centre Trunc(210 - 45); the second from 120.
+        LabelCase{"SideBySide", false, {{60}, {-20}},
+                  {{"60", 60, 4 + 3, 165, claLeftTop, clcVertical}, {"-20", -20, -4 - 3, 75, claRightTop, clcVertical}}},
+        // One pile, yB = 210, w = 180: labels at yB - 90, from the middle of each segment.
+        LabelCase{"Stacked", true, {{30}, {20}},
+                  {{"30", 15, 4 + 3, 120, claLeftTop, clcHorzVert}, {"20", 40, 4 + 3, 120, claLeftTop, clcHorzVert}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The scale break: PositiveLowLimit 100, PositiveHighLimit 1000, sbaPositive. 1200 is drawn as
+// 300; a vertical break line stands at the x of 100 from the plot's top to its bottom.
+TEST(BarChartTest, ScaleBreakMovesBarsAndDrawsAVerticalBreak) {
+  BarFixture f;
+  FillTable(f.chart, {{1200, 50}});
+  f.YAxis()->SetMaxValue(Variant(400));
+  TVRXChartScaleBreak* brk = f.YAxis()->ScaleBreak();
+  brk->SetEnabled(true);
+  brk->SetAppearance(sbaPositive);
+  brk->SetStyle2D(sbt2DStraight);
+  brk->SetSpacing(1);
+  f.Draw();
+  EXPECT_EQ(f.X(100), kLeft + 100);
+  EXPECT_EQ(RowRuns(f.canvas, 170, 0, 499),
+            (std::vector<TRun>{{kA, kLeft, kLeft + 99}, {clYellow, kLeft + 100, kLeft + 100}, {kA, kLeft + 101, f.X(300)}}));
+  EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 100, 0, 259), (std::vector<TRun>{{clYellow, kTop, kBottom}}));
+  // The label still shows 1200, right of the moved end.
+  f.bar.SetShowColumnsLabels(true);
+  TBitmap shown = test::WhiteBitmap(500, 260);
+  f.bar.DrawBars(*shown.Canvas(), f.chart.Data(), kTop, kBottom, kLeft, kRight, f.YAxis(), false);
+  test::SavePng(shown, "bar_scale_break.png");
+  f.bar.SetShowColumnsLabels(false);
+  TBitmap expected = test::WhiteBitmap(500, 260);
+  f.bar.DrawBars(*expected.Canvas(), f.chart.Data(), kTop, kBottom, kLeft, kRight, f.YAxis(), false);
+  f.bar.ColumnsLabels()->Draw(*expected.Canvas(), "1200", f.X(300) + 4, 170, claLeftTop, clcVertical);
+  f.bar.ColumnsLabels()->Draw(*expected.Canvas(), "50", f.X(50) + 4, 70, claLeftTop, clcVertical);
+  int differing = 0;
+  for (int y = 0; y < 260; ++y)
+    for (int x = 0; x < 500; ++x) differing += shown.Canvas()->Pixel(x, y) != expected.Canvas()->Pixel(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
+// The transposed frame. Edge 1 and indents 20 leave 21 on each side; the X axis's ticks (2,
+// outside) add 6 on the left, the Y axis's 6 at the bottom, and the value labels' row (the
+// height of "0,0") lies below that. Category names widen the label column; empty names are
+// labelled by number but take no room.
+struct FrameCase {
+  const char* name;
+  std::vector<std::string> names;
+  std::vector<std::string> shown;
+};
+
+class BarFrame : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(BarFrame, LayoutAndLabels) {
+  const FrameCase& c = GetParam();
+  TVRXChart chart(nullptr);
+  TVRXChartCTBar bar(nullptr);
+  chart.SetChartType(&bar);
+  FillTable(chart, {std::vector<double>(c.names.size(), 40.0)});
+  for (size_t j = 0; j < c.names.size(); ++j) chart.Data()->SetColumnsNames(static_cast<int>(j), c.names[j]);
+  bar.SetShowColumnsLabels(false);
+  bar.SetColumnsTransparency(255);
+  TVRXChartArea* area = chart.ChartArea();
+  area->SetMajorGridHorizontal(false);
+  area->SetMajorGridVertical(false);
+  area->YAxis()->SetMajorStep(Variant(25));
+  const int bw = 400;
+  const int bh = 300;
+  TBitmap plot = test::WhiteBitmap(bw, bh);
+  bar.Draw(&plot, Rect(0, 0, bw, bh), chart.Data(), area);
+  test::SavePng(plot, std::string("bar_frame_") + c.name + ".png");
+
+  TBitmap probe(10, 10);
+  TCanvas& p = *probe.Canvas();
+  p.SetFont(area->XAxis()->Font());
+  int labelW = 0;
+  for (const std::string& n : c.names) labelW = std::max(labelW, p.TextWidth(n));
+  const int th = p.TextHeight("0,0");
+  const int x0 = 27 + labelW + 1;
+  const int y0 = 22;
+  const int x1 = bw - 1 - 21;
+  const int y1 = bh - 27 - th;
+  // The value axis line at the bottom and the category axis line at the value 0 (here X0).
+  EXPECT_EQ(RowRuns(plot, y1, x0, x1), (std::vector<TRun>{{clBlack, x0, x1}}));
+  EXPECT_EQ(ColumnRuns(plot, x0, y0, y1), (std::vector<TRun>{{clBlack, y0, y1}}));
+  // Category labels, left-aligned at 22 on the slot centres; value labels centred under their
+  // ticks on the row bh - 21 - th.
+  TBitmap expected = test::WhiteBitmap(bw, bh);
+  TCanvas& e = *expected.Canvas();
+  e.Brush()->SetStyle(bsClear);
+  e.SetFont(area->XAxis()->Font());
+  const int h = y1 - y0;
+  const int cols = static_cast<int>(c.names.size());
+  for (int j = 1; j <= cols; ++j) {
+    const int y = y1 - static_cast<int>((1.0 / (2 * cols)) * (2 * j - 1) * h);
+    e.TextOut(22, y - e.TextHeight(c.shown[j - 1]) / 2, c.shown[j - 1]);
+  }
+  e.SetFont(area->YAxis()->Font());
+  for (int v = 0; v <= 100; v += 25) {
+    const std::string text = IntToStr(v);
+    const int x = x0 + area->YAxis()->CalcPosFromBottom(x1 - x0, v);
+    e.TextOut(x - e.TextWidth(text) / 2, bh - 21 - th, text + chart.Data()->ValIndicator());
+  }
+  int differing = 0;
+  for (int y = y0; y < y1 - 1; ++y)
+    for (int x = 0; x < x0 - 3; ++x) differing += plot.Canvas()->Pixel(x, y) != e.Pixel(x, y);
+  for (int y = y1 + 3; y < bh; ++y)
+    for (int x = 0; x < bw; ++x) differing += plot.Canvas()->Pixel(x, y) != e.Pixel(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, BarFrame,
+                         ::testing::Values(FrameCase{"Short", {"A", "B"}, {"A", "B"}},
+                                           FrameCase{"LongName", {"A", "A much longer name"}, {"A", "A much longer name"}},
+                                           FrameCase{"EmptyNames", {"", "", ""}, {"1", "2", "3"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BarChartTest, StackingCouplingsAndAssign) {
+  TVRXChartCTBar bar(nullptr);
+  bar.SetFullStacked(true);
+  EXPECT_TRUE(bar.BarsStacked());
+  bar.SetFullStacked(false);
+  EXPECT_TRUE(bar.BarsStacked());
+  bar.SetFullStacked(true);
+  bar.SetBarsStacked(false);
+  EXPECT_FALSE(bar.FullStacked());
+  EXPECT_TRUE(bar.LetsScaleBreakMoveLimits());
+  bar.SetBarsStacked(true);
+  EXPECT_TRUE(bar.StacksHighestValue());
+  EXPECT_FALSE(bar.LetsScaleBreakMoveLimits());
+
+  TVRXChartCTBar src(nullptr);
+  src.SetFullStacked(true);  // BarsStacked too
+  src.SetColumnCustomSize(12);
+  src.SetColumnsTransparency(77);
+  src.SetLabelsXDeviation(-2);
+  src.XLine()->SetColor(clBlue);
+  src.ColumnsLabels()->SetIndent(6);
+  TVRXChartCTBar dst(nullptr);
+  dst.Assign(&src);
+  EXPECT_TRUE(dst.BarsStacked());
+  EXPECT_FALSE(dst.FullStacked());
+  EXPECT_EQ(dst.ColumnCustomSize(), 12);
+  EXPECT_EQ(dst.ColumnsTransparency(), 77);
+  EXPECT_EQ(dst.LabelsXDeviation(), -2);
+  EXPECT_EQ(dst.XLine()->Color(), clBlue);
+  EXPECT_EQ(dst.ColumnsLabels()->Indent(), 6);
+  EXPECT_TRUE(dst.IsChanged());
+  TVRXChartLine foreign(nullptr);
+  EXPECT_THROW(dst.Assign(&foreign), EConvertError);
+
+  const TClassInfo* info = ClassInfoOf(bar);
+  ASSERT_NE(info, nullptr);
+  TVRXChartCTBar fresh(nullptr);
+  for (const char* name : {"LabelsXDeviation", "LabelsYDeviation", "LabelsMargin", "ColumnsTransparency",
+                           "ColumnAutoSize", "ColumnAutoSizeValue", "ColumnCustomSize", "BarsStacked", "FullStacked",
+                           "ShowColumnsLabels"}) {
+    const TPropInfo* prop = info->FindProperty(name);
+    ASSERT_NE(prop, nullptr) << name;
+    EXPECT_TRUE(prop->HoldsDefault(fresh)) << name;
+  }
+  EXPECT_EQ(fresh.ColumnCustomSize(), 30);
+}
+
+TEST(BarChartTest, StateDocumentRoundTrip) {
+  TVRXChartCTBar src(nullptr);
+  src.SetColumnsTransparency(201);
+  src.SetShowColumnsLabels(false);
+  src.SetLabelsYDeviation(-3);
+  src.SetLabelsXDeviation(7);
+  src.SetLabelsMargin(11);
+  src.SetFullStacked(true);
+  src.SetColumnAutoSize(false);
+  src.SetColumnAutoSizeValue(13);
+  src.SetColumnCustomSize(55);
+  src.ColumnsLabels()->SetIndent(5);
+  IVRXXmlNode doc = VRXCreateXmlDocument("Root").FindElement("Root");
+  src.SaveStateToXML(doc, "B");
+  EXPECT_EQ(ReadIntProp(doc, xmltag::kChartType), ChartBarID);
+  ASSERT_FALSE(doc.FindElement("BarB").IsNull());
+  std::unique_ptr<TVRXChartCTAbstract> made = MakeChartType(ChartBarID);
+  auto* dst = dynamic_cast<TVRXChartCTBar*>(made.get());
+  ASSERT_NE(dst, nullptr);
+  dst->NoChanged();
+  dst->LoadStateFromXML(doc, "B");
+  EXPECT_FALSE(dst->IsChanged());
+  EXPECT_EQ(dst->ColumnsTransparency(), 201);
+  EXPECT_FALSE(dst->ShowColumnsLabels());
+  EXPECT_EQ(dst->LabelsYDeviation(), -3);
+  EXPECT_EQ(dst->LabelsXDeviation(), 7);
+  EXPECT_EQ(dst->LabelsMargin(), 11);
+  EXPECT_TRUE(dst->BarsStacked());
+  EXPECT_TRUE(dst->FullStacked());
+  EXPECT_FALSE(dst->ColumnAutoSize());
+  EXPECT_EQ(dst->ColumnAutoSizeValue(), 13);
+  EXPECT_EQ(dst->ColumnCustomSize(), 55);
+  EXPECT_EQ(dst->ColumnsLabels()->Indent(), 5);
+}
+
+// The whole chart through DrawTo, to look at: bars of three series with a negative value.
+TEST(BarChartTest, ChartPicture) {
+  TVRXChart chart(nullptr);
+  chart.SetBounds(0, 0, 480, 320);
+  TVRXChartCTBar bar(nullptr);
+  chart.SetChartType(&bar);
+  FillTable(chart, {{40, 75, -20}, {55, 30, 45}, {20, 60, 35}});
+  const char* names[] = {"Alpha", "Beta", "Gamma"};
+  for (int c = 0; c < 3; ++c) chart.Data()->SetColumnsNames(c, names[c]);
+  chart.ChartArea()->YAxis()->SetAutoScale(true);
+  bar.SetColumnsTransparency(255);
+  TBitmap bmp = test::WhiteBitmap(480, 320);
+  chart.DrawTo(*bmp.Canvas());
+  test::SavePng(bmp, "bar_chart.png");
+  int c = 0;
+  for (int y = 0; y < 320; ++y)
+    for (int x = 0; x < 480; ++x) c += bmp.Canvas()->Pixel(x, y) == kC;
+  EXPECT_GT(c, 1000);
+}
+
+}  // namespace
+}  // namespace vrx
