@@ -12,6 +12,7 @@
 #include "appearance/VRXChartLine.h"
 #include "charttypes/VRXChartTypes.h"
 #include "control/VRXChart.h"
+#include "control/VRXChartLegend.h"
 #include "control/VRXChartTitleBox.h"
 #include "data/VRXChartSeries.h"
 #include "data/VRXChartSeriesCollection.h"
@@ -149,6 +150,31 @@ TEST_F(RunCli, LegendPictureInEveryFormat) {
   EXPECT_EQ(std::string(sig, 8), "\x89PNG\r\n\x1a\n");
 }
 
+TEST(Settings, PublishedPropertiesByPath) {
+  ChartDocument doc = BuildChart(ParseCsv("M,A\nJan,1\n", "t.csv"));
+  ApplySetting(doc, "TitleBox.Text=a=b");  // only the first '=' splits
+  EXPECT_EQ(doc.chart->TitleBox()->Text(), "a=b");
+  ApplySetting(doc, "Legend.Show=False");
+  EXPECT_FALSE(doc.chart->Legend()->Show());
+  EXPECT_NE(DescribeProperties(doc).find("\nTitleBox.Text = a=b\n"), std::string::npos);
+
+  struct Bad {
+    const char* setting;
+    const char* message;
+  };
+  for (const Bad& b :
+       {Bad{"Legend.Show", "is not PATH=VALUE"}, Bad{"=1", "is not PATH=VALUE"},
+        Bad{"Legend.Nope=1", "no property 'Legend.Nope'"}, Bad{"Legend.Show=maybe", "--set: Legend.Show: "},
+        Bad{"ChartType.ShowColumnsLabels=True", "the chart has no chart type"}}) {
+    try {
+      ApplySetting(doc, b.setting);
+      ADD_FAILURE() << b.setting << " accepted";
+    } catch (const UsageError& e) {
+      EXPECT_NE(std::string(e.what()).find(b.message), std::string::npos) << e.what();
+    }
+  }
+}
+
 // A form file is told from CSV by its content, whatever its name; a ".csv" name is always CSV.
 TEST_F(RunCli, FormFileInputByContent) {
   ChartDocument made = BuildChart(ParseCsv("M,Alpha,Beta\nJan,3,4\n", "t.csv"));
@@ -181,6 +207,9 @@ TEST_F(RunCli, ErrorsAndExitStatus) {
       {{"render", csv_, "-o", out, "--size", "0x10"}, 2, "--size: '0x10'"},
       {{"render", csv_, "-o", Path("out.gif")}, 2, ".png, .bmp, .jpg or .jpeg"},
       {{"render", csv_, "-o", out, "--part", "axis"}, 2, "--part: 'axis'"},
+      {{"render", csv_, "-o", out, "--part", "legend", "--set", "Legend.Nope=1"},
+       2,
+       "no property 'Legend.Nope'"},
       {{"render", csv_}, 2, "-o"},
       {{"render", csv_, "-o", Path("no-dir/out.png"), "--part", "legend"}, 1, "cannot create a file in"},
   };

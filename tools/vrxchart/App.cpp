@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "AtomicFile.h"
 #include "ChartInput.h"
@@ -30,6 +31,7 @@ struct RenderArgs {
   std::string state;
   std::string part = "chart";
   std::optional<std::string> title;
+  std::vector<std::string> settings;
 };
 
 struct StateArgs {
@@ -37,13 +39,14 @@ struct StateArgs {
   std::string output;
   std::string type;
   std::optional<std::string> title;
+  std::vector<std::string> settings;
 };
 
 // The input read and dressed as the arguments say: state document first, then an explicit
 // chart type and title over whatever it holds.
 ChartDocument PrepareChart(const std::string& input, const std::string& stateFile,
                            const std::string& typeName, const std::optional<std::string>& title,
-                           bool needChartType) {
+                           const std::vector<std::string>& settings, bool needChartType) {
   ChartDocument doc = LoadChartInput(input);
   if (!stateFile.empty()) ApplyState(doc, stateFile);
   if (!typeName.empty()) {
@@ -52,6 +55,7 @@ ChartDocument PrepareChart(const std::string& input, const std::string& stateFil
     SetChartType(doc, kDefaultChartType);
   }
   if (title) doc.chart->TitleBox()->SetText(*title);
+  for (const std::string& setting : settings) ApplySetting(doc, setting);
   return doc;
 }
 
@@ -62,14 +66,15 @@ void RunRender(const RenderArgs& args) {
   const ChartPart part = ParseChartPart(args.part);
   const std::string typeName = args.type.empty() ? std::string() : ParseChartTypeName(args.type);
 
-  ChartDocument doc = PrepareChart(args.input, args.state, typeName, args.title, part != ChartPart::legend);
+  ChartDocument doc =
+      PrepareChart(args.input, args.state, typeName, args.title, args.settings, part != ChartPart::legend);
   WriteFileAtomically(args.output,
                       [&](const std::string& temp) { WritePicture(doc, part, format, size, temp); });
 }
 
 void RunState(const StateArgs& args) {
   const std::string typeName = args.type.empty() ? std::string() : ParseChartTypeName(args.type);
-  ChartDocument doc = PrepareChart(args.input, "", typeName, args.title, false);
+  ChartDocument doc = PrepareChart(args.input, "", typeName, args.title, args.settings, false);
   WriteFileAtomically(args.output, [&](const std::string& temp) { WriteState(doc, temp); });
 }
 
@@ -99,6 +104,10 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   renderCmd->add_option("--state", render.state, "XML state document applied before drawing");
   renderCmd->add_option("--part", render.part, "What to draw: chart, plot or legend")->capture_default_str();
   renderCmd->add_option("--title", render.title, "Title text");
+  renderCmd
+      ->add_option("--set", render.settings, "PATH=VALUE: a chart property (repeatable; see `properties`)")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 
   StateArgs state;
   CLI::App* stateCmd = app.add_subcommand("state", "Write the XML state document of a chart");
@@ -106,6 +115,15 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   stateCmd->add_option("-o,--output", state.output, "XML file to write")->required();
   stateCmd->add_option("--type", state.type, "Chart type: " + TypeList());
   stateCmd->add_option("--title", state.title, "Title text");
+  stateCmd->add_option("--set", state.settings, "PATH=VALUE: a chart property (repeatable)")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+
+  std::string propsInput, propsType;
+  CLI::App* propsCmd =
+      app.add_subcommand("properties", "List the settable properties of a chart with their values");
+  propsCmd->add_option("INPUT", propsInput, "CSV file or form file")->required();
+  propsCmd->add_option("--type", propsType, "Chart type: " + TypeList());
 
   std::string demoDir = "vrxchart-demo";
   CLI::App* demoCmd = app.add_subcommand("demo", "Render the built-in gallery of charts into a folder");
@@ -122,6 +140,10 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
       RunRender(render);
     } else if (*stateCmd) {
       RunState(state);
+    } else if (*propsCmd) {
+      const std::string typeName = propsType.empty() ? std::string() : ParseChartTypeName(propsType);
+      ChartDocument doc = PrepareChart(propsInput, "", typeName, std::nullopt, {}, false);
+      out << DescribeProperties(doc);
     } else if (*demoCmd) {
       // The gallery needs the renderers: say what it will hold.
       out << "vrxchart demo: will render the chart gallery into " << demoDir << "/\n"

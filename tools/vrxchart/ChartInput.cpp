@@ -6,6 +6,7 @@
 #include "appearance/VRXChartBackground.h"
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartMarker.h"
+#include "axes/VRXChartAxis.h"
 #include "charttypes/VRXChartTypes.h"
 #include "control/VRXChart.h"
 #include "control/VRXChartArea.h"
@@ -167,6 +168,8 @@ ChartDocument BuildChart(const ChartTable& table) {
     entry->Fill()->SetSolidColor(colour);
   }
   chart->SetIsLoadingData(false);
+  // The Y axis's own range is fixed (0 to 100); a chart of arbitrary data scales to it.
+  chart->ChartArea()->YAxis()->SetAutoScale(true);
   chart->SetDataChanged();
   return doc;
 }
@@ -203,6 +206,54 @@ void SetChartType(ChartDocument& doc, const std::string& typeName) {
   if (!made) throw NotBuiltError("the " + typeName + " chart type is not built yet");
   doc.chart->SetChartType(made.get());
   doc.chartType = std::move(made);
+}
+
+namespace {
+
+constexpr std::string_view kChartTypePrefix = "ChartType.";
+
+}  // namespace
+
+void ApplySetting(ChartDocument& doc, const std::string& setting) {
+  const size_t eq = setting.find('=');
+  if (eq == std::string::npos || eq == 0) {
+    throw UsageError("--set: '" + setting + "' is not PATH=VALUE (e.g. Legend.Font.Size=12)");
+  }
+  std::string_view path = std::string_view(setting).substr(0, eq);
+  const std::string_view value = std::string_view(setting).substr(eq + 1);
+  TPersistent* object = doc.chart;
+  if (path.substr(0, kChartTypePrefix.size()) == kChartTypePrefix) {
+    object = doc.chart->ChartType();
+    if (object == nullptr)
+      throw UsageError("--set: '" + std::string(path) + "': the chart has no chart type");
+    path.remove_prefix(kChartTypePrefix.size());
+  }
+  const TPropertyRef ref = FindProperty(*object, path);
+  if (!ref) {
+    throw UsageError("--set: no property '" + setting.substr(0, eq) +
+                     "' (`vrxchart properties INPUT` lists them)");
+  }
+  try {
+    ref.SetText(value, doc.root.get());
+  } catch (const Exception& e) {
+    throw UsageError("--set: " + setting.substr(0, eq) + ": " + e.what());
+  }
+}
+
+std::string DescribeProperties(ChartDocument& doc) {
+  std::string out;
+  const auto list = [&out](TPersistent& object, const std::string& prefix) {
+    for (const std::string& path : PropertyPaths(object)) {
+      out += prefix;
+      out += path;
+      out += " = ";
+      out += FindProperty(object, path).GetText();
+      out += '\n';
+    }
+  };
+  list(*doc.chart, "");
+  if (TVRXChartCTAbstract* type = doc.chart->ChartType()) list(*type, std::string(kChartTypePrefix));
+  return out;
 }
 
 bool HasChartType(const ChartDocument& doc) { return doc.chart->ChartType() != nullptr; }

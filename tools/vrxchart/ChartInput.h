@@ -45,6 +45,14 @@ void ApplyState(ChartDocument& doc, const std::string& fileName);
 // Makes a chart type of that name (see ChartTypeNames) and attaches it to the chart.
 // NotBuiltError when that chart type is not part of this build.
 void SetChartType(ChartDocument& doc, const std::string& typeName);
+// "PATH=VALUE": sets a published property of the chart by its path ("TitleBox.Alignment=taLeft",
+// "Legend.Font.Size=12"), or of its chart type with the prefix "ChartType." ("ChartType.
+// ColumnsStacked=True"); values as in form text. UsageError for an unknown path or a value the
+// property cannot take.
+void ApplySetting(ChartDocument& doc, const std::string& setting);
+// Every settable path of the chart and of its chart type with its value, one "PATH = VALUE"
+// per line.
+std::string DescribeProperties(ChartDocument& doc);
 // True when the chart has a chart type attached.
 bool HasChartType(const ChartDocument& doc);
 
