@@ -15,6 +15,11 @@
 #include "axes/VRXChartScaleBreak.h"
 #include "control/VRXChartArea.h"
 #include "data/VRXChartData.h"
+#include "data/VRXChartSeries.h"
+#include "data/VRXChartSeriesCollection.h"
+#include "data/VRXChartSource.h"
+#include "data/VRXChartValuesBase.h"
+#include "data/VRXChartValuesCollection.h"
 #include "framework/core/Math.h"
 #include "framework/core/SysUtils.h"
 #include "framework/graphics/Bitmap.h"
@@ -88,6 +93,81 @@ void DrawTransparencyPass(TBitmap& plot, const TVRXChartArea& area, uint8_t tran
   }
   DrawTransparency(plot, white, black, area.Shadow(), area.ShadowColor(), area.ShadowDepth(),
                    area.ShadowTransparency(), transparency);
+}
+
+TVRXChartRowReader::TVRXChartRowReader(const TVRXChartData& data, int row)
+    : data_(&data), row_(row), cols_(data.GetColCount()) {
+  const TVRXChartSeriesColl* coll = data.SeriesColl();
+  if (coll == nullptr || row < 0 || row >= coll->Count()) return;
+  const TVRXCustomChartSeries* series = coll->Items(row)->Series();
+  if (series == nullptr) return;
+  // The series' "X Values" and "X Labels", as the table finds them (both must be there).
+  const TVRXChartValuesColl* lists = series->ChartValuesCollection();
+  for (int i = 0; i < lists->Count(); ++i) {
+    const TVRXChartValuesBase* list = lists->Items(i)->ChartValues();
+    if (list == nullptr) continue;
+    const std::string_view name = list->GetName();
+    if (values_ == nullptr && name == std::string_view(kXValuesName)) {
+      values_ = list;
+    } else if (labels_ == nullptr && name == std::string_view(kXLabelsName)) {
+      labels_ = list;
+    }
+  }
+  valid_ = values_ != nullptr && labels_ != nullptr;
+}
+
+double TVRXChartRowReader::Value(int col) const {
+  if (!valid_ || col < 0 || col >= values_->GetCount()) return data_->GetTableValue(col, row_);
+  const Variant v = values_->GetValues(col);
+  if (ChartValueTextIsBlank(v)) return 0.0;
+  return v.ToDouble();
+}
+
+std::string TVRXChartRowReader::Name(int col) const {
+  if (!valid_ || col < 0 || col >= cols_ || col >= labels_->GetCount()) return data_->GetColumnsNames(col);
+  return labels_->GetValues(col).ToString();
+}
+
+void FrameTextOut(TCanvas& canvas, int x, int y, std::string_view text, bool centred) {
+  const TFont& font = *canvas.Font();
+  TBitmap* bmp = canvas.Bitmap();
+  const auto slow = [&] {
+    const int left = centred ? ClampToInt(int64_t{x} - canvas.TextWidth(text) / 2) : x;
+    canvas.TextOut(left, y, text);
+  };
+  if (bmp == nullptr || canvas.HasClipRegion() || canvas.Brush()->Style() != bsClear || font.Antialiased()) {
+    slow();
+    return;
+  }
+  const TTextRaster tr = font.Rasterize(text);
+  const bool upright = tr.Cell[0] == TPoint{0, 0} && tr.Cell[1].Y == 0 && tr.Cell[3].X == 0;
+  if (!upright) {
+    slow();
+    return;
+  }
+  const int left = centred ? ClampToInt(int64_t{x} - tr.Cell[1].X / 2) : x;
+  const TColor rgb = ColorToRGB(font.Color());
+  const uint8_t b = static_cast<uint8_t>((rgb >> 16) & 0xFF), g = static_cast<uint8_t>((rgb >> 8) & 0xFF),
+                r = static_cast<uint8_t>(rgb & 0xFF);
+  const int bpp = bmp->BytesPerPixel();
+  const int64_t ox = int64_t{left} + tr.Left, oy = int64_t{y} + tr.Top;
+  const int64_t w = bmp->Width(), h = bmp->Height();
+  for (int j = 0; j < tr.Height; ++j) {
+    const int64_t py = oy + j;
+    if (py < 0 || py >= h) continue;
+    uint8_t* row = bmp->ScanLine(static_cast<int>(py));
+    const uint8_t* cov = tr.Coverage.data() + static_cast<size_t>(j) * tr.Width;
+    for (int i = 0; i < tr.Width; ++i) {
+      if (cov[i] == 0) continue;
+      const int64_t px = ox + i;
+      if (px < 0 || px >= w) continue;
+      uint8_t* d = row + px * bpp;
+      d[0] = b;
+      d[1] = g;
+      d[2] = r;
+      if (bpp == 4) d[3] = 0;
+    }
+  }
 }
 
 int FrameSlotPos(int64_t k, int size, int64_t n) {
@@ -244,11 +324,10 @@ void TVRXChartFrame2D::DrawXAxisLine(const TVRXChartLine& xLine) {
   DrawLine(x0_, zeroY_, x1_, zeroY_, *canvas_);
 }
 
-void TVRXChartFrame2D::DrawCategoryLabel(int j, int x) {
-  std::string text = data_->GetColumnsNames(j - 1);
+void TVRXChartFrame2D::DrawCategoryLabel(const TVRXChartRowReader& names, int j, int x) {
+  std::string text = names.Name(j - 1);
   if (text.empty()) text = IntToStr(j);
-  const int w = canvas_->TextWidth(text);
-  canvas_->TextOut(ClampToInt(int64_t{x} - w / 2), xLabelY_, text);
+  FrameTextOut(*canvas_, x, xLabelY_, text, true);
 }
 
 void TVRXChartFrame2D::DrawXTicksAndLabelsOnCategories(const TVRXChartLine& xLine) {
@@ -262,7 +341,10 @@ void TVRXChartFrame2D::DrawXTicksAndLabelsOnCategories(const TVRXChartLine& xLin
     DrawXTick(*canvas_, x, zeroY_, xAxis.MajorTickSize(), xAxis.MajorTick(), xLine);
   }
   canvas_->SetFont(xAxis.Font());
-  for (int j = 1; j <= cols_; ++j) DrawCategoryLabel(j, SaturatingAdd(x0_, FrameSlotPos(j - 1, W(), cols_ - 1)));
+  const TVRXChartRowReader names(*data_, 0);
+  for (int j = 1; j <= cols_; ++j) {
+    DrawCategoryLabel(names, j, SaturatingAdd(x0_, FrameSlotPos(j - 1, W(), cols_ - 1)));
+  }
 }
 
 void TVRXChartFrame2D::DrawXTicksAndLabelsOnSlots(const TVRXChartLine& xLine) {
@@ -283,8 +365,9 @@ void TVRXChartFrame2D::DrawXTicksAndLabelsOnSlots(const TVRXChartLine& xLine) {
     DrawXTick(*canvas_, x, zeroY_, xAxis.MinorTickSize(), xAxis.MinorTick(), xLine);
   }
   canvas_->SetFont(xAxis.Font());
+  const TVRXChartRowReader names(*data_, 0);
   for (int j = 1; j <= cols_; ++j) {
-    DrawCategoryLabel(j, SaturatingAdd(x0_, FrameSlotPos(int64_t{j} * 2 - 1, W(), twoC)));
+    DrawCategoryLabel(names, j, SaturatingAdd(x0_, FrameSlotPos(int64_t{j} * 2 - 1, W(), twoC)));
   }
 }
 

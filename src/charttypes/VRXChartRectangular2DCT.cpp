@@ -1,5 +1,8 @@
 #include "charttypes/VRXChartRectangular2DCT.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "appearance/VRXChartLabel.h"
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartMarker.h"
@@ -33,6 +36,13 @@ namespace {
 
 // The value label's centre stands this far right of the marker, besides margin and deviation.
 constexpr int kLabelGap = 25;
+
+// RoundToInt inlined for the per-point loop: nearbyint rounds halves to even in the default
+// rounding mode; NaN and values beyond the int range take the saturating path.
+inline int RoundPixel(double v) {
+  if (v > -2147483648.0 && v < 2147483647.0) return static_cast<int>(std::nearbyint(v));
+  return RoundToInt(v);
+}
 
 }  // namespace
 
@@ -147,6 +157,11 @@ void TVRXChartRectangular2DCT::Draw(TBitmap* bitmap, const TRect& rect, TVRXChar
     explicit InDraw(bool& f) : flag(f) { flag = true; }
     ~InDraw() { flag = false; }
   } inDraw(inDraw_);
+  pointsCache_ = TPointsCache{};
+  struct DropCache {
+    TPointsCache& cache;
+    ~DropCache() { cache = TPointsCache{}; }
+  } dropCache{pointsCache_};
   frame.DrawStandard(*yLine_, *xLine_, elementsTransparency_, [&](TCanvas& canvas) {
     DrawChart(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), yAxis, area.ShowMarkers());
   });
@@ -156,10 +171,24 @@ void TVRXChartRectangular2DCT::DrawChart(TCanvas& canvas, TVRXChartData* data, i
                                          int bottom, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
   if (data == nullptr) return;
   const int rows = data->GetRowCount();
+  // Inside one Draw the white and the black rendering ask for the same points: the second
+  // takes those the first computed.
+  const bool cache = inDraw_ && pointsCache_.left == left && pointsCache_.right == right &&
+                     pointsCache_.top == top && pointsCache_.bottom == bottom &&
+                     pointsCache_.rows.size() == static_cast<size_t>(rows);
+  if (inDraw_ && !cache) pointsCache_ = TPointsCache{left, right, top, bottom, {}};
   for (int r = 0; r < rows; ++r) {
-    const TVRXChartPoints points = GenerateBasicElementsPoints(data, r, left, right, top, bottom, yAxis);
+    if (cache) {
+      data->SetHighestForStacked(false);
+      const TVRXChartPoints& points = pointsCache_.rows[static_cast<size_t>(r)];
+      DrawChartElements(canvas, data, r, points, left, right, top, bottom);
+      DrawChartMarkers(canvas, data, r, points);
+      continue;
+    }
+    TVRXChartPoints points = GenerateBasicElementsPoints(data, r, left, right, top, bottom, yAxis);
     DrawChartElements(canvas, data, r, points, left, right, top, bottom);
     DrawChartMarkers(canvas, data, r, points);
+    if (inDraw_) pointsCache_.rows.push_back(std::move(points));
   }
 }
 
@@ -177,9 +206,11 @@ TVRXChartPoints TVRXChartRectangular2DCT::GenerateBasicElementsPoints(TVRXChartD
   const double min = yAxis->GetMinValue().ToDouble();
   double range = yAxis->GetMaxValue().ToDouble() - min;
   if (!(range > 0)) range = 1.0;
+  const TVRXChartRowReader reader(*data, row);
+  const double h = static_cast<double>(height);
   for (int i = 0; i < cols; ++i) {
-    const double f = (data->GetTableValue(i, row) - min) / range;
-    const int pos = ClampToInt(Round(static_cast<double>(height) * f));
+    const double f = (reader.Value(i) - min) / range;
+    const int pos = RoundPixel(h * f);
     points[static_cast<size_t>(i)] = TPoint{ClampToInt(int64_t{left} + i * dx), ClampToInt(int64_t{bottom} - pos)};
   }
   return points;
@@ -194,6 +225,7 @@ void TVRXChartRectangular2DCT::DrawChartMarkers(TCanvas& canvas, TVRXChartData* 
   const bool areaAlive = drawingArea_ != nullptr && (inDraw_ || drawingArea_ == ChartArea());
   const bool showMarkers = areaAlive && drawingArea_->ShowMarkers();
   const int s = m != nullptr ? m->Size() : 0;
+  if (!showLabels_ && (m == nullptr || !showMarkers)) return;  // nothing to draw at any point
   const int cols = std::min<int>(data->GetColCount(), static_cast<int>(points.size()));
   std::string prefix;
   if (showLabels_) prefix = data->GetRowsNames(row) + ": ";

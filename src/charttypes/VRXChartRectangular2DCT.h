@@ -107,6 +107,12 @@ class TVRXChartRectangular2DCT : public TVRXChartCTAbstract {
   uint8_t elementsTransparency_ = 150;
   TVRXChartArea* drawingArea_ = nullptr;
   bool inDraw_ = false;  // inside Draw, where drawingArea_ was just handed in
+  // The points of the first rendering of a Draw, for the second.
+  struct TPointsCache {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    std::vector<TVRXChartPoints> rows;
+  };
+  TPointsCache pointsCache_;
 };
 
 }  // namespace vrx

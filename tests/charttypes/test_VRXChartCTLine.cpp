@@ -1,0 +1,145 @@
+#include "charttypes/VRXChartCTLine.h"
+
+#include <gtest/gtest.h>
+
+#include "appearance/VRXChartLine.h"
+#include "appearance/VRXChartMarker.h"
+#include "charttypes/VRXChartFrame2D.h"
+#include "control/VRXChart.h"
+#include "control/VRXChartArea.h"
+#include "data/VRXChartData.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Brush.h"
+#include "framework/graphics/Canvas.h"
+#include "framework/graphics/Pen.h"
+
+namespace vrx {
+namespace {
+
+TBitmap WhiteBitmap(int w, int h) {
+  TBitmap bmp(w, h);
+  bmp.Canvas()->Brush()->SetColor(clWhite);
+  bmp.Canvas()->FillRect(Rect(0, 0, w, h));
+  return bmp;
+}
+
+// The elements are one polyline through the points with the row's pen, whatever the plot's
+// edges: the same as the canvas's own polyline.
+TEST(LineChartElementsTest, OnePolylineWithTheRowsPen) {
+  struct Case {
+    const char* name;
+    TVRXChartPoints points;
+    int width;
+    TPenStyle style;
+  } cases[] = {
+      {"rising", {{10, 90}, {50, 20}, {90, 60}}, 1, psSolid},
+      {"thick", {{5, 5}, {95, 95}, {95, 10}}, 3, psSolid},
+      {"dashed", {{0, 50}, {99, 50}}, 1, psDash},
+      {"outside the plot edges", {{-40, 10}, {150, 80}}, 2, psSolid},
+      {"single point", {{40, 40}}, 1, psSolid},
+  };
+  for (const Case& c : cases) {
+    TVRXChart chart(nullptr);
+    chart.Data()->SetTableSize(static_cast<int>(c.points.size()), 1);
+    TVRXChartLine& rowLine = *chart.Data()->GetRowsLines(0);
+    rowLine.SetColor(clRed);
+    rowLine.SetWidth(c.width);
+    rowLine.SetStyle(c.style);
+    TVRXChartCTLine line(nullptr);
+    TBitmap actual = WhiteBitmap(100, 100);
+    line.DrawChartElements(*actual.Canvas(), chart.Data(), 0, c.points, 30, 60, 30, 60);
+
+    TBitmap expected = WhiteBitmap(100, 100);
+    rowLine.SetupCanvasPen(expected.Canvas()->Pen());
+    expected.Canvas()->Polyline(c.points);
+    int diff = 0, red = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        diff += actual.Canvas()->Pixel(x, y) != expected.Canvas()->Pixel(x, y);
+        red += actual.Canvas()->Pixel(x, y) == clRed;
+      }
+    EXPECT_EQ(diff, 0) << c.name;
+    EXPECT_EQ(red > 0, c.points.size() > 1) << c.name;
+  }
+}
+
+// Dense data put many points into one pixel column; those runs are drawn in one piece. The
+// pixels must stay those of the canvas's polyline through every point.
+TEST(LineChartElementsTest, DenseColumnsDrawTheSamePixelsAsThePolyline) {
+  struct Case {
+    const char* name;
+    TVRXChartPoints points;
+  } cases[] = {
+      {"run up then flat", {{20, 0}, {20, 5}, {20, 5}, {30, 9}}},
+      {"run ends on its extreme", {{20, 10}, {20, 30}, {20, 50}, {20, 60}}},
+      {"run turns back", {{20, 10}, {20, 60}, {20, 30}, {20, 40}, {25, 40}}},
+      {"run ends below", {{20, 40}, {20, 50}, {20, 45}, {20, 5}}},
+      {"all one point", {{20, 40}, {20, 40}, {20, 40}}},
+      {"off the bitmap", {{20, -50}, {20, 500}, {20, -70}, {60, 20}}},
+  };
+  TVRXChart chart(nullptr);
+  chart.Data()->SetTableSize(2, 1);
+  chart.Data()->GetRowsLines(0)->SetColor(clRed);
+  TVRXChartCTLine line(nullptr);
+  const auto check = [&](const char* name, const TVRXChartPoints& pts) {
+    TBitmap actual = WhiteBitmap(100, 100);
+    line.DrawChartElements(*actual.Canvas(), chart.Data(), 0, pts, 0, 0, 0, 0);
+    TBitmap expected = WhiteBitmap(100, 100);
+    expected.Canvas()->Pen()->SetColor(clRed);
+    expected.Canvas()->Polyline(pts);
+    int diff = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) diff += actual.Canvas()->Pixel(x, y) != expected.Canvas()->Pixel(x, y);
+    EXPECT_EQ(diff, 0) << name;
+  };
+  for (const Case& c : cases) check(c.name, c.points);
+  // Random walks over a few columns, as a large table on a narrow plot gives them.
+  uint32_t seed = 12345;
+  const auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+  };
+  for (int round = 0; round < 40; ++round) {
+    TVRXChartPoints pts;
+    int x = next(10);
+    for (int i = 0; i < 200; ++i) {
+      if (next(8) == 0) x += 1 + next(3);
+      pts.push_back({x, next(120) - 10});
+    }
+    check("random", pts);
+  }
+}
+
+TEST(LineChartElementsTest, LaterSeriesCoverEarlierMarkers) {
+  // Two series through the same points: the second one's line is drawn after the first one's
+  // marker, so on the line's row the marker's colour is covered.
+  TVRXChart chart(nullptr);
+  TVRXChartCTLine line(nullptr);
+  chart.SetChartType(&line);
+  TVRXChartData& d = *chart.Data();
+  d.SetTableSize(3, 2);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 3; ++c) d.SetTableValue(50, c, r);
+  d.GetRowMarker(0)->SetStyle(cmtSquare);
+  d.GetRowMarker(0)->SetColor(clBlue);
+  d.GetRowMarker(0)->SetSize(4);
+  d.GetRowsLines(0)->SetColor(clBlue);
+  d.GetRowsLines(1)->SetColor(clRed);
+  d.GetRowMarker(1)->SetStyle(cmtNone);
+  chart.ChartArea()->SetShowMarkers(true);
+  line.SetShowLabels(false);
+  line.SetElementsTransparency(255);
+  TBitmap bmp = WhiteBitmap(300, 200);
+  TVRXChartFrame2D f(bmp, *chart.ChartArea(), d);
+  line.Draw(&bmp, Rect(0, 0, 300, 200), &d, chart.ChartArea());
+  const TVRXChartPoints pts =
+      line.GenerateBasicElementsPoints(&d, 0, f.X0(), f.X1(), f.Y0(), f.Y1(), chart.ChartArea()->YAxis());
+  ASSERT_EQ(pts.size(), 3u);
+  const TPoint mid = pts[1];
+  EXPECT_EQ(bmp.Canvas()->Pixel(mid.X, mid.Y - 3), clBlue);  // the first series' marker
+  EXPECT_EQ(bmp.Canvas()->Pixel(mid.X, mid.Y), clRed);       // covered by the second line
+  EXPECT_EQ(bmp.Canvas()->Pixel(mid.X + 2, mid.Y), clRed);
+}
+
+}  // namespace
+}  // namespace vrx

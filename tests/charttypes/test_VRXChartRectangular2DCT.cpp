@@ -1,0 +1,655 @@
+#include "charttypes/VRXChartRectangular2DCT.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "appearance/VRXChartBackground.h"
+#include "appearance/VRXChartFont.h"
+#include "appearance/VRXChartLabel.h"
+#include "appearance/VRXChartLine.h"
+#include "appearance/VRXChartMarker.h"
+#include "axes/VRXChartAxis.h"
+#include "charttypes/VRXChartCTLine.h"
+#include "charttypes/VRXChartFrame2D.h"
+#include "control/VRXChart.h"
+#include "control/VRXChartArea.h"
+#include "control/VRXChartTitleBox.h"
+#include "data/VRXChartData.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Math.h"
+#include "framework/core/SysUtils.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Brush.h"
+#include "framework/graphics/Canvas.h"
+#include "framework/imaging/PngImage.h"
+#include "framework/xml/XmlNode.h"
+#include "persistence/VRXXMLNodeNames.h"
+#include "support/TestSupport.h"
+
+namespace vrx {
+namespace {
+
+constexpr TColor kGridH = 0x00C0C0C0;
+constexpr TColor kGridV = 0x00A0A0FF;
+constexpr TColor kYLine = clBlue;
+constexpr TColor kXLine = 0x00008000;
+constexpr TColor kSeries = clRed;
+
+void FillWhite(TBitmap& bmp) {
+  TCanvas& c = *bmp.Canvas();
+  c.Brush()->SetStyle(bsSolid);
+  c.Brush()->SetColor(clWhite);
+  c.FillRect(Rect(0, 0, bmp.Width(), bmp.Height()));
+}
+
+// A line chart on a chart control, drawn straight into a white plot bitmap with the chart
+// area as owner, in colours that tell each part apart; data opaque, labels and markers off.
+struct LineScene {
+  TVRXChart chart{nullptr};
+  TVRXChartCTLine line{nullptr};
+  TBitmap plot;
+
+  LineScene(int cols, int rows, double value = 50) {
+    chart.SetChartType(&line);
+    TVRXChartData& d = *chart.Data();
+    d.SetTableSize(cols, rows);
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < cols; ++c) d.SetTableValue(value, c, r);
+      d.GetRowsLines(r)->SetColor(kSeries);
+    }
+    for (int c = 0; c < cols; ++c) d.SetColumnsNames(c, std::string(1, static_cast<char>('A' + c % 26)));
+    Area().YAxis()->SetMaxValue(Variant(100));
+    Area().YAxis()->SetMajorStep(Variant(25));
+    Area().MajorGridLineHorizontal()->SetColor(kGridH);
+    Area().MajorGridLineVertical()->SetColor(kGridV);
+    Area().SetShowMarkers(false);
+    line.YLine()->SetColor(kYLine);
+    line.XLine()->SetColor(kXLine);
+    line.SetElementsTransparency(255);
+    line.SetShowLabels(false);
+  }
+  TVRXChartArea& Area() { return *chart.ChartArea(); }
+  TVRXChartData& Data() { return *chart.Data(); }
+
+  // The bitmap width that gives the plot a width of w pixels (the layout's left side does not
+  // depend on the bitmap's width).
+  int WidthFor(int w, int h = 300) {
+    TBitmap probe(1000, h);
+    TVRXChartFrame2D f(probe, Area(), Data());
+    const int right = 999 - f.X1();
+    return f.X0() + w + 1 + right;
+  }
+  TVRXChartFrame2D Render(int bw, int bh = 300) {
+    plot.SetSize(bw, bh);
+    FillWhite(plot);
+    TVRXChartFrame2D f(plot, Area(), Data());
+    line.Draw(&plot, Rect(0, 0, bw, bh), &Data(), &Area());
+    return f;
+  }
+  TColor At(int x, int y) { return plot.Canvas()->Pixel(x, y); }
+};
+
+struct TextAt {
+  int x, y;
+  std::string text;
+};
+
+// What the texts alone look like in `font` on a white bitmap of the plot's size.
+TBitmap TextsAlone(const TBitmap& like, const TFont* font, const std::vector<TextAt>& texts) {
+  TBitmap bmp(like.Width(), like.Height());
+  FillWhite(bmp);
+  TCanvas& c = *bmp.Canvas();
+  c.SetFont(font);
+  c.Brush()->SetStyle(bsClear);
+  for (const TextAt& t : texts) c.TextOut(t.x, t.y, t.text);
+  return bmp;
+}
+
+// Pixels of the rectangle [x0, x1) x [y0, y1) that differ.
+int Differences(TBitmap& a, TBitmap& b, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += a.Canvas()->Pixel(x, y) != b.Canvas()->Pixel(x, y);
+  return n;
+}
+
+// The category labels as the frame places them: centred on X0 + Trunc(k * W / (C - 1)).
+std::vector<TextAt> CategoryLabels(TCanvas& measure, const TVRXChartFrame2D& f, const std::vector<std::string>& names,
+                                   const std::vector<int>& xs) {
+  std::vector<TextAt> out;
+  for (size_t i = 0; i < names.size(); ++i) {
+    out.push_back({xs[i] - measure.TextWidth(names[i]) / 2, f.XLabelY(), names[i]});
+  }
+  return out;
+}
+
+// ---- helpers of the frame ----
+
+TEST(Frame2DTest, StepCountIsTheWholePartOfTheRoundedQuotient) {
+  struct Case {
+    Variant min, max, step;
+    bool single;
+    int n;
+  } cases[] = {
+      {Variant(0), Variant(100), Variant(25), false, 4},
+      {Variant(0), Variant(0.3), Variant(0.1), false, 3},  // 2.9999999999999996 counts as 3
+      {Variant(0), Variant(2), Variant(0.5), false, 4},
+      {Variant(0), Variant(7), Variant(2), false, 3},
+      {Variant(0), Variant(0), Variant(10), false, 0},
+      {Variant(10), Variant(0), Variant(10), false, 0},
+      {Variant(0), Variant(100), Variant(-5), false, 0},
+      {Variant(0), Variant(1e300), Variant(1e-300), false, 1000000},  // bounded, not endless
+      {Variant(0), Variant(100), Variant(25), true, 4},
+  };
+  for (const Case& c : cases) {
+    double steps = 0;
+    EXPECT_EQ(FrameStepCount(c.min, c.max, c.step, c.single, &steps), c.n) << c.max.ToDouble();
+  }
+}
+
+TEST(Frame2DTest, SlotPositionsTruncateTheScaledFraction) {
+  struct Case {
+    int64_t k;
+    int size;
+    int64_t n;
+    int pos;
+  } cases[] = {{1, 301, 2, 150}, {2, 301, 2, 301}, {1, 300, 1, 300}, {3, 400, 8, 150},
+               {5, 7, 0, 0},     {1, 2147483647, 1, 2147483647}};
+  for (const Case& c : cases) EXPECT_EQ(FrameSlotPos(c.k, c.size, c.n), c.pos) << c.k << "/" << c.n;
+}
+
+TEST(Frame2DTest, TickAllowanceCountsOutsideTicksOnly) {
+  EXPECT_EQ(FrameTickAllowance(ttOutside, 2, ttOutside, 5), 5);
+  EXPECT_EQ(FrameTickAllowance(ttCross, 7, ttOutside, 5), 7);
+  EXPECT_EQ(FrameTickAllowance(ttInside, 7, ttInside, 5), 0);
+  EXPECT_EQ(FrameTickAllowance(ttNone, 7, ttCross, 3), 3);
+}
+
+TEST(Frame2DTest, LayoutFromIndentsEdgeTicksAndFonts) {
+  LineScene s(2, 1);
+  s.Area().Edge()->SetWidth(3);
+  s.Area().YAxis()->SetMinorTickSize(6);
+  TBitmap bmp(400, 300);
+  TVRXChartFrame2D f(bmp, s.Area(), s.Data());
+  TCanvas& c = *bmp.Canvas();
+  c.SetFont(s.Area().YAxis()->Font());
+  const int labelW = c.TextWidth("100") + 4;
+  c.SetFont(s.Area().XAxis()->Font());
+  const int textH = c.TextHeight("1");
+  EXPECT_EQ(f.YLabelX(), 3 + 20 - 15);
+  EXPECT_EQ(f.X0(), 3 + 20 + 6 + labelW + 1);
+  EXPECT_EQ(f.Y0(), 3 + 20 + 1);
+  EXPECT_EQ(f.X1(), 400 - 1 - 23);
+  EXPECT_EQ(f.Y1(), 300 - 1 - (23 + textH + 15));
+  EXPECT_EQ(f.XLabelY(), 300 - 1 - (23 + textH + 15) + 15);
+  EXPECT_EQ(f.ZeroY(), f.Y1());
+  EXPECT_EQ(f.StepCount(), 4);
+}
+
+// ---- category geometry ----
+
+struct GeometryCase {
+  int cols, w;
+  std::vector<int> points;  // offsets from X0
+  std::vector<int> ticks;
+};
+
+class CategoryGeometryTest : public testing::TestWithParam<GeometryCase> {};
+
+TEST_P(CategoryGeometryTest, PointsGridTicksAndLabels) {
+  const GeometryCase& gc = GetParam();
+  LineScene s(gc.cols, 1);
+  const TVRXChartFrame2D f = s.Render(s.WidthFor(gc.w));
+  ASSERT_EQ(f.W(), gc.w);
+  const int y50 = f.Y1() - f.Pos(50);
+
+  const TVRXChartPoints pts =
+      s.line.GenerateBasicElementsPoints(&s.Data(), 0, f.X0(), f.X1(), f.Y0(), f.Y1(), s.Area().YAxis());
+  ASSERT_EQ(pts.size(), gc.points.size());
+  for (size_t i = 0; i < pts.size(); ++i) {
+    EXPECT_EQ(pts[i].X, f.X0() + gc.points[i]);
+    EXPECT_EQ(pts[i].Y, y50);
+  }
+  // The polyline runs from the first point to the last, whose own pixel stays out.
+  EXPECT_EQ(s.At(f.X0(), y50), kSeries);
+  EXPECT_EQ(s.At(f.X0() + gc.points.back() - 1, y50), kSeries);
+  EXPECT_NE(s.At(f.X0() + gc.points.back() + 1, y50), kSeries);
+
+  for (int off : gc.ticks) {
+    const int x = f.X0() + off;
+    if (off != 0) {
+      EXPECT_EQ(s.At(x, f.Y0() + 3), kGridV) << off;  // X0 itself is the Y axis line
+    }
+    EXPECT_EQ(s.At(x, f.ZeroY() + 1), kXLine) << off;
+    EXPECT_EQ(s.At(x, f.ZeroY() + 2), kXLine) << off;
+  }
+  // Nothing between the ticks below the axis.
+  for (int x = f.X0() + 1; x < f.X0() + gc.ticks.back(); ++x) {
+    bool isTick = false;
+    for (int off : gc.ticks) isTick |= x == f.X0() + off;
+    if (!isTick) {
+      ASSERT_EQ(s.At(x, f.ZeroY() + 1), clWhite) << x;
+    }
+  }
+
+  std::vector<std::string> names;
+  std::vector<int> xs;
+  for (int c = 0; c < gc.cols; ++c) {
+    names.push_back(std::string(1, static_cast<char>('A' + c)));
+    xs.push_back(f.X0() + gc.ticks[static_cast<size_t>(c)]);
+  }
+  TCanvas& pc = *s.plot.Canvas();
+  pc.SetFont(s.Area().XAxis()->Font());
+  TBitmap expected = TextsAlone(s.plot, s.Area().XAxis()->Font(), CategoryLabels(pc, f, names, xs));
+  EXPECT_EQ(Differences(s.plot, expected, 0, f.XLabelY(), s.plot.Width(), s.plot.Height()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, CategoryGeometryTest,
+                         testing::Values(GeometryCase{2, 300, {0, 300}, {0, 300}},
+                                         // dx = Round(150.5) = 150; the ticks truncate k * 301 / 2.
+                                         GeometryCase{3, 301, {0, 150, 300}, {0, 150, 301}}));
+
+TEST(LineChartTest, SingleCategoryIsOnePointWithoutGridTicksOrLabel) {
+  LineScene s(1, 2);
+  const TVRXChartFrame2D f = s.Render(400);
+  for (int r = 0; r < 2; ++r) {
+    const TVRXChartPoints pts =
+        s.line.GenerateBasicElementsPoints(&s.Data(), r, f.X0(), f.X1(), f.Y0(), f.Y1(), s.Area().YAxis());
+    ASSERT_EQ(pts.size(), 1u);
+    EXPECT_EQ(pts[0], (TPoint{f.X0(), f.Y1() - f.Pos(50)}));
+  }
+  int grid = 0, below = 0;
+  for (int y = 0; y < s.plot.Height(); ++y)
+    for (int x = 0; x < s.plot.Width(); ++x) {
+      grid += s.At(x, y) == kGridV;
+      if (y > f.ZeroY() && x >= f.X0()) below += s.At(x, y) != clWhite;
+    }
+  EXPECT_EQ(grid, 0);
+  EXPECT_EQ(below, 0);  // no X tick, no category label
+}
+
+TEST(LineChartTest, RowOutOfRangeGivesPointsAtTheOrigin) {
+  LineScene s(3, 1);
+  for (int row : {-1, 1, 7}) {
+    const TVRXChartPoints pts = s.line.GenerateBasicElementsPoints(&s.Data(), row, 10, 310, 10, 210, s.Area().YAxis());
+    ASSERT_EQ(pts.size(), 3u);
+    for (const TPoint& p : pts) EXPECT_EQ(p, (TPoint{0, 0}));
+  }
+}
+
+TEST(LineChartTest, EmptyCategoryNameIsLabelledByItsNumber) {
+  // The chart with an empty second name looks exactly like the one named "2".
+  LineScene a(3, 1), b(3, 1);
+  a.Data().SetColumnsNames(1, "");
+  b.Data().SetColumnsNames(1, "2");
+  const TVRXChartFrame2D f = a.Render(400);
+  b.Render(400);
+  EXPECT_EQ(Differences(a.plot, b.plot, 0, 0, 400, 300), 0);
+  // A blank name draws a blank: the label row under the middle category is empty.
+  LineScene blank(3, 1);
+  blank.Data().SetColumnsNames(1, " ");
+  blank.Render(400);
+  const int mid = f.X0() + f.W() / 2;
+  EXPECT_GT(Differences(a.plot, blank.plot, mid - 10, f.XLabelY(), mid + 10, 300), 0);
+  for (int y = f.XLabelY(); y < 300; ++y)
+    for (int x = mid - 3; x <= mid + 3; ++x) ASSERT_EQ(blank.At(x, y), clWhite);
+}
+
+// ---- the Y axis ----
+
+struct YLabelCase {
+  const char* name;
+  TDataType type;
+};
+
+class YAxisLabelTest : public testing::TestWithParam<YLabelCase> {};
+
+TEST_P(YAxisLabelTest, FiveGridLinesTicksAndLabelsWithTheIndicator) {
+  LineScene s(2, 1, 0);
+  s.Data().SetValuesType(GetParam().type);
+  const TVRXChartFrame2D f = s.Render(400);
+  ASSERT_EQ(f.StepCount(), 4);
+  TCanvas& pc = *s.plot.Canvas();
+  pc.SetFont(s.Area().YAxis()->Font());
+  std::vector<TextAt> labels;
+  for (int k = 0; k <= 4; ++k) {
+    const int v = 25 * k;
+    const int y = f.Y1() - f.Pos(v);
+    if (k > 0) {
+      EXPECT_EQ(s.At(f.X0() + 5, y), kGridH) << v;  // the zero row is the X axis
+    }
+    EXPECT_EQ(s.At(f.X0() - 1, y), kYLine) << v;
+    EXPECT_EQ(s.At(f.X0() - 2, y), kYLine) << v;
+    const std::string text = IntToStr(v);
+    labels.push_back({f.YLabelX(), y - pc.TextHeight(text) / 2, text + s.Data().ValIndicator()});
+  }
+  // Between the grid rows no horizontal line.
+  EXPECT_EQ(s.At(f.X0() + 5, f.Y1() - f.Pos(12)), clWhite);
+  EXPECT_EQ(s.At(f.X0(), f.Y0() + 5), kYLine);  // the Y axis line
+  TBitmap expected = TextsAlone(s.plot, s.Area().YAxis()->Font(), labels);
+  EXPECT_EQ(Differences(s.plot, expected, 0, 0, f.X0() - 2, f.XLabelY()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, YAxisLabelTest,
+                         testing::Values(YLabelCase{"numbers", dtNumber}, YLabelCase{"money", dtMoney}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Frame2DTest, LabelValuesCanBeMappedWhileTicksStay) {
+  // Half steps shown as whole numbers (halves to even), as the column chart does.
+  LineScene s(2, 1, 0);
+  s.Area().YAxis()->SetMaxValue(Variant(2));
+  s.Area().YAxis()->SetMajorStep(Variant(0.5));
+  struct Case {
+    bool rounded;
+    std::vector<std::string> texts;
+  } cases[] = {{true, {"0", "0", "1", "2", "2"}}, {false, {"0", "0.5", "1", "1.5", "2"}}};
+  for (const Case& c : cases) {
+    FormatSettings().DecimalSeparator = '.';
+    s.plot.SetSize(400, 300);
+    FillWhite(s.plot);
+    TVRXChartFrame2D f(s.plot, s.Area(), s.Data());
+    ASSERT_EQ(f.StepCount(), 4);
+    if (c.rounded) {
+      f.DrawYTicksAndLabels(*s.line.YLine(), [](double v) { return static_cast<double>(Round(v)); });
+    } else {
+      f.DrawYTicksAndLabels(*s.line.YLine());
+    }
+    TCanvas& pc = *s.plot.Canvas();
+    std::vector<TextAt> labels;
+    for (int k = 0; k <= 4; ++k) {
+      const int y = f.Y1() - f.Pos(0.5 * k);
+      EXPECT_EQ(s.At(f.X0() - 1, y), kYLine);
+      labels.push_back({f.YLabelX(), y - pc.TextHeight(c.texts[k]) / 2, c.texts[k]});
+    }
+    TBitmap expected = TextsAlone(s.plot, s.Area().YAxis()->Font(), labels);
+    EXPECT_EQ(Differences(s.plot, expected, 0, 0, f.X0() - 2, f.XLabelY()), 0) << c.rounded;
+  }
+}
+
+TEST(LineChartTest, NegativeMinimumPutsTheXAxisOnTheZeroLine) {
+  LineScene s(3, 1, 0);
+  s.Data().SetTableValue(-50, 0, 0);
+  s.Data().SetTableValue(50, 2, 0);
+  s.Area().YAxis()->SetAutoScale(true);  // reads the data's -50 .. 50
+  const TVRXChartFrame2D f = s.Render(400);
+  ASSERT_EQ(f.ZeroY(), f.Y1() - f.Pos(0));
+  ASSERT_LT(f.ZeroY(), f.Y1() - 50);
+  for (int x = f.X0() + 1; x <= f.X1(); x += 7) {
+    if (s.At(x, f.ZeroY()) == kSeries) continue;  // where the series crosses 0
+    EXPECT_EQ(s.At(x, f.ZeroY()), kXLine) << x;
+  }
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(s.At(f.X0() + FrameSlotPos(k, f.W(), 2), f.ZeroY() + 2), kXLine);
+  // The category labels stay at the bottom.
+  TCanvas& pc = *s.plot.Canvas();
+  pc.SetFont(s.Area().XAxis()->Font());
+  const std::vector<int> xs = {f.X0(), f.X0() + FrameSlotPos(1, f.W(), 2), f.X0() + f.W()};
+  TBitmap expected = TextsAlone(s.plot, s.Area().XAxis()->Font(), CategoryLabels(pc, f, {"A", "B", "C"}, xs));
+  EXPECT_EQ(Differences(s.plot, expected, 0, f.XLabelY(), 400, 300), 0);
+}
+
+// ---- the transparency pass ----
+
+struct TransparencyCase {
+  uint8_t transparency;
+  bool shadow;
+  bool lineShown;
+  bool shadowShown;
+};
+
+class TransparencyTest : public testing::TestWithParam<TransparencyCase> {};
+
+TEST_P(TransparencyTest, OpaqueInvisibleAndShadow) {
+  const TransparencyCase& tc = GetParam();
+  LineScene s(2, 1);
+  s.line.SetElementsTransparency(tc.transparency);
+  s.Area().SetShadow(tc.shadow);
+  s.Area().SetShadowDepth(4);
+  s.Area().SetShadowColor(0x00402010);
+  const TVRXChartFrame2D f = s.Render(400);
+  const int y = f.Y1() - f.Pos(50);
+  const int x = f.X0() + 40;
+  EXPECT_EQ(s.At(x, y), tc.lineShown ? kSeries : kGridH);
+  EXPECT_EQ(s.At(x, y + 4), tc.shadowShown ? TColor{0x00402010} : clWhite);
+  EXPECT_EQ(s.At(f.X0(), f.Y0() + 5), kYLine);  // the frame is drawn in any case
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TransparencyTest,
+                         testing::Values(TransparencyCase{255, false, true, false},
+                                         TransparencyCase{0, false, false, false},
+                                         TransparencyCase{0, true, false, true},
+                                         TransparencyCase{255, true, true, true}));
+
+TEST(LineChartTest, HalfTransparentLineBlendsWithTheGrid) {
+  LineScene s(2, 1);
+  s.line.SetElementsTransparency(150);
+  const TVRXChartFrame2D f = s.Render(400);
+  // Per channel q + ((p - q) * (255 - 150)) div 255, q the red line, p the grid's 0xC0.
+  const TColor over = s.At(f.X0() + 41, f.Y1() - f.Pos(50));
+  const int red = 255 + ((0xC0 - 255) * 105) / 255;
+  const int green = 0 + ((0xC0 - 0) * 105) / 255;
+  EXPECT_EQ(over, static_cast<TColor>(red + green * 256 + green * 65536));
+}
+
+// ---- markers and value labels ----
+
+struct MarkerCase {
+  const char* name;
+  bool showMarkers;
+  bool showLabels;
+};
+
+class MarkerLabelTest : public testing::TestWithParam<MarkerCase> {};
+
+TEST_P(MarkerLabelTest, AtTheirPoints) {
+  // One category: one point, no polyline segment; what the data adds is marker and label.
+  const MarkerCase& mc = GetParam();
+  LineScene s(1, 1, 40);
+  TVRXChartMarker& m = *s.Data().GetRowMarker(0);
+  m.SetStyle(cmtSquare);
+  m.SetSize(4);
+  m.SetColor(0x0000A000);
+  s.Data().SetRowsNames(0, "North");
+  s.Data().SetTableValue(12.5, 0, 0);
+  s.line.SetLabelsMargin(3);
+  s.line.SetLabelsXDeviation(2);
+  s.line.SetLabelsYDeviation(-1);
+  FormatSettings().DecimalSeparator = '.';
+  const TVRXChartFrame2D base = s.Render(400);
+  TBitmap expected(s.plot);
+
+  s.Area().SetShowMarkers(mc.showMarkers);
+  s.line.SetShowLabels(mc.showLabels);
+  s.Render(400);
+  const TPoint p{base.X0(), base.Y1() - base.Pos(12.5)};
+  if (mc.showMarkers) m.Draw(*expected.Canvas(), p.X, p.Y);
+  if (mc.showLabels) {
+    // Centred on a point right of the marker, its top 1.5 marker sizes above the point; the
+    // marker's size moves it whether or not the marker is drawn.
+    s.line.Labels()->Draw(*expected.Canvas(), "North: 12.5", p.X + 3 + 2 + 4 + 25, p.Y - 1 - 6, claLeftTop,
+                          clcHorizontal);
+  }
+  EXPECT_EQ(Differences(s.plot, expected, 0, 0, 400, 300), 0);
+  if (mc.showMarkers) {
+    EXPECT_EQ(s.At(p.X + 1, p.Y), TColor{0x0000A000});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MarkerLabelTest,
+                         testing::Values(MarkerCase{"markers_and_labels", true, true},
+                                         MarkerCase{"labels_without_markers", false, true},
+                                         MarkerCase{"markers_only", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineChartTest, NoSeriesDrawsTheFrameOnly) {
+  LineScene s(0, 0);
+  const TVRXChartFrame2D f = s.Render(400);
+  EXPECT_EQ(s.At(f.X0(), f.Y0() + 5), kYLine);
+  EXPECT_EQ(s.At(f.X0() + 5, f.ZeroY()), kXLine);
+}
+
+// ---- the chart type as an object ----
+
+TEST(Rectangular2DTest, BaseHasNoElementsToDraw) {
+  TVRXChart chart(nullptr);
+  TVRXChartRectangular2DCT base(nullptr);
+  chart.SetChartType(&base);
+  chart.Data()->SetTableSize(2, 1);
+  TBitmap plot(300, 200);
+  EXPECT_THROW(base.Draw(&plot, Rect(0, 0, 300, 200), chart.Data(), chart.ChartArea()), EAbstractError);
+  TVRXChartPoints pts(2);
+  EXPECT_THROW(base.DrawChartElements(*plot.Canvas(), chart.Data(), 0, pts, 0, 1, 0, 1), EAbstractError);
+}
+
+TEST(Rectangular2DTest, InitialValuesAndChangeTracking) {
+  TVRXChartCTLine line(nullptr);
+  EXPECT_TRUE(line.ShowLabels());
+  EXPECT_EQ(line.ElementsTransparency(), 150);
+  EXPECT_EQ(line.LabelsMargin(), 4);
+  EXPECT_EQ(line.LabelsXDeviation(), 0);
+  EXPECT_EQ(line.LabelsYDeviation(), 0);
+  EXPECT_EQ(line.DrawingArea(), nullptr);
+  line.NoChanged();
+  EXPECT_FALSE(line.IsChanged());
+  struct Case {
+    const char* name;
+    void (*change)(TVRXChartCTLine&);
+  } cases[] = {
+      {"YLine", [](TVRXChartCTLine& l) { l.YLine()->SetColor(clRed); }},
+      {"XLine", [](TVRXChartCTLine& l) { l.XLine()->SetWidth(3); }},
+      {"Labels", [](TVRXChartCTLine& l) { l.Labels()->SetIndent(5); }},
+      {"setter", [](TVRXChartCTLine& l) { l.SetLabelsMargin(4); }},  // stores without comparing
+      {"line itself", [](TVRXChartCTLine& l) { l.SetXLine(l.XLine()); }},
+  };
+  for (const Case& c : cases) {
+    line.NoChanged();
+    c.change(line);
+    EXPECT_EQ(line.IsChanged(), std::string(c.name) != "line itself") << c.name;
+    line.NoChanged();
+    EXPECT_FALSE(line.IsChanged()) << c.name;
+  }
+}
+
+TEST(Rectangular2DTest, AssignCopiesSettingsAndRefusesForeignSources) {
+  TVRXChartCTLine a(nullptr), b(nullptr);
+  a.SetShowLabels(false);
+  a.SetElementsTransparency(77);
+  a.SetLabelsMargin(9);
+  a.SetLabelsXDeviation(-3);
+  a.SetLabelsYDeviation(5);
+  a.Labels()->SetIndent(6);
+  a.YLine()->SetColor(clRed);
+  a.XLine()->SetWidth(4);
+  b.NoChanged();
+  b.Assign(&a);
+  EXPECT_FALSE(b.ShowLabels());
+  EXPECT_EQ(b.ElementsTransparency(), 77);
+  EXPECT_EQ(b.LabelsMargin(), 9);
+  EXPECT_EQ(b.LabelsXDeviation(), -3);
+  EXPECT_EQ(b.LabelsYDeviation(), 5);
+  EXPECT_EQ(b.Labels()->Indent(), 6);
+  EXPECT_EQ(b.YLine()->Color(), clRed);
+  EXPECT_EQ(b.XLine()->Width(), 4);
+  EXPECT_TRUE(b.IsChanged());  // ElementsTransparency goes through its setter
+  TVRXChartLine foreign(nullptr);
+  EXPECT_THROW(b.Assign(&foreign), EConvertError);
+}
+
+TEST(Rectangular2DTest, StateDocumentRoundTrip) {
+  TVRXChartCTLine a(nullptr);
+  a.SetShowLabels(false);
+  a.SetElementsTransparency(201);
+  a.SetLabelsMargin(7);
+  a.SetLabelsXDeviation(-2);
+  a.SetLabelsYDeviation(3);
+  a.Labels()->SetIndent(5);
+  a.YLine()->SetColor(clRed);
+  IVRXXmlNode root = VRXCreateXmlDocument("Chart");
+  IVRXXmlNode doc = root.FindElement("Chart");
+  a.SaveStateToXML(doc, "A");
+  EXPECT_EQ(doc.FindElement("ChartType").ReadAttr("value", Variant(-1)).ToInt64(), 0);
+  const IVRXXmlNode e = doc.FindElement("AreaLineA");
+  ASSERT_FALSE(e.IsNull());
+  EXPECT_FALSE(e.FindElement("ChartLabel").IsNull());
+  EXPECT_EQ(e.FindElement("ElementsTransparency").ReadAttr("value", Variant(0)).ToInt64(), 201);
+
+  TVRXChartCTLine b(nullptr);
+  b.NoChanged();
+  b.LoadStateFromXML(doc, "A");
+  EXPECT_FALSE(b.ShowLabels());
+  EXPECT_EQ(b.ElementsTransparency(), 201);
+  EXPECT_EQ(b.LabelsMargin(), 7);
+  EXPECT_EQ(b.LabelsXDeviation(), -2);
+  EXPECT_EQ(b.LabelsYDeviation(), 3);
+  EXPECT_EQ(b.Labels()->Indent(), 5);
+  EXPECT_EQ(b.YLine()->Color(), clBlack);  // the lines are not part of the document
+  EXPECT_FALSE(b.IsChanged());
+  // A missing element reads the defaults of the reads: 0 and false.
+  TVRXChartCTLine c(nullptr);
+  c.LoadStateFromXML(doc, "B");
+  EXPECT_EQ(c.ElementsTransparency(), 0);
+  EXPECT_FALSE(c.ShowLabels());
+}
+
+TEST(Rectangular2DTest, DrawingAreaIsTheLastOwnerAndIsForgottenWhenGone) {
+  auto chart = std::make_unique<TVRXChart>(nullptr);
+  TVRXChartCTLine line(nullptr);
+  chart->SetChartType(&line);
+  chart->Data()->SetTableSize(2, 1);
+  TBitmap plot(300, 200);
+  line.Draw(&plot, Rect(0, 0, 300, 200), chart->Data(), chart->ChartArea());
+  EXPECT_EQ(line.DrawingArea(), chart->ChartArea());
+  chart.reset();
+  // With the chart gone, markers are no longer asked of its area.
+  TVRXChart other(nullptr);
+  other.Data()->SetTableSize(2, 1);
+  other.Data()->GetRowMarker(0)->SetStyle(cmtSquare);
+  TVRXChartPoints pts{{10, 10}, {20, 20}};
+  line.DrawChartMarkers(*plot.Canvas(), other.Data(), 0, pts);
+}
+
+// ---- a picture to look at ----
+
+TEST(LineChartTest, PictureOfAWholeChart) {
+  TVRXChart chart(nullptr);
+  TVRXChartCTLine line(nullptr);
+  chart.SetChartType(&line);
+  chart.TitleBox()->SetText("Line chart");
+  chart.Background()->SetStyle(cbsSolid);
+  chart.Background()->SetSolidColor(clWhite);
+  chart.ChartArea()->MajorGridLineHorizontal()->SetColor(0x00D0D0D0);
+  chart.ChartArea()->MajorGridLineVertical()->SetColor(0x00D0D0D0);
+  TVRXChartData& d = *chart.Data();
+  d.SetTableSize(6, 3);
+  const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun"};
+  const TColor colours[] = {clRed, clBlue, 0x00008000};
+  for (int r = 0; r < 3; ++r) {
+    d.SetRowsNames(r, std::string("S") + static_cast<char>('1' + r));
+    d.GetRowsLines(r)->SetColor(colours[r]);
+    d.GetRowsLines(r)->SetWidth(2);
+    d.GetRowMarker(r)->SetStyle(static_cast<TVRXChartMarkerTypes>(cmtSquare + r));
+    d.GetRowMarker(r)->SetColor(colours[r]);
+    for (int c = 0; c < 6; ++c) d.SetTableValue(std::round(100 + 120 * r + 90 * std::sin(c + r)) / 10, c, r);
+  }
+  for (int c = 0; c < 6; ++c) d.SetColumnsNames(c, months[c]);
+  chart.ChartArea()->YAxis()->SetMaxValue(Variant(50));
+  chart.ChartArea()->YAxis()->SetMajorStep(Variant(10));
+  chart.ChartArea()->SetShadow(true);
+  line.SetElementsTransparency(255);
+  d.SetRowsNames(0, "North");
+  line.Labels()->Edge()->SetColor(clGray);
+  TBitmap bmp(480, 320);
+  chart.DrawTo(*bmp.Canvas());
+  TPngImage png;
+  png.Assign(&bmp);
+  png.SaveToFile(test::OutputPath("line_chart_480x320.png"));
+  int red = 0;
+  for (int y = 0; y < 320; ++y)
+    for (int x = 0; x < 480; ++x) red += bmp.Canvas()->Pixel(x, y) == clRed;
+  EXPECT_GT(red, 100);
+}
+
+}  // namespace
+}  // namespace vrx
