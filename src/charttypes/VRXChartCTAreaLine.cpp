@@ -1,5 +1,6 @@
 #include "charttypes/VRXChartCTAreaLine.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "appearance/VRXChartBackground.h"
@@ -223,8 +224,13 @@ void TVRXChartCTArea2D::DrawAreaLabel(TCanvas& canvas, TVRXChartMarker& marker, 
     marker.Draw(canvas, SaturatingAdd(p.X, labelsMargin_), p.Y);
   }
   const std::string text = name + ": " + FloatToStr(value);
-  const int x = ClampToInt(int64_t{p.X} + labelsMargin_ + labelsXDeviation_ + kLabelMarkerSize + kLabelGap);
-  const int y = ClampToInt(int64_t{p.Y} + labelsYDeviation_ - kLabelMarkerRise);
+  // Kept well inside the int range: a label that far off the bitmap is not seen anyway, and
+  // the label's box arithmetic (position plus text size) must not overflow.
+  constexpr int64_t kFar = int64_t{1} << 29;
+  const int x =
+      static_cast<int>(std::clamp(int64_t{p.X} + labelsMargin_ + labelsXDeviation_ + kLabelMarkerSize + kLabelGap,
+                                  -kFar, kFar));
+  const int y = static_cast<int>(std::clamp(int64_t{p.Y} + labelsYDeviation_ - kLabelMarkerRise, -kFar, kFar));
   areaLabels_->Draw(canvas, text, x, y, claLeftTop, clcHorizontal);
 }
 
