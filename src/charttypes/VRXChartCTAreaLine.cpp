@@ -161,13 +161,14 @@ void TVRXChartCTArea2D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int 
   DrawAreas(canvas, data, left, right, top, bottom, yAxis, false);
 }
 
-void TVRXChartCTArea2D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                             int bottom, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
+void TVRXChartCTArea2D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right,
+                                             int top, int bottom, TVRXChartYAxis* yAxis,
+                                             bool /*showMarkers*/) {
   DrawAreas(canvas, data, left, right, top, bottom, yAxis, true);
 }
 
-void TVRXChartCTArea2D::DrawAreas(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                                  TVRXChartYAxis* yAxis, bool stacked) {
+void TVRXChartCTArea2D::DrawAreas(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
+                                  int bottom, TVRXChartYAxis* yAxis, bool stacked) {
   if (data == nullptr || yAxis == nullptr) return;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
@@ -208,13 +209,14 @@ void TVRXChartCTArea2D::DrawAreas(TCanvas& canvas, TVRXChartData* data, int left
     DrawSeriesArea(canvas, points, left, right, baseY);
     if (showAreaLabels_) {
       const std::string name = data->GetRowsNames(i);
-      for (int j = 0; j < c; ++j) DrawAreaLabel(canvas, marker, name, i, cell(i, j), points[static_cast<size_t>(j)]);
+      for (int j = 0; j < c; ++j)
+        DrawAreaLabel(canvas, marker, name, i, cell(i, j), points[static_cast<size_t>(j)]);
     }
   }
 }
 
-void TVRXChartCTArea2D::DrawAreaLabel(TCanvas& canvas, TVRXChartMarker& marker, const std::string& name, int row,
-                                      double value, TPoint p) {
+void TVRXChartCTArea2D::DrawAreaLabel(TCanvas& canvas, TVRXChartMarker& marker, const std::string& name,
+                                      int row, double value, TPoint p) {
   // The series' ordinal picks the symbol: square for the first, then triangle, circle, ...;
   // from the ninth series on there is no symbol left and the label stands alone.
   const int style = row + 2;
@@ -227,14 +229,15 @@ void TVRXChartCTArea2D::DrawAreaLabel(TCanvas& canvas, TVRXChartMarker& marker, 
   // Kept well inside the int range: a label that far off the bitmap is not seen anyway, and
   // the label's box arithmetic (position plus text size) must not overflow.
   constexpr int64_t kFar = int64_t{1} << 29;
-  const int x =
-      static_cast<int>(std::clamp(int64_t{p.X} + labelsMargin_ + labelsXDeviation_ + kLabelMarkerSize + kLabelGap,
-                                  -kFar, kFar));
-  const int y = static_cast<int>(std::clamp(int64_t{p.Y} + labelsYDeviation_ - kLabelMarkerRise, -kFar, kFar));
+  const int x = static_cast<int>(std::clamp(
+      int64_t{p.X} + labelsMargin_ + labelsXDeviation_ + kLabelMarkerSize + kLabelGap, -kFar, kFar));
+  const int y =
+      static_cast<int>(std::clamp(int64_t{p.Y} + labelsYDeviation_ - kLabelMarkerRise, -kFar, kFar));
   areaLabels_->Draw(canvas, text, x, y, claLeftTop, clcHorizontal);
 }
 
-void TVRXChartCTArea2D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) {
+void TVRXChartCTArea2D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
+                             TVRXChartPersistent* owner) {
   TVRXChartCTAbstract::Draw(bitmap, rect, data, owner);
   auto* area = dynamic_cast<TVRXChartArea*>(owner);
   if (bitmap == nullptr || data == nullptr || area == nullptr) return;
@@ -301,8 +304,8 @@ void TVRXChartCTAreaLine::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, in
   TVRXChartCTArea2D::DrawAreaLines(canvas, data, left, right, top, bottom, yAxis, showMarkers);
 }
 
-void TVRXChartCTAreaLine::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                               int bottom, TVRXChartYAxis* yAxis, bool showMarkers) {
+void TVRXChartCTAreaLine::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right,
+                                               int top, int bottom, TVRXChartYAxis* yAxis, bool showMarkers) {
   if (data != nullptr) data->SetHighestForStacked(true);
   TVRXChartCTArea2D::DrawAreaLinesStacked(canvas, data, left, right, top, bottom, yAxis, showMarkers);
 }

@@ -9,8 +9,8 @@ VRX_PUBLISHED(TVRXChartCTAreaSpline, TVRXChartCTArea2D) {}
 
 namespace {
 
-[[maybe_unused]] const bool kAreaSplineMaker =
-    RegisterChartTypeMaker(ChartAreaSplineID, [] { return std::make_unique<TVRXChartCTAreaSpline>(nullptr); });
+[[maybe_unused]] const bool kAreaSplineMaker = RegisterChartTypeMaker(
+    ChartAreaSplineID, [] { return std::make_unique<TVRXChartCTAreaSpline>(nullptr); });
 
 }  // namespace
 

@@ -22,7 +22,7 @@
 namespace vrx::test {
 
 inline constexpr TColor kOutline = 0x00A000;  // every series' line
-inline const std::vector<TColor> kFills = {clRed, clBlue, clYellow, clAqua, clFuchsia,
+inline const std::vector<TColor> kFills = {clRed,  clBlue,  clYellow, clAqua,   clFuchsia,
                                            clTeal, clOlive, clPurple, clSilver, clMaroon};
 
 struct AreaScene {

@@ -51,9 +51,19 @@ TEST(AreaLineTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
       EXPECT_TRUE(p->HoldsDefault(type)) << p->name;
     }
   }
-  const std::vector<std::string> expected = {"Name", "Tag", "Series", "About", "YLine", "XLine", "LabelsXDeviation",
-                                             "LabelsYDeviation", "LabelsMargin", "ShowAreaLabels",
-                                             "AreaLabels", "AreaTransparency", "AreaStacked"};
+  const std::vector<std::string> expected = {"Name",
+                                             "Tag",
+                                             "Series",
+                                             "About",
+                                             "YLine",
+                                             "XLine",
+                                             "LabelsXDeviation",
+                                             "LabelsYDeviation",
+                                             "LabelsMargin",
+                                             "ShowAreaLabels",
+                                             "AreaLabels",
+                                             "AreaTransparency",
+                                             "AreaStacked"};
   EXPECT_EQ(names, expected);
   // A new one writes nothing of its own into a form stream; changed values come back.
   const std::string fresh = WriteObjectToText(type);
@@ -81,10 +91,14 @@ TEST(AreaLineTest, SettersMarkChangedAndRepaintTheAttachedChart) {
   TVRXChartCTAreaLine type(nullptr);
   chart.SetChartType(&type);
   const std::vector<std::function<void()>> setters = {
-      [&] { type.SetLabelsXDeviation(0); },   [&] { type.SetLabelsYDeviation(0); },
-      [&] { type.SetLabelsMargin(4); },       [&] { type.SetShowAreaLabels(true); },
-      [&] { type.SetAreaTransparency(150); }, [&] { type.SetAreaStacked(false); },
-      [&] { type.SetAreaLabels(type.AreaLabels()); }, [&] { type.SetXLine(chart.ChartArea()->Edge()); },
+      [&] { type.SetLabelsXDeviation(0); },
+      [&] { type.SetLabelsYDeviation(0); },
+      [&] { type.SetLabelsMargin(4); },
+      [&] { type.SetShowAreaLabels(true); },
+      [&] { type.SetAreaTransparency(150); },
+      [&] { type.SetAreaStacked(false); },
+      [&] { type.SetAreaLabels(type.AreaLabels()); },
+      [&] { type.SetXLine(chart.ChartArea()->Edge()); },
       [&] { type.XLine()->SetColor(clRed); },  // an owned object reports to the chart too
   };
   for (size_t i = 0; i < setters.size(); ++i) {
@@ -171,7 +185,8 @@ TEST_P(AreaLinePixels, FillsBetweenValuesAndTheZeroLine) {
   type.SetShowAreaLabels(false);
   s.Areas(type, c.stacked);
   test::SavePng(s.bmp, std::string("arealine_") + c.name + ".png");
-  for (const Probe& p : c.probes) EXPECT_EQ(s.At(p.x, p.y), p.colour) << c.name << " at " << p.x << "," << p.y;
+  for (const Probe& p : c.probes)
+    EXPECT_EQ(s.At(p.x, p.y), p.colour) << c.name << " at " << p.x << "," << p.y;
   EXPECT_EQ(s.chart.Data()->HighestForStacked(), c.stacked);  // the straight routines say it again
 }
 
@@ -196,16 +211,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {{10, 20}, {5, 5}},
                  false,
                  40,
-                 {{190, 165, clWhite}, {190, 185, clRed}, {190, 215, clRed}, {190, 235, clBlue}, {40, 200, kOutline}}},
+                 {{190, 165, clWhite},
+                  {190, 185, clRed},
+                  {190, 215, clRed},
+                  {190, 235, clBlue},
+                  {40, 200, kOutline}}},
         // Scaled to the data, -10 .. 10: zero line at y 150, 10 at the left (y 50), -10 at the
         // right (y 250); the area crosses the zero line in the middle.
         AreaCase{"negative",
                  {{10, -10}},
                  false,
                  0,
-                 {{60, 130, clRed}, {320, 170, clRed}, {60, 170, clWhite}, {320, 130, clWhite}, {340, 250, kOutline}}},
+                 {{60, 130, clRed},
+                  {320, 170, clRed},
+                  {60, 170, clWhite},
+                  {320, 130, clWhite},
+                  {340, 250, kOutline}}},
         // A single category draws nothing.
-        AreaCase{"single", {{30}, {10}}, false, 40, {{40, 249, clWhite}, {40, 200, clWhite}, {41, 240, clWhite}}}),
+        AreaCase{
+            "single", {{30}, {10}}, false, 40, {{40, 249, clWhite}, {40, 200, clWhite}, {41, 240, clWhite}}}),
     [](const ::testing::TestParamInfo<AreaCase>& info) { return std::string(info.param.name); });
 
 TEST(AreaLineTest, EmptyCellSetThroughTheListDropsToZero) {
@@ -298,7 +322,9 @@ TEST_P(AreaLineLabels, MarkersAndTextStandBesideEveryValue) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AreaLineLabels,
                          ::testing::Values(LabelCase{"defaults", 4, 0, 0}, LabelCase{"moved", 11, -7, 3}),
-                         [](const ::testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LabelCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(AreaLineTest, LabelShowsTheValueAsReadEvenForAnEmptyCell) {
   AreaScene s;
@@ -419,14 +445,16 @@ TEST(AreaLineDrawTest, ChartPictures) {
     chart.TitleBox()->SetText(stacked ? "Stacked areas" : "Areas");
     chart.Background()->SetStyle(cbsSolid);
     chart.Background()->SetSolidColor(clWhite);
-    const std::vector<std::vector<double>> rows = {{12, 18, 15, 22, 19, 25}, {8, 6, 9, 7, 10, 8}, {3, 5, 4, 6, 2, 4}};
+    const std::vector<std::vector<double>> rows = {
+        {12, 18, 15, 22, 19, 25}, {8, 6, 9, 7, 10, 8}, {3, 5, 4, 6, 2, 4}};
     chart.Data()->SetTableSize(6, 3);
     const char* names[] = {"Coal", "Gas", "Hydro"};
     for (int r = 0; r < 3; ++r) {
       chart.SeriesObjects()->Items(r)->Fill()->SetStyle(cbsSolid);
       chart.SeriesObjects()->Items(r)->Fill()->SetSolidColor(test::kFills[static_cast<size_t>(r)]);
       chart.Data()->SetRowsNames(r, names[r]);
-      for (int c = 0; c < 6; ++c) chart.Data()->SetTableValue(rows[static_cast<size_t>(r)][static_cast<size_t>(c)], c, r);
+      for (int c = 0; c < 6; ++c)
+        chart.Data()->SetTableValue(rows[static_cast<size_t>(r)][static_cast<size_t>(c)], c, r);
     }
     chart.ChartArea()->YAxis()->SetAutoScale(true);
     chart.ChartArea()->SetShadow(true);
@@ -464,7 +492,8 @@ TEST(AreaLineDrawTest, DrawMatchesTheFrameWithThePublicRoutines) {
     TVRXChartFrame2D frame(framed, *s.chart.ChartArea(), *s.chart.Data());
     frame.DrawStandard(*type.YLine(), *type.XLine(), 200, [&](TCanvas& c) {
       if (stacked) {
-        type.DrawAreaLinesStacked(c, s.chart.Data(), frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), s.Axis(), true);
+        type.DrawAreaLinesStacked(c, s.chart.Data(), frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), s.Axis(),
+                                  true);
       } else {
         type.DrawAreaLines(c, s.chart.Data(), frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), s.Axis(), true);
       }
@@ -483,7 +512,8 @@ TEST(AreaLineTest, HugeAndNonFiniteValuesStayDefined) {
   s.Scale(0, 40);
   TVRXChartCTAreaLine line(nullptr);
   TVRXChartCTAreaSpline spline(nullptr);
-  for (TVRXChartCTArea2D* type : {static_cast<TVRXChartCTArea2D*>(&line), static_cast<TVRXChartCTArea2D*>(&spline)}) {
+  for (TVRXChartCTArea2D* type :
+       {static_cast<TVRXChartCTArea2D*>(&line), static_cast<TVRXChartCTArea2D*>(&spline)}) {
     for (bool stacked : {false, true}) {
       s.Areas(*type, stacked);
       EXPECT_EQ(s.At(5, 5), clWhite);

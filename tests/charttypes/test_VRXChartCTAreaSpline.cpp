@@ -74,9 +74,13 @@ TEST_P(AreaSplinePixels, EachSeriesIsTheSplineAreaThroughItsPoints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AreaSplinePixels,
-    ::testing::Values(SplineCase{"plain", false, {{{40, 200}, {190, 150}, {340, 175}}, {{40, 225}, {190, 225}, {340, 225}}}},
+    ::testing::Values(SplineCase{"plain",
+                                 false,
+                                 {{{40, 200}, {190, 150}, {340, 175}}, {{40, 225}, {190, 225}, {340, 225}}}},
                       // The first series reaches the totals 15, 25, 20.
-                      SplineCase{"stacked", true, {{{40, 175}, {190, 125}, {340, 150}}, {{40, 225}, {190, 225}, {340, 225}}}}),
+                      SplineCase{"stacked",
+                                 true,
+                                 {{{40, 175}, {190, 125}, {340, 150}}, {{40, 225}, {190, 225}, {340, 225}}}}),
     [](const ::testing::TestParamInfo<SplineCase>& info) { return std::string(info.param.name); });
 
 TEST(AreaSplineTest, ASingleCategoryDrawsNothing) {
@@ -119,13 +123,15 @@ TEST(AreaSplineTest, ChartPicture) {
   chart.Background()->SetStyle(cbsSolid);
   chart.Background()->SetSolidColor(clWhite);
   chart.TitleBox()->SetText("Spline areas");
-  const std::vector<std::vector<double>> rows = {{12, 18, 15, 22, 19, 25}, {8, 6, 9, 7, 10, 8}, {3, 5, -4, 6, 2, 4}};
+  const std::vector<std::vector<double>> rows = {
+      {12, 18, 15, 22, 19, 25}, {8, 6, 9, 7, 10, 8}, {3, 5, -4, 6, 2, 4}};
   chart.Data()->SetTableSize(6, 3);
   const char* names[] = {"Coal", "Gas", "Hydro"};
   for (int r = 0; r < 3; ++r) {
     chart.SeriesObjects()->Items(r)->Fill()->SetSolidColor(test::kFills[static_cast<size_t>(r)]);
     chart.Data()->SetRowsNames(r, names[r]);
-    for (int c = 0; c < 6; ++c) chart.Data()->SetTableValue(rows[static_cast<size_t>(r)][static_cast<size_t>(c)], c, r);
+    for (int c = 0; c < 6; ++c)
+      chart.Data()->SetTableValue(rows[static_cast<size_t>(r)][static_cast<size_t>(c)], c, r);
   }
   chart.ChartArea()->YAxis()->SetAutoScale(true);
   TVRXChartCTAreaSpline type(nullptr);
