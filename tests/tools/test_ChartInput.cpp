@@ -212,6 +212,7 @@ TEST_F(RunCli, ErrorsAndExitStatus) {
        "no property 'Legend.Nope'"},
       {{"render", csv_}, 2, "-o"},
       {{"render", csv_, "-o", Path("no-dir/out.png"), "--part", "legend"}, 1, "cannot create a file in"},
+      {{"state", csv_, "-o", csv_}, 2, "is the input file"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.args), c.status) << c.args[1];

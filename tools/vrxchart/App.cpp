@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <exception>
+#include <filesystem>
+#include <initializer_list>
 #include <new>
 #include <optional>
 #include <string>
@@ -59,12 +61,23 @@ ChartDocument PrepareChart(const std::string& input, const std::string& stateFil
   return doc;
 }
 
+// An output that is one of the inputs would be lost to a failed run and is never meant.
+void CheckOutputIsNoInput(const std::string& output, std::initializer_list<const std::string*> inputs) {
+  for (const std::string* input : inputs) {
+    std::error_code ec;
+    if (!input->empty() && std::filesystem::equivalent(output, *input, ec)) {
+      throw UsageError("-o: '" + output + "' is the input file '" + *input + "'");
+    }
+  }
+}
+
 void RunRender(const RenderArgs& args) {
   // Every argument is checked before the input is read.
   const PictureFormat format = PictureFormatOf(args.output);
   const PictureSize size = ParsePictureSize(args.size);
   const ChartPart part = ParseChartPart(args.part);
   const std::string typeName = args.type.empty() ? std::string() : ParseChartTypeName(args.type);
+  CheckOutputIsNoInput(args.output, {&args.input, &args.state});
 
   ChartDocument doc =
       PrepareChart(args.input, args.state, typeName, args.title, args.settings, part != ChartPart::legend);
@@ -74,6 +87,7 @@ void RunRender(const RenderArgs& args) {
 
 void RunState(const StateArgs& args) {
   const std::string typeName = args.type.empty() ? std::string() : ParseChartTypeName(args.type);
+  CheckOutputIsNoInput(args.output, {&args.input});
   ChartDocument doc = PrepareChart(args.input, "", typeName, args.title, args.settings, false);
   WriteFileAtomically(args.output, [&](const std::string& temp) { WriteState(doc, temp); });
 }
