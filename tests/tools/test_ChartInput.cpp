@@ -219,6 +219,10 @@ TEST_F(RunCli, ErrorsAndExitStatus) {
     EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
   }
   EXPECT_EQ(Files(), std::vector<std::string>{"sales.csv"});
+  std::ifstream in(csv_);
+  std::stringstream csv;
+  csv << in.rdbuf();
+  EXPECT_EQ(csv.str(), "Month,North,South\nJan,1,2\nFeb,3,4\n");
 }
 
 // Pictures of a real renderer, where one is built: each part at its size, and the picture is
