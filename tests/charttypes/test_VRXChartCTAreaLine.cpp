@@ -100,6 +100,8 @@ TEST(AreaLineTest, SettersMarkChangedAndRepaintTheAttachedChart) {
       [&] { type.SetAreaLabels(type.AreaLabels()); },
       [&] { type.SetXLine(chart.ChartArea()->Edge()); },
       [&] { type.XLine()->SetColor(clRed); },  // an owned object reports to the chart too
+      [&] { type.YLine()->SetWidth(2); },
+      [&] { type.AreaLabels()->Edge()->SetColor(clBlue); },
   };
   for (size_t i = 0; i < setters.size(); ++i) {
     Application().ProcessMessages();
