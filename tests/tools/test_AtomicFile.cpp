@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -113,6 +117,28 @@ TEST_F(AtomicFile, TargetThatIsAFolderFailsAtRenameAndCleansUp) {
       EFCreateError);
   EXPECT_EQ(Files(), std::vector<std::string>{"out.png"});
   EXPECT_TRUE(fs::is_directory(dir_ / "out.png"));
+}
+
+// An interrupted run: the child process is ended by SIGTERM in the middle of writing.
+TEST_F(AtomicFile, SignalMidWriteRemovesTempFile) {
+  const fs::path target = dir_ / "out.png";
+  Put(target, "old");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    RemoveTemporaryFileOnSignals();
+    WriteFileAtomically(target.string(), [](const std::string& temp) {
+      Put(temp, "half");
+      ::raise(SIGTERM);
+    });
+    ::_exit(0);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(Get(target), "old");
+  EXPECT_EQ(Files(), std::vector<std::string>{"out.png"});
 }
 
 }  // namespace

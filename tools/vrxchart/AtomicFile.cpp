@@ -1,9 +1,11 @@
 #include "AtomicFile.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,30 @@
 namespace vrx::cli {
 
 namespace {
+
+// The temporary file of the write in progress, for the signal handler (which may only use
+// async-signal-safe calls, hence a fixed buffer).
+char gTempPath[4096];
+volatile std::sig_atomic_t gHaveTemp = 0;
+
+extern "C" void RemoveTempAndDie(int sig) {
+  if (gHaveTemp) ::unlink(gTempPath);
+  // The handler was installed with SA_RESETHAND: the signal now takes its default course.
+  ::raise(sig);
+}
+
+// Records the temporary file for the handler while it exists.
+class TempFileRecord {
+ public:
+  explicit TempFileRecord(const std::string& path) {
+    if (path.size() >= sizeof gTempPath) return;
+    std::memcpy(gTempPath, path.c_str(), path.size() + 1);
+    gHaveTemp = 1;
+  }
+  ~TempFileRecord() { gHaveTemp = 0; }
+  TempFileRecord(const TempFileRecord&) = delete;
+  TempFileRecord& operator=(const TempFileRecord&) = delete;
+};
 
 mode_t NewFileMode() {
   // umask can only be read by setting it; the program is single-threaded here.
@@ -46,6 +72,7 @@ void WriteFileAtomically(const std::string& target,
     throw EFCreateError(target + ": cannot create a file in '" + where + "': " + std::strerror(errno));
   }
   const std::string tempPath(name.data());
+  const TempFileRecord record(tempPath);
 
   struct stat existing {};
   const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
@@ -61,6 +88,14 @@ void WriteFileAtomically(const std::string& target,
     std::remove(tempPath.c_str());
     throw;
   }
+}
+
+void RemoveTemporaryFileOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = RemoveTempAndDie;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &action, nullptr);
 }
 
 }  // namespace vrx::cli

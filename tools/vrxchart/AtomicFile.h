@@ -15,4 +15,9 @@ namespace vrx::cli {
 void WriteFileAtomically(const std::string& target,
                          const std::function<void(const std::string& tempPath)>& write);
 
+// Makes SIGINT, SIGTERM and SIGHUP remove the temporary file of a write in progress before the
+// process ends as the signal says, so that an interrupted run leaves nothing behind either.
+// For programs (it replaces those signals' handlers).
+void RemoveTemporaryFileOnSignals();
+
 }  // namespace vrx::cli

@@ -2,5 +2,9 @@
 #include <iostream>
 
 #include "App.h"
+#include "AtomicFile.h"
 
-int main(int argc, char** argv) { return vrx::cli::Run(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+  vrx::cli::RemoveTemporaryFileOnSignals();
+  return vrx::cli::Run(argc, argv, std::cout, std::cerr);
+}
