@@ -1,0 +1,158 @@
+#pragma once
+// The frame of the 3D rectangular chart types (column, bar and area 3D): a back plane, a left
+// plane (the Y-axis wall) and a floor laid at the value 0, with grid lines on all three, the
+// Y ticks and labels at the left, the X ticks, depth lines and category labels on the floor.
+// Depth is the oblique projection of the solid primitives: depth D moves a point D pixels
+// right and D pixels up.
+//
+// A renderer builds one TVRXChartFrame3D per Draw (it measures and lays out in its
+// constructor) and calls the drawing steps in its painter's order. The column chart's order:
+// DrawBackPlane, DrawLeftPlane, DrawBackHorizontalGrid, DrawBackVerticalGridOnSlots,
+// DrawYTicksAndLabels, DrawLeftOutline, DrawBackOutline (both halves), the columns below 0,
+// DrawFloor, DrawFloorGridOnSlots, DrawFloorOutline (both halves), the columns above 0.
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "framework/core/Variant.h"
+#include "framework/graphics/Types.h"
+
+namespace vrx {
+
+class TBitmap;
+class TCanvas;
+class TVRXChartArea;
+class TVRXChartBackground;
+class TVRXChartData;
+class TVRXChartLine;
+class TVRXChartScaleBreak;
+class TVRXChartYAxis;
+
+// Where the 3D chart types differ in their layout.
+struct TVRXFrame3DStyle {
+  // Pixels added below the text height of "1" for the category labels' row; the labels sit
+  // this far below the plot's bottom (column and bar: 2; area: 15).
+  int xLabelGap = 2;
+};
+
+namespace frame3d {
+
+// The outlines of the three planes, as the 3D chart types draw them. `leftPlane` and
+// `bottomPlane` are the four points of Plane(...) (front pair first), `backRect` the back
+// plane (Left, Top, Right, Bottom).
+//  - left (pen leftLine, when `left`): the open polyline p0 -> p1 -> p2 -> p3 (Polyline, so
+//    the pixel of p3 stays out); the same whatever `leftHalf` says.
+//  - back (pen backLine, when `back`): with h = (R - L) div 2, the left half
+//    (R - h, B) -> (L + 1, B) -> (L + 1, T) -> (R - h, T), the right half
+//    (L + h, B) -> (R, B) -> (R, T) -> (L + h, T), each with DrawLines.
+//  - floor (pen bottomLine, when `bottom`): with hf = (Q1.X - Q0.X) div 2 and
+//    hb = (Q2.X - Q3.X) div 2, the left half (Q1.X - hf, Q1.Y) -> Q0 -> Q3 -> (Q2.X - hb, Q2.Y),
+//    the right half (Q0.X + hf, Q0.Y) -> Q1 -> Q2 -> (Q3.X + hb, Q3.Y), each with DrawLines.
+void DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std::array<TPoint, 4>& leftPlane,
+                    const std::array<TPoint, 4>& bottomPlane, const TRect& backRect, bool back, bool bottom,
+                    bool left, const TVRXChartLine& leftLine, const TVRXChartLine& backLine,
+                    const TVRXChartLine& bottomLine);
+
+// The value label the 3D column and bar charts show for the axis value v: unless stacked, v
+// is moved through the scale break (beyond an enabled band's low limit by the band's width),
+// then rounded to a whole number, halves to even (0.5 -> 0, 1.5 -> 2).
+double WholeAxisLabel(const TVRXChartScaleBreak& brk, double v, bool stacked);
+
+}  // namespace frame3d
+
+class TVRXChartFrame3D {
+ public:
+  // Lays out the plot in `plot` (the plot bitmap) from the chart area's edge width, inner
+  // indents, the Y axis's ticks and fonts and the depth: the top and the right give room for
+  // the depth, the left for the Y ticks and labels (every label text Min + k * Step measured
+  // with the Y axis's font), the bottom for the category labels (X axis's font).
+  TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data, int depth,
+                   const TVRXFrame3DStyle& style = {});
+
+  // The plot's front edges (Left, Top, Right, Bottom of the renderers' routines), its width
+  // and height, the row of the value 0 and the depth.
+  int X0() const { return x0_; }
+  int Y0() const { return y0_; }
+  int X1() const { return x1_; }
+  int Y1() const { return y1_; }
+  int W() const { return SaturatingSpan(x0_, x1_); }
+  int H() const { return SaturatingSpan(y0_, y1_); }
+  int ZeroY() const { return zeroY_; }
+  int Depth() const { return depth_; }
+  int YLabelX() const { return yLabelX_; }
+  int XLabelY() const { return xLabelY_; }
+
+  // The Y scale as the axis reports it and the step count n (labels at k = 0 .. n - 1,
+  // back-plane lines at k = 0 .. n, when HasSteps()).
+  double Min() const { return min_; }
+  double Max() const { return max_; }
+  double Step() const { return step_; }
+  int StepCount() const { return n_; }
+  bool HasSteps() const { return steps_ > 0; }
+  // Min + k * Step, in the axis's variant arithmetic.
+  double StepValue(int k) const;
+  // The Y axis's CalcPosFromBottom for the plot's height.
+  int Pos(double v) const;
+
+  int ColCount() const { return cols_; }
+  int RowCount() const { return rows_; }
+  TCanvas& Canvas() const { return *canvas_; }
+
+  // The left plane's points (Plane of (X0, Y0), (X0, Y1) and D), the floor's (Plane of
+  // (X0, Z), (X1, Z) and D) and the back plane (X0 + D, Y0 - D, X1 + D, Y1 - D).
+  std::array<TPoint, 4> LeftPlanePoints() const;
+  std::array<TPoint, 4> BottomPlanePoints() const;
+  TRect BackRect() const;
+
+  // The back plane's fill over BackRect().
+  void DrawBackPlane(TVRXChartBackground& fill);
+  // The left plane filled with `fill` (clear brush for cbsNone, else its solid colour) and
+  // outlined in `line`'s pen; the brush is clear afterwards.
+  void DrawLeftPlane(TVRXChartBackground& fill, const TVRXChartLine& line);
+  // Lines across the back plane at the Y steps k = 0 .. n, in the chart area's horizontal
+  // grid pen (with its horizontal grid on).
+  void DrawBackHorizontalGrid();
+  // Vertical lines on the back plane at the slot borders x = X0 + Trunc(k * W / C) + D,
+  // k = 0 .. C, in `pen` (with the chart area's vertical grid on and C > 1).
+  void DrawBackVerticalGridOnSlots(const TVRXChartLine& pen);
+  // Vertical lines on the back plane at the category points X0 + Trunc(k * W / (C - 1)) + D,
+  // k = 0 .. C - 1, in the chart area's vertical grid pen (area charts; C > 1).
+  void DrawBackVerticalGridOnCategories();
+  // For k = 0 .. n - 1: the Y tick at (X0, Y1 - pos(v)) in `tickLine`, the depth line from
+  // there in `depthLine`, and the label FloatToStr(labelValue(v)) + ValIndicator, vertically
+  // centred on the tick at YLabelX. `labelValue` none shows v as it is.
+  void DrawYTicksAndLabels(const TVRXChartLine& tickLine, const TVRXChartLine& depthLine,
+                           const std::function<double(double)>& labelValue = {});
+  // The outlines (frame3d::DrawPlaneLines) of the left plane, of one half of the back plane
+  // and of one half of the floor.
+  void DrawLeftOutline(const TVRXChartLine& line);
+  void DrawBackOutline(const TVRXChartLine& line, bool leftHalf);
+  void DrawFloorOutline(const TVRXChartLine& line, bool leftHalf);
+  // The floor at the zero line: filled with `fill` (clear brush for cbsNone, else its solid
+  // colour) and outlined in `line`'s pen.
+  void DrawFloor(TVRXChartBackground& fill, const TVRXChartLine& line);
+  // With C > 1: depth lines (`majorGrid`) and major ticks (`tickLine`) on the slot borders,
+  // depth lines (`minorGrid`) and minor ticks on the slot centres, the category labels under
+  // the slot centres (X axis's font, clear brush). An empty name shows its 1-based number.
+  void DrawFloorGridOnSlots(const TVRXChartLine& majorGrid, const TVRXChartLine& minorGrid,
+                            const TVRXChartLine& tickLine);
+
+ private:
+  static int SaturatingSpan(int a, int b);
+  void DrawCategoryLabel(int j, int x);
+
+  TBitmap* plot_;
+  TCanvas* canvas_;
+  const TVRXChartArea* area_;
+  TVRXChartData* data_;
+  TVRXChartYAxis* yAxis_;
+  Variant minV_, stepV_;
+  double min_ = 0, max_ = 0, step_ = 1, steps_ = 0;
+  int n_ = 0;
+  int depth_ = 0;
+  int cols_ = 0, rows_ = 0;
+  int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, zeroY_ = 0;
+  int yLabelX_ = 0, xLabelY_ = 0;
+};
+
+}  // namespace vrx

@@ -1,0 +1,849 @@
+#include "charttypes/VRXChartCTColumn3D.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "appearance/VRXChartLabel.h"
+#include "appearance/VRXChartMarker.h"
+#include "appearance/VRXChartUtils.h"
+#include "axes/VRXChartScaleBreak.h"
+#include "charttypes/AreaTestScene.h"
+#include "charttypes/VRXChartCTColumn.h"
+#include "charttypes/VRXChartFrame2D.h"
+#include "charttypes/VRXChartFrame3D.h"
+#include "control/VRXChartTitleBox.h"
+#include "framework/controls/Application.h"
+#include "framework/core/Exceptions.h"
+#include "framework/streaming/FormStream.h"
+#include "framework/streaming/Published.h"
+#include "framework/xml/XmlNode.h"
+#include "persistence/VRXXMLNodeNames.h"
+
+namespace vrx {
+namespace {
+
+using test::AreaScene;
+using test::kOutline;
+
+// Number of pixels of one colour.
+int CountColour(TBitmap& b, TColor c) {
+  int n = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      if (b.Canvas()->Pixel(x, y) == c) ++n;
+  return n;
+}
+
+// ---- Properties ----
+
+TEST(Column3DTest, InitialValuesAndTheChartAreasQuestions) {
+  TVRXChartCTColumn3D type(nullptr);
+  EXPECT_EQ(type.LabelsXDeviation(), 0);
+  EXPECT_EQ(type.LabelsYDeviation(), 0);
+  EXPECT_EQ(type.LabelsMargin(), 4);
+  EXPECT_TRUE(type.ShowColumnsLabels());
+  EXPECT_EQ(type.ColumnsTransparency(), 200);
+  EXPECT_TRUE(type.ColumnAutoSize());
+  EXPECT_EQ(type.ColumnAutoSizeValue(), 30);
+  EXPECT_EQ(type.ColumnCustomSize(), 40);
+  EXPECT_EQ(type.ChartDepth(), 100);
+  EXPECT_FALSE(type.MultiRow());
+  EXPECT_EQ(type.MultiRowIndent(), 5);
+  EXPECT_TRUE(type.ShadedBoxes());
+  EXPECT_FALSE(type.NoEdge());
+  EXPECT_FALSE(type.Stacked());
+  EXPECT_FALSE(type.FullStacked());
+  for (TVRXChartBackground* b : {type.LeftPlaneFill(), type.BottomPlaneFill(), type.BackPlaneFill()})
+    EXPECT_EQ(b->Style(), cbsNone);
+  EXPECT_TRUE(type.IsChanged());  // the constructor's setters
+  EXPECT_FALSE(type.StacksHighestValue());
+  EXPECT_TRUE(type.LetsScaleBreakMoveLimits());
+  type.SetStacked(true);
+  EXPECT_TRUE(type.StacksHighestValue());
+  EXPECT_FALSE(type.LetsScaleBreakMoveLimits());
+  // The state document's identifier makes this class.
+  std::unique_ptr<TVRXChartCTAbstract> made = MakeChartType(ChartColumn3DID);
+  EXPECT_NE(dynamic_cast<TVRXChartCTColumn3D*>(made.get()), nullptr);
+}
+
+TEST(Column3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
+  TVRXChartCTColumn3D type(nullptr);
+  const TClassInfo* info = ClassInfoOf(type);
+  ASSERT_NE(info, nullptr);
+  std::vector<std::string> names;
+  for (const TPropInfo* p : info->Properties()) {
+    names.push_back(p->name);
+    if (p->IsScalar() && p->IsStored(type) && p->kind != TPropKind::Component) {
+      EXPECT_TRUE(p->HoldsDefault(type)) << p->name;
+    }
+  }
+  const std::vector<std::string> expected = {
+      "Name",         "Tag",           "Series",           "About",          "LabelsXDeviation",
+      "LabelsYDeviation", "LabelsMargin", "ShowColumnsLabels", "ColumnsLabels", "ColumnsTransparency",
+      "ColumnAutoSize", "ColumnAutoSizeValue", "ColumnCustomSize", "ChartDepth", "BottomPlaneLine",
+      "BackPlaneLine", "BottomPlaneFill", "LeftPlaneLine", "LeftPlaneFill",  "BottomZMajorGrid",
+      "BottomZMinorGrid", "LeftZGrid",   "MultiRow",         "MultiRowIndent", "ShadedBoxes",
+      "NoEdge",       "Stacked",       "FullStacked",      "BackPlaneFill"};
+  EXPECT_EQ(names, expected);
+  const std::string fresh = WriteObjectToText(type);
+  EXPECT_EQ(fresh.find("ChartDepth"), std::string::npos) << fresh;
+  type.SetChartDepth(60);
+  type.SetMultiRowIndent(2);
+  type.SetNoEdge(true);
+  type.SetFullStacked(true);
+  type.BackPlaneFill()->SetStyle(cbsSolid);
+  type.LeftZGrid()->SetColor(clRed);
+  TVRXChartCTColumn3D back(nullptr);
+  ReadObjectFromText(WriteObjectToText(type), back);
+  EXPECT_EQ(back.ChartDepth(), 60);
+  EXPECT_EQ(back.MultiRowIndent(), 2);
+  EXPECT_TRUE(back.NoEdge());
+  EXPECT_TRUE(back.Stacked());
+  EXPECT_TRUE(back.FullStacked());
+  EXPECT_EQ(back.BackPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(back.LeftZGrid()->Color(), clRed);
+}
+
+struct CouplingCase {
+  const char* name;
+  std::function<void(TVRXChartCTColumn3D&)> start, act;
+  bool multiRow, stacked, fullStacked;
+};
+void PrintTo(const CouplingCase& c, std::ostream* os) { *os << c.name; }
+class Column3DCouplings : public ::testing::TestWithParam<CouplingCase> {};
+
+TEST_P(Column3DCouplings, LayoutSwitchesExcludeEachOther) {
+  const CouplingCase& c = GetParam();
+  TVRXChartCTColumn3D type(nullptr);
+  c.start(type);
+  c.act(type);
+  EXPECT_EQ(type.MultiRow(), c.multiRow);
+  EXPECT_EQ(type.Stacked(), c.stacked);
+  EXPECT_EQ(type.FullStacked(), c.fullStacked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Column3DCouplings,
+    ::testing::Values(
+        CouplingCase{"FullStackedOnAMultiRowChart", [](auto& t) { t.SetMultiRow(true); },
+                     [](auto& t) { t.SetFullStacked(true); }, false, true, true},
+        CouplingCase{"MultiRowOnAFullStackedChart", [](auto& t) { t.SetFullStacked(true); },
+                     [](auto& t) { t.SetMultiRow(true); }, true, false, false},
+        CouplingCase{"StackedOffTurnsFullStackedOff", [](auto& t) { t.SetFullStacked(true); },
+                     [](auto& t) { t.SetStacked(false); }, false, false, false},
+        CouplingCase{"StackedOnAMultiRowChart", [](auto& t) { t.SetMultiRow(true); },
+                     [](auto& t) { t.SetStacked(true); }, false, true, false},
+        CouplingCase{"FullStackedOffKeepsStacked", [](auto& t) { t.SetFullStacked(true); },
+                     [](auto& t) { t.SetFullStacked(false); }, false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Column3DTest, SettersMarkChangedAndRepaintTheAttachedChart) {
+  TVRXChart chart(nullptr);
+  chart.SetBounds(0, 0, 40, 30);
+  chart.HandleNeeded();
+  TVRXChartCTColumn3D type(nullptr);
+  chart.SetChartType(&type);
+  TVRXChartLine line(nullptr);
+  TVRXChartBackground fill(nullptr);
+  const std::vector<std::function<void()>> setters = {
+      [&] { type.SetLabelsXDeviation(0); },      [&] { type.SetLabelsYDeviation(0); },
+      [&] { type.SetLabelsMargin(4); },          [&] { type.SetShowColumnsLabels(true); },
+      [&] { type.SetColumnsTransparency(200); }, [&] { type.SetColumnAutoSize(true); },
+      [&] { type.SetColumnAutoSizeValue(30); },  [&] { type.SetColumnCustomSize(40); },
+      [&] { type.SetChartDepth(100); },          [&] { type.SetMultiRow(false); },
+      [&] { type.SetMultiRowIndent(5); },        [&] { type.SetShadedBoxes(true); },
+      [&] { type.SetNoEdge(false); },            [&] { type.SetStacked(false); },
+      [&] { type.SetFullStacked(false); },       [&] { type.SetBottomPlaneLine(&line); },
+      [&] { type.SetBackPlaneLine(&line); },     [&] { type.SetLeftPlaneLine(&line); },
+      [&] { type.SetBottomZMajorGrid(&line); },  [&] { type.SetBottomZMinorGrid(&line); },
+      [&] { type.SetLeftZGrid(&line); },         [&] { type.SetBottomPlaneFill(&fill); },
+      [&] { type.SetLeftPlaneFill(&fill); },     [&] { type.SetBackPlaneFill(&fill); },
+      [&] { type.SetColumnsLabels(type.ColumnsLabels()); },
+      [&] { type.BackPlaneFill()->SetSolidColor(clRed); },  // owned objects report to the chart
+      [&] { type.LeftZGrid()->SetWidth(2); },
+  };
+  for (size_t i = 0; i < setters.size(); ++i) {
+    Application().ProcessMessages();
+    type.NoChanged();
+    setters[i]();
+    EXPECT_TRUE(type.IsChanged()) << i;
+    EXPECT_TRUE(chart.PaintPending()) << i;
+  }
+  chart.SetChartType(nullptr);
+}
+
+TEST(Column3DTest, EveryOwnedObjectFoldsIntoIsChanged) {
+  TVRXChartCTColumn3D type(nullptr);
+  const std::vector<std::function<void()>> changes = {
+      [&] { type.ColumnsLabels()->SetIndent(9); },    [&] { type.LeftPlaneLine()->SetWidth(3); },
+      [&] { type.BackPlaneLine()->SetWidth(3); },     [&] { type.BottomPlaneLine()->SetWidth(3); },
+      [&] { type.BottomPlaneFill()->SetStyle(cbsSolid); }, [&] { type.LeftPlaneFill()->SetStyle(cbsSolid); },
+      [&] { type.BottomZMajorGrid()->SetWidth(3); },  [&] { type.BottomZMinorGrid()->SetWidth(3); },
+      [&] { type.LeftZGrid()->SetWidth(3); },         [&] { type.BackPlaneFill()->SetStyle(cbsSolid); }};
+  for (size_t i = 0; i < changes.size(); ++i) {
+    type.NoChanged();
+    ASSERT_FALSE(type.IsChanged());
+    changes[i]();
+    EXPECT_TRUE(type.IsChanged()) << i;
+  }
+  type.NoChanged();
+  EXPECT_FALSE(type.BackPlaneFill()->IsChanged());
+  EXPECT_FALSE(type.ColumnsLabels()->IsChanged());
+}
+
+TEST(Column3DTest, AssignCopiesTheAppearanceButNotTheLayoutSwitches) {
+  TVRXChartCTColumn3D src(nullptr);
+  src.ColumnsLabels()->SetIndent(6);
+  src.SetShowColumnsLabels(false);
+  src.SetColumnsTransparency(77);
+  src.SetColumnAutoSize(false);
+  src.SetColumnAutoSizeValue(3);
+  src.SetColumnCustomSize(12);
+  src.SetLabelsYDeviation(5);
+  src.SetLabelsXDeviation(-2);
+  src.SetLabelsMargin(9);
+  src.SetChartDepth(33);
+  src.SetShadedBoxes(false);
+  src.SetNoEdge(true);
+  src.LeftPlaneLine()->SetColor(clRed);
+  src.BackPlaneLine()->SetColor(clRed);
+  src.BottomPlaneLine()->SetColor(clRed);
+  src.LeftPlaneFill()->SetStyle(cbsSolid);
+  src.BottomPlaneFill()->SetStyle(cbsSolid);
+  src.BottomZMajorGrid()->SetColor(clRed);
+  src.BottomZMinorGrid()->SetColor(clRed);
+  src.LeftZGrid()->SetColor(clRed);
+  src.BackPlaneFill()->SetStyle(cbsSolid);
+  src.SetMultiRowIndent(1);
+  src.SetFullStacked(true);
+  TVRXChartCTColumn3D dst(nullptr);
+  dst.NoChanged();
+  dst.Assign(&src);
+  EXPECT_TRUE(dst.IsChanged());  // the transparency goes through its setter
+  EXPECT_EQ(dst.ColumnsLabels()->Indent(), 6);
+  EXPECT_FALSE(dst.ShowColumnsLabels());
+  EXPECT_EQ(dst.ColumnsTransparency(), 77);
+  EXPECT_FALSE(dst.ColumnAutoSize());
+  EXPECT_EQ(dst.ColumnAutoSizeValue(), 3);
+  EXPECT_EQ(dst.ColumnCustomSize(), 12);
+  EXPECT_EQ(dst.LabelsYDeviation(), 5);
+  EXPECT_EQ(dst.LabelsXDeviation(), -2);
+  EXPECT_EQ(dst.LabelsMargin(), 9);
+  EXPECT_EQ(dst.ChartDepth(), 33);
+  EXPECT_FALSE(dst.ShadedBoxes());
+  EXPECT_TRUE(dst.NoEdge());
+  for (TVRXChartLine* l : {dst.LeftPlaneLine(), dst.BackPlaneLine(), dst.BottomPlaneLine(), dst.BottomZMajorGrid(),
+                           dst.BottomZMinorGrid(), dst.LeftZGrid()})
+    EXPECT_EQ(l->Color(), clRed);
+  EXPECT_EQ(dst.LeftPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(dst.BottomPlaneFill()->Style(), cbsSolid);
+  // Not copied.
+  EXPECT_EQ(dst.BackPlaneFill()->Style(), cbsNone);
+  EXPECT_EQ(dst.MultiRowIndent(), 5);
+  EXPECT_FALSE(dst.Stacked());
+  EXPECT_FALSE(dst.FullStacked());
+  TVRXChartCTColumn column(nullptr);
+  EXPECT_THROW(dst.Assign(&column), EConvertError);
+  EXPECT_THROW(column.Assign(&dst), EConvertError);
+}
+
+// ---- Axis labels ----
+
+struct LabelCase {
+  double v;
+  bool enabled, stacked;
+  TVRXScaleBreakAppearance appearance;
+  double shown;
+};
+class Column3DAxisLabels : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(Column3DAxisLabels, WholeNumbersThroughTheBreak) {
+  const LabelCase& c = GetParam();
+  TVRXChartScaleBreak brk(nullptr);
+  brk.SetPositiveHighLimit(Variant(500));
+  brk.SetPositiveLowLimit(Variant(50));
+  brk.SetNegativeHighLimit(Variant(-400));
+  brk.SetNegativeLowLimit(Variant(-40));
+  brk.SetAppearance(c.appearance);
+  brk.SetEnabled(c.enabled);
+  EXPECT_EQ(frame3d::WholeAxisLabel(brk, c.v, c.stacked), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Column3DAxisLabels,
+    ::testing::Values(
+        // A step of 0.5: halves go to the even neighbour.
+        LabelCase{0, false, false, sbaNone, 0}, LabelCase{0.5, false, false, sbaNone, 0},
+        LabelCase{1, false, false, sbaNone, 1}, LabelCase{1.5, false, false, sbaNone, 2},
+        LabelCase{2, false, false, sbaNone, 2}, LabelCase{2.5, false, false, sbaNone, 2},
+        // Beyond the band the label shows the value the column stands for.
+        LabelCase{60, true, false, sbaPositive, 510}, LabelCase{50, true, false, sbaPositive, 50},
+        LabelCase{60, true, true, sbaPositive, 60}, LabelCase{60, true, false, sbaNegative, 60},
+        LabelCase{-60, true, false, sbaBoth, -420}, LabelCase{-60, false, false, sbaBoth, -60}));
+
+// ---- The frame on real pixels ----
+
+// A chart whose 3D frame is drawn on a white 400 x 300 plot bitmap; every pen of the frame has
+// its own colour so that a pixel tells which step drew it.
+struct Framed {
+  AreaScene s;
+  TBitmap plot{400, 300};
+  TVRXChartCTColumn3D type{nullptr};
+  static constexpr TColor kHGrid = 0x0000C0, kLeftZ = 0xC00000, kLeftLine = 0x008000, kMajorZ = 0xC000C0,
+                          kMinorZ = 0x00C0C0, kBottomLine = 0x404040, kBackLine = 0x806000;
+  explicit Framed(const std::vector<std::vector<double>>& rows = {{30, 10}, {20, 40}}) {
+    s.Table(rows);
+    s.Scale(0, 100, 20);
+    TVRXChartArea& a = *s.chart.ChartArea();
+    a.MajorGridLineHorizontal()->SetColor(kHGrid);
+    type.LeftZGrid()->SetColor(kLeftZ);
+    type.LeftPlaneLine()->SetColor(kLeftLine);
+    type.BottomZMajorGrid()->SetColor(kMajorZ);
+    type.BottomZMinorGrid()->SetColor(kMinorZ);
+    type.BottomPlaneLine()->SetColor(kBottomLine);
+    type.BackPlaneLine()->SetColor(kBackLine);
+    type.SetShowColumnsLabels(false);
+    type.SetColumnsTransparency(255);
+  }
+  void Draw() {
+    s.Clear(plot);
+    type.Draw(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
+  }
+  TVRXChartFrame3D Frame() {
+    static TBitmap scratch(400, 300);
+    return TVRXChartFrame3D(scratch, *s.chart.ChartArea(), *s.chart.Data(), type.ChartDepth());
+  }
+  TColor At(int x, int y) { return plot.Canvas()->Pixel(x, y); }
+};
+
+TEST(Column3DFrameTest, BackPlaneLinesReachTheTopValueTicksAndLabelsStopBelowIt) {
+  Framed f({{0, 0}, {0, 0}});  // no columns in the way
+  f.Draw();
+  test::SavePng(f.plot, "column3d_frame.png");
+  const TVRXChartFrame3D fr = f.Frame();
+  const int d = fr.Depth();
+  ASSERT_EQ(fr.StepCount(), 5);
+  for (int k = 0; k <= 5; ++k) {
+    const int v = 20 * k;
+    const int y = fr.Y1() - fr.Pos(v);
+    // The back plane's line at every step, 0 .. 100; at 0 and 100 the floor's and the back
+    // plane's outlines are drawn over it.
+    const TColor backLine = f.At(fr.X0() + fr.W() / 4 + d, y - d);
+    EXPECT_EQ(backLine, k == 0 ? Framed::kBottomLine : k == 5 ? Framed::kBackLine : Framed::kHGrid) << v;
+    // The left plane's depth line and the Y tick at 0 .. 80 only (at 0 the floor's outline
+    // covers the depth line; at 100 lies the plane's own top edge).
+    const TColor depthLine = f.At(fr.X0() + d / 2, y - d / 2);
+    const TColor tick = f.At(fr.X0() - 2, y);
+    if (k == 0) {
+      EXPECT_EQ(depthLine, Framed::kBottomLine);
+      EXPECT_EQ(tick, Framed::kLeftLine) << v;
+    } else if (k < 5) {
+      EXPECT_EQ(depthLine, Framed::kLeftZ) << v;
+      EXPECT_EQ(tick, Framed::kLeftLine) << v;
+    } else {
+      EXPECT_EQ(depthLine, Framed::kLeftLine) << v;
+      EXPECT_NE(tick, Framed::kLeftLine) << v;
+    }
+  }
+  // The back plane's vertical lines on the slot borders, in the floor's major grid pen.
+  EXPECT_EQ(f.At(fr.X0() + fr.W() / 2 + d, (fr.Y0() + fr.Y1()) / 2 - d), Framed::kMajorZ);
+  // The left plane's outline: its front edge and its back edge, but no top edge.
+  EXPECT_EQ(f.At(fr.X0(), (fr.Y0() + fr.Y1()) / 2), Framed::kLeftLine);
+  EXPECT_EQ(f.At(fr.X0() + d, (fr.Y0() + fr.Y1()) / 2 - d), Framed::kLeftLine);
+  // The back plane's outline, its left edge one pixel in.
+  const TRect back = fr.BackRect();
+  EXPECT_EQ(f.At(back.Right, (back.Top + back.Bottom) / 2), Framed::kBackLine);
+  EXPECT_EQ(f.At(back.Left + 1, (back.Top + back.Bottom) / 2), Framed::kBackLine);
+  // The floor lies on the zero line with depth lines on the slot borders and centres.
+  const int z = fr.ZeroY();
+  EXPECT_EQ(z, fr.Y1());
+  EXPECT_EQ(f.At((fr.X0() + fr.X1()) / 2, z), Framed::kBottomLine);
+  const int border = fr.X0() + static_cast<int>(fr.W() / 2);
+  const int centre = fr.X0() + static_cast<int>(fr.W() / 4);
+  EXPECT_EQ(f.At(border + 10, z - 10), Framed::kMajorZ);
+  EXPECT_EQ(f.At(centre + 10, z - 10), Framed::kMinorZ);
+}
+
+class Column3DCategories : public ::testing::TestWithParam<int> {};
+
+TEST_P(Column3DCategories, ASingleCategoryHasNoFloorGridTicksOrLabel) {
+  const int cols = GetParam();
+  // Zero values draw no columns, which would hide the floor's lines.
+  const std::vector<double> row(static_cast<size_t>(cols), 0.0);
+  Framed f({row, row});
+  for (int c = 0; c < cols; ++c) f.s.chart.Data()->SetColumnsNames(c, "Q" + std::to_string(c + 1));
+  f.s.chart.ChartArea()->SetMajorGridVertical(false);
+  f.Draw();
+  test::SavePng(f.plot, "column3d_categories_" + std::to_string(cols) + ".png");
+  const TVRXChartFrame3D fr = f.Frame();
+  const int minor = CountColour(f.plot, Framed::kMinorZ);
+  // The category label row under the floor.
+  int ink = 0;
+  for (int y = fr.XLabelY(); y < f.plot.Height(); ++y)
+    for (int x = fr.X0(); x < fr.X1(); ++x)
+      if (f.At(x, y) == clBlack) ++ink;
+  if (cols == 1) {
+    EXPECT_EQ(minor, 0);
+    EXPECT_EQ(ink, 0);
+  } else {
+    EXPECT_GT(minor, 0);
+    EXPECT_GT(ink, 0);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Counts, Column3DCategories, ::testing::Values(1, 2, 3));
+
+TEST(Column3DFrameTest, FloorCoversTheUpperEndsOfNegativeColumnsAndPositiveOnesStandOnIt) {
+  Framed f({{-30, 40}, {0, 0}});
+  f.s.Axis()->SetAutoScale(true);  // the scale runs from the lowest to the highest value
+  f.type.BottomPlaneFill()->SetStyle(cbsSolid);
+  f.type.BottomPlaneFill()->SetSolidColor(clSilver);
+  f.type.SetShadedBoxes(false);
+  f.Draw();
+  test::SavePng(f.plot, "column3d_negative.png");
+  const TVRXChartFrame3D fr = f.Frame();
+  const int z = fr.ZeroY();
+  ASSERT_LT(z, fr.Y1() - 40);  // the floor stands well above the plot's bottom
+  const int m = f.type.MultiRowIndent();
+  const int64_t halves = 4;
+  for (int cat = 0; cat < 2; ++cat) {
+    const int mid = fr.X0() + FrameSlotPos(2 * cat + 1, fr.W(), halves) + m;
+    if (cat == 0) {
+      // The negative column's front face starts m above the zero line, inside the floor.
+      EXPECT_EQ(f.At(mid, z - m + 2), clSilver);
+      EXPECT_EQ(f.At(mid, z + 10), clRed);
+    } else {
+      EXPECT_EQ(f.At(mid, z - m - 2), clRed);
+      EXPECT_EQ(f.At(mid, z - m - 20), clRed);
+    }
+  }
+}
+
+// ---- Column routines, drawn straight onto the scene's bitmap: plot (40, 50) .. (340, 250),
+// pos(v) = 5 v for 0 .. 40 ----
+
+TEST(Column3DColumnsTest, SideBySideBoxesTakeTheSlotLessTheFreeSpace) {
+  AreaScene s;
+  s.Table({{20, 30}, {10, 0}});
+  s.Scale(0, 40);
+  TVRXChartCTColumn3D type(nullptr);
+  type.SetShowColumnsLabels(false);
+  type.SetShadedBoxes(false);
+  type.SetColumnAutoSizeValue(10);
+  type.SetChartDepth(20);
+  s.Clear(s.bmp);
+  type.DrawColumns(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
+                   AreaScene::kBottom, s.Axis(), false);
+  test::SavePng(s.bmp, "column3d_columns.png");
+  // W = 300, two slots of 150: w = (150 - 20) div 2 = 65; the first column of the first slot
+  // starts at 40 + 75 + 1 - 65 = 51, moved by m = 5: front face x 56 .. 121, rows 5 above
+  // pos(20) = 100 .. 5 above the zero line.
+  const int y = 250 - 50 - 5 + 10;  // inside the front face
+  EXPECT_EQ(s.At(56, y), kOutline);
+  EXPECT_EQ(s.At(57, y), clRed);
+  EXPECT_EQ(s.At(120, y), clRed);
+  EXPECT_EQ(s.At(121, y), kOutline);
+  // The second series' front face follows 65 pixels on.
+  EXPECT_EQ(s.At(122, 250 - 25 - 5 + 5), clBlue);
+  // The box's depth is D - 2m = 10: its top face reaches 10 up and right.
+  EXPECT_EQ(s.At(60 + 8, 250 - 100 - 5 - 4), clRed);
+  EXPECT_EQ(s.At(60 + 8, 250 - 100 - 5 - 12), clWhite);
+  // The zero value of the second category draws nothing.
+  EXPECT_EQ(s.At(40 + 225 + 40, 240), clWhite);
+}
+
+TEST(Column3DColumnsTest, ScaleBreakCutsABandIntoTheColumnAndTheLabelShowsTheRealValue) {
+  AreaScene s;
+  s.Table({{90}});
+  s.Scale(0, 40);
+  TVRXChartScaleBreak& brk = *s.Axis()->ScaleBreak();
+  brk.SetPositiveLowLimit(Variant(20));
+  brk.SetPositiveHighLimit(Variant(80));
+  brk.SetAppearance(sbaPositive);
+  brk.SetStyle3D(sbt3DFill);
+  brk.SetColor(clLime);
+  brk.SetEnabled(true);
+  TVRXChartCTColumn3D type(nullptr);
+  type.SetShadedBoxes(false);
+  type.SetChartDepth(20);
+  s.Clear(s.bmp);
+  type.DrawColumns(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
+                   AreaScene::kBottom, s.Axis(), false);
+  test::SavePng(s.bmp, "column3d_break.png");
+  // 90 is drawn at 90 + 20 - 80 = 30; the band runs from 21 to 22 (r = Round(20 / 20) = 1).
+  const int mid = 190 + 5;
+  EXPECT_EQ(s.At(mid, 250 - 107 - 5), clLime);
+  EXPECT_EQ(s.At(mid, 250 - 5 * 10 - 5), clRed);
+  EXPECT_EQ(s.At(mid, 250 - 5 * 26 - 5), clRed);
+  EXPECT_EQ(s.At(mid, 250 - 5 * 30 - 5 + 2), clRed);
+  // The label stands on the column's top and reads 90: same pixels as drawing "90" there.
+  TBitmap expected(400, 300);
+  s.Clear(expected);
+  type.SetShowColumnsLabels(false);
+  type.DrawColumns(*expected.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
+                   AreaScene::kBottom, s.Axis(), false);
+  const int w = 300 - 60;  // one slot, 30 free on each side
+  const int x = 40 + 150 + 0 - w / 2;
+  type.ColumnsLabels()->Draw(*expected.Canvas(), "90", static_cast<int>(x + 5 + w / 2.0),
+                             250 - 150 - 4 - 5, claLeftBottom, clcHorizontal);
+  EXPECT_EQ(test::DifferingPixels(s.bmp, expected), 0);
+}
+
+TEST(Column3DColumnsTest, MultiRowColumnsAreFortyPixelsWideWhateverTheSlot) {
+  for (int cols : {1, 2, 5}) {
+    AreaScene s;
+    s.Table({std::vector<double>(static_cast<size_t>(cols), 20.0)});
+    s.Scale(0, 40);
+    TVRXChartCTColumn3D type(nullptr);
+    type.SetMultiRow(true);
+    type.SetShowColumnsLabels(false);
+    s.Clear(s.bmp);
+    type.DrawMultiRowColumns(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
+                             AreaScene::kBottom, s.Axis(), false);
+    // One series: o = D - m - b = 5, the front face 41 pixels with its outline, 39 inside.
+    const int y = 250 - 50 - 5;
+    int inside = 0;
+    for (int x = 0; x < 400; ++x)
+      if (s.At(x, y) == clRed) ++inside;
+    EXPECT_EQ(inside, 39 * cols) << cols;
+  }
+}
+
+struct RowCase {
+  int depth, series, indent;
+  int indentAfter;
+  bool drawsColumns;
+};
+class Column3DMultiRowIndent : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(Column3DMultiRowIndent, IndentShrinksToTheRowsRoom) {
+  const RowCase& c = GetParam();
+  AreaScene s;
+  std::vector<std::vector<double>> rows(static_cast<size_t>(c.series), std::vector<double>{20.0, 30.0});
+  s.Table(rows);
+  s.Scale(0, 40);
+  TVRXChartCTColumn3D type(nullptr);
+  type.SetMultiRow(true);
+  type.SetChartDepth(c.depth);
+  type.SetMultiRowIndent(c.indent);
+  type.NoChanged();
+  s.Clear(s.bmp);
+  type.DrawMultiRowColumns(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
+                           AreaScene::kBottom, s.Axis(), false);
+  EXPECT_EQ(type.MultiRowIndent(), c.indentAfter);
+  EXPECT_FALSE(type.IsChanged());  // silently
+  int coloured = 0;
+  for (size_t r = 0; r < rows.size(); ++r) coloured += CountColour(s.bmp, test::kFills[r % test::kFills.size()]);
+  EXPECT_EQ(coloured > 0, c.drawsColumns);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, Column3DMultiRowIndent,
+                         ::testing::Values(RowCase{100, 4, 20, 12, true},  // (25 - 1) div 2
+                                           RowCase{100, 4, 3, 3, true},
+                                           RowCase{100, 60, 5, 0, true},   // one pixel per row
+                                           RowCase{10, 20, 5, 0, false},   // D div R = 0
+                                           RowCase{100, 3, -40, -40, true}));  // a negative inset stays
+
+// ---- Stacked columns ----
+
+struct StackScene {
+  AreaScene s;
+  TVRXChartCTColumn3D type{nullptr};
+  StackScene(const std::vector<std::vector<double>>& rows, double max) {
+    s.Table(rows);
+    s.Scale(0, max);
+    type.SetStacked(true);
+    type.SetShowColumnsLabels(false);
+    type.SetColumnAutoSizeValue(10);
+  }
+  void Draw(TBitmap& b) {
+    s.Clear(b);
+    type.DrawColumnsStacked(*b.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
+                            AreaScene::kBottom, s.Axis(), false);
+  }
+};
+
+TEST(Column3DStackedTest, FullStackedSegmentsScaleToTheAxisMaximumAndLabelsSitAtTheirMiddles) {
+  // 30 and 10 with a maximum of 80: segments of 60 and 20; pos(v) = 2.5 v.
+  StackScene st({{30}, {10}}, 80);
+  st.type.SetFullStacked(true);
+  st.type.SetChartDepth(0);
+  st.Draw(st.s.bmp);
+  TCanvas& c = *st.s.bmp.Canvas();
+  const int mid = 190;
+  EXPECT_EQ(c.Pixel(mid, 250 - 75), clRed);    // 30 of 60
+  EXPECT_EQ(c.Pixel(mid, 250 - 175), clBlue);  // 70 of 60 .. 80
+  EXPECT_EQ(c.Pixel(mid, 250 - 210), clWhite);  // above 80
+  EXPECT_EQ(c.Pixel(mid, 250 - 150), kOutline);  // the segments' shared edge at 60
+  // Labels: the unscaled values at the middles 30 and 70, moved by LabelsMargin - LabelsYDeviation
+  // in value units (4 - 1 = 3).
+  st.type.SetShowColumnsLabels(true);
+  st.type.SetLabelsYDeviation(1);
+  TBitmap labelled(400, 300);
+  st.Draw(labelled);
+  TBitmap expected(400, 300);
+  st.type.SetShowColumnsLabels(false);
+  st.Draw(expected);
+  const int w = 300 - 20;
+  const int xl = 40 + 150 - w / 2;
+  const TVRXChartYAxis& axis = *st.s.Axis();
+  st.type.ColumnsLabels()->Draw(*expected.Canvas(), "30", w / 2 + xl, 250 - axis.CalcPosFromBottom(200, 33),
+                                claLeftTop, clcHorzVert);
+  st.type.ColumnsLabels()->Draw(*expected.Canvas(), "10", w / 2 + xl, 250 - axis.CalcPosFromBottom(200, 73),
+                                claLeftTop, clcHorzVert);
+  EXPECT_EQ(test::DifferingPixels(labelled, expected), 0);
+}
+
+struct EdgeCase {
+  bool noEdge, shaded;
+  TColor front, back, corner;
+};
+class Column3DStackedEdges : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(Column3DStackedEdges, LayersAreOutlinedByTheirPlaceInThePile) {
+  const EdgeCase& c = GetParam();
+  StackScene st({{20}}, 40);
+  st.type.SetChartDepth(4);
+  st.type.SetNoEdge(c.noEdge);
+  st.type.SetShadedBoxes(c.shaded);
+  st.Draw(st.s.bmp);
+  const int w = 300 - 20;
+  const int xl = 40 + 150 - w / 2;
+  const int yMid = 250 - 50;
+  EXPECT_EQ(st.s.At(xl, yMid), c.front);                // the front layer's left edge
+  EXPECT_EQ(st.s.At(xl + w + 3, yMid - 4), c.back);     // the back layer's right edge
+  EXPECT_EQ(st.s.At(xl + w + 2, 250 - 2), c.corner);    // an inner layer's lower right corner
+  EXPECT_EQ(st.s.At(xl + 10, yMid), clRed);             // the front face
+}
+const TColor kShade = ShadowColor(clRed, 100);
+INSTANTIATE_TEST_SUITE_P(Cases, Column3DStackedEdges,
+                         ::testing::Values(EdgeCase{false, true, kOutline, kOutline, kOutline},
+                                           EdgeCase{true, true, clRed, kShade, clWhite},
+                                           EdgeCase{true, false, clRed, kShade, clWhite},
+                                           EdgeCase{false, false, kOutline, kOutline, kOutline}));
+
+TEST(Column3DStackedTest, AFullStackedCategoryOfZerosDrawsNothing) {
+  StackScene st({{0, 20}, {0, 10}}, 40);
+  st.type.SetFullStacked(true);
+  st.Draw(st.s.bmp);
+  // The first slot stays empty, the second holds its pile.
+  for (int x = 40; x < 190; x += 3)
+    for (int y = 50; y < 250; y += 3) ASSERT_EQ(st.s.At(x, y), clWhite) << x << "," << y;
+  EXPECT_GT(CountColour(st.s.bmp, clRed), 0);
+}
+
+// ---- Bad input: no undefined behaviour, no endless loop ----
+
+struct ExtremeCase {
+  const char* name;
+  int depth, customSize, autoSizeValue;
+  double value;
+  bool multiRow, stacked;
+};
+void PrintTo(const ExtremeCase& c, std::ostream* os) { *os << c.name; }
+class Column3DExtremes : public ::testing::TestWithParam<ExtremeCase> {};
+
+TEST_P(Column3DExtremes, DrawsWithoutFailing) {
+  const ExtremeCase& c = GetParam();
+  AreaScene s;
+  s.Table({{c.value, 10, -c.value}, {5, c.value, 3}});
+  s.Scale(-40, 40);
+  TVRXChartCTColumn3D type(nullptr);
+  type.SetChartDepth(c.depth);
+  type.SetColumnAutoSize(c.customSize == 0);
+  type.SetColumnCustomSize(c.customSize);
+  type.SetColumnAutoSizeValue(c.autoSizeValue);
+  if (c.multiRow) type.SetMultiRow(true);
+  if (c.stacked) type.SetFullStacked(true);
+  TBitmap plot(200, 150);
+  type.Draw(&plot, Rect(0, 0, 200, 150), s.chart.Data(), s.chart.ChartArea());
+  SUCCEED();
+}
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Column3DExtremes,
+    ::testing::Values(ExtremeCase{"HugeDepth", kMax, 0, 30, 20, false, false},
+                      ExtremeCase{"HugeDepthStacked", kMax, 0, 30, 20, false, true},
+                      ExtremeCase{"HugeDepthMultiRow", kMax, 0, 30, 20, true, false},
+                      ExtremeCase{"NegativeDepth", kMin, 0, 30, 20, false, false},
+                      ExtremeCase{"NegativeDepthStacked", kMin, 0, 30, 20, false, true},
+                      ExtremeCase{"HugeValues", 100, 0, 30, 1e300, false, false},
+                      ExtremeCase{"InfiniteStacked", 100, 0, 30, kInf, false, true},
+                      ExtremeCase{"NaN", 100, 0, 30, std::nan(""), false, false},
+                      ExtremeCase{"NaNMultiRow", 100, 0, 30, std::nan(""), true, false},
+                      ExtremeCase{"HugeWidth", 100, kMax, 30, 20, false, false},
+                      ExtremeCase{"HugeNegativeWidthStacked", 100, kMin, 30, 20, false, true},
+                      ExtremeCase{"HugeFreeSpace", 100, 0, kMax, 20, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Whole charts, as a person sees them ----
+
+TEST(Column3DChartTest, ChartPictures) {
+  struct Variant3D {
+    const char* file;
+    std::function<void(TVRXChartCTColumn3D&)> setup;
+    std::vector<std::vector<double>> rows;
+  };
+  const std::vector<Variant3D> variants = {
+      {"column3d_chart.png", [](auto&) {}, {{12, 18, 15, 22}, {8, 6, 9, 7}, {3, 5, 4, 6}}},
+      {"column3d_chart_multirow.png", [](auto& t) { t.SetMultiRow(true); }, {{12, 18, 15, 22}, {8, 6, 9, 7}, {3, 5, 4, 6}}},
+      {"column3d_chart_stacked.png", [](auto& t) { t.SetStacked(true); }, {{12, 18, 15, 22}, {8, 6, 9, 7}, {3, 5, 4, 6}}},
+      {"column3d_chart_negative.png",
+       [](auto& t) {
+         t.BottomPlaneFill()->SetStyle(cbsSolid);
+         t.BottomPlaneFill()->SetSolidColor(0xE0E0E0);
+         t.LeftPlaneFill()->SetStyle(cbsSolid);
+         t.LeftPlaneFill()->SetSolidColor(0xF0F0F0);
+       },
+       {{12, -8, 15, 22}, {-6, 6, 9, -7}}},
+  };
+  for (const Variant3D& v : variants) {
+    TVRXChart chart(nullptr);
+    chart.TitleBox()->SetText("Column 3D");
+    chart.Background()->SetStyle(cbsSolid);
+    chart.Background()->SetSolidColor(clWhite);
+    const int rows = static_cast<int>(v.rows.size());
+    chart.Data()->SetTableSize(4, rows);
+    const char* names[] = {"North", "South", "East"};
+    for (int r = 0; r < rows; ++r) {
+      chart.SeriesObjects()->Items(r)->Fill()->SetStyle(cbsSolid);
+      chart.SeriesObjects()->Items(r)->Fill()->SetSolidColor(test::kFills[static_cast<size_t>(r)]);
+      chart.Data()->SetRowsNames(r, names[r]);
+      for (int c = 0; c < 4; ++c)
+        chart.Data()->SetTableValue(v.rows[static_cast<size_t>(r)][static_cast<size_t>(c)], c, r);
+    }
+    for (int c = 0; c < 4; ++c) chart.Data()->SetColumnsNames(c, "Q" + std::to_string(c + 1));
+    chart.ChartArea()->YAxis()->SetAutoScale(true);
+    TVRXChartCTColumn3D type(nullptr);
+    type.SetChartDepth(40);
+    v.setup(type);
+    chart.SetChartType(&type);
+    TBitmap bmp(480, 360);
+    chart.DrawTo(*bmp.Canvas());
+    test::SavePng(bmp, v.file);
+    EXPECT_EQ(chart.Data()->HighestForStacked(), type.Stacked()) << v.file;
+    EXPECT_GT(CountColour(bmp, clWhite), 0);
+    chart.SetChartType(nullptr);
+  }
+}
+
+// ---- State document ----
+
+TEST(Column3DTest, StateSubtreeRoundTrip) {
+  TVRXChartCTColumn3D type(nullptr);
+  type.SetColumnsTransparency(33);
+  type.SetShowColumnsLabels(false);
+  type.SetLabelsYDeviation(-4);
+  type.SetLabelsXDeviation(6);
+  type.SetLabelsMargin(12);
+  type.SetColumnAutoSize(false);
+  type.SetColumnAutoSizeValue(7);
+  type.SetColumnCustomSize(21);
+  type.SetChartDepth(55);
+  type.SetMultiRowIndent(3);
+  type.SetShadedBoxes(false);
+  type.SetNoEdge(true);
+  type.SetFullStacked(true);
+  type.ColumnsLabels()->SetIndent(7);
+  type.LeftPlaneLine()->SetColor(clRed);
+  type.BottomPlaneLine()->SetWidth(3);
+  type.BottomPlaneFill()->SetStyle(cbsSolid);
+  type.LeftPlaneFill()->SetSolidColor(clBlue);
+  type.BottomZMajorGrid()->SetColor(clLime);
+  type.BottomZMinorGrid()->SetColor(clAqua);
+  type.LeftZGrid()->SetColor(clYellow);
+  type.BackPlaneLine()->SetColor(clRed);
+  type.BackPlaneFill()->SetStyle(cbsSolid);
+  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
+  const IVRXXmlNode root = doc.FindElement("Chart");
+  type.SaveStateToXML(root, "X");
+  ASSERT_EQ(root.ChildCount(), 2);
+  EXPECT_EQ(root.FindElement("ChartType").ReadAttr("value", Variant()).ToInteger(), 7);
+  const IVRXXmlNode e = root.FindElement("Column3DX");
+  ASSERT_FALSE(e.IsNull());
+  EXPECT_EQ(e.ChildCount(), 8 + 15);  // the sub-objects, then fifteen values
+  for (const char* name : {"ChartLabel", "ChartLineLeftPlaneLine", "ChartLineBottomPlaneLine",
+                           "ChartBackgroundBottomPlaneFill", "ChartBackgroundLeftPlaneFill",
+                           "ChartLineBottomZMajorGrid", "ChartLineBottomZMinorGrid", "ChartLineLeftZGrid",
+                           "ColumnNoLine", "FullStacked"})
+    EXPECT_FALSE(e.FindElement(name).IsNull()) << name;
+  EXPECT_TRUE(e.FindElement("NoEdge").IsNull());
+  EXPECT_TRUE(e.FindElement("ChartLineBackPlaneLine").IsNull());
+  EXPECT_TRUE(e.FindElement("ChartBackgroundBackPlaneFill").IsNull());
+
+  TVRXChartCTColumn3D back(nullptr);
+  back.NoChanged();
+  back.LoadStateFromXML(root, "X");
+  EXPECT_FALSE(back.IsChanged());  // no setter ran
+  EXPECT_EQ(back.ColumnsTransparency(), 33);
+  EXPECT_FALSE(back.ShowColumnsLabels());
+  EXPECT_EQ(back.LabelsYDeviation(), -4);
+  EXPECT_EQ(back.LabelsXDeviation(), 6);
+  EXPECT_EQ(back.LabelsMargin(), 12);
+  EXPECT_FALSE(back.ColumnAutoSize());
+  EXPECT_EQ(back.ColumnAutoSizeValue(), 7);
+  EXPECT_EQ(back.ColumnCustomSize(), 21);
+  EXPECT_EQ(back.ChartDepth(), 55);
+  EXPECT_FALSE(back.MultiRow());
+  EXPECT_EQ(back.MultiRowIndent(), 3);
+  EXPECT_FALSE(back.ShadedBoxes());
+  EXPECT_TRUE(back.NoEdge());
+  EXPECT_TRUE(back.Stacked());
+  EXPECT_TRUE(back.FullStacked());
+  EXPECT_EQ(back.ColumnsLabels()->Indent(), 7);
+  EXPECT_EQ(back.LeftPlaneLine()->Color(), clRed);
+  EXPECT_EQ(back.BottomPlaneLine()->Width(), 3);
+  EXPECT_EQ(back.BottomPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(back.LeftPlaneFill()->SolidColor(), clBlue);
+  EXPECT_EQ(back.BottomZMajorGrid()->Color(), clLime);
+  EXPECT_EQ(back.BottomZMinorGrid()->Color(), clAqua);
+  EXPECT_EQ(back.LeftZGrid()->Color(), clYellow);
+  // Not part of the document.
+  EXPECT_EQ(back.BackPlaneLine()->Color(), clBlack);
+  EXPECT_EQ(back.BackPlaneFill()->Style(), cbsNone);
+}
+
+TEST(Column3DTest, LoadStoresStraightIntoTheFieldsWithoutCouplings) {
+  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
+  const IVRXXmlNode root = doc.FindElement("Chart");
+  TVRXChartCTColumn3D type(nullptr);
+  type.LoadStateFromXML(root, "");  // no element: zeros and false
+  EXPECT_EQ(type.ColumnsTransparency(), 0);
+  EXPECT_EQ(type.ChartDepth(), 0);
+  EXPECT_EQ(type.LabelsMargin(), 0);
+  EXPECT_FALSE(type.ShadedBoxes());
+  EXPECT_FALSE(type.ShowColumnsLabels());
+  const IVRXXmlNode e = root.AddElement("Column3D");
+  e.AddElement("MultiRow").WriteBoolAttr("value", true);
+  e.AddElement("Stacked").WriteBoolAttr("value", true);
+  e.AddElement("ColumnsTransparency").WriteAttr("value", Variant(300));
+  type.LoadStateFromXML(root, "");
+  EXPECT_TRUE(type.MultiRow());
+  EXPECT_TRUE(type.Stacked());
+  EXPECT_EQ(type.ColumnsTransparency(), 300 & 0xFF);
+}
+
+TEST(Column3DTest, ChartAreaStateMakesAColumn3DChartAgain) {
+  TVRXChart chart(nullptr);
+  TVRXChartCTColumn3D type(nullptr);
+  type.SetMultiRow(true);
+  type.SetChartDepth(70);
+  chart.SetChartType(&type);
+  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
+  chart.ChartArea()->SaveStateToXML(doc.FindElement("Chart"), "");
+  TVRXChart other(nullptr);
+  other.ChartArea()->LoadStateFromXML(doc.FindElement("Chart"), "");
+  auto* loaded = dynamic_cast<TVRXChartCTColumn3D*>(other.ChartArea()->ChartType());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->MultiRow());
+  EXPECT_EQ(loaded->ChartDepth(), 70);
+  chart.SetChartType(nullptr);
+}
+
+}  // namespace
+}  // namespace vrx
