@@ -170,6 +170,37 @@ void FrameTextOut(TCanvas& canvas, int x, int y, std::string_view text, bool cen
   }
 }
 
+void FrameVerticalLines(TCanvas& canvas, const std::vector<int>& xs, int ya, int yb) {
+  TBitmap* bmp = canvas.Bitmap();
+  const TPen& pen = *canvas.Pen();
+  if (bmp == nullptr || canvas.HasClipRegion() || pen.Style() != psSolid || pen.Width() != 1 ||
+      pen.Mode() != pmCopy) {
+    for (int x : xs) DrawLine(x, ya, x, yb, canvas);
+    return;
+  }
+  const TColor rgb = ColorToRGB(pen.Color());
+  const uint8_t b = static_cast<uint8_t>((rgb >> 16) & 0xFF), g = static_cast<uint8_t>((rgb >> 8) & 0xFF),
+                r = static_cast<uint8_t>(rgb & 0xFF);
+  const int w = bmp->Width(), h = bmp->Height(), bpp = bmp->BytesPerPixel();
+  const int top = std::max(0, std::min(ya, yb)), bottom = std::min(h - 1, std::max(ya, yb));
+  std::vector<int> cols;
+  cols.reserve(xs.size());
+  for (int x : xs)
+    if (x >= 0 && x < w) cols.push_back(x);
+  for (int y = top; y <= bottom; ++y) {
+    uint8_t* row = bmp->ScanLine(y);
+    for (int x : cols) {
+      uint8_t* d = row + static_cast<ptrdiff_t>(x) * bpp;
+      d[0] = b;
+      d[1] = g;
+      d[2] = r;
+      if (bpp == 4) d[3] = 0;
+    }
+  }
+  // DrawLine leaves the pen at its end point.
+  if (!xs.empty()) canvas.MoveTo(xs.back(), yb);
+}
+
 int FrameSlotPos(int64_t k, int size, int64_t n) {
   if (n <= 0) return 0;
   const double v = (1.0 / static_cast<double>(n)) * static_cast<double>(k) * static_cast<double>(size);
@@ -274,23 +305,13 @@ void TVRXChartFrame2D::DrawHorizontalGrid() {
 void TVRXChartFrame2D::DrawVerticalGridOnCategories() {
   area_->MajorGridLineVertical()->SetupCanvasPen(canvas_->Pen());
   if (!area_->MajorGridVertical() || cols_ <= 1) return;
-  Dedup last;
-  for (int k = 0; k < cols_; ++k) {
-    const int x = SaturatingAdd(x0_, FrameSlotPos(k, W(), cols_ - 1));
-    if (last.Seen(x)) continue;
-    DrawLine(x, y1_, x, y0_, *canvas_);
-  }
+  FrameVerticalLines(*canvas_, Positions(cols_ - 1, cols_ - 1, 0, 1), y1_, y0_);
 }
 
 void TVRXChartFrame2D::DrawVerticalGridOnSlots() {
   area_->MajorGridLineVertical()->SetupCanvasPen(canvas_->Pen());
   if (!area_->MajorGridVertical() || cols_ <= 1) return;
-  Dedup last;
-  for (int k = 0; k <= cols_; ++k) {
-    const int x = SaturatingAdd(x0_, FrameSlotPos(k, W(), cols_));
-    if (last.Seen(x)) continue;
-    DrawLine(x, y1_, x, y0_, *canvas_);
-  }
+  FrameVerticalLines(*canvas_, Positions(cols_, cols_, 0, 1), y1_, y0_);
 }
 
 void TVRXChartFrame2D::DrawYTicksAndLabels(const TVRXChartLine& yLine,
@@ -324,6 +345,30 @@ void TVRXChartFrame2D::DrawXAxisLine(const TVRXChartLine& xLine) {
   DrawLine(x0_, zeroY_, x1_, zeroY_, *canvas_);
 }
 
+std::vector<int> TVRXChartFrame2D::Positions(int64_t n, int64_t last, int64_t first, int64_t stride) const {
+  // k = first + i * stride for i = 0 .. last: X0 + Trunc(k * W / n), consecutive repeats
+  // dropped (the same line again paints the same pixels).
+  std::vector<int> xs;
+  xs.reserve(static_cast<size_t>(std::min<int64_t>(last + 1, 1 << 16)));
+  for (int64_t i = 0; i <= last; ++i) {
+    const int x = SaturatingAdd(x0_, FrameSlotPos(first + i * stride, W(), n));
+    if (xs.empty() || xs.back() != x) xs.push_back(x);
+  }
+  return xs;
+}
+
+void TVRXChartFrame2D::DrawXTicks(const std::vector<int>& xs, int size, TVRXChartTickTypes type,
+                                  const TVRXChartLine& line) {
+  // DrawXTick's segments, all vertical: inside (x, y - size) .. (x, y), outside (x, y) ..
+  // (x, y + size), cross (x, y - size) .. (x, y + size).
+  if (type == ttNone || xs.empty()) return;
+  line.SetupCanvasPen(canvas_->Pen());
+  const int y = zeroY_;
+  const int from = type == ttOutside ? y : SaturatingAdd(y, -size);
+  const int to = type == ttInside ? y : SaturatingAdd(y, size);
+  FrameVerticalLines(*canvas_, xs, from, to);
+}
+
 void TVRXChartFrame2D::DrawCategoryLabel(const TVRXChartRowReader& names, int j, int x) {
   std::string text = names.Name(j - 1);
   if (text.empty()) text = IntToStr(j);
@@ -334,12 +379,7 @@ void TVRXChartFrame2D::DrawXTicksAndLabelsOnCategories(const TVRXChartLine& xLin
   canvas_->Brush()->SetStyle(bsClear);
   if (cols_ <= 1) return;
   const TVRXChartAxis& xAxis = *area_->XAxis();
-  Dedup last;
-  for (int k = 0; k < cols_; ++k) {
-    const int x = SaturatingAdd(x0_, FrameSlotPos(k, W(), cols_ - 1));
-    if (last.Seen(x)) continue;
-    DrawXTick(*canvas_, x, zeroY_, xAxis.MajorTickSize(), xAxis.MajorTick(), xLine);
-  }
+  DrawXTicks(Positions(cols_ - 1, cols_ - 1, 0, 1), xAxis.MajorTickSize(), xAxis.MajorTick(), xLine);
   canvas_->SetFont(xAxis.Font());
   const TVRXChartRowReader names(*data_, 0);
   for (int j = 1; j <= cols_; ++j) {
@@ -351,19 +391,9 @@ void TVRXChartFrame2D::DrawXTicksAndLabelsOnSlots(const TVRXChartLine& xLine) {
   canvas_->Brush()->SetStyle(bsClear);
   if (cols_ <= 1) return;
   const TVRXChartAxis& xAxis = *area_->XAxis();
-  Dedup last;
-  for (int k = 0; k <= cols_; ++k) {
-    const int x = SaturatingAdd(x0_, FrameSlotPos(k, W(), cols_));
-    if (last.Seen(x)) continue;
-    DrawXTick(*canvas_, x, zeroY_, xAxis.MajorTickSize(), xAxis.MajorTick(), xLine);
-  }
-  last = Dedup{};
   const int64_t twoC = int64_t{cols_} * 2;
-  for (int64_t k = 1; k <= twoC; k += 2) {
-    const int x = SaturatingAdd(x0_, FrameSlotPos(k, W(), twoC));
-    if (last.Seen(x)) continue;
-    DrawXTick(*canvas_, x, zeroY_, xAxis.MinorTickSize(), xAxis.MinorTick(), xLine);
-  }
+  DrawXTicks(Positions(cols_, cols_, 0, 1), xAxis.MajorTickSize(), xAxis.MajorTick(), xLine);
+  DrawXTicks(Positions(twoC, cols_ - 1, 1, 2), xAxis.MinorTickSize(), xAxis.MinorTick(), xLine);
   canvas_->SetFont(xAxis.Font());
   const TVRXChartRowReader names(*data_, 0);
   for (int j = 1; j <= cols_; ++j) {

@@ -13,7 +13,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "appearance/VRXChartUtils.h"
 #include "framework/core/Variant.h"
 
 namespace vrx {
@@ -84,6 +86,12 @@ class TVRXChartRowReader {
 // unrotated) the glyph mask is put into the bitmap directly: several times faster for the
 // thousands of labels of a large table.
 void FrameTextOut(TCanvas& canvas, int x, int y, std::string_view text, bool centred = false);
+
+// Vertical lines in the canvas's pen at each x of `xs`, each from (x, ya) to (x, yb) with both
+// ends drawn, as DrawLine draws them. With a solid one-pixel copy pen and no clip region the
+// pixels are written straight into the bitmap's rows (a grid over a thousand categories is
+// then a fill of the plot, not a thousand line walks); any other pen goes through DrawLine.
+void FrameVerticalLines(TCanvas& canvas, const std::vector<int>& xs, int ya, int yb);
 
 class TVRXChartFrame2D {
  public:
@@ -161,6 +169,8 @@ class TVRXChartFrame2D {
 
  private:
   void DrawCategoryLabel(const TVRXChartRowReader& names, int j, int x);
+  std::vector<int> Positions(int64_t n, int64_t last, int64_t first, int64_t stride) const;
+  void DrawXTicks(const std::vector<int>& xs, int size, TVRXChartTickTypes type, const TVRXChartLine& line);
 
   TBitmap* plot_;
   TCanvas* canvas_;

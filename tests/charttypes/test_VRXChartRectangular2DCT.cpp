@@ -24,6 +24,8 @@
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Brush.h"
 #include "framework/graphics/Canvas.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Pen.h"
 #include "framework/imaging/PngImage.h"
 #include "framework/xml/XmlNode.h"
 #include "persistence/VRXXMLNodeNames.h"
@@ -166,6 +168,70 @@ TEST(Frame2DTest, TickAllowanceCountsOutsideTicksOnly) {
   EXPECT_EQ(FrameTickAllowance(ttCross, 7, ttOutside, 5), 7);
   EXPECT_EQ(FrameTickAllowance(ttInside, 7, ttInside, 5), 0);
   EXPECT_EQ(FrameTickAllowance(ttNone, 7, ttCross, 3), 3);
+}
+
+// The direct pixel paths give what the canvas routines give.
+TEST(Frame2DTest, VerticalLinesAsDrawLineDrawsThem) {
+  struct Case {
+    const char* name;
+    TPenStyle style;
+    int width;
+    TPixelFormat format;
+    int ya, yb;
+  } cases[] = {
+      {"solid", psSolid, 1, pf24bit, 10, 50},       {"upwards", psSolid, 1, pf24bit, 50, 10},
+      {"32 bit", psSolid, 1, pf32bit, 0, 59},       {"beyond the bitmap", psSolid, 1, pf24bit, -30, 400},
+      {"dashed", psDash, 1, pf24bit, 5, 55},        {"thick", psSolid, 3, pf24bit, 5, 55},
+      {"one pixel", psSolid, 1, pf24bit, 20, 20},
+  };
+  const std::vector<int> xs = {-3, 0, 1, 2, 7, 30, 31, 79, 80, 200};
+  for (const Case& c : cases) {
+    TBitmap fast(80, 60, c.format), slow(80, 60, c.format);
+    FillWhite(fast);
+    FillWhite(slow);
+    for (TBitmap* b : {&fast, &slow}) {
+      b->Canvas()->Pen()->SetColor(0x00123456);
+      b->Canvas()->Pen()->SetStyle(c.style);
+      b->Canvas()->Pen()->SetWidth(c.width);
+    }
+    FrameVerticalLines(*fast.Canvas(), xs, c.ya, c.yb);
+    for (int x : xs) DrawLine(x, c.ya, x, c.yb, *slow.Canvas());
+    EXPECT_EQ(Differences(fast, slow, 0, 0, 80, 60), 0) << c.name;
+    EXPECT_EQ(fast.Canvas()->PenPos(), slow.Canvas()->PenPos()) << c.name;
+  }
+}
+
+TEST(Frame2DTest, TextAsTextOutDrawsIt) {
+  struct Case {
+    const char* name;
+    int x, y;
+    bool centred;
+    TPixelFormat format;
+    bool clearBrush;
+  } cases[] = {
+      {"plain", 10, 10, false, pf24bit, true},       {"centred", 60, 20, true, pf24bit, true},
+      {"32 bit", 10, 30, false, pf32bit, true},      {"cut at the left", -12, 5, false, pf24bit, true},
+      {"cut at the bottom", 40, 52, true, pf24bit, true}, {"solid brush", 20, 20, true, pf24bit, false},
+  };
+  for (const Case& c : cases) {
+    TBitmap fast(120, 60, c.format), slow(120, 60, c.format);
+    FillWhite(fast);
+    FillWhite(slow);
+    for (TBitmap* b : {&fast, &slow}) {
+      b->Canvas()->Font()->SetColor(0x00204080);
+      b->Canvas()->Font()->SetSize(11);
+      b->Canvas()->Brush()->SetColor(clYellow);
+      b->Canvas()->Brush()->SetStyle(c.clearBrush ? bsClear : bsSolid);
+    }
+    const std::string text = "Wq 12,5 gÄ";
+    FrameTextOut(*fast.Canvas(), c.x, c.y, text, c.centred);
+    TCanvas& sc = *slow.Canvas();
+    sc.TextOut(c.centred ? c.x - sc.TextWidth(text) / 2 : c.x, c.y, text);
+    EXPECT_EQ(Differences(fast, slow, 0, 0, 120, 60), 0) << c.name;
+    TBitmap blank(120, 60, c.format);
+    FillWhite(blank);
+    EXPECT_GT(Differences(fast, blank, 0, 0, 120, 60), 20) << c.name;  // the text is there
+  }
 }
 
 TEST(Frame2DTest, LayoutFromIndentsEdgeTicksAndFonts) {
