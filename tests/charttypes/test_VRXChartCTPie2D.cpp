@@ -18,6 +18,7 @@
 #include "control/VRXChartTitleBox.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/SysUtils.h"
+#include "framework/streaming/FormStream.h"
 #include "framework/streaming/Published.h"
 #include "framework/xml/XmlNode.h"
 
@@ -609,6 +610,38 @@ TEST(PieChartTest, ChartWithTitleAndLegend) {
     }
     EXPECT_GT(test::CountColor(bmp, mixed, Rect(0, 0, 800, 600)), 100) << i;
   }
+}
+
+}  // namespace
+}  // namespace vrx
+
+namespace vrx {
+namespace {
+
+TEST(PieChartTest, FormStreamKeepsWhatDiffersFromTheInitialValues) {
+  TVRXChartCTPie2D fresh(nullptr);
+  const std::string plain = WriteComponentToText(fresh);
+  for (const char* name : {"ShowPercent", "LabelAlign", "PieTransparency", "Proportional", "ExplodeAutoScale"})
+    EXPECT_EQ(plain.find(name), std::string::npos) << plain;
+  TVRXChartCTPie2D pie(nullptr);
+  pie.SetShowPercent(true);
+  pie.SetLabelAlign(claLeftSide);
+  pie.SetLabelsMargin(3);
+  pie.SetPieTransparency(40);
+  pie.SetProportional(false);
+  pie.SetExplodeAutoScale(true);
+  pie.PiesLabels()->SetIndent(6);
+  const std::string text = WriteComponentToText(pie);
+  TVRXChartCTPie2D back(nullptr);
+  ReadComponentFromText(text, back);
+  EXPECT_TRUE(back.ShowPercent());
+  EXPECT_EQ(back.LabelAlign(), claLeftSide);
+  EXPECT_EQ(back.LabelsMargin(), 3);
+  EXPECT_EQ(back.PieTransparency(), 40);
+  EXPECT_FALSE(back.Proportional());
+  EXPECT_TRUE(back.ExplodeAutoScale());
+  EXPECT_EQ(back.PiesLabels()->Indent(), 6);
+  EXPECT_EQ(WriteComponentToText(back), text);
 }
 
 }  // namespace
