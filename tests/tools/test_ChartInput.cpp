@@ -68,6 +68,28 @@ TEST(BuildChart, OneSeriesPerColumnWithValuesAndCategoryLabels) {
             chart->SeriesObjects()->Items(1)->Line()->Color());
 }
 
+// Pies draw a slice per series from its first value: each row becomes a series.
+TEST(BuildChart, PieLayoutMakesASeriesPerRowFromTheFirstColumn) {
+  EXPECT_EQ(LayoutFor("pie"), TableLayout::seriesPerRow);
+  EXPECT_EQ(LayoutFor("doughnut"), TableLayout::seriesPerRow);
+  EXPECT_EQ(LayoutFor("column"), TableLayout::seriesPerColumn);
+  ChartDocument doc = BuildChart(ParseCsv("Slice,Share,Other\nAlpha,31,1\nBeta,,2\nGamma,14,3\n", "t.csv"),
+                                 TableLayout::seriesPerRow);
+  TVRXChart* chart = doc.chart;
+  ASSERT_EQ(chart->SeriesObjects()->Count(), 3);
+  const char* names[] = {"Alpha", "Beta", "Gamma"};
+  for (int e = 0; e < 3; ++e) {
+    EXPECT_EQ(chart->SeriesObjects()->Items(e)->Series()->SeriesName(), names[e]);
+    auto* values = dynamic_cast<TVRXChartValues*>(List(chart, e, kXValuesName));
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(values->Count(), 1);
+    EXPECT_EQ(List(chart, e, kXLabelsName)->GetValues(0).ToString(), "Share");
+  }
+  EXPECT_DOUBLE_EQ(List(chart, 0, kXValuesName)->GetValues(0).ToDouble(), 31);
+  EXPECT_TRUE(dynamic_cast<TVRXChartValues*>(List(chart, 1, kXValuesName))->Values()[0].IsEmpty());
+  EXPECT_DOUBLE_EQ(List(chart, 2, kXValuesName)->GetValues(0).ToDouble(), 14);
+}
+
 TEST(BuildChart, HeaderOnlyGivesSeriesWithoutValues) {
   ChartDocument doc = BuildChart(ParseCsv("M,A,B\n", "t.csv"));
   ASSERT_EQ(doc.chart->SeriesObjects()->Count(), 2);

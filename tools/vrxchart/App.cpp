@@ -49,7 +49,9 @@ struct StateArgs {
 ChartDocument PrepareChart(const std::string& input, const std::string& stateFile,
                            const std::string& typeName, const std::optional<std::string>& title,
                            const std::vector<std::string>& settings, bool needChartType) {
-  ChartDocument doc = LoadChartInput(input);
+  // The layout follows the type named on the command line (a state document's is known only
+  // once the chart exists).
+  ChartDocument doc = LoadChartInput(input, LayoutFor(typeName.empty() ? kDefaultChartType : typeName));
   if (!stateFile.empty()) ApplyState(doc, stateFile);
   if (!typeName.empty()) {
     SetChartType(doc, typeName);

@@ -129,7 +129,7 @@ std::unique_ptr<TBitmap> DrawPart(ChartDocument& doc, ChartPart part, PictureSiz
 
 }  // namespace
 
-ChartDocument BuildChart(const ChartTable& table) {
+ChartDocument BuildChart(const ChartTable& table, TableLayout layout) {
   ChartDocument doc;
   doc.root = std::make_unique<TComponent>(nullptr);
   // Named, so that the chart's references to its series can be written as form text.
@@ -143,29 +143,48 @@ ChartDocument BuildChart(const ChartTable& table) {
   chart->Background()->SetStyle(cbsSolid);
   chart->Background()->SetSolidColor(clWhite);
 
-  const int rows = table.RowCount();
   chart->SetIsLoadingData(true);
-  for (int s = 0; s < table.SeriesCount(); ++s) {
-    // The lists are filled before the series joins the chart: no repaint per value.
+  // A series: its name, and its values and labels in order (the lists are filled before the
+  // series joins the chart: no repaint per value).
+  const auto addSeries = [&](int index, const std::string& name, int count, const auto& valueAt,
+                             const auto& labelAt) {
     auto* series = new TVRXChartSeries(doc.root.get());
-    series->SetName("Series" + std::to_string(s + 1));
-    series->SetSeriesName(table.SeriesNames()[static_cast<size_t>(s)]);
+    series->SetName("Series" + std::to_string(index + 1));
+    series->SetSeriesName(name);
     TVRXChartValuesColl* lists = series->ChartValuesCollection();
     TVRXChartValuesBase* values = lists->ValuesByName(kXValuesName);
     TVRXChartValuesBase* labels = lists->ValuesByName(kXLabelsName);
-    // Last row first: the first write sizes each list once.
-    for (int r = rows - 1; r >= 0; --r) {
-      // An empty cell is an empty value.
-      values->SetValues(r, table.HasValue(r, s) ? Variant(table.Value(r, s)) : Variant());
-      labels->SetValues(r, Variant(table.Categories()[static_cast<size_t>(r)]));
+    // Last first: the first write sizes each list once.
+    for (int i = count - 1; i >= 0; --i) {
+      values->SetValues(i, valueAt(i));
+      labels->SetValues(i, Variant(labelAt(i)));
     }
     TVRXChartSeriesCollectionItem* entry = chart->SeriesObjects()->Add();
     entry->SetSeries(series);
-    const TColor colour = kPalette[static_cast<size_t>(s) % kPalette.size()];
+    const TColor colour = kPalette[static_cast<size_t>(index) % kPalette.size()];
     entry->Line()->SetColor(colour);
     entry->Marker()->SetColor(colour);
     entry->Fill()->SetStyle(cbsSolid);
     entry->Fill()->SetSolidColor(colour);
+  };
+  // An empty cell is an empty value.
+  const auto cell = [&table](int row, int column) {
+    return table.HasValue(row, column) ? Variant(table.Value(row, column)) : Variant();
+  };
+  const int rows = table.RowCount();
+  if (layout == TableLayout::seriesPerRow) {
+    const std::string& column = table.SeriesNames().front();
+    for (int r = 0; r < rows; ++r) {
+      addSeries(
+          r, table.Categories()[static_cast<size_t>(r)], 1, [&](int) { return cell(r, 0); },
+          [&](int) -> const std::string& { return column; });
+    }
+  } else {
+    for (int s = 0; s < table.SeriesCount(); ++s) {
+      addSeries(
+          s, table.SeriesNames()[static_cast<size_t>(s)], rows, [&](int r) { return cell(r, s); },
+          [&](int r) -> const std::string& { return table.Categories()[static_cast<size_t>(r)]; });
+    }
   }
   chart->SetIsLoadingData(false);
   // The Y axis's own range is fixed (0 to 100); a chart of arbitrary data scales to it.
@@ -186,10 +205,10 @@ ChartDocument LoadFormChart(const std::string& text, const std::string& fileName
   return doc;
 }
 
-ChartDocument LoadChartInput(const std::string& fileName) {
+ChartDocument LoadChartInput(const std::string& fileName, TableLayout layout) {
   std::string bytes = ReadWholeFile(fileName);
   if (!HasCsvExtension(fileName) && LooksLikeFormText(bytes)) return LoadFormChart(bytes, fileName);
-  return BuildChart(ParseCsv(bytes, fileName));
+  return BuildChart(ParseCsv(bytes, fileName), layout);
 }
 
 void ApplyState(ChartDocument& doc, const std::string& fileName) {
@@ -254,6 +273,11 @@ std::string DescribeProperties(ChartDocument& doc) {
   list(*doc.chart, "");
   if (TVRXChartCTAbstract* type = doc.chart->ChartType()) list(*type, std::string(kChartTypePrefix));
   return out;
+}
+
+TableLayout LayoutFor(const std::string& typeName) {
+  return typeName == "pie" || typeName == "doughnut" ? TableLayout::seriesPerRow
+                                                     : TableLayout::seriesPerColumn;
 }
 
 bool HasChartType(const ChartDocument& doc) { return doc.chart->ChartType() != nullptr; }

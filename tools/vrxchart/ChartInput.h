@@ -31,14 +31,22 @@ struct ChartDocument {
   std::unique_ptr<TVRXChartCTAbstract> chartType;
 };
 
-// A chart showing the table: one series per column (its "X Values" the column's cells, empty
-// cells empty; its "X Labels" the categories), each named after its column as written (the
-// chart decides how blank names show), coloured from a fixed palette, on a white background.
-ChartDocument BuildChart(const ChartTable& table);
+// How a table becomes series. The pie and the doughnut draw one slice per series from its
+// first value, so for them each row is a series (named by its category, its one value from the
+// first column); every other chart type has a series per column.
+enum class TableLayout { seriesPerColumn, seriesPerRow };
+// The layout the named chart type wants.
+TableLayout LayoutFor(const std::string& typeName);
+
+// A chart showing the table: by default one series per column (its "X Values" the column's
+// cells, empty cells empty; its "X Labels" the categories), each named after its column as
+// written (the chart decides how blank names show), coloured from a fixed palette, on a white
+// background, with an automatic Y scale.
+ChartDocument BuildChart(const ChartTable& table, TableLayout layout = TableLayout::seriesPerColumn);
 // The first chart of a form file; EReadError "<file>: ..." when it holds none or is malformed.
 ChartDocument LoadFormChart(const std::string& text, const std::string& fileName);
 // A CSV file (by its extension, or by content that is not form text) or a form file.
-ChartDocument LoadChartInput(const std::string& fileName);
+ChartDocument LoadChartInput(const std::string& fileName, TableLayout layout = TableLayout::seriesPerColumn);
 
 // Applies an XML state document ("Chart" root) to the chart; errors name the file.
 void ApplyState(ChartDocument& doc, const std::string& fileName);
