@@ -76,6 +76,23 @@ void RunLine(benchmark::State& state, int series, int points, bool w3) {
   state.counters["points"] = static_cast<double>(series) * points;
 }
 
+// The line chart's own share: its Draw on the plot bitmap the chart area would hand it
+// (780 x 514 for 800 x 600 with the default title, legend and margins), without the chart
+// area's preparation (automatic scale, scale-break analysis) or the final copies.
+void RunLineDrawOnly(benchmark::State& state, int series, int points, bool w3) {
+  LineWorkload w(series, points, w3);
+  TBitmap plot(780, 514);
+  for (auto _ : state) {
+    w.line.Draw(&plot, Rect(0, 0, 780, 514), w.chart.Data(), w.chart.ChartArea());
+    benchmark::DoNotOptimize(plot.ScanLine(0));
+  }
+  state.counters["points"] = static_cast<double>(series) * points;
+}
+
+void BM_LineDrawOnlyW2_4x1000(benchmark::State& state) { RunLineDrawOnly(state, 4, 1000, false); }
+void BM_LineDrawOnlyW3_10x10000(benchmark::State& state) { RunLineDrawOnly(state, 10, 10000, true); }
+void BM_LineDrawOnlyW3_10x100000(benchmark::State& state) { RunLineDrawOnly(state, 10, 100000, true); }
+
 void BM_LineW2_4x1000(benchmark::State& state) { RunLine(state, 4, 1000, false); }
 void BM_LineW3_10x10000(benchmark::State& state) { RunLine(state, 10, 10000, true); }
 void BM_LineW3_10x100000(benchmark::State& state) { RunLine(state, 10, 100000, true); }
@@ -85,3 +102,6 @@ void BM_LineW3_10x100000(benchmark::State& state) { RunLine(state, 10, 100000, t
 BENCHMARK(BM_LineW2_4x1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LineW3_10x10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LineW3_10x100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineDrawOnlyW2_4x1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineDrawOnlyW3_10x10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineDrawOnlyW3_10x100000)->Unit(benchmark::kMillisecond);

@@ -157,11 +157,12 @@ void FrameTextOut(TCanvas& canvas, int x, int y, std::string_view text, bool cen
     if (py < 0 || py >= h) continue;
     uint8_t* row = bmp->ScanLine(static_cast<int>(py));
     const uint8_t* cov = tr.Coverage.data() + static_cast<size_t>(j) * tr.Width;
-    for (int i = 0; i < tr.Width; ++i) {
+    // The mask's columns that fall inside the bitmap.
+    const int iFrom = static_cast<int>(std::clamp<int64_t>(-ox, 0, tr.Width));
+    const int iTo = static_cast<int>(std::clamp<int64_t>(w - ox, 0, tr.Width));
+    for (int i = iFrom; i < iTo; ++i) {
       if (cov[i] == 0) continue;
-      const int64_t px = ox + i;
-      if (px < 0 || px >= w) continue;
-      uint8_t* d = row + px * bpp;
+      uint8_t* d = row + (ox + i) * bpp;
       d[0] = b;
       d[1] = g;
       d[2] = r;
@@ -183,18 +184,39 @@ void FrameVerticalLines(TCanvas& canvas, const std::vector<int>& xs, int ya, int
                 r = static_cast<uint8_t>(rgb & 0xFF);
   const int w = bmp->Width(), h = bmp->Height(), bpp = bmp->BytesPerPixel();
   const int top = std::max(0, std::min(ya, yb)), bottom = std::min(h - 1, std::max(ya, yb));
+  // The columns as runs of neighbours: each run is one copy of a row of the pen's colour per
+  // bitmap row.
   std::vector<int> cols;
   cols.reserve(xs.size());
   for (int x : xs)
     if (x >= 0 && x < w) cols.push_back(x);
+  std::sort(cols.begin(), cols.end());
+  cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
+  struct Run {
+    int x, n;
+  };
+  std::vector<Run> runs;
+  int longest = 0;
+  for (int x : cols) {
+    if (!runs.empty() && runs.back().x + runs.back().n == x) {
+      ++runs.back().n;
+    } else {
+      runs.push_back({x, 1});
+    }
+    longest = std::max(longest, runs.back().n);
+  }
+  std::vector<uint8_t> ink(static_cast<size_t>(longest) * bpp);
+  for (int i = 0; i < longest; ++i) {
+    uint8_t* d = ink.data() + static_cast<size_t>(i) * bpp;
+    d[0] = b;
+    d[1] = g;
+    d[2] = r;
+    if (bpp == 4) d[3] = 0;
+  }
   for (int y = top; y <= bottom; ++y) {
     uint8_t* row = bmp->ScanLine(y);
-    for (int x : cols) {
-      uint8_t* d = row + static_cast<ptrdiff_t>(x) * bpp;
-      d[0] = b;
-      d[1] = g;
-      d[2] = r;
-      if (bpp == 4) d[3] = 0;
+    for (const Run& run : runs) {
+      std::memcpy(row + static_cast<ptrdiff_t>(run.x) * bpp, ink.data(), static_cast<size_t>(run.n) * bpp);
     }
   }
   // DrawLine leaves the pen at its end point.
