@@ -121,11 +121,12 @@ void TVRXChartLabel::Draw(TCanvas& canvas, std::string_view text, int x, int y, 
   const TPoint at = PlaceBox(size.cx, size.cy, indent_, x, y, align, centring);
   const int64_t i = indent_;
   if (showBackground_) {
-    background_->DrawRectangle(canvas, *edge_, at.X, at.Y, ClampToInt(at.X + size.cx + 2 * i + 1),
-                               ClampToInt(at.Y + size.cy + 2 * i));
+    // Widened before adding: a box near the int limit must saturate, not overflow.
+    background_->DrawRectangle(canvas, *edge_, at.X, at.Y, ClampToInt(int64_t{at.X} + size.cx + 2 * i + 1),
+                               ClampToInt(int64_t{at.Y} + size.cy + 2 * i));
   }
   canvas.Brush()->SetStyle(bsClear);
-  canvas.TextOut(ClampToInt(at.X + i), ClampToInt(at.Y + i), text);
+  canvas.TextOut(ClampToInt(int64_t{at.X} + i), ClampToInt(int64_t{at.Y} + i), text);
 }
 
 void TVRXChartLabel::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) const {

@@ -145,6 +145,14 @@ INSTANTIATE_TEST_SUITE_P(Table, LabelFrameTest,
                                            FrameCase{claLeftTop, clcHorzVert, {83, 42, 118, 58}},
                                            FrameCase{claRightBottom, clcHorzVert, {66, 34, 101, 50}}));
 
+// A label anchored near the int limit lies far off the canvas: it draws nothing and its
+// box arithmetic saturates (the sanitizers catch an overflow here).
+TEST_F(LabelDraw, FarOffAnchorDrawsNothing) {
+  label.Draw(canvas, "42", INT32_MAX - 3, INT32_MAX - 3, claLeftTop, clcNone);
+  label.Draw(canvas, "42", INT32_MIN + 3, INT32_MIN + 3, claRightBottom, clcHorzVert);
+  EXPECT_TRUE(test::PixelsNot(bmp).empty());
+}
+
 TEST_F(LabelDraw, WithoutBackgroundOnlyTheTextIsDrawn) {
   label.SetShowBackground(false);
   canvas.Brush()->SetColor(clRed);  // a solid brush must not paint the text cell
