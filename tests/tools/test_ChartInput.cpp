@@ -115,6 +115,16 @@ TEST(FormInput, FirstChartOfTheFormAndErrorsNamingTheFile) {
   }
 }
 
+TEST(FormInput, ChartTypeMadeByNameTravelsWithTheForm) {
+  if (!ChartTypeMakerOf(ChartColumnID)) GTEST_SKIP() << "no column chart type in this build";
+  ChartDocument made = BuildChart(ParseCsv("M,A\nJan,3\n", "t.csv"));
+  SetChartType(made, "column");
+  ApplySetting(made, "ChartType.ColumnsStacked=True");
+  ChartDocument read = LoadFormChart(WriteComponentToText(*made.root), "chart.vfm");
+  ASSERT_TRUE(HasChartType(read));
+  EXPECT_EQ(FindProperty(*read.chart->ChartType(), "ColumnsStacked").GetText(), "True");
+}
+
 // The program run in-process, on files in a folder of its own.
 class RunCli : public ::testing::Test {
  protected:

@@ -223,8 +223,18 @@ void ApplyState(ChartDocument& doc, const std::string& fileName) {
 void SetChartType(ChartDocument& doc, const std::string& typeName) {
   std::unique_ptr<TVRXChartCTAbstract> made = MakeNamedChartType(typeName);
   if (!made) throw NotBuiltError("the " + typeName + " chart type is not built yet");
-  doc.chart->SetChartType(made.get());
-  doc.chartType = std::move(made);
+  // Owned and named like the series, so that the chart's reference to it can be written as
+  // form text.
+  TVRXChartCTAbstract* type = made.release();
+  doc.root->InsertComponent(type);
+  for (int i = 1;; ++i) {
+    const std::string name = "ChartType" + std::to_string(i);
+    if (doc.root->FindComponent(name) == nullptr) {
+      type->SetName(name);
+      break;
+    }
+  }
+  doc.chart->SetChartType(type);
 }
 
 namespace {

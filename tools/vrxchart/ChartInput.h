@@ -25,10 +25,8 @@ class NotBuiltError : public std::runtime_error {
 
 // A chart and everything it refers to (series, chart type), owned together.
 struct ChartDocument {
-  std::unique_ptr<TComponent> root;  // owns the chart and its series (a form: all it made)
+  std::unique_ptr<TComponent> root;  // owns the chart, its series and a chart type made by name
   TVRXChart* chart = nullptr;        // inside `root` (or `root` itself)
-  // A chart type made by name; declared last so that it goes first and detaches itself.
-  std::unique_ptr<TVRXChartCTAbstract> chartType;
 };
 
 // How a table becomes series. The pie and the doughnut draw one slice per series from its
