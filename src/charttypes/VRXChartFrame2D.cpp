@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartUtils.h"
@@ -18,6 +19,7 @@
 #include "data/VRXChartSeries.h"
 #include "data/VRXChartSeriesCollection.h"
 #include "data/VRXChartSource.h"
+#include "data/VRXChartValues.h"
 #include "data/VRXChartValuesBase.h"
 #include "data/VRXChartValuesCollection.h"
 #include "framework/core/Math.h"
@@ -114,10 +116,19 @@ TVRXChartRowReader::TVRXChartRowReader(const TVRXChartData& data, int row)
     }
   }
   valid_ = values_ != nullptr && labels_ != nullptr;
+  // The plain value list keeps its cells in a vector: read them in place instead of copying
+  // each through GetValues (which gives the same number: blank cells read 0 either way).
+  if (valid_ && typeid(*values_) == typeid(TVRXChartValues)) {
+    cells_ = &static_cast<const TVRXChartValues*>(values_)->Values();
+  }
 }
 
 double TVRXChartRowReader::Value(int col) const {
   if (!valid_ || col < 0 || col >= values_->GetCount()) return data_->GetTableValue(col, row_);
+  if (cells_ != nullptr) {
+    const Variant& cell = (*cells_)[static_cast<size_t>(col)];
+    return ChartValueTextIsBlank(cell) ? 0.0 : cell.ToDouble();
+  }
   const Variant v = values_->GetValues(col);
   if (ChartValueTextIsBlank(v)) return 0.0;
   return v.ToDouble();
@@ -161,7 +172,12 @@ void FrameTextOut(TCanvas& canvas, int x, int y, std::string_view text, bool cen
     const int iFrom = static_cast<int>(std::clamp<int64_t>(-ox, 0, tr.Width));
     const int iTo = static_cast<int>(std::clamp<int64_t>(w - ox, 0, tr.Width));
     for (int i = iFrom; i < iTo; ++i) {
-      if (cov[i] == 0) continue;
+      if (cov[i] == 0) {
+        // Most of a mask is empty: step over eight empty bytes at a time.
+        uint64_t word;
+        while (i + 8 <= iTo && (std::memcpy(&word, cov + i, 8), word == 0)) i += 8;
+        if (i >= iTo || cov[i] == 0) continue;
+      }
       uint8_t* d = row + (ox + i) * bpp;
       d[0] = b;
       d[1] = g;

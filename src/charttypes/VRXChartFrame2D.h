@@ -78,6 +78,7 @@ class TVRXChartRowReader {
   int cols_;
   const class TVRXChartValuesBase* values_ = nullptr;
   const class TVRXChartValuesBase* labels_ = nullptr;
+  const std::vector<Variant>* cells_ = nullptr;
   bool valid_ = false;
 };
 
