@@ -12,6 +12,7 @@
 
 #include "AtomicFile.h"
 #include "ChartInput.h"
+#include "Gallery.h"
 #include "Options.h"
 #include "control/VRXChart.h"
 #include "control/VRXChartTitleBox.h"
@@ -161,10 +162,10 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
       ChartDocument doc = PrepareChart(propsInput, "", typeName, std::nullopt, {}, false);
       out << DescribeProperties(doc);
     } else if (*demoCmd) {
-      // The gallery needs the renderers: say what it will hold.
-      out << "vrxchart demo: will render the chart gallery into " << demoDir << "/\n"
-          << "  (line, column, bar, area, 3D, pie and doughnut charts as PNG files,\n"
-          << "   one XML state document and one form file); rendering is not built yet.\n";
+      if (RenderGallery(demoDir, out, err) == 0) {
+        err << "vrxchart demo: no chart type is built yet: nothing to draw\n";
+        return 1;
+      }
     } else {
       out << app.help();
     }
