@@ -276,16 +276,28 @@ TEST(DoughnutChartTest, ComponentBehaviour) {
   EXPECT_NE(dynamic_cast<TVRXChartCTDoughnut*>(MakeChartType(ChartDoughnutID).get()), nullptr);
 }
 
-TEST(DoughnutChartTest, Look) {
+TEST(DoughnutChartTest, ThreeRingsWithPercentLabels) {
   PieScene scene(Rows{{1, 2, 5}, {3, 2, 1}, {2, 0, 2}});
   TVRXChartCTDoughnut dnut(nullptr);
   dnut.SetShowPercent(true);
   dnut.SetPieTransparency(255);
   TBitmap bmp = scene.Render(dnut, 500, 400);
-  test::SavePng(bmp, "doughnut_look.png");
+  test::SavePng(bmp, "doughnut_three_rings.png");
   TBitmap zoom(500, 500);
   zoom.Canvas()->CopyRect(Rect(0, 0, 500, 500), *bmp.Canvas(), Rect(300, 100, 400, 200));
-  test::SavePng(zoom, "doughnut_zoom.png");
+  test::SavePng(zoom, "doughnut_three_rings_zoom.png");
+  // Plot 500 x 400 less edge and indents, squared: centre (250, 200), radius 179, rings 44 wide.
+  // Outer ring (1, 3, 2): 0 .. 60, 60 .. 240, 240 .. 360; middle (2, 2, 0): halves; inner
+  // (5, 1, 2): 0 .. 225, 225 .. 270, 270 .. 360. The probes keep off the leader lines at the middles.
+  struct Probe {
+    double angle, distance;
+    int row;
+  };
+  for (const Probe& p : {Probe{15, 160, 0}, Probe{100, 160, 1}, Probe{330, 160, 2}, Probe{60, 115, 0},
+                         Probe{300, 115, 1}, Probe{120, 71, 0}, Probe{235, 71, 1}, Probe{320, 71, 2}})
+    EXPECT_EQ(AtAngle(bmp, 250, 200, p.angle, p.distance), kRowFills[p.row])
+        << p.angle << " at " << p.distance;
+  EXPECT_EQ(AtAngle(bmp, 250, 200, 10, 30), kPlotColor);
 }
 
 }  // namespace

@@ -532,6 +532,11 @@ TEST(PieChartTest, AssigningFailsWithTheAssignmentError) {
   TVRXChartCTDoughnut doughnut(nullptr);
   EXPECT_THROW(pie.Assign(&other), EConvertError);
   EXPECT_THROW(pie.Assign(&doughnut), EConvertError);
+  try {
+    pie.Assign(&doughnut);
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "Cannot assign a TVRXChartCTDoughnut to a TVRXChartCTPie2D.");
+  }
 }
 
 // Each change: through a setter (stored without comparing) or in an owned object.
@@ -621,7 +626,8 @@ namespace {
 TEST(PieChartTest, FormStreamKeepsWhatDiffersFromTheInitialValues) {
   TVRXChartCTPie2D fresh(nullptr);
   const std::string plain = WriteComponentToText(fresh);
-  for (const char* name : {"ShowPercent", "LabelAlign", "PieTransparency", "Proportional", "ExplodeAutoScale"})
+  for (const char* name :
+       {"ShowPercent", "LabelAlign", "PieTransparency", "Proportional", "ExplodeAutoScale"})
     EXPECT_EQ(plain.find(name), std::string::npos) << plain;
   TVRXChartCTPie2D pie(nullptr);
   pie.SetShowPercent(true);
