@@ -77,10 +77,19 @@ void PrepareWorkBitmap(TBitmap& bmp, int width, int height, bool white) {
 
 void DrawTransparencyPass(TBitmap& plot, const TVRXChartArea& area, uint8_t transparency,
                           const TVRXFrameRender& render) {
-  // Kept per thread: a Draw costs two full-plot fills, not two allocations.
-  static thread_local TBitmap white;
-  static thread_local TBitmap black;
+  // Kept per thread: a Draw costs two full-plot fills, not two allocations. A plot beyond a
+  // large screen's size gets bitmaps of its own, so that no huge pair outlives its Draw.
+  static thread_local TBitmap keptWhite;
+  static thread_local TBitmap keptBlack;
   const int w = plot.Width(), h = plot.Height();
+  constexpr int64_t kKeptPixels = int64_t{4096} * 2160;
+  std::optional<TBitmap> ownWhite, ownBlack;
+  if (int64_t{w} * h > kKeptPixels) {
+    ownWhite.emplace();
+    ownBlack.emplace();
+  }
+  TBitmap& white = ownWhite ? *ownWhite : keptWhite;
+  TBitmap& black = ownBlack ? *ownBlack : keptBlack;
   PrepareWorkBitmap(white, w, h, true);
   PrepareWorkBitmap(black, w, h, false);
   {

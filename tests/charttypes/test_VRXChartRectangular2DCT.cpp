@@ -27,6 +27,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Pen.h"
 #include "framework/imaging/PngImage.h"
+#include "framework/streaming/Published.h"
 #include "framework/xml/XmlNode.h"
 #include "persistence/VRXXMLNodeNames.h"
 #include "support/TestSupport.h"
@@ -596,6 +597,23 @@ TEST(Rectangular2DTest, InitialValuesAndChangeTracking) {
     line.NoChanged();
     EXPECT_FALSE(line.IsChanged()) << c.name;
   }
+}
+
+TEST(Rectangular2DTest, PublishedPropertiesHoldTheirInitialValuesAsDefaults) {
+  TVRXChartCTLine line(nullptr);
+  const TClassInfo* info = ClassInfoOf(line);
+  ASSERT_NE(info, nullptr);
+  for (const char* name : {"YLine", "XLine", "LabelsXDeviation", "LabelsYDeviation", "LabelsMargin", "ShowLabels",
+                           "Labels", "ElementsTransparency", "Series"}) {
+    const TPropInfo* prop = info->FindProperty(name);
+    ASSERT_NE(prop, nullptr) << name;
+    if (prop->kind != TPropKind::Object) {
+      EXPECT_TRUE(prop->HoldsDefault(line)) << name;
+    }
+  }
+  line.SetElementsTransparency(151);
+  EXPECT_FALSE(info->FindProperty("ElementsTransparency")->HoldsDefault(line));
+  EXPECT_NE(FindClassInfo("TVRXChartCTLine"), nullptr);
 }
 
 TEST(Rectangular2DTest, AssignCopiesSettingsAndRefusesForeignSources) {
