@@ -245,6 +245,9 @@ TEST_F(RunCli, ErrorsAndExitStatus) {
       {{"render", csv_}, 2, "-o"},
       {{"render", csv_, "-o", Path("no-dir/out.png"), "--part", "legend"}, 1, "cannot create a file in"},
       {{"state", csv_, "-o", csv_}, 2, "is the input file"},
+      {{"render", csv_, "-o", out, "--part", "legend", "--set", "Legend.Show=False"},
+       1,
+       "the chart's legend is hidden"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.args), c.status) << c.args[1];
