@@ -42,7 +42,8 @@ struct TVRXFrame2DStyle {
 // size, calls `render` on each (the ragged scale break seeded once for both, so both draw
 // the same line), then blends what both renderings agree on into `plot` with `transparency`
 // as opacity and the chart area's shadow settings. The work bitmaps are kept per thread and
-// reused, so repeated drawing does not allocate them again.
+// reused, so repeated drawing does not allocate them again; `render` must therefore not run
+// another transparency pass itself (passes one after the other in a Draw are fine).
 using TVRXFrameRender = std::function<void(TCanvas& canvas)>;
 void DrawTransparencyPass(TBitmap& plot, const TVRXChartArea& area, uint8_t transparency,
                           const TVRXFrameRender& render);
