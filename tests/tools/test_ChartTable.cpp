@@ -26,6 +26,9 @@ struct GoodCase {
   std::vector<int> lines;      // source line of each row
 };
 
+// Case names for gtest (its default prints a struct's raw bytes, padding included).
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
+
 class CsvGood : public ::testing::TestWithParam<GoodCase> {};
 
 TEST_P(CsvGood, ReadsTable) {
@@ -96,6 +99,8 @@ struct BadCase {
   std::string text;
   const char* message;  // the whole message
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.message; }
 
 class CsvBad : public ::testing::TestWithParam<BadCase> {};
 

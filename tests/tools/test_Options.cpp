@@ -12,6 +12,8 @@ struct SizeCase {
   int height;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class SizeArg : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(SizeArg, ParsesOrRejects) {
