@@ -163,6 +163,10 @@ TEST_F(RunCli, StateDocumentCarriesTheTitleAndAppliesToAnotherChart) {
   EXPECT_EQ(doc.chart->TitleBox()->Text(), "Sales");
 }
 
+TEST_F(RunCli, ChartOfACsvFileIsTitledAfterIt) {
+  EXPECT_EQ(LoadChartInput(csv_).chart->TitleBox()->Text(), "sales");
+}
+
 TEST_F(RunCli, BadStateDocumentIsBadInputNamingIt) {
   std::ofstream(Path("look.xml")) << "<Chart><unclosed></Chart>";
   EXPECT_EQ(Run({"render", csv_, "-o", Path("legend.png"), "--part", "legend", "--state", Path("look.xml")}),

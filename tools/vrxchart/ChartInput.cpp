@@ -1,6 +1,7 @@
 #include "ChartInput.h"
 
 #include <array>
+#include <filesystem>
 #include <functional>
 
 #include "appearance/VRXChartBackground.h"
@@ -11,6 +12,7 @@
 #include "control/VRXChart.h"
 #include "control/VRXChartArea.h"
 #include "control/VRXChartLegend.h"
+#include "control/VRXChartTitleBox.h"
 #include "data/VRXChartData.h"
 #include "data/VRXChartSeries.h"
 #include "data/VRXChartSeriesCollection.h"
@@ -208,7 +210,10 @@ ChartDocument LoadFormChart(const std::string& text, const std::string& fileName
 ChartDocument LoadChartInput(const std::string& fileName, TableLayout layout) {
   std::string bytes = ReadWholeFile(fileName);
   if (!HasCsvExtension(fileName) && LooksLikeFormText(bytes)) return LoadFormChart(bytes, fileName);
-  return BuildChart(ParseCsv(bytes, fileName), layout);
+  ChartDocument doc = BuildChart(ParseCsv(bytes, fileName), layout);
+  // The library's default title is its own name; a chart of a file is titled after the file.
+  doc.chart->TitleBox()->SetText(std::filesystem::path(fileName).stem().string());
+  return doc;
 }
 
 void ApplyState(ChartDocument& doc, const std::string& fileName) {

@@ -43,7 +43,8 @@ TableLayout LayoutFor(const std::string& typeName);
 ChartDocument BuildChart(const ChartTable& table, TableLayout layout = TableLayout::seriesPerColumn);
 // The first chart of a form file; EReadError "<file>: ..." when it holds none or is malformed.
 ChartDocument LoadFormChart(const std::string& text, const std::string& fileName);
-// A CSV file (by its extension, or by content that is not form text) or a form file.
+// A CSV file (by its extension, or by content that is not form text; the chart is titled
+// after the file's name without folder and extension) or a form file.
 ChartDocument LoadChartInput(const std::string& fileName, TableLayout layout = TableLayout::seriesPerColumn);
 
 // Applies an XML state document ("Chart" root) to the chart; errors name the file.
