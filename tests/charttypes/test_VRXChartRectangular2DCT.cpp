@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -345,6 +346,30 @@ TEST(LineChartTest, RowOutOfRangeGivesPointsAtTheOrigin) {
     ASSERT_EQ(pts.size(), 3u);
     for (const TPoint& p : pts) EXPECT_EQ(p, (TPoint{0, 0}));
   }
+}
+
+TEST(LineChartTest, HugeAndNonFiniteValuesSaturateAndStillDraw) {
+  LineScene s(4, 1, 0);
+  s.Data().SetTableValue(1e300, 0, 0);
+  s.Data().SetTableValue(-1e300, 1, 0);
+  s.Data().SetTableValue(std::numeric_limits<double>::infinity(), 2, 0);
+  s.Data().SetTableValue(std::numeric_limits<double>::quiet_NaN(), 3, 0);
+  s.line.SetShowLabels(true);
+  s.Area().SetShowMarkers(true);
+  const TVRXChartFrame2D f = s.Render(400);
+  const TVRXChartPoints pts =
+      s.line.GenerateBasicElementsPoints(&s.Data(), 0, f.X0(), f.X1(), f.Y0(), f.Y1(), s.Area().YAxis());
+  ASSERT_EQ(pts.size(), 4u);
+  EXPECT_LT(pts[0].Y, f.Y0());  // far above the plot
+  EXPECT_GT(pts[1].Y, f.Y1());  // far below it
+  EXPECT_LT(pts[2].Y, f.Y0());
+  // The line runs off the plot through its first segments, and the frame is still there.
+  EXPECT_EQ(s.At(f.X0(), f.Y0() + 5), kYLine);
+  // Huge spacing: a plot edge near the int range does not overflow either.
+  const TVRXChartPoints far = s.line.GenerateBasicElementsPoints(&s.Data(), 0, std::numeric_limits<int>::min(),
+                                                                 std::numeric_limits<int>::max(), 0, 100,
+                                                                 s.Area().YAxis());
+  EXPECT_EQ(far[3].X, std::numeric_limits<int>::max());
 }
 
 TEST(LineChartTest, EmptyCategoryNameIsLabelledByItsNumber) {
