@@ -86,6 +86,8 @@ std::unique_ptr<TBitmap> DrawPart(ChartDocument& doc, ChartPart part, PictureSiz
   switch (part) {
     case ChartPart::chart: {
       auto bmp = std::make_unique<TBitmap>(size.width, size.height);
+      // Rendered for this size, never the chart area's kept picture of an earlier paint.
+      chart.ChartArea()->SetChanged();
       chart.DrawTo(*bmp->Canvas());
       return bmp;
     }
