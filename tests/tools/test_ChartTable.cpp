@@ -184,6 +184,39 @@ TEST(CsvPlainLines, ReadLikeLibcsv) {
   }
 }
 
+// Generated inputs mixing every feature line by line (fixed seed: the same texts every run).
+TEST(CsvPlainLines, ReadLikeLibcsvOnGeneratedInputs) {
+  uint32_t x = 12345;
+  const auto next = [&x](uint32_t n) {
+    x = x * 1103515245u + 12345u;
+    return (x >> 16) % n;
+  };
+  // Mostly numbers (plain, blank-padded, quoted, empty); the last three are no numbers.
+  const char* const pieces[] = {"1",     "-2.5", " 3 ",     "",         "\"4\"",     "\"5.5\"",
+                                "\t7\t", "8e1",  "\"5,5\"", "\"x\ny\"", "\"a\"\"b\""};
+  const char* const ends[] = {"\n", "\r\n", "\n\n", "\r", "\n \n"};
+  int read = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::string text = "M,A,B\n";
+    const uint32_t lines = 1 + next(6);
+    for (uint32_t l = 0; l < lines; ++l) {
+      text += next(4) == 0 ? "\"Cat\"" : "Cat";
+      const uint32_t fields = next(8) == 0 ? 1 + next(3) : 2;  // now and then a wrong count
+      for (uint32_t f = 0; f < fields; ++f) {
+        text += ',';
+        // Those come up one time in twenty.
+        const uint32_t n = sizeof pieces / sizeof *pieces;
+        text += pieces[next(20) == 0 ? n - 1 - next(3) : next(n - 3)];
+      }
+      text += ends[next(sizeof ends / sizeof *ends)];
+    }
+    const std::string described = Describe(text, ParseCsv);
+    ASSERT_EQ(described, Describe(text, detail::ParseCsvThroughLibcsvOnly)) << text;
+    read += described.rfind("error:", 0) != 0;
+  }
+  EXPECT_GT(read, 100) << "most generated inputs are valid tables";
+}
+
 // Numbers are read in the C form whatever the program's decimal separator is.
 TEST(CsvNumbers, IgnoreTheDecimalSeparator) {
   TFormatSettings& fs = FormatSettings();
