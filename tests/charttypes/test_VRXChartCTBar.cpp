@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -411,6 +412,43 @@ TEST(BarChartTest, StateDocumentRoundTrip) {
   EXPECT_EQ(dst->ColumnAutoSizeValue(), 13);
   EXPECT_EQ(dst->ColumnCustomSize(), 55);
   EXPECT_EQ(dst->ColumnsLabels()->Indent(), 5);
+}
+
+// Values no scale can show and sizes no slot can hold draw what they can, without failing.
+TEST(BarChartTest, ExtremeValuesAndSizes) {
+  const double kInf = std::numeric_limits<double>::infinity();
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    std::vector<std::vector<double>> rows;
+    bool autoSize;
+    int customSize;
+    int autoSizeValue;
+    bool stacked;
+    bool full;
+  };
+  const Case cases[] = {
+      {{{1e300, -1e300}, {kInf, -kInf}, {kNaN, 5}}, true, 30, 10, false, false},
+      {{{1e300, -1e300}, {kInf, -kInf}, {kNaN, 5}}, true, 30, 10, true, true},
+      {{{50, 60}}, false, -1000000, 10, false, false},
+      {{{50, 60}}, false, 2147483647, 10, true, false},
+      {{{50, 60}}, true, 30, 1000000000, false, false},
+      {{{50, 60}}, true, 30, -2147483647, true, false},
+  };
+  for (const Case& c : cases) {
+    BarFixture f;
+    FillTable(f.chart, c.rows);
+    f.bar.SetColumnAutoSize(c.autoSize);
+    f.bar.SetColumnCustomSize(c.customSize);
+    f.bar.SetColumnAutoSizeValue(c.autoSizeValue);
+    f.bar.SetBarsStacked(c.stacked);
+    f.bar.SetFullStacked(c.full);
+    f.bar.SetShowColumnsLabels(true);
+    f.YAxis()->ScaleBreak()->SetEnabled(true);
+    f.YAxis()->ScaleBreak()->SetAppearance(sbaBoth);
+    EXPECT_NO_THROW(f.Draw());
+    TBitmap plot = test::WhiteBitmap(300, 200);
+    EXPECT_NO_THROW(f.bar.Draw(&plot, Rect(0, 0, 300, 200), f.chart.Data(), f.chart.ChartArea()));
+  }
 }
 
 // The whole chart through DrawTo, to look at: bars of three series with a negative value.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -518,6 +519,81 @@ TEST(ColumnChartTest, StateDocumentRoundTrip) {
   EXPECT_TRUE(loose.FullStacked());
   EXPECT_FALSE(loose.ColumnsStacked());
   EXPECT_EQ(loose.ColumnsTransparency(), 0);
+}
+
+// End to end: the chart area lets the automatic scale break of an unstacked column chart move
+// the Y axis's limits. Values 10, 20, 30, 1000 cut the band 30.3 .. 990 out: the maximum becomes
+// 1000 - 990 + 30.3, and the column of 1000 (drawn as 40.3) reaches the top of the plot.
+TEST(ColumnChartTest, ChartAreaMovesTheScaleForTheBreak) {
+  TVRXChart chart(nullptr);
+  TVRXChartCTColumn column(nullptr);
+  chart.SetChartType(&column);
+  FillTable(chart, {{10, 20, 30, 1000}});
+  chart.ChartArea()->SetShowMarkers(false);
+  chart.ChartArea()->YAxis()->ScaleBreak()->SetEnabled(true);
+  chart.ChartArea()->YAxis()->ScaleBreak()->SetStyle2D(sbt2DNone);  // keep the columns clear
+  column.SetShowColumnsLabels(false);
+  column.SetColumnsTransparency(255);
+  TBitmap bmp = test::WhiteBitmap(480, 320);
+  chart.DrawTo(*bmp.Canvas());
+  test::SavePng(bmp, "column_chart_auto_break.png");
+  TVRXChartYAxis* y = chart.ChartArea()->YAxis();
+  EXPECT_EQ(y->ScaleBreak()->Appearance(), sbaPositive);
+  EXPECT_NEAR(y->StoredMaxValue().ToDouble(), 40.3, 1e-9);
+  EXPECT_EQ(y->StoredMajorStep().ToDouble(), 10);
+  // Column heights in proportion to 10, 20, 30 and 40.3.
+  int bottom = -1;
+  for (int yy = 319; yy >= 0 && bottom < 0; --yy)
+    for (const TRun& run : RowRuns(bmp, yy, 0, 479))
+      if (run.colour == kA) bottom = yy;
+  ASSERT_GT(bottom, 0);
+  std::vector<int> heights;
+  for (const TRun& run : RowRuns(bmp, bottom, 0, 479)) {
+    if (run.colour != kA) continue;
+    const int x = (run.first + run.last) / 2;
+    int top = bottom;
+    while (top > 0 && bmp.Canvas()->Pixel(x, top - 1) == kA) --top;
+    heights.push_back(bottom - top);
+  }
+  ASSERT_EQ(heights.size(), 4u);
+  const double unit = (heights[2] - heights[0]) / 20.0;
+  EXPECT_NEAR(heights[1] - heights[0], 10 * unit, 1.0);
+  EXPECT_NEAR(heights[3] - heights[0], 30.3 * unit, 1.0);
+}
+
+// Values no scale can show and sizes no slot can hold draw what they can, without failing.
+TEST(ColumnChartTest, ExtremeValuesAndSizes) {
+  const double kInf = std::numeric_limits<double>::infinity();
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    std::vector<std::vector<double>> rows;
+    bool autoSize;
+    int customSize;
+    int autoSizeValue;
+    bool stacked;
+    bool full;
+  };
+  const Case cases[] = {
+      {{{1e300, -1e300}, {kInf, -kInf}, {kNaN, 5}}, true, 40, 10, false, false},
+      {{{1e300, -1e300}, {kInf, -kInf}, {kNaN, 5}}, true, 40, 10, true, true},
+      {{{50, 60}}, false, -1000000, 10, false, false},
+      {{{50, 60}}, false, 2147483647, 10, true, false},
+      {{{50, 60}}, true, 40, 1000000000, false, false},
+      {{{50, 60}}, true, 40, -2147483647, true, false},
+  };
+  for (const Case& c : cases) {
+    ColumnFixture f;
+    FillTable(f.chart, c.rows);
+    f.column.SetColumnAutoSize(c.autoSize);
+    f.column.SetColumnCustomSize(c.customSize);
+    f.column.SetColumnAutoSizeValue(c.autoSizeValue);
+    f.column.SetColumnsStacked(c.stacked);
+    f.column.SetFullStacked(c.full);
+    f.column.SetShowColumnsLabels(true);
+    EXPECT_NO_THROW(f.Draw());
+    TBitmap plot = test::WhiteBitmap(300, 200);
+    EXPECT_NO_THROW(f.column.Draw(&plot, Rect(0, 0, 300, 200), f.chart.Data(), f.chart.ChartArea()));
+  }
 }
 
 // The whole chart through DrawTo, written out to look at: clustered columns with labels and
