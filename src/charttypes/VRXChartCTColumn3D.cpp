@@ -587,17 +587,18 @@ void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* dat
   struct TPile {
     double f;
     int64_t xL, w;
+    bool none;
   };
   std::vector<TPile> piles(static_cast<size_t>(c));
-  int64_t minXL = INT64_MAX;
-  double lowest = 0;  // the lowest value any pile reaches
   for (int i = 0; i < c; ++i) {
     double f = 1.0;
+    bool none = false;
     if (fullStacked_) {
       double sum = 0;
       for (int j = 0; j < r; ++j) sum += std::fabs(Cell(*data, i, j));
       // All zero or empty: no pile (the factor has no value).
-      f = (sum != 0 && std::isfinite(sum)) ? maximum / sum : 0.0;
+      none = !(sum != 0) || !std::isfinite(sum);
+      f = none ? 0.0 : maximum / sum;
     }
     const int64_t k = 2 * int64_t{i} + 1;
     int64_t pw = columnCustomSize_;
@@ -605,25 +606,53 @@ void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* dat
       pw = int64_t{FrameSlotPos(k + 1, w, halves)} - FrameSlotPos(k - 1, w, halves) -
            2 * int64_t{columnAutoSizeValue_};
     const int64_t xL = int64_t{left} + FrameSlotPos(k, w, halves) - pw / 2;
-    piles[static_cast<size_t>(i)] = {f, xL, pw};
-    minXL = std::min(minXL, std::min(xL, xL + pw));
+    piles[static_cast<size_t>(i)] = {f, xL, pw, none};
+  }
+
+  // Which layers can change a pixel. The rectangle of a segment in layer d is its front
+  // rectangle moved by (d, -d); it paints nothing in the layers where it lies outside the
+  // canvas, and where its inside covers the whole canvas everything drawn before it is
+  // painted over. So the layers above the nearest such cover are skipped, and below it only
+  // the layers in which some rectangle meets the canvas are drawn: however deep the chart,
+  // that is at most a few canvas widths and heights per segment.
+  const TRect clip = canvas.ClipRect();
+  const int64_t cL = clip.Left, cT = clip.Top, cR = clip.Right, cB = clip.Bottom;
+  struct TSpan {
+    int64_t lo, hi;
+  };
+  std::vector<TSpan> spans;
+  int64_t start = depth;  // the nearest layer whose cover hides all layers behind it
+  for (int i = 0; i < c; ++i) {
+    const TPile& pile = piles[static_cast<size_t>(i)];
+    if (pile.none) continue;
+    const int64_t L = pile.xL, R = pile.xL + pile.w;
     for (const bool negative : {true, false}) {
       double base = 0;
       for (int j = 0; j < r; ++j) {
         const double v = Cell(*data, i, j);
         if (negative ? !(v < 0) : !(v > 0)) continue;
-        base += v * f;
-        if (base < lowest) lowest = base;
+        const double end = base + v * pile.f;
+        // Front rectangle (d = 0): rows T0 .. B0 - 1, corner pixels included.
+        const int64_t T0 = int64_t{bottom} - pos(negative ? base : end);
+        const int64_t B0 = int64_t{bottom} - pos(negative ? end : base) + 1;
+        base = end;
+        const int64_t minX = std::min(L, R), maxX = std::max(L, R);
+        const int64_t minY = std::min(T0, B0), maxY = std::max(T0, B0);
+        const int64_t lo = std::max({int64_t{0}, cL - maxX, minY - cB + 1});
+        const int64_t hi = std::min({int64_t{depth}, cR - 1 - minX, maxY - cT});
+        if (lo <= hi) spans.push_back({lo, hi});
+        // The canvas orders a rectangle's edges itself; the inside covers the canvas where
+        // its outline lies wholly outside it.
+        const int64_t coverLo = std::max({int64_t{0}, cR - maxX + 1, minY - cT + 1});
+        const int64_t coverHi = std::min({int64_t{depth}, cL - minX - 1, maxY - cB - 1});
+        if (coverLo <= coverHi) start = std::min(start, coverLo);
       }
     }
   }
-  // Layers that lie wholly right of or above the canvas paint nothing: start at the first
-  // that can show (a huge depth costs no more than the canvas is wide or high).
-  const TRect clip = canvas.ClipRect();
-  int64_t first = depth;
-  first = std::min(first, int64_t{clip.Right} - minXL);
-  first = std::min(first, int64_t{bottom} - pos(lowest) + 1 - clip.Top);
-  if (first < 0) first = 0;
+  // Disjoint layer ranges from the back to the front, each drawn from its back end.
+  for (TSpan& sp : spans) sp.hi = std::min(sp.hi, start);
+  std::erase_if(spans, [](const TSpan& sp) { return sp.lo > sp.hi; });
+  std::sort(spans.begin(), spans.end(), [](const TSpan& a, const TSpan& b) { return a.hi > b.hi; });
 
   TPen& pen = *canvas.Pen();
   TBrush& brush = *canvas.Brush();
@@ -640,12 +669,12 @@ void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* dat
     canvas.Rectangle(rc);
   };
 
-  for (int64_t d = first; d >= 0; --d) {
+  auto drawLayer = [&](int64_t d) {
     const bool front = d == 0;
     const bool inner = d > 0 && d < depth;
     for (int i = 0; i < c; ++i) {
       const TPile& pile = piles[static_cast<size_t>(i)];
-      if (pile.f == 0) continue;
+      if (pile.none) continue;
       const int64_t xl = pile.xL + d, xr = pile.xL + d + pile.w;
       for (const bool negative : {true, false}) {
         double base = 0;
@@ -684,7 +713,16 @@ void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* dat
         }
       }
     }
+  };
+  int64_t next = start;  // the deepest layer not drawn yet
+  bool frontDrawn = false;
+  for (const TSpan& sp : spans) {
+    for (int64_t d = std::min(sp.hi, next); d >= sp.lo; --d) drawLayer(d);
+    next = std::min(next, sp.lo - 1);
+    if (sp.lo == 0) frontDrawn = true;
   }
+  // The front layer carries the labels, whether its rectangles show or not.
+  if (!frontDrawn) drawLayer(0);
 }
 
 // ---- State document ----
