@@ -196,6 +196,100 @@ void FrameTextOut(TCanvas& canvas, int x, int y, std::string_view text, bool cen
   }
 }
 
+namespace {
+
+// Writes many labels in one font. The framework's raster of a string is its characters'
+// glyph masks placed at the running sum of their advances (no kerning or shaping) and joined;
+// with aliased glyphs the label is then the union of the glyphs' pixels, so each ASCII
+// character's raster is made once and placed per label. Anything else (a clip region, a
+// brush, smoothing, rotation, decorations, other characters) goes through FrameTextOut.
+class TLabelWriter {
+ public:
+  explicit TLabelWriter(TCanvas& canvas) : canvas_(canvas) {
+    const TFont& font = *canvas.Font();
+    bmp_ = canvas.Bitmap();
+    fast_ = bmp_ != nullptr && !canvas.HasClipRegion() && canvas.Brush()->Style() == bsClear &&
+            !font.Antialiased() && font.Escapement() == 0 && !font.Style().Contains(fsUnderline) &&
+            !font.Style().Contains(fsStrikeOut);
+    if (!fast_) return;
+    const TColor rgb = ColorToRGB(font.Color());
+    ink_[0] = static_cast<uint8_t>((rgb >> 16) & 0xFF);
+    ink_[1] = static_cast<uint8_t>((rgb >> 8) & 0xFF);
+    ink_[2] = static_cast<uint8_t>(rgb & 0xFF);
+  }
+
+  // The text at (x - TextWidth div 2, y).
+  void Centred(int x, int y, std::string_view text) {
+    if (!fast_ || !Cacheable(text)) {
+      FrameTextOut(canvas_, x, y, text, true);
+      return;
+    }
+    int64_t width = 0;
+    for (unsigned char ch : text) width += Glyph(ch).advance;
+    const int64_t left = int64_t{x} - width / 2;
+    int64_t pen = 0;
+    for (unsigned char ch : text) {
+      const TGlyph& g = Glyph(ch);
+      Put(g.raster, left + pen, y);
+      pen += g.advance;
+    }
+  }
+
+ private:
+  struct TGlyph {
+    bool made = false;
+    int advance = 0;
+    TTextRaster raster;
+  };
+
+  bool Cacheable(std::string_view text) const {
+    // Short ASCII labels; a very long text may be cut by the rasterizer and takes its path.
+    if (text.size() > 256) return false;
+    for (unsigned char ch : text)
+      if (ch < 0x20 || ch >= 0x80) return false;
+    return true;
+  }
+  const TGlyph& Glyph(unsigned char ch) {
+    TGlyph& g = glyphs_[ch];
+    if (!g.made) {
+      const char c = static_cast<char>(ch);
+      g.raster = canvas_.Font()->Rasterize(std::string_view(&c, 1));
+      g.advance = g.raster.Cell[1].X;
+      g.made = true;
+    }
+    return g;
+  }
+  void Put(const TTextRaster& tr, int64_t x, int64_t y) {
+    const int bpp = bmp_->BytesPerPixel();
+    const int64_t ox = x + tr.Left, oy = y + tr.Top;
+    const int64_t w = bmp_->Width(), h = bmp_->Height();
+    for (int j = 0; j < tr.Height; ++j) {
+      const int64_t py = oy + j;
+      if (py < 0 || py >= h) continue;
+      uint8_t* row = bmp_->ScanLine(static_cast<int>(py));
+      const uint8_t* cov = tr.Coverage.data() + static_cast<size_t>(j) * tr.Width;
+      const int iFrom = static_cast<int>(std::clamp<int64_t>(-ox, 0, tr.Width));
+      const int iTo = static_cast<int>(std::clamp<int64_t>(w - ox, 0, tr.Width));
+      for (int i = iFrom; i < iTo; ++i) {
+        if (cov[i] == 0) continue;
+        uint8_t* d = row + (ox + i) * bpp;
+        d[0] = ink_[0];
+        d[1] = ink_[1];
+        d[2] = ink_[2];
+        if (bpp == 4) d[3] = 0;
+      }
+    }
+  }
+
+  TCanvas& canvas_;
+  TBitmap* bmp_ = nullptr;
+  bool fast_ = false;
+  uint8_t ink_[3] = {0, 0, 0};
+  TGlyph glyphs_[128];
+};
+
+}  // namespace
+
 void FrameVerticalLines(TCanvas& canvas, const std::vector<int>& xs, int ya, int yb) {
   TBitmap* bmp = canvas.Bitmap();
   const TPen& pen = *canvas.Pen();
@@ -416,10 +510,15 @@ void TVRXChartFrame2D::DrawXTicks(const std::vector<int>& xs, int size, TVRXChar
   FrameVerticalLines(*canvas_, xs, from, to);
 }
 
-void TVRXChartFrame2D::DrawCategoryLabel(const TVRXChartRowReader& names, int j, int x) {
-  std::string text = names.Name(j - 1);
-  if (text.empty()) text = IntToStr(j);
-  FrameTextOut(*canvas_, x, xLabelY_, text, true);
+void TVRXChartFrame2D::DrawCategoryLabels(int64_t n, int64_t first, int64_t stride) {
+  // Label j = 1 .. C at X0 + Trunc(k * W / n), k = first + (j - 1) * stride.
+  const TVRXChartRowReader names(*data_, 0);
+  TLabelWriter writer(*canvas_);
+  for (int j = 1; j <= cols_; ++j) {
+    std::string text = names.Name(j - 1);
+    if (text.empty()) text = IntToStr(j);
+    writer.Centred(SaturatingAdd(x0_, FrameSlotPos(first + int64_t{j - 1} * stride, W(), n)), xLabelY_, text);
+  }
 }
 
 void TVRXChartFrame2D::DrawXTicksAndLabelsOnCategories(const TVRXChartLine& xLine) {
@@ -428,10 +527,7 @@ void TVRXChartFrame2D::DrawXTicksAndLabelsOnCategories(const TVRXChartLine& xLin
   const TVRXChartAxis& xAxis = *area_->XAxis();
   DrawXTicks(Positions(cols_ - 1, cols_ - 1, 0, 1), xAxis.MajorTickSize(), xAxis.MajorTick(), xLine);
   canvas_->SetFont(xAxis.Font());
-  const TVRXChartRowReader names(*data_, 0);
-  for (int j = 1; j <= cols_; ++j) {
-    DrawCategoryLabel(names, j, SaturatingAdd(x0_, FrameSlotPos(j - 1, W(), cols_ - 1)));
-  }
+  DrawCategoryLabels(cols_ - 1, 0, 1);
 }
 
 void TVRXChartFrame2D::DrawXTicksAndLabelsOnSlots(const TVRXChartLine& xLine) {
@@ -442,10 +538,7 @@ void TVRXChartFrame2D::DrawXTicksAndLabelsOnSlots(const TVRXChartLine& xLine) {
   DrawXTicks(Positions(cols_, cols_, 0, 1), xAxis.MajorTickSize(), xAxis.MajorTick(), xLine);
   DrawXTicks(Positions(twoC, cols_ - 1, 1, 2), xAxis.MinorTickSize(), xAxis.MinorTick(), xLine);
   canvas_->SetFont(xAxis.Font());
-  const TVRXChartRowReader names(*data_, 0);
-  for (int j = 1; j <= cols_; ++j) {
-    DrawCategoryLabel(names, j, SaturatingAdd(x0_, FrameSlotPos(int64_t{j} * 2 - 1, W(), twoC)));
-  }
+  DrawCategoryLabels(twoC, 1, 2);
 }
 
 void TVRXChartFrame2D::DrawStandard(const TVRXChartLine& yLine, const TVRXChartLine& xLine, uint8_t transparency,

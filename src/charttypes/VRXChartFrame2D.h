@@ -170,7 +170,7 @@ class TVRXChartFrame2D {
                     const TVRXFrameRender& render);
 
  private:
-  void DrawCategoryLabel(const TVRXChartRowReader& names, int j, int x);
+  void DrawCategoryLabels(int64_t n, int64_t first, int64_t stride);
   std::vector<int> Positions(int64_t n, int64_t last, int64_t first, int64_t stride) const;
   void DrawXTicks(const std::vector<int>& xs, int size, TVRXChartTickTypes type, const TVRXChartLine& line);
 

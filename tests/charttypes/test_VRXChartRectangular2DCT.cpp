@@ -320,6 +320,38 @@ INSTANTIATE_TEST_SUITE_P(Widths, CategoryGeometryTest,
                                          // dx = Round(150.5) = 150; the ticks truncate k * 301 / 2.
                                          GeometryCase{3, 301, {0, 150, 300}, {0, 150, 301}}));
 
+TEST(LineChartTest, CategoryLabelsLookAsTextOutDrawsThem) {
+  // Labels are placed glyph by glyph; whatever the text, the pixels are TextOut's.
+  struct Case {
+    const char* name;
+    std::vector<std::string> names;
+    int fontSize;
+    bool bold;
+  } cases[] = {
+      {"words", {"Jan 2024", "g_y|", "W.W", "~!@#"}, 8, false},
+      {"non-ASCII and empty", {"Äpfel", "", "naïve", "x"}, 10, false},
+      {"bold and tight", {"100000", "99999", "12345", "0"}, 9, true},
+  };
+  for (const Case& c : cases) {
+    const int n = static_cast<int>(c.names.size());
+    LineScene s(n, 1, 0);
+    for (int i = 0; i < n; ++i) s.Data().SetColumnsNames(i, c.names[static_cast<size_t>(i)]);
+    s.Area().XAxis()->Font()->SetSize(c.fontSize);
+    if (c.bold) s.Area().XAxis()->Font()->SetStyle(TFontStyles{fsBold});
+    const TVRXChartFrame2D f = s.Render(300);
+    std::vector<std::string> shown;
+    std::vector<int> xs;
+    for (int i = 0; i < n; ++i) {
+      shown.push_back(c.names[static_cast<size_t>(i)].empty() ? IntToStr(i + 1) : c.names[static_cast<size_t>(i)]);
+      xs.push_back(f.X0() + FrameSlotPos(i, f.W(), n - 1));
+    }
+    TCanvas& pc = *s.plot.Canvas();
+    pc.SetFont(s.Area().XAxis()->Font());
+    TBitmap expected = TextsAlone(s.plot, s.Area().XAxis()->Font(), CategoryLabels(pc, f, shown, xs));
+    EXPECT_EQ(Differences(s.plot, expected, 0, f.XLabelY(), s.plot.Width(), s.plot.Height()), 0) << c.name;
+  }
+}
+
 TEST(LineChartTest, SingleCategoryIsOnePointWithoutGridTicksOrLabel) {
   LineScene s(1, 2);
   const TVRXChartFrame2D f = s.Render(400);
