@@ -47,7 +47,8 @@ namespace {
 // holds the 4 (major 2 and minor 5 give 6 here, 9 there).
 int TickRoom(const TVRXChartAxis& axis) {
   int t = 0;
-  if (axis.MajorTick() == ttOutside || axis.MajorTick() == ttCross) t = SaturatingAdd(axis.MajorTickSize(), 4);
+  if (axis.MajorTick() == ttOutside || axis.MajorTick() == ttCross)
+    t = SaturatingAdd(axis.MajorTickSize(), 4);
   if ((axis.MinorTick() == ttOutside || axis.MinorTick() == ttCross) && t < axis.MinorTickSize())
     t = SaturatingAdd(axis.MinorTickSize(), 4);
   return t;
@@ -185,7 +186,8 @@ void TVRXChartCTBar::Assign(const TPersistent* source) {
   TVRXChartCTAbstract::Assign(source);
 }
 
-void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) {
+void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
+                          TVRXChartPersistent* owner) {
   TVRXChartCTAbstract::Draw(bitmap, rect, data, owner);
   auto* area = dynamic_cast<TVRXChartArea*>(owner);
   if (bitmap == nullptr || data == nullptr || area == nullptr) return;
@@ -401,10 +403,10 @@ void TVRXChartCTBar::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int t
             fill->DrawRectangle(canvas, *line, x(base), yT, SaturatingAdd(x(end), 1), yB);
         }
         if (showColumnsLabels_)
-          columnsLabels_->Draw(canvas, FloatToStr(v),
-                               SaturatingAdd(SaturatingAdd(x(base + v * f / 2), labelsMargin_), labelsXDeviation_),
-                               SaturatingAdd(SaturatingSub(yB, barH / 2), labelsYDeviation_), claLeftTop,
-                               clcHorzVert);
+          columnsLabels_->Draw(
+              canvas, FloatToStr(v),
+              SaturatingAdd(SaturatingAdd(x(base + v * f / 2), labelsMargin_), labelsXDeviation_),
+              SaturatingAdd(SaturatingSub(yB, barH / 2), labelsYDeviation_), claLeftTop, clcHorzVert);
         base = end;
       }
     }

@@ -289,7 +289,8 @@ void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int le
             if (v > 0)
               fill->DrawRectangle(canvas, *line, xl, endY, xr, zeroY);
             else
-              fill->DrawRectangle(canvas, *line, xl, SaturatingSub(bottom, pos(0)), xr, SaturatingAdd(endY, 1));
+              fill->DrawRectangle(canvas, *line, xl, SaturatingSub(bottom, pos(0)), xr,
+                                  SaturatingAdd(endY, 1));
           }
           if (showMarkers)
             if (TVRXChartMarker* marker = data->GetRowMarker(j)) marker->Draw(canvas, mid, endY);
@@ -360,9 +361,10 @@ void TVRXChartCTColumn::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data,
             fill->DrawRectangle(canvas, *line, xl, y(end), xr, SaturatingAdd(y(base), 1));
         }
         if (showColumnsLabels_)
-          columnsLabels_->Draw(canvas, FloatToStr(v), SaturatingAdd(SaturatingAdd(xl, colW / 2), labelsXDeviation_),
-                               SaturatingAdd(SaturatingSub(y(base + v * f / 2), labelsMargin_), labelsYDeviation_),
-                               claLeftTop, clcHorzVert);
+          columnsLabels_->Draw(
+              canvas, FloatToStr(v), SaturatingAdd(SaturatingAdd(xl, colW / 2), labelsXDeviation_),
+              SaturatingAdd(SaturatingSub(y(base + v * f / 2), labelsMargin_), labelsYDeviation_), claLeftTop,
+              clcHorzVert);
         base = end;
       }
     }

@@ -15,6 +15,7 @@
 #include "control/VRXChartArea.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/SysUtils.h"
+#include "framework/streaming/FormStream.h"
 #include "framework/streaming/Published.h"
 #include "framework/xml/XmlNode.h"
 #include "persistence/VRXXMLNodeNames.h"
@@ -86,10 +87,17 @@ INSTANTIATE_TEST_SUITE_P(
         SideBySideCase{"ShorterBarEnds", {{50, 25}}, false, kLeft + 150, {{kA, 130, 210}}},
         // Two series share a slot: 40 rows each, the first one lowest, the border row to the
         // second (drawn later).
-        SideBySideCase{"FirstSeriesLowest", {{50, 50}, {50, 50}}, false, kLeft + 100,
+        SideBySideCase{"FirstSeriesLowest",
+                       {{50, 50}, {50, 50}},
+                       false,
+                       kLeft + 100,
                        {{kB, 30, 70}, {kA, 71, 110}, {kB, 130, 170}, {kA, 171, 210}}},
         // A zero or an empty cell draws nothing and the next series keeps its place.
-        SideBySideCase{"ZeroKeepsThePlace", {{0, EmptyID}, {50, 50}}, false, kLeft + 100, {{kB, 30, 70}, {kB, 130, 170}}},
+        SideBySideCase{"ZeroKeepsThePlace",
+                       {{0, EmptyID}, {50, 50}},
+                       false,
+                       kLeft + 100,
+                       {{kB, 30, 70}, {kB, 130, 170}}},
         // One category: the group of 180 rows is centred on the plot.
         SideBySideCase{"SingleCategory", {{10}, {20}}, false, kLeft + 20, {{kB, 30, 120}, {kA, 121, 210}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -135,8 +143,8 @@ TEST_P(BarsStacked, SegmentsOfThePile) {
   f.Draw();
   std::vector<TRun> expected;
   for (const auto& [series, span] : c.segments)
-    expected.push_back(
-        TRun{kSeriesColours[series], f.X(std::min(span.first, span.second)), f.X(std::max(span.first, span.second))});
+    expected.push_back(TRun{kSeriesColours[series], f.X(std::min(span.first, span.second)),
+                            f.X(std::max(span.first, span.second))});
   std::sort(expected.begin(), expected.end(), [](const TRun& a, const TRun& b) { return a.first < b.first; });
   for (size_t i = 0; i + 1 < expected.size(); ++i)
     if (expected[i].last >= expected[i + 1].first) expected[i].last = expected[i + 1].first - 1;
@@ -166,7 +174,8 @@ TEST(BarChartTest, FullStackedZeroSumCategoryDrawsNothing) {
   // The lower half (the first category) stays empty; the upper pile is whole.
   for (int y = 120; y < 260; ++y) EXPECT_TRUE(RowRuns(f.canvas, y, 0, 499).empty()) << y;
   // Its rows are 30 .. 109 (yB = 220 - 150 + 40); row 35 passes above its labels.
-  EXPECT_EQ(RowRuns(f.canvas, 35, 0, 499), (std::vector<TRun>{{kA, f.X(0), f.X(60) - 1}, {kB, f.X(60), f.X(80)}}));
+  EXPECT_EQ(RowRuns(f.canvas, 35, 0, 499),
+            (std::vector<TRun>{{kA, f.X(0), f.X(60) - 1}, {kB, f.X(60), f.X(80)}}));
 }
 
 // Labels: right of a bar's end (left-aligned) for positive values, left of it (right-aligned)
@@ -217,11 +226,17 @@ INSTANTIATE_TEST_SUITE_P(
     Places, BarLabels,
     ::testing::Values(
         // Bars of 90 rows: the first from s = 210 up, centre Trunc(210 - 45); the second from 120.
-        LabelCase{"SideBySide", false, {{60}, {-20}},
-                  {{"60", 60, 4 + 3, 165, claLeftTop, clcVertical}, {"-20", -20, -4 - 3, 75, claRightTop, clcVertical}}},
+        LabelCase{"SideBySide",
+                  false,
+                  {{60}, {-20}},
+                  {{"60", 60, 4 + 3, 165, claLeftTop, clcVertical},
+                   {"-20", -20, -4 - 3, 75, claRightTop, clcVertical}}},
         // One pile, yB = 210, w = 180: labels at yB - 90, from the middle of each segment.
-        LabelCase{"Stacked", true, {{30}, {20}},
-                  {{"30", 15, 4 + 3, 120, claLeftTop, clcHorzVert}, {"20", 40, 4 + 3, 120, claLeftTop, clcHorzVert}}}),
+        LabelCase{"Stacked",
+                  true,
+                  {{30}, {20}},
+                  {{"30", 15, 4 + 3, 120, claLeftTop, clcHorzVert},
+                   {"20", 40, 4 + 3, 120, claLeftTop, clcHorzVert}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The scale break: PositiveLowLimit 100, PositiveHighLimit 1000, sbaPositive. 1200 is drawn as
@@ -238,7 +253,8 @@ TEST(BarChartTest, ScaleBreakMovesBarsAndDrawsAVerticalBreak) {
   f.Draw();
   EXPECT_EQ(f.X(100), kLeft + 100);
   EXPECT_EQ(RowRuns(f.canvas, 170, 0, 499),
-            (std::vector<TRun>{{kA, kLeft, kLeft + 99}, {clYellow, kLeft + 100, kLeft + 100}, {kA, kLeft + 101, f.X(300)}}));
+            (std::vector<TRun>{
+                {kA, kLeft, kLeft + 99}, {clYellow, kLeft + 100, kLeft + 100}, {kA, kLeft + 101, f.X(300)}}));
   EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 100, 0, 259), (std::vector<TRun>{{clYellow, kTop, kBottom}}));
   // The label still shows 1200, right of the moved end.
   f.bar.SetShowColumnsLabels(true);
@@ -326,11 +342,12 @@ TEST_P(BarFrame, LayoutAndLabels) {
   EXPECT_EQ(differing, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, BarFrame,
-                         ::testing::Values(FrameCase{"Short", {"A", "B"}, {"A", "B"}},
-                                           FrameCase{"LongName", {"A", "A much longer name"}, {"A", "A much longer name"}},
-                                           FrameCase{"EmptyNames", {"", "", ""}, {"1", "2", "3"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, BarFrame,
+    ::testing::Values(FrameCase{"Short", {"A", "B"}, {"A", "B"}},
+                      FrameCase{"LongName", {"A", "A much longer name"}, {"A", "A much longer name"}},
+                      FrameCase{"EmptyNames", {"", "", ""}, {"1", "2", "3"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BarChartTest, StackingCouplingsAndAssign) {
   TVRXChartCTBar bar(nullptr);
@@ -369,9 +386,9 @@ TEST(BarChartTest, StackingCouplingsAndAssign) {
   const TClassInfo* info = ClassInfoOf(bar);
   ASSERT_NE(info, nullptr);
   TVRXChartCTBar fresh(nullptr);
-  for (const char* name : {"LabelsXDeviation", "LabelsYDeviation", "LabelsMargin", "ColumnsTransparency",
-                           "ColumnAutoSize", "ColumnAutoSizeValue", "ColumnCustomSize", "BarsStacked", "FullStacked",
-                           "ShowColumnsLabels"}) {
+  for (const char* name :
+       {"LabelsXDeviation", "LabelsYDeviation", "LabelsMargin", "ColumnsTransparency", "ColumnAutoSize",
+        "ColumnAutoSizeValue", "ColumnCustomSize", "BarsStacked", "FullStacked", "ShowColumnsLabels"}) {
     const TPropInfo* prop = info->FindProperty(name);
     ASSERT_NE(prop, nullptr) << name;
     EXPECT_TRUE(prop->HoldsDefault(fresh)) << name;
@@ -449,6 +466,44 @@ TEST(BarChartTest, ExtremeValuesAndSizes) {
     TBitmap plot = test::WhiteBitmap(300, 200);
     EXPECT_NO_THROW(f.bar.Draw(&plot, Rect(0, 0, 300, 200), f.chart.Data(), f.chart.ChartArea()));
   }
+}
+
+// The published properties through a form stream: values away from their defaults come
+// back, defaults are left out (the label's font, like every font, is always written).
+TEST(BarChartTest, FormStreamRoundTrip) {
+  TComponent form(nullptr);
+  form.SetName("Form1");
+  auto* fresh = new TVRXChartCTBar(&form);
+  fresh->SetName("Fresh");
+  auto* type = new TVRXChartCTBar(&form);
+  type->SetName("Changed");
+  type->SetFullStacked(true);
+  type->SetColumnCustomSize(17);
+  type->SetColumnsTransparency(90);
+  type->SetLabelsYDeviation(-4);
+  type->SetShowColumnsLabels(false);
+  type->YLine()->SetWidth(3);
+  type->ColumnsLabels()->SetIndent(7);
+  const std::string text = WriteComponentToText(form);
+  const std::string freshPart = text.substr(text.find("Fresh"), text.find("Changed") - text.find("Fresh"));
+  for (const char* name : {"ColumnCustomSize", "ColumnsTransparency", "BarsStacked", "FullStacked", "YLine",
+                           "ColumnsLabels.Indent"})
+    EXPECT_EQ(freshPart.find(name), std::string::npos) << name << "\n" << text;
+  TComponent copy(nullptr);
+  ReadComponentFromText(text, copy);
+  auto* read = dynamic_cast<TVRXChartCTBar*>(copy.FindComponent("Changed"));
+  ASSERT_NE(read, nullptr) << text;
+  EXPECT_TRUE(read->BarsStacked());
+  EXPECT_TRUE(read->FullStacked());
+  EXPECT_EQ(read->ColumnCustomSize(), 17);
+  EXPECT_EQ(read->ColumnsTransparency(), 90);
+  EXPECT_EQ(read->LabelsYDeviation(), -4);
+  EXPECT_FALSE(read->ShowColumnsLabels());
+  EXPECT_EQ(read->YLine()->Width(), 3);
+  EXPECT_EQ(read->ColumnsLabels()->Indent(), 7);
+  auto* readFresh = dynamic_cast<TVRXChartCTBar*>(copy.FindComponent("Fresh"));
+  ASSERT_NE(readFresh, nullptr);
+  EXPECT_EQ(readFresh->ColumnCustomSize(), 30);
 }
 
 // The whole chart through DrawTo, to look at: bars of three series with a negative value.

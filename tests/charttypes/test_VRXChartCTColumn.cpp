@@ -16,6 +16,7 @@
 #include "control/VRXChartArea.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/SysUtils.h"
+#include "framework/streaming/FormStream.h"
 #include "framework/streaming/Published.h"
 #include "framework/xml/XmlNode.h"
 #include "persistence/VRXXMLNodeNames.h"
@@ -88,17 +89,23 @@ INSTANTIATE_TEST_SUITE_P(
                         {kA, kLeft + 211, kLeft + 299},
                         {kB, kLeft + 300, kLeft + 389}}},
         // A zero or an empty cell draws nothing; the next series keeps its place.
-        SideBySideCase{"ZeroKeepsThePlace", {{0, EmptyID}, {50, 50}}, 200,
+        SideBySideCase{"ZeroKeepsThePlace",
+                       {{0, EmptyID}, {50, 50}},
+                       200,
                        {{kB, kLeft + 100, kLeft + 189}, {kB, kLeft + 300, kLeft + 389}}},
         // Row 120 is the top of a 50 and inside a 60; row 119 only inside the 60.
         // One slot of 400: w = (400 - 20) div 2 = 190 from Left + 200 + 1 - 190.
-        SideBySideCase{"TopRowOfTheColumn", {{50}, {60}}, 120, {{kA, kLeft + 11, kLeft + 199}, {kB, kLeft + 200, kLeft + 389}}},
+        SideBySideCase{"TopRowOfTheColumn",
+                       {{50}, {60}},
+                       120,
+                       {{kA, kLeft + 11, kLeft + 199}, {kB, kLeft + 200, kLeft + 389}}},
         SideBySideCase{"AboveTheColumn", {{50}, {60}}, 119, {{kB, kLeft + 200, kLeft + 389}}},
         // One category, three series: w = (400 - 20) div 3 = 126, x = 200 + 1 - 189.
-        SideBySideCase{"SingleCategory",
-                       {{10}, {20}, {30}},
-                       215,
-                       {{kA, kLeft + 12, kLeft + 136}, {kB, kLeft + 137, kLeft + 261}, {kC, kLeft + 262, kLeft + 387}}}),
+        SideBySideCase{
+            "SingleCategory",
+            {{10}, {20}, {30}},
+            215,
+            {{kA, kLeft + 12, kLeft + 136}, {kB, kLeft + 137, kLeft + 261}, {kC, kLeft + 262, kLeft + 387}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColumnChartTest, ColumnSpansFromItsValueToTheZeroLine) {
@@ -125,7 +132,7 @@ struct StackCase {
   const char* name;
   std::vector<std::vector<double>> rows;
   bool full;
-  double maximum;                      // the Y axis's stored maximum (minimum 0), or 0: scale to the data
+  double maximum;  // the Y axis's stored maximum (minimum 0), or 0: scale to the data
   std::vector<std::pair<int, std::pair<double, double>>> segments;  // series, from .. to (drawn units)
 };
 
@@ -163,7 +170,8 @@ TEST_P(ColumnsStacked, SegmentsOfThePile) {
   EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 200, 0, 259), expected);
   // The pile is the whole slot less the free space, not shared: x from Left + 200 - 190 on.
   const int y = f.Y((c.segments[0].second.first + c.segments[0].second.second) / 2);
-  EXPECT_EQ(RowRuns(f.canvas, y, kLeft, kRight), (std::vector<TRun>{{kSeriesColours[c.segments[0].first], kLeft + 10, kLeft + 389}}));
+  EXPECT_EQ(RowRuns(f.canvas, y, kLeft, kRight),
+            (std::vector<TRun>{{kSeriesColours[c.segments[0].first], kLeft + 10, kLeft + 389}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,7 +234,8 @@ TEST_P(ColumnLabels, DrawnWhereExpected) {
   ColumnFixture plain;
   setUp(plain, false);
   for (const auto& [text, x, at, dy, align, centring] : c.labels)
-    plain.column.ColumnsLabels()->Draw(*plain.canvas.Canvas(), text, x + 3, plain.Y(at) + dy, align, centring);
+    plain.column.ColumnsLabels()->Draw(*plain.canvas.Canvas(), text, x + 3, plain.Y(at) + dy, align,
+                                       centring);
   test::SavePng(shown.canvas, std::string("column_labels_") + c.name + ".png");
   int differing = 0;
   for (int y = 0; y < 260; ++y)
@@ -240,11 +249,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // One slot, two columns of w = 190 from x = 61 and 250: centres Trunc(x + 95). Above the
         // top: margin 4 up, deviation 2 down; below the end: margin 4 down, deviation 2 up.
-        LabelCase{"SideBySide", false, {{60}, {-20}},
+        LabelCase{"SideBySide",
+                  false,
+                  {{60}, {-20}},
                   {{"60", kLeft + 106, 60, -4 + 2, claLeftBottom, clcHorizontal},
                    {"-20", kLeft + 295, -20, 4 - 2, claLeftTop, clcHorizontal}}},
         // One pile of w = 380 from x = 60: labels at its centre, on each segment's middle.
-        LabelCase{"Stacked", true, {{30}, {20}},
+        LabelCase{"Stacked",
+                  true,
+                  {{30}, {20}},
                   {{"30", kLeft + 200, 15, -4 + 2, claLeftTop, clcHorzVert},
                    {"20", kLeft + 200, 40, -4 + 2, claLeftTop, clcHorzVert}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -262,9 +275,9 @@ TEST(ColumnChartTest, ScaleBreakMovesColumnsAndDrawsTheBreak) {
   brk->SetSpacing(1);
   f.column.SetColumnAutoSizeValue(30);
   f.Draw();
-  EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 100, 0, 259), (std::vector<TRun>{{kA, f.Y(300), f.Y(100) - 1},
-                                                                         {clYellow, f.Y(100), f.Y(100)},
-                                                                         {kA, f.Y(100) + 1, kBottom}}));
+  EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 100, 0, 259),
+            (std::vector<TRun>{
+                {kA, f.Y(300), f.Y(100) - 1}, {clYellow, f.Y(100), f.Y(100)}, {kA, f.Y(100) + 1, kBottom}}));
   // Across the plot, also between the columns.
   EXPECT_EQ(RowRuns(f.canvas, f.Y(100), kLeft, kRight), (std::vector<TRun>{{clYellow, kLeft, kRight}}));
   // The labels show the values themselves: 1200 above the moved column. One series, w = 140:
@@ -278,10 +291,12 @@ TEST(ColumnChartTest, ScaleBreakMovesColumnsAndDrawsTheBreak) {
   f.column.DrawColumns(*expected.Canvas(), f.chart.Data(), kLeft, kRight, kTop, kBottom, f.YAxis(), false);
   f.column.ColumnsLabels()->Draw(*expected.Canvas(), "1200", kLeft + 100, f.Y(300) - 4, claLeftBottom,
                                  clcHorizontal);
-  f.column.ColumnsLabels()->Draw(*expected.Canvas(), "50", kLeft + 300, f.Y(50) - 4, claLeftBottom, clcHorizontal);
+  f.column.ColumnsLabels()->Draw(*expected.Canvas(), "50", kLeft + 300, f.Y(50) - 4, claLeftBottom,
+                                 clcHorizontal);
   int differing = 0;
   for (int y = 0; y < 260; ++y)
-    for (int x = 0; x < 500; ++x) differing += withLabel.Canvas()->Pixel(x, y) != expected.Canvas()->Pixel(x, y);
+    for (int x = 0; x < 500; ++x)
+      differing += withLabel.Canvas()->Pixel(x, y) != expected.Canvas()->Pixel(x, y);
   EXPECT_EQ(differing, 0);
 }
 
@@ -296,16 +311,19 @@ TEST(ColumnChartTest, AxisLabelValues) {
     double label;
   };
   const Case cases[] = {
-      {false, sbaNone, false, 0, 0},       {false, sbaNone, false, 0.5, 0},   {false, sbaNone, false, 1, 1},
-      {false, sbaNone, false, 1.5, 2},     {false, sbaNone, false, 2, 2},     {false, sbaNone, false, -2.5, -2},
-      {true, sbaPositive, false, 150, 1050}, {true, sbaPositive, false, 100, 100}, {true, sbaPositive, true, 150, 150},
-      {true, sbaNegative, false, 150, 150}, {true, sbaNegative, false, -150, -1050},
-      {true, sbaBoth, false, -150, -1050},  {true, sbaBoth, false, 300, 1200}, {false, sbaBoth, false, 300, 300},
+      {false, sbaNone, false, 0, 0},           {false, sbaNone, false, 0.5, 0},
+      {false, sbaNone, false, 1, 1},           {false, sbaNone, false, 1.5, 2},
+      {false, sbaNone, false, 2, 2},           {false, sbaNone, false, -2.5, -2},
+      {true, sbaPositive, false, 150, 1050},   {true, sbaPositive, false, 100, 100},
+      {true, sbaPositive, true, 150, 150},     {true, sbaNegative, false, 150, 150},
+      {true, sbaNegative, false, -150, -1050}, {true, sbaBoth, false, -150, -1050},
+      {true, sbaBoth, false, 300, 1200},       {false, sbaBoth, false, 300, 300},
   };
   for (const Case& c : cases) {
     brk.SetEnabled(c.enabled);
     brk.SetAppearance(c.appearance);
-    EXPECT_EQ(colbar::AxisLabelValue(brk, c.v, c.stacked), c.label) << c.v << " appearance " << int(c.appearance);
+    EXPECT_EQ(colbar::AxisLabelValue(brk, c.v, c.stacked), c.label)
+        << c.v << " appearance " << int(c.appearance);
   }
   EXPECT_EQ(FloatToStr(colbar::AxisLabelValue(brk, 0.5, false)), "0");
 }
@@ -315,7 +333,8 @@ TEST(ColumnChartTest, ShiftedValues) {
   brk.SetAppearance(sbaBoth);
   EXPECT_EQ(colbar::ShiftedValue(brk, 1200), 1200);  // disabled: no shift
   brk.SetEnabled(true);
-  const std::pair<double, double> cases[] = {{1200, 300}, {1000, 1000}, {500, 500}, {-1200, -300}, {-50, -50}};
+  const std::pair<double, double> cases[] = {
+      {1200, 300}, {1000, 1000}, {500, 500}, {-1200, -300}, {-50, -50}};
   for (const auto& [v, drawn] : cases) EXPECT_EQ(colbar::ShiftedValue(brk, v), drawn) << v;
 }
 
@@ -376,7 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, ColumnYLabels,
     ::testing::Values(YLabelCase{"HalfSteps", 2, 0.5, false, {"0", "0", "1", "2", "2"}},
                       // Band 100 .. 1000 cut out: the label at 150 reads 1050.
-                      YLabelCase{"ScaleBreak", 300, 50, true, {"0", "50", "100", "1050", "1100", "1150", "1200"}},
+                      YLabelCase{
+                          "ScaleBreak", 300, 50, true, {"0", "50", "100", "1050", "1100", "1150", "1200"}},
                       YLabelCase{"Quarters", 100, 25, false, {"0", "25", "50", "75", "100"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -430,9 +450,9 @@ TEST(ColumnChartTest, InitialValuesAndChangeTracking) {
   // Published defaults are the initial values.
   const TClassInfo* info = ClassInfoOf(column);
   ASSERT_NE(info, nullptr);
-  for (const char* name : {"LabelsXDeviation", "LabelsYDeviation", "LabelsMargin", "ShowColumnsLabels",
-                           "ColumnsTransparency", "ColumnAutoSize", "ColumnAutoSizeValue", "ColumnCustomSize",
-                           "ColumnsStacked", "FullStacked"}) {
+  for (const char* name :
+       {"LabelsXDeviation", "LabelsYDeviation", "LabelsMargin", "ShowColumnsLabels", "ColumnsTransparency",
+        "ColumnAutoSize", "ColumnAutoSizeValue", "ColumnCustomSize", "ColumnsStacked", "FullStacked"}) {
     const TPropInfo* p = info->FindProperty(name);
     ASSERT_NE(p, nullptr) << name;
     EXPECT_TRUE(p->HoldsDefault(column)) << name;
@@ -594,6 +614,44 @@ TEST(ColumnChartTest, ExtremeValuesAndSizes) {
     TBitmap plot = test::WhiteBitmap(300, 200);
     EXPECT_NO_THROW(f.column.Draw(&plot, Rect(0, 0, 300, 200), f.chart.Data(), f.chart.ChartArea()));
   }
+}
+
+// The published properties through a form stream: values away from their defaults come
+// back, defaults are left out (the label's font, like every font, is always written).
+TEST(ColumnChartTest, FormStreamRoundTrip) {
+  TComponent form(nullptr);
+  form.SetName("Form1");
+  auto* fresh = new TVRXChartCTColumn(&form);
+  fresh->SetName("Fresh");
+  auto* type = new TVRXChartCTColumn(&form);
+  type->SetName("Changed");
+  type->SetFullStacked(true);
+  type->SetColumnCustomSize(17);
+  type->SetColumnsTransparency(90);
+  type->SetLabelsYDeviation(-4);
+  type->SetShowColumnsLabels(false);
+  type->YLine()->SetWidth(3);
+  type->ColumnsLabels()->SetIndent(7);
+  const std::string text = WriteComponentToText(form);
+  const std::string freshPart = text.substr(text.find("Fresh"), text.find("Changed") - text.find("Fresh"));
+  for (const char* name : {"ColumnCustomSize", "ColumnsTransparency", "ColumnsStacked", "FullStacked",
+                           "YLine", "ColumnsLabels.Indent"})
+    EXPECT_EQ(freshPart.find(name), std::string::npos) << name << "\n" << text;
+  TComponent copy(nullptr);
+  ReadComponentFromText(text, copy);
+  auto* read = dynamic_cast<TVRXChartCTColumn*>(copy.FindComponent("Changed"));
+  ASSERT_NE(read, nullptr) << text;
+  EXPECT_TRUE(read->ColumnsStacked());
+  EXPECT_TRUE(read->FullStacked());
+  EXPECT_EQ(read->ColumnCustomSize(), 17);
+  EXPECT_EQ(read->ColumnsTransparency(), 90);
+  EXPECT_EQ(read->LabelsYDeviation(), -4);
+  EXPECT_FALSE(read->ShowColumnsLabels());
+  EXPECT_EQ(read->YLine()->Width(), 3);
+  EXPECT_EQ(read->ColumnsLabels()->Indent(), 7);
+  auto* readFresh = dynamic_cast<TVRXChartCTColumn*>(copy.FindComponent("Fresh"));
+  ASSERT_NE(readFresh, nullptr);
+  EXPECT_EQ(readFresh->ColumnCustomSize(), 40);
 }
 
 // The whole chart through DrawTo, written out to look at: clustered columns with labels and
