@@ -216,6 +216,8 @@ class TLabelWriter {
     ink_[0] = static_cast<uint8_t>((rgb >> 16) & 0xFF);
     ink_[1] = static_cast<uint8_t>((rgb >> 8) & 0xFF);
     ink_[2] = static_cast<uint8_t>(rgb & 0xFF);
+    seenWidth_ = int64_t{bmp_->Width()} + 2 * kSeenPad;
+    seen_.assign(static_cast<size_t>(128 * seenWidth_), 0);
   }
 
   // The text at (x - TextWidth div 2, y).
@@ -227,10 +229,25 @@ class TLabelWriter {
     int64_t width = 0;
     for (unsigned char ch : text) width += Glyph(ch).advance;
     const int64_t left = int64_t{x} - width / 2;
+    if (y != seenY_) {
+      std::fill(seen_.begin(), seen_.end(), uint8_t{0});
+      seenY_ = y;
+    }
     int64_t pen = 0;
     for (unsigned char ch : text) {
       const TGlyph& g = Glyph(ch);
-      Put(g.raster, left + pen, y);
+      // The same glyph at the same place again adds no pixel to the union: labels of a large
+      // table overlap, and their common characters stand at the same places.
+      const int64_t at = left + pen + kSeenPad;
+      if (at >= 0 && at < seenWidth_) {
+        uint8_t& mark = seen_[static_cast<size_t>(ch) * static_cast<size_t>(seenWidth_) + static_cast<size_t>(at)];
+        if (mark == 0) {
+          mark = 1;
+          Put(g.raster, left + pen, y);
+        }
+      } else {
+        Put(g.raster, left + pen, y);
+      }
       pen += g.advance;
     }
   }
@@ -281,9 +298,15 @@ class TLabelWriter {
     }
   }
 
+  // Glyph origins within this margin around the bitmap are remembered per character.
+  static constexpr int64_t kSeenPad = 256;
+
   TCanvas& canvas_;
   TBitmap* bmp_ = nullptr;
   bool fast_ = false;
+  std::vector<uint8_t> seen_;  // [character][origin x + kSeenPad]: placed already
+  int64_t seenWidth_ = 0;
+  int seenY_ = 0;
   uint8_t ink_[3] = {0, 0, 0};
   TGlyph glyphs_[128];
 };

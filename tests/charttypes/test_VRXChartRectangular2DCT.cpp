@@ -352,6 +352,25 @@ TEST(LineChartTest, CategoryLabelsLookAsTextOutDrawsThem) {
   }
 }
 
+TEST(LineChartTest, OverlappingCategoryLabelsJoinAsTextOutJoinsThem) {
+  // 2,000 categories on 300 pixels: labels pile up, and repeated glyphs at one place are
+  // drawn once; the band must still be TextOut's for every label.
+  const int n = 2000;
+  LineScene s(n, 1, 0);
+  for (int i = 0; i < n; ++i) s.Data().SetColumnsNames(i, IntToStr(i * 7));
+  const TVRXChartFrame2D f = s.Render(300);
+  TCanvas& pc = *s.plot.Canvas();
+  pc.SetFont(s.Area().XAxis()->Font());
+  std::vector<std::string> shown;
+  std::vector<int> xs;
+  for (int i = 0; i < n; ++i) {
+    shown.push_back(IntToStr(i * 7));
+    xs.push_back(f.X0() + FrameSlotPos(i, f.W(), n - 1));
+  }
+  TBitmap expected = TextsAlone(s.plot, s.Area().XAxis()->Font(), CategoryLabels(pc, f, shown, xs));
+  EXPECT_EQ(Differences(s.plot, expected, 0, f.XLabelY(), s.plot.Width(), s.plot.Height()), 0);
+}
+
 TEST(LineChartTest, SingleCategoryIsOnePointWithoutGridTicksOrLabel) {
   LineScene s(1, 2);
   const TVRXChartFrame2D f = s.Render(400);
