@@ -70,6 +70,19 @@ bool SideOn(TVRXScaleBreakAppearance a, bool negative) {
   return negative ? (a == sbaNegative || a == sbaBoth) : (a == sbaPositive || a == sbaBoth);
 }
 
+// A label or marker anchored this far off any bitmap shows nothing; it is not drawn, which
+// also keeps the box arithmetic of labels and markers far from the int limits.
+bool FarOff(int x, int y) {
+  constexpr int kFar = 1 << 29;
+  return x < -kFar || x > kFar || y < -kFar || y > kFar;
+}
+
+// A value label, unless its anchor is far off.
+void DrawValueLabel(TVRXChartLabel& label, TCanvas& canvas, double value, int x, int y,
+                    TVRXChartLableAlign align, TVRXChartLableCentring centring) {
+  if (!FarOff(x, y)) label.Draw(canvas, FloatToStr(value), x, y, align, centring);
+}
+
 // Round(x) into a double, NaN and infinities as they are.
 double RoundD(double x) { return std::isfinite(x) ? static_cast<double>(Round(x)) : x; }
 
@@ -341,11 +354,12 @@ void TVRXChartCTColumn3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData
   });
 }
 
-void TVRXChartCTColumn3D::DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std::array<TPoint, 4>& leftPlane,
+void TVRXChartCTColumn3D::DrawPlaneLines(TCanvas& canvas, bool leftHalf,
+                                         const std::array<TPoint, 4>& leftPlane,
                                          const std::array<TPoint, 4>& bottomPlane, const TRect& backRect,
                                          bool back, bool bottom, bool left) {
-  frame3d::DrawPlaneLines(canvas, leftHalf, leftPlane, bottomPlane, backRect, back, bottom, left, *leftPlaneLine_,
-                          *backPlaneLine_, *bottomPlaneLine_);
+  frame3d::DrawPlaneLines(canvas, leftHalf, leftPlane, bottomPlane, backRect, back, bottom, left,
+                          *leftPlaneLine_, *backPlaneLine_, *bottomPlaneLine_);
 }
 
 namespace {
@@ -366,7 +380,12 @@ struct TColumnPainter {
   double bLow = 0, bHigh = 0;
 
   TColumnPainter(TCanvas& c, TVRXChartYAxis& axis, int bottom, int top, bool neg, bool shade)
-      : canvas(c), yAxis(axis), y1(bottom), height(SaturatingSub(bottom, top)), negative(neg), shaded(shade),
+      : canvas(c),
+        yAxis(axis),
+        y1(bottom),
+        height(SaturatingSub(bottom, top)),
+        negative(neg),
+        shaded(shade),
         brk(*axis.ScaleBreak()) {
     sideOn = brk.Enabled() && SideOn(brk.Appearance(), negative);
     limitLow = (negative ? brk.NegativeLowLimit() : brk.PositiveLowLimit()).ToDouble();
@@ -483,17 +502,17 @@ void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, in
       const int mid = ClampToInt(static_cast<double>(x + m) + static_cast<double>(colW) / 2.0);
       const int64_t endY = painter.Y(v);
       if (showMarkers)
-        if (TVRXChartMarker* marker = data->GetRowMarker(j)) marker->Draw(canvas, mid, ClampToInt(endY - m));
+        if (TVRXChartMarker* marker = data->GetRowMarker(j))
+          if (!FarOff(mid, ClampToInt(endY - m))) marker->Draw(canvas, mid, ClampToInt(endY - m));
       if (showColumnsLabels_) {
         const int lx = SaturatingAdd(mid, labelsXDeviation_);
         if (negative)
-          columnsLabels_->Draw(canvas, FloatToStr(label), lx,
-                               ClampToInt(endY + labelsMargin_ - labelsYDeviation_ - m), claLeftTop,
-                               clcHorizontal);
+          DrawValueLabel(*columnsLabels_, canvas, label, lx,
+                         ClampToInt(endY + labelsMargin_ - labelsYDeviation_ - m), claLeftTop, clcHorizontal);
         else
-          columnsLabels_->Draw(canvas, FloatToStr(label), lx,
-                               ClampToInt(endY - labelsMargin_ + labelsYDeviation_ - m), claLeftBottom,
-                               clcHorizontal);
+          DrawValueLabel(*columnsLabels_, canvas, label, lx,
+                         ClampToInt(endY - labelsMargin_ + labelsYDeviation_ - m), claLeftBottom,
+                         clcHorizontal);
       }
     }
   }
@@ -529,19 +548,20 @@ void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int
       painter.Column(xL + o, xL + colW + o, o, v, b);
       const int64_t endY = painter.Y(v);
       if (showMarkers)
-        if (TVRXChartMarker* marker = data->GetRowMarker(j))
-          marker->Draw(canvas, ClampToInt(static_cast<double>(xL + o) + static_cast<double>(colW) / 2.0),
-                       ClampToInt(endY - o));
+        if (TVRXChartMarker* marker = data->GetRowMarker(j)) {
+          const int mx = ClampToInt(static_cast<double>(xL + o) + static_cast<double>(colW) / 2.0);
+          if (!FarOff(mx, ClampToInt(endY - o))) marker->Draw(canvas, mx, ClampToInt(endY - o));
+        }
       if (showColumnsLabels_) {
         const int lx = ClampToInt(xL + o + b / 2 + colW / 2 + labelsXDeviation_);
         if (negative)
-          columnsLabels_->Draw(canvas, FloatToStr(label), lx,
-                               ClampToInt(endY + labelsMargin_ - labelsYDeviation_ - m - o), claLeftTop,
-                               clcHorizontal);
+          DrawValueLabel(*columnsLabels_, canvas, label, lx,
+                         ClampToInt(endY + labelsMargin_ - labelsYDeviation_ - m - o), claLeftTop,
+                         clcHorizontal);
         else
-          columnsLabels_->Draw(canvas, FloatToStr(label), lx,
-                               ClampToInt(endY - labelsMargin_ + labelsYDeviation_ - o - b / 2), claLeftBottom,
-                               clcHorizontal);
+          DrawValueLabel(*columnsLabels_, canvas, label, lx,
+                         ClampToInt(endY - labelsMargin_ + labelsYDeviation_ - o - b / 2), claLeftBottom,
+                         clcHorizontal);
       }
     }
     o -= m;
@@ -553,24 +573,25 @@ void TVRXChartCTColumn3D::DrawColumns(TCanvas& canvas, TVRXChartData* data, int 
   DrawSingleRow(canvas, data, left, right, top, bottom, yAxis, showMarkers, false);
 }
 
-void TVRXChartCTColumn3D::DrawColumnsNegative(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                              int bottom, TVRXChartYAxis* yAxis, bool showMarkers) {
+void TVRXChartCTColumn3D::DrawColumnsNegative(TCanvas& canvas, TVRXChartData* data, int left, int right,
+                                              int top, int bottom, TVRXChartYAxis* yAxis, bool showMarkers) {
   DrawSingleRow(canvas, data, left, right, top, bottom, yAxis, showMarkers, true);
 }
 
-void TVRXChartCTColumn3D::DrawMultiRowColumns(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                              int bottom, TVRXChartYAxis* yAxis, bool showMarkers) {
+void TVRXChartCTColumn3D::DrawMultiRowColumns(TCanvas& canvas, TVRXChartData* data, int left, int right,
+                                              int top, int bottom, TVRXChartYAxis* yAxis, bool showMarkers) {
   DrawMultiRow(canvas, data, left, right, top, bottom, yAxis, showMarkers, false);
 }
 
-void TVRXChartCTColumn3D::DrawMultiRowColumnsNegative(TCanvas& canvas, TVRXChartData* data, int left, int right,
-                                                      int top, int bottom, TVRXChartYAxis* yAxis,
+void TVRXChartCTColumn3D::DrawMultiRowColumnsNegative(TCanvas& canvas, TVRXChartData* data, int left,
+                                                      int right, int top, int bottom, TVRXChartYAxis* yAxis,
                                                       bool showMarkers) {
   DrawMultiRow(canvas, data, left, right, top, bottom, yAxis, showMarkers, true);
 }
 
-void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                             int bottom, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
+void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data, int left, int right,
+                                             int top, int bottom, TVRXChartYAxis* yAxis,
+                                             bool /*showMarkers*/) {
   if (data == nullptr || yAxis == nullptr) return;
   const int depth = chartDepth_;
   if (depth < 0) return;
@@ -705,8 +726,8 @@ void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* dat
           // Labels sit at the same place in every layer, so the front layer's are the ones
           // that show: drawn there only.
           if (front && showColumnsLabels_)
-            columnsLabels_->Draw(
-                canvas, FloatToStr(v), ClampToInt(pile.w / 2 + pile.xL + labelsXDeviation_),
+            DrawValueLabel(
+                *columnsLabels_, canvas, v, ClampToInt(pile.w / 2 + pile.xL + labelsXDeviation_),
                 ClampToInt(int64_t{bottom} - pos(base + v * pile.f / 2 + labelsMargin_ - labelsYDeviation_)),
                 claLeftTop, clcHorzVert);
           base = end;

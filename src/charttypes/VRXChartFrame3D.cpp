@@ -205,8 +205,8 @@ void TVRXChartFrame3D::DrawYTicksAndLabels(const TVRXChartLine& tickLine, const 
 }
 
 void TVRXChartFrame3D::DrawLeftOutline(const TVRXChartLine& line) {
-  frame3d::DrawPlaneLines(*canvas_, true, LeftPlanePoints(), BottomPlanePoints(), BackRect(), false, false, true,
-                          line, line, line);
+  frame3d::DrawPlaneLines(*canvas_, true, LeftPlanePoints(), BottomPlanePoints(), BackRect(), false, false,
+                          true, line, line, line);
 }
 
 void TVRXChartFrame3D::DrawBackOutline(const TVRXChartLine& line, bool leftHalf) {
@@ -254,7 +254,8 @@ void TVRXChartFrame3D::DrawFloorGridOnSlots(const TVRXChartLine& majorGrid, cons
     DrawXTick(*canvas_, x, zeroY_, xAxis.MinorTickSize(), xAxis.MinorTick(), tickLine);
   }
   canvas_->SetFont(xAxis.Font());
-  for (int j = 1; j <= cols_; ++j) DrawCategoryLabel(j, SaturatingAdd(x0_, FrameSlotPos(int64_t{j} * 2 - 1, W(), twoC)));
+  for (int j = 1; j <= cols_; ++j)
+    DrawCategoryLabel(j, SaturatingAdd(x0_, FrameSlotPos(int64_t{j} * 2 - 1, W(), twoC)));
 }
 
 }  // namespace vrx
