@@ -817,6 +817,38 @@ TEST(Column3DChartTest, ChartPictures) {
   }
 }
 
+TEST(Column3DChartTest, ScaleBreakThroughTheChartArea) {
+  TVRXChart chart(nullptr);
+  chart.Background()->SetStyle(cbsSolid);
+  chart.Data()->SetTableSize(4, 1);
+  const double values[] = {1000, 50, 80, 30};
+  chart.SeriesObjects()->Items(0)->Fill()->SetStyle(cbsSolid);
+  chart.SeriesObjects()->Items(0)->Fill()->SetSolidColor(clRed);
+  for (int c = 0; c < 4; ++c) chart.Data()->SetTableValue(values[c], c, 0);
+  TVRXChartYAxis& axis = *chart.ChartArea()->YAxis();
+  axis.SetAutoScale(true);
+  TVRXChartScaleBreak& brk = *axis.ScaleBreak();
+  brk.SetAutoAppearance(false);
+  brk.SetAutoLimits(false);
+  brk.SetPositiveLowLimit(Variant(100));
+  brk.SetPositiveHighLimit(Variant(900));
+  brk.SetAppearance(sbaPositive);
+  brk.SetStyle3D(sbt3DFill);
+  brk.SetColor(clLime);
+  brk.SetEnabled(true);
+  TVRXChartCTColumn3D type(nullptr);
+  type.SetChartDepth(30);
+  type.SetColumnsTransparency(255);
+  chart.SetChartType(&type);
+  TBitmap bmp(480, 360);
+  chart.DrawTo(*bmp.Canvas());
+  test::SavePng(bmp, "column3d_chart_break.png");
+  // The band of the first column shows in the break's colour; the axis is put back after.
+  EXPECT_GT(CountColour(bmp, clLime), 20);
+  EXPECT_TRUE(axis.AutoScale());
+  chart.SetChartType(nullptr);
+}
+
 // ---- State document ----
 
 TEST(Column3DTest, StateSubtreeRoundTrip) {
