@@ -53,8 +53,9 @@ struct LineWorkload {
       d.SetRowsNames(s, "Series " + std::to_string(s + 1));
       Lcg rng{static_cast<uint32_t>((w3 ? 301 : 201) + s)};
       for (int i = 0; i < points; ++i) {
-        const double v = w3 ? (10 + s) * std::sin(2 * M_PI * i * (s + 1) / 25000.0) + 12 * s + 4 * rng.Noise()
-                            : (10 + 2 * s) * std::sin(2 * M_PI * i * (s + 1) / 500.0) + 15 * s + 3 * rng.Noise();
+        const double v =
+            w3 ? (10 + s) * std::sin(2 * M_PI * i * (s + 1) / 25000.0) + 12 * s + 4 * rng.Noise()
+               : (10 + 2 * s) * std::sin(2 * M_PI * i * (s + 1) / 500.0) + 15 * s + 3 * rng.Noise();
         d.SetTableValue(RoundTo(v, 4), i, s);
       }
     }

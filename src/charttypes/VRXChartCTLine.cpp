@@ -43,8 +43,9 @@ TVRXChartCTLine::TVRXChartCTLine(TComponent* owner) : TVRXChartRectangular2DCT(o
 
 TVRXChartCTLine::~TVRXChartCTLine() { NotifyDestroying(); }
 
-void TVRXChartCTLine::DrawChartElements(TCanvas& canvas, TVRXChartData* data, int row, const TVRXChartPoints& points,
-                                        int /*left*/, int /*right*/, int /*top*/, int /*bottom*/) {
+void TVRXChartCTLine::DrawChartElements(TCanvas& canvas, TVRXChartData* data, int row,
+                                        const TVRXChartPoints& points, int /*left*/, int /*right*/,
+                                        int /*top*/, int /*bottom*/) {
   if (data == nullptr) return;
   if (const TVRXChartLine* line = data->GetRowsLines(row)) line->SetupCanvasPen(canvas.Pen());
   const TPen& pen = *canvas.Pen();

@@ -10,8 +10,8 @@ class TVRXChartCTLine : public TVRXChartRectangular2DCT {
   ~TVRXChartCTLine() override;
 
   // The row's line as pen, one polyline through all points; the plot edges are not read.
-  void DrawChartElements(TCanvas& canvas, TVRXChartData* data, int row, const TVRXChartPoints& points, int left,
-                         int right, int top, int bottom) override;
+  void DrawChartElements(TCanvas& canvas, TVRXChartData* data, int row, const TVRXChartPoints& points,
+                         int left, int right, int top, int bottom) override;
 };
 
 }  // namespace vrx

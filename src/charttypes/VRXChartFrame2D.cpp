@@ -240,7 +240,8 @@ class TLabelWriter {
       // table overlap, and their common characters stand at the same places.
       const int64_t at = left + pen + kSeenPad;
       if (at >= 0 && at < seenWidth_) {
-        uint8_t& mark = seen_[static_cast<size_t>(ch) * static_cast<size_t>(seenWidth_) + static_cast<size_t>(at)];
+        uint8_t& mark =
+            seen_[static_cast<size_t>(ch) * static_cast<size_t>(seenWidth_) + static_cast<size_t>(at)];
         if (mark == 0) {
           mark = 1;
           Put(g.raster, left + pen, y);
@@ -371,7 +372,8 @@ int FrameSlotPos(int64_t k, int size, int64_t n) {
   return TruncToInt(v);
 }
 
-int FrameStepCount(const Variant& min, const Variant& max, const Variant& step, bool single, double* stepsOut) {
+int FrameStepCount(const Variant& min, const Variant& max, const Variant& step, bool single,
+                   double* stepsOut) {
   double steps;
   if (single) {
     const float range = static_cast<float>((max - min).ToDouble());
@@ -564,8 +566,8 @@ void TVRXChartFrame2D::DrawXTicksAndLabelsOnSlots(const TVRXChartLine& xLine) {
   DrawCategoryLabels(twoC, 1, 2);
 }
 
-void TVRXChartFrame2D::DrawStandard(const TVRXChartLine& yLine, const TVRXChartLine& xLine, uint8_t transparency,
-                                    const TVRXFrameRender& render) {
+void TVRXChartFrame2D::DrawStandard(const TVRXChartLine& yLine, const TVRXChartLine& xLine,
+                                    uint8_t transparency, const TVRXFrameRender& render) {
   DrawHorizontalGrid();
   DrawVerticalGridOnCategories();
   DrawYTicksAndLabels(yLine);

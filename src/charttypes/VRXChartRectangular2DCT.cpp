@@ -211,7 +211,8 @@ TVRXChartPoints TVRXChartRectangular2DCT::GenerateBasicElementsPoints(TVRXChartD
   for (int i = 0; i < cols; ++i) {
     const double f = (reader.Value(i) - min) / range;
     const int pos = RoundPixel(h * f);
-    points[static_cast<size_t>(i)] = TPoint{ClampToInt(int64_t{left} + i * dx), ClampToInt(int64_t{bottom} - pos)};
+    points[static_cast<size_t>(i)] =
+        TPoint{ClampToInt(int64_t{left} + i * dx), ClampToInt(int64_t{bottom} - pos)};
   }
   return points;
 }
@@ -242,8 +243,8 @@ void TVRXChartRectangular2DCT::DrawChartMarkers(TCanvas& canvas, TVRXChartData* 
 }
 
 void TVRXChartRectangular2DCT::DrawChartElements(TCanvas& /*canvas*/, TVRXChartData* /*data*/, int /*row*/,
-                                                 const TVRXChartPoints& /*points*/, int /*left*/, int /*right*/,
-                                                 int /*top*/, int /*bottom*/) {
+                                                 const TVRXChartPoints& /*points*/, int /*left*/,
+                                                 int /*right*/, int /*top*/, int /*bottom*/) {
   throw EAbstractError("Abstract Error: " + ClassName() + ".DrawChartElements has no elements to draw");
 }
 

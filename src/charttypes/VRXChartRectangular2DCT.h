@@ -79,8 +79,8 @@ class TVRXChartRectangular2DCT : public TVRXChartCTAbstract {
   // The C points of one series: X = left + i * Round((right - left) / (C - 1)) (0 steps for one
   // category), Y = bottom - the axis's CalcPosFromBottom(bottom - top, value). Tells the data
   // table its extremes are no stacked sums. A row out of range gives C points at (0, 0).
-  virtual TVRXChartPoints GenerateBasicElementsPoints(TVRXChartData* data, int row, int left, int right, int top,
-                                                      int bottom, TVRXChartYAxis* yAxis);
+  virtual TVRXChartPoints GenerateBasicElementsPoints(TVRXChartData* data, int row, int left, int right,
+                                                      int top, int bottom, TVRXChartYAxis* yAxis);
   // The row's marker (with the drawing area's ShowMarkers) and value labels "name: value".
   virtual void DrawChartMarkers(TCanvas& canvas, TVRXChartData* data, int row, const TVRXChartPoints& points);
   // The elements of one series; the base has none and throws EAbstractError.

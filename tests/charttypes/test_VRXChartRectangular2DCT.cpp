@@ -121,8 +121,8 @@ int Differences(TBitmap& a, TBitmap& b, int x0, int y0, int x1, int y1) {
 }
 
 // The category labels as the frame places them: centred on X0 + Trunc(k * W / (C - 1)).
-std::vector<TextAt> CategoryLabels(TCanvas& measure, const TVRXChartFrame2D& f, const std::vector<std::string>& names,
-                                   const std::vector<int>& xs) {
+std::vector<TextAt> CategoryLabels(TCanvas& measure, const TVRXChartFrame2D& f,
+                                   const std::vector<std::string>& names, const std::vector<int>& xs) {
   std::vector<TextAt> out;
   for (size_t i = 0; i < names.size(); ++i) {
     out.push_back({xs[i] - measure.TextWidth(names[i]) / 2, f.XLabelY(), names[i]});
@@ -160,8 +160,8 @@ TEST(Frame2DTest, SlotPositionsTruncateTheScaledFraction) {
     int size;
     int64_t n;
     int pos;
-  } cases[] = {{1, 301, 2, 150}, {2, 301, 2, 301}, {1, 300, 1, 300}, {3, 400, 8, 150},
-               {5, 7, 0, 0},     {1, 2147483647, 1, 2147483647}};
+  } cases[] = {{1, 301, 2, 150}, {2, 301, 2, 301}, {1, 300, 1, 300},
+               {3, 400, 8, 150}, {5, 7, 0, 0},     {1, 2147483647, 1, 2147483647}};
   for (const Case& c : cases) EXPECT_EQ(FrameSlotPos(c.k, c.size, c.n), c.pos) << c.k << "/" << c.n;
 }
 
@@ -181,9 +181,9 @@ TEST(Frame2DTest, VerticalLinesAsDrawLineDrawsThem) {
     TPixelFormat format;
     int ya, yb;
   } cases[] = {
-      {"solid", psSolid, 1, pf24bit, 10, 50},       {"upwards", psSolid, 1, pf24bit, 50, 10},
-      {"32 bit", psSolid, 1, pf32bit, 0, 59},       {"beyond the bitmap", psSolid, 1, pf24bit, -30, 400},
-      {"dashed", psDash, 1, pf24bit, 5, 55},        {"thick", psSolid, 3, pf24bit, 5, 55},
+      {"solid", psSolid, 1, pf24bit, 10, 50},     {"upwards", psSolid, 1, pf24bit, 50, 10},
+      {"32 bit", psSolid, 1, pf32bit, 0, 59},     {"beyond the bitmap", psSolid, 1, pf24bit, -30, 400},
+      {"dashed", psDash, 1, pf24bit, 5, 55},      {"thick", psSolid, 3, pf24bit, 5, 55},
       {"one pixel", psSolid, 1, pf24bit, 20, 20},
   };
   const std::vector<int> xs = {-3, 0, 1, 2, 7, 30, 31, 79, 80, 200};
@@ -211,9 +211,12 @@ TEST(Frame2DTest, TextAsTextOutDrawsIt) {
     TPixelFormat format;
     bool clearBrush;
   } cases[] = {
-      {"plain", 10, 10, false, pf24bit, true},       {"centred", 60, 20, true, pf24bit, true},
-      {"32 bit", 10, 30, false, pf32bit, true},      {"cut at the left", -12, 5, false, pf24bit, true},
-      {"cut at the bottom", 40, 52, true, pf24bit, true}, {"solid brush", 20, 20, true, pf24bit, false},
+      {"plain", 10, 10, false, pf24bit, true},
+      {"centred", 60, 20, true, pf24bit, true},
+      {"32 bit", 10, 30, false, pf32bit, true},
+      {"cut at the left", -12, 5, false, pf24bit, true},
+      {"cut at the bottom", 40, 52, true, pf24bit, true},
+      {"solid brush", 20, 20, true, pf24bit, false},
   };
   for (const Case& c : cases) {
     TBitmap fast(120, 60, c.format), slow(120, 60, c.format);
@@ -342,7 +345,8 @@ TEST(LineChartTest, CategoryLabelsLookAsTextOutDrawsThem) {
     std::vector<std::string> shown;
     std::vector<int> xs;
     for (int i = 0; i < n; ++i) {
-      shown.push_back(c.names[static_cast<size_t>(i)].empty() ? IntToStr(i + 1) : c.names[static_cast<size_t>(i)]);
+      shown.push_back(c.names[static_cast<size_t>(i)].empty() ? IntToStr(i + 1)
+                                                              : c.names[static_cast<size_t>(i)]);
       xs.push_back(f.X0() + FrameSlotPos(i, f.W(), n - 1));
     }
     TCanvas& pc = *s.plot.Canvas();
@@ -393,7 +397,8 @@ TEST(LineChartTest, SingleCategoryIsOnePointWithoutGridTicksOrLabel) {
 TEST(LineChartTest, RowOutOfRangeGivesPointsAtTheOrigin) {
   LineScene s(3, 1);
   for (int row : {-1, 1, 7}) {
-    const TVRXChartPoints pts = s.line.GenerateBasicElementsPoints(&s.Data(), row, 10, 310, 10, 210, s.Area().YAxis());
+    const TVRXChartPoints pts =
+        s.line.GenerateBasicElementsPoints(&s.Data(), row, 10, 310, 10, 210, s.Area().YAxis());
     ASSERT_EQ(pts.size(), 3u);
     for (const TPoint& p : pts) EXPECT_EQ(p, (TPoint{0, 0}));
   }
@@ -417,9 +422,9 @@ TEST(LineChartTest, HugeAndNonFiniteValuesSaturateAndStillDraw) {
   // The line runs off the plot through its first segments, and the frame is still there.
   EXPECT_EQ(s.At(f.X0(), f.Y0() + 5), kYLine);
   // Huge spacing: a plot edge near the int range does not overflow either.
-  const TVRXChartPoints far = s.line.GenerateBasicElementsPoints(&s.Data(), 0, std::numeric_limits<int>::min(),
-                                                                 std::numeric_limits<int>::max(), 0, 100,
-                                                                 s.Area().YAxis());
+  const TVRXChartPoints far =
+      s.line.GenerateBasicElementsPoints(&s.Data(), 0, std::numeric_limits<int>::min(),
+                                         std::numeric_limits<int>::max(), 0, 100, s.Area().YAxis());
   EXPECT_EQ(far[3].X, std::numeric_limits<int>::max());
 }
 
@@ -679,8 +684,8 @@ TEST(Rectangular2DTest, PublishedPropertiesHoldTheirInitialValuesAsDefaults) {
   TVRXChartCTLine line(nullptr);
   const TClassInfo* info = ClassInfoOf(line);
   ASSERT_NE(info, nullptr);
-  for (const char* name : {"YLine", "XLine", "LabelsXDeviation", "LabelsYDeviation", "LabelsMargin", "ShowLabels",
-                           "Labels", "ElementsTransparency", "Series"}) {
+  for (const char* name : {"YLine", "XLine", "LabelsXDeviation", "LabelsYDeviation", "LabelsMargin",
+                           "ShowLabels", "Labels", "ElementsTransparency", "Series"}) {
     const TPropInfo* prop = info->FindProperty(name);
     ASSERT_NE(prop, nullptr) << name;
     if (prop->kind != TPropKind::Object) {
