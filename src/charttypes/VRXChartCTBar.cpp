@@ -303,52 +303,51 @@ void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int
   const int w = SaturatingSub(right, left);
   const TVRXChartScaleBreak& brk = *yAxis->ScaleBreak();
   auto x = [&](double v) { return SaturatingAdd(left, yAxis->CalcPosFromBottom(w, v)); };
-  if (c > 0 && r > 0) {
-    const int64_t halves = int64_t{2} * c;
-    const int zeroX = x(0);
-    for (int i = 0; i < c; ++i) {
-      const int64_t k = 2 * int64_t{i} + 1;
-      const int cy = FrameSlotPos(k, h, halves);
-      int64_t bt = columnCustomSize_;
-      if (columnAutoSize_)
-        bt = (int64_t{FrameSlotPos(k + 1, h, halves)} - FrameSlotPos(k - 1, h, halves) -
-              2 * int64_t{columnAutoSizeValue_}) /
-             r;
-      const int barH = ClampToInt(bt);
-      int64_t s = int64_t{bottom} - cy + (int64_t{r} * barH) / 2;
-      for (int j = 0; j < r; ++j) {
-        TVRXChartLine* line = data->GetRowsLines(j);
-        if (line != nullptr) line->SetupCanvasPen(canvas.Pen());
-        const double label = colbar::CellValue(*data, i, j);
-        const double v = colbar::ShiftedValue(brk, label);
-        const int sTop = ClampToInt(s - barH);
-        const int sBottom = ClampToInt(s + 1);
-        const int mid = ClampToInt(static_cast<double>(s) - barH / 2.0);
-        if (v > 0 || v < 0) {
-          const int endX = x(v);
-          TVRXChartBackground* fill = data->GetRowFill(j);
-          if (fill != nullptr && line != nullptr) {
-            if (v > 0)
-              fill->DrawRectangle(canvas, *line, zeroX, sTop, SaturatingAdd(endX, 1), sBottom);
-            else
-              fill->DrawRectangle(canvas, *line, endX, sTop, SaturatingAdd(zeroX, 1), sBottom);
-          }
-          if (showMarkers)
-            if (TVRXChartMarker* marker = data->GetRowMarker(j)) marker->Draw(canvas, endX, mid);
-          if (showColumnsLabels_) {
-            const int ly = SaturatingAdd(mid, labelsYDeviation_);
-            if (v > 0)
-              columnsLabels_->Draw(canvas, FloatToStr(label),
-                                   SaturatingAdd(SaturatingAdd(endX, labelsMargin_), labelsXDeviation_), ly,
-                                   claLeftTop, clcVertical);
-            else
-              columnsLabels_->Draw(canvas, FloatToStr(label),
-                                   SaturatingSub(SaturatingSub(endX, labelsMargin_), labelsXDeviation_), ly,
-                                   claRightTop, clcVertical);
-          }
+  if (c <= 0 || r <= 0) return;  // without data not even the break line is drawn
+  const int64_t halves = int64_t{2} * c;
+  const int zeroX = x(0);
+  for (int i = 0; i < c; ++i) {
+    const int64_t k = 2 * int64_t{i} + 1;
+    const int cy = FrameSlotPos(k, h, halves);
+    int64_t bt = columnCustomSize_;
+    if (columnAutoSize_)
+      bt = (int64_t{FrameSlotPos(k + 1, h, halves)} - FrameSlotPos(k - 1, h, halves) -
+            2 * int64_t{columnAutoSizeValue_}) /
+           r;
+    const int barH = ClampToInt(bt);
+    int64_t s = int64_t{bottom} - cy + (int64_t{r} * barH) / 2;
+    for (int j = 0; j < r; ++j) {
+      TVRXChartLine* line = data->GetRowsLines(j);
+      if (line != nullptr) line->SetupCanvasPen(canvas.Pen());
+      const double label = colbar::CellValue(*data, i, j);
+      const double v = colbar::ShiftedValue(brk, label);
+      const int sTop = ClampToInt(s - barH);
+      const int sBottom = ClampToInt(s + 1);
+      const int mid = ClampToInt(static_cast<double>(s) - barH / 2.0);
+      if (v > 0 || v < 0) {
+        const int endX = x(v);
+        TVRXChartBackground* fill = data->GetRowFill(j);
+        if (fill != nullptr && line != nullptr) {
+          if (v > 0)
+            fill->DrawRectangle(canvas, *line, zeroX, sTop, SaturatingAdd(endX, 1), sBottom);
+          else
+            fill->DrawRectangle(canvas, *line, endX, sTop, SaturatingAdd(zeroX, 1), sBottom);
         }
-        s -= barH;
+        if (showMarkers)
+          if (TVRXChartMarker* marker = data->GetRowMarker(j)) marker->Draw(canvas, endX, mid);
+        if (showColumnsLabels_) {
+          const int ly = SaturatingAdd(mid, labelsYDeviation_);
+          if (v > 0)
+            columnsLabels_->Draw(canvas, FloatToStr(label),
+                                 SaturatingAdd(SaturatingAdd(endX, labelsMargin_), labelsXDeviation_), ly,
+                                 claLeftTop, clcVertical);
+          else
+            columnsLabels_->Draw(canvas, FloatToStr(label),
+                                 SaturatingSub(SaturatingSub(endX, labelsMargin_), labelsXDeviation_), ly,
+                                 claRightTop, clcVertical);
+        }
       }
+      s -= barH;
     }
   }
   if (brk.Enabled()) {

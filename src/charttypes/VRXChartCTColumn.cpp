@@ -261,53 +261,51 @@ void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int le
   const int h = SaturatingSub(bottom, top);
   const TVRXChartScaleBreak& brk = *yAxis->ScaleBreak();
   auto pos = [&](double v) { return yAxis->CalcPosFromBottom(h, v); };
-  if (c > 0 && r > 0) {
-    const int64_t halves = int64_t{2} * c;
-    const int zeroY = SaturatingAdd(SaturatingSub(bottom, pos(0)), 1);
-    for (int i = 0; i < c; ++i) {
-      const int64_t k = 2 * int64_t{i} + 1;
-      const int cx = FrameSlotPos(k, w, halves);
-      int64_t cw = columnCustomSize_;
-      if (columnAutoSize_)
-        cw = (int64_t{FrameSlotPos(k + 1, w, halves)} - FrameSlotPos(k - 1, w, halves) -
-              2 * int64_t{columnAutoSizeValue_}) /
-             r;
-      const int colW = ClampToInt(cw);
-      int64_t x = int64_t{left} + cx + r / 2 - (int64_t{r} * colW) / 2;
-      for (int j = 0; j < r; ++j) {
-        TVRXChartLine* line = data->GetRowsLines(j);
-        if (line != nullptr) line->SetupCanvasPen(canvas.Pen());
-        const double label = colbar::CellValue(*data, i, j);
-        const double v = colbar::ShiftedValue(brk, label);
-        const int xl = ClampToInt(x);
-        const int xr = ClampToInt(x + colW);
-        const int mid = ClampToInt(static_cast<double>(x) + colW / 2.0);
-        const int endY = SaturatingSub(bottom, pos(v));
-        if (v > 0 || v < 0) {
-          TVRXChartBackground* fill = data->GetRowFill(j);
-          if (fill != nullptr && line != nullptr) {
-            if (v > 0)
-              fill->DrawRectangle(canvas, *line, xl, endY, xr, zeroY);
-            else
-              fill->DrawRectangle(canvas, *line, xl, SaturatingSub(bottom, pos(0)), xr,
-                                  SaturatingAdd(endY, 1));
-          }
-          if (showMarkers)
-            if (TVRXChartMarker* marker = data->GetRowMarker(j)) marker->Draw(canvas, mid, endY);
-          if (showColumnsLabels_) {
-            const int lx = SaturatingAdd(mid, labelsXDeviation_);
-            if (v > 0)
-              columnsLabels_->Draw(canvas, FloatToStr(label), lx,
-                                   SaturatingAdd(SaturatingSub(endY, labelsMargin_), labelsYDeviation_),
-                                   claLeftBottom, clcHorizontal);
-            else
-              columnsLabels_->Draw(canvas, FloatToStr(label), lx,
-                                   SaturatingSub(SaturatingAdd(endY, labelsMargin_), labelsYDeviation_),
-                                   claLeftTop, clcHorizontal);
-          }
+  if (c <= 0 || r <= 0) return;  // without data not even the break line is drawn
+  const int64_t halves = int64_t{2} * c;
+  const int zeroY = SaturatingAdd(SaturatingSub(bottom, pos(0)), 1);
+  for (int i = 0; i < c; ++i) {
+    const int64_t k = 2 * int64_t{i} + 1;
+    const int cx = FrameSlotPos(k, w, halves);
+    int64_t cw = columnCustomSize_;
+    if (columnAutoSize_)
+      cw = (int64_t{FrameSlotPos(k + 1, w, halves)} - FrameSlotPos(k - 1, w, halves) -
+            2 * int64_t{columnAutoSizeValue_}) /
+           r;
+    const int colW = ClampToInt(cw);
+    int64_t x = int64_t{left} + cx + r / 2 - (int64_t{r} * colW) / 2;
+    for (int j = 0; j < r; ++j) {
+      TVRXChartLine* line = data->GetRowsLines(j);
+      if (line != nullptr) line->SetupCanvasPen(canvas.Pen());
+      const double label = colbar::CellValue(*data, i, j);
+      const double v = colbar::ShiftedValue(brk, label);
+      const int xl = ClampToInt(x);
+      const int xr = ClampToInt(x + colW);
+      const int mid = ClampToInt(static_cast<double>(x) + colW / 2.0);
+      const int endY = SaturatingSub(bottom, pos(v));
+      if (v > 0 || v < 0) {
+        TVRXChartBackground* fill = data->GetRowFill(j);
+        if (fill != nullptr && line != nullptr) {
+          if (v > 0)
+            fill->DrawRectangle(canvas, *line, xl, endY, xr, zeroY);
+          else
+            fill->DrawRectangle(canvas, *line, xl, SaturatingSub(bottom, pos(0)), xr, SaturatingAdd(endY, 1));
         }
-        x = x + colW - 1;
+        if (showMarkers)
+          if (TVRXChartMarker* marker = data->GetRowMarker(j)) marker->Draw(canvas, mid, endY);
+        if (showColumnsLabels_) {
+          const int lx = SaturatingAdd(mid, labelsXDeviation_);
+          if (v > 0)
+            columnsLabels_->Draw(canvas, FloatToStr(label), lx,
+                                 SaturatingAdd(SaturatingSub(endY, labelsMargin_), labelsYDeviation_),
+                                 claLeftBottom, clcHorizontal);
+          else
+            columnsLabels_->Draw(canvas, FloatToStr(label), lx,
+                                 SaturatingSub(SaturatingAdd(endY, labelsMargin_), labelsYDeviation_),
+                                 claLeftTop, clcHorizontal);
+        }
       }
+      x = x + colW - 1;
     }
   }
   if (brk.Enabled()) {

@@ -431,6 +431,18 @@ TEST(BarChartTest, StateDocumentRoundTrip) {
   EXPECT_EQ(dst->ColumnsLabels()->Indent(), 5);
 }
 
+// Without categories or without series nothing is drawn, not even an enabled break line.
+TEST(BarChartTest, NoDataDrawsNothing) {
+  for (const std::vector<std::vector<double>>& rows : {std::vector<std::vector<double>>{}, {{}}}) {
+    BarFixture f;
+    FillTable(f.chart, rows);
+    f.YAxis()->ScaleBreak()->SetEnabled(true);
+    f.YAxis()->ScaleBreak()->SetAppearance(sbaBoth);
+    f.Draw();
+    for (int y = 0; y < 260; ++y) ASSERT_TRUE(RowRuns(f.canvas, y, 0, 499).empty()) << y;
+  }
+}
+
 // Values no scale can show and sizes no slot can hold draw what they can, without failing.
 TEST(BarChartTest, ExtremeValuesAndSizes) {
   const double kInf = std::numeric_limits<double>::infinity();
