@@ -349,6 +349,53 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{"EmptyNames", {"", "", ""}, {"1", "2", "3"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The tick room of the bar chart's axes: the major tick's size + 4, or the minor tick's + 4
+// where the minor tick is longer than that room already is. It moves the plot's left edge
+// (the category ticks) and its bottom edge (the value ticks).
+TEST(BarChartTest, TickRoomMovesThePlotEdges) {
+  struct Case {
+    TVRXChartTickTypes major;
+    int majorSize;
+    TVRXChartTickTypes minor;
+    int minorSize;
+    int room;
+  };
+  const Case cases[] = {
+      {ttOutside, 2, ttOutside, 2, 6}, {ttOutside, 2, ttOutside, 5, 6}, {ttOutside, 2, ttOutside, 7, 11},
+      {ttInside, 2, ttOutside, 1, 5},  {ttInside, 9, ttInside, 9, 0},   {ttCross, 3, ttNone, 20, 7},
+  };
+  for (const Case& c : cases) {
+    TVRXChart chart(nullptr);
+    TVRXChartCTBar bar(nullptr);
+    chart.SetChartType(&bar);
+    FillTable(chart, {{40, 40}});
+    chart.Data()->SetColumnsNames(0, "");
+    chart.Data()->SetColumnsNames(1, "");
+    TVRXChartArea* area = chart.ChartArea();
+    area->SetMajorGridHorizontal(false);
+    area->SetMajorGridVertical(false);
+    for (TVRXChartAxis* axis : {area->XAxis(), static_cast<TVRXChartAxis*>(area->YAxis())}) {
+      axis->SetMajorTick(c.major);
+      axis->SetMajorTickSize(c.majorSize);
+      axis->SetMinorTick(c.minor);
+      axis->SetMinorTickSize(c.minorSize);
+    }
+    TBitmap plot = test::WhiteBitmap(400, 300);
+    bar.Draw(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
+    TBitmap probe(10, 10);
+    probe.Canvas()->SetFont(area->XAxis()->Font());
+    const int th = probe.Canvas()->TextHeight("0,0");
+    const int x0 = 21 + c.room + 1;  // empty names take no room
+    const int y1 = 300 - (21 + c.room) - th;
+    // The category axis line at the value 0 (X0) and the value axis line (Y1) meet there.
+    EXPECT_EQ(plot.Canvas()->Pixel(x0, 100), clBlack) << c.room;
+    EXPECT_EQ(plot.Canvas()->Pixel(x0 - 1, 100) == clBlack, false) << c.room;
+    const int between = x0 + area->YAxis()->CalcPosFromBottom(378 - x0, 5);  // between two ticks
+    EXPECT_EQ(plot.Canvas()->Pixel(between, y1), clBlack) << c.room;
+    EXPECT_EQ(plot.Canvas()->Pixel(between, y1 - 1) == clBlack, false) << c.room;
+  }
+}
+
 TEST(BarChartTest, StackingCouplingsAndAssign) {
   TVRXChartCTBar bar(nullptr);
   bar.SetFullStacked(true);
@@ -429,6 +476,36 @@ TEST(BarChartTest, StateDocumentRoundTrip) {
   EXPECT_EQ(dst->ColumnAutoSizeValue(), 13);
   EXPECT_EQ(dst->ColumnCustomSize(), 55);
   EXPECT_EQ(dst->ColumnsLabels()->Indent(), 5);
+}
+
+// A ragged break line is seeded once per drawing: the white and the black rendering draw the
+// same segments, so the compositor keeps the whole line (with a seed per rendering it would
+// keep only the few pixels both happened to share).
+TEST(BarChartTest, RaggedBreakSurvivesTheTransparencyPass) {
+  ASSERT_FALSE(ScaleBreakSeed().has_value());  // seeded from the clock
+  TVRXChart chart(nullptr);
+  TVRXChartCTBar bar(nullptr);
+  chart.SetChartType(&bar);
+  FillTable(chart, {{50, 1200}});
+  TVRXChartArea* area = chart.ChartArea();
+  area->YAxis()->SetMaxValue(Variant(400));
+  TVRXChartScaleBreak* brk = area->YAxis()->ScaleBreak();
+  brk->SetEnabled(true);
+  brk->SetAppearance(sbaPositive);
+  brk->SetStyle2D(sbt2DRagged);
+  brk->SetSpacing(1);
+  bar.SetColumnsTransparency(255);
+  bar.SetShowColumnsLabels(false);
+  for (int pass = 0; pass < 3; ++pass) {
+    TBitmap plot = test::WhiteBitmap(400, 300);
+    bar.Draw(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
+    int yellow = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) yellow += plot.Canvas()->Pixel(x, y) == clYellow;
+    // Unjoined 7-pixel segments of one pixel's width along the plot: about one pixel per step.
+    EXPECT_GT(yellow, 200) << pass;
+    if (pass == 0) test::SavePng(plot, "bar_ragged_break.png");
+  }
 }
 
 // Without categories or without series nothing is drawn, not even an enabled break line.

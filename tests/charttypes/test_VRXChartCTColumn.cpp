@@ -581,6 +581,36 @@ TEST(ColumnChartTest, ChartAreaMovesTheScaleForTheBreak) {
   EXPECT_NEAR(heights[3] - heights[0], 30.3 * unit, 1.0);
 }
 
+// A ragged break line is seeded once per drawing: the white and the black rendering draw the
+// same segments, so the compositor keeps the whole line (with a seed per rendering it would
+// keep only the few pixels both happened to share).
+TEST(ColumnChartTest, RaggedBreakSurvivesTheTransparencyPass) {
+  ASSERT_FALSE(ScaleBreakSeed().has_value());  // seeded from the clock
+  TVRXChart chart(nullptr);
+  TVRXChartCTColumn column(nullptr);
+  chart.SetChartType(&column);
+  FillTable(chart, {{50, 1200}});
+  TVRXChartArea* area = chart.ChartArea();
+  area->YAxis()->SetMaxValue(Variant(400));
+  TVRXChartScaleBreak* brk = area->YAxis()->ScaleBreak();
+  brk->SetEnabled(true);
+  brk->SetAppearance(sbaPositive);
+  brk->SetStyle2D(sbt2DRagged);
+  brk->SetSpacing(1);
+  column.SetColumnsTransparency(255);
+  column.SetShowColumnsLabels(false);
+  for (int pass = 0; pass < 3; ++pass) {
+    TBitmap plot = test::WhiteBitmap(400, 300);
+    column.Draw(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
+    int yellow = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) yellow += plot.Canvas()->Pixel(x, y) == clYellow;
+    // Unjoined 7-pixel segments of one pixel's width along the plot: about one pixel per step.
+    EXPECT_GT(yellow, 300) << pass;
+    if (pass == 0) test::SavePng(plot, "column_ragged_break.png");
+  }
+}
+
 // Without categories or without series nothing is drawn, not even an enabled break line.
 TEST(ColumnChartTest, NoDataDrawsNothing) {
   for (const std::vector<std::vector<double>>& rows : {std::vector<std::vector<double>>{}, {{}}}) {
