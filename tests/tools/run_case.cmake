@@ -5,6 +5,8 @@
 #   ARGS      arguments, separated by '|'
 #   STATUS    expected exit status
 #   STDERR    regular expression stderr must match (optional)
+#   NO_STDERR regular expression stderr must not match (optional; for runs that succeed, whose
+#             stderr may still hold a sanitizer's summary)
 #   KEEP      a file created with the text "keep" before the run, which must still hold exactly
 #             that afterwards (optional)
 #   FILES     the folder's expected file names afterwards, sorted, separated by '|'
@@ -21,6 +23,9 @@ if(NOT status STREQUAL STATUS)
 endif()
 if(DEFINED STDERR AND NOT err MATCHES "${STDERR}")
   message(FATAL_ERROR "stderr does not match '${STDERR}':\n${err}")
+endif()
+if(DEFINED NO_STDERR AND err MATCHES "${NO_STDERR}")
+  message(FATAL_ERROR "stderr matches '${NO_STDERR}':\n${err}")
 endif()
 if(KEEP)
   file(READ "${WORK_DIR}/${KEEP}" kept)
