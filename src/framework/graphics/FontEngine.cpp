@@ -27,6 +27,8 @@
 #endif
 #ifdef VRX_FONT_LSAN
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// The list of suppressions used would otherwise end every run's error output.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
 namespace vrx::fontengine {
