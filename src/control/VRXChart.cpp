@@ -9,6 +9,7 @@
 #include "data/VRXChartData.h"
 #include "data/VRXChartSeries.h"
 #include "data/VRXChartSeriesCollection.h"
+#include "framework/core/Exceptions.h"
 #include "framework/core/Math.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
@@ -192,11 +193,16 @@ void TVRXChart::SaveToPNG(const std::string& fileName, int width, int height) {
 namespace {
 
 // The plot rectangle of a chart area drawn alone into width x height, without its margins.
+// A size that leaves nothing inside the margins has no picture: that is an error, not an
+// empty file.
 std::unique_ptr<TBitmap> RenderPlot(TVRXChartArea& area, TVRXChartData* data, int width, int height) {
-  TBitmap whole(width, height);
-  area.DrawChart(*whole.Canvas(), Rect(0, 0, width, height), data);
   const int w = ClampToInt(int64_t{width} - area.MarginLeft() - area.MarginRight());
   const int h = ClampToInt(int64_t{height} - area.MarginTop() - area.MarginBottom());
+  if (w <= 0 || h <= 0)
+    throw EInvalidOperation("A chart area picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                            " pixels leaves no room inside the chart area's margins");
+  TBitmap whole(width, height);
+  area.DrawChart(*whole.Canvas(), Rect(0, 0, width, height), data);
   auto plot = std::make_unique<TBitmap>(w, h);
   plot->Canvas()->CopyRect(Rect(0, 0, plot->Width(), plot->Height()), *whole.Canvas(),
                            Bounds(area.MarginLeft(), area.MarginTop(), plot->Width(), plot->Height()));
@@ -214,8 +220,9 @@ void TVRXChart::SaveChartAreaToBMP(const std::string& fileName, int width, int h
 }
 
 void TVRXChart::SaveLegendToBMP(const std::string& fileName) {
+  // A hidden legend draws nothing and has no box to cut: say so rather than write an empty file.
+  if (!legend_->Show()) throw EInvalidOperation("The legend is hidden: there is no legend picture to save");
   TBitmap whole(600, 800);
-  // A hidden legend reports no box: the picture is then empty.
   TRect box;
   legend_->Draw(*whole.Canvas(), Rect(0, 0, 600, 800), data_.get(), box);
   TBitmap cut(box.Width(), box.Height());

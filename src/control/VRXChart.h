@@ -68,8 +68,11 @@ class TVRXChart : public TVRXCustomChart {
   void SaveToBMP(const std::string& fileName, int width, int height);
   void SaveToJPG(const std::string& fileName, int width, int height);
   void SaveToPNG(const std::string& fileName, int width, int height);
+  // The plot without its margins; EInvalidOperation (and no file) when the size leaves
+  // nothing inside the margins.
   void SaveChartAreaToJPG(const std::string& fileName, int width, int height);
   void SaveChartAreaToBMP(const std::string& fileName, int width, int height);
+  // The legend box alone; EInvalidOperation (and no file) when the legend is hidden.
   void SaveLegendToBMP(const std::string& fileName);
 
  protected:

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include <functional>
 
 #include "appearance/VRXChartBackground.h"
@@ -318,6 +321,30 @@ TEST(ChartAreaTest, StateDocumentRoundTrip) {
   EXPECT_EQ(dst.MarginLeft(), 0);
 }
 
+// Exports that have no picture to write throw and write no file.
+TEST(ChartExportTest, NothingToExportThrowsAndWritesNoFile) {
+  TVRXChart chart(nullptr);
+  TFillChartType type(nullptr);
+  chart.SetChartType(&type);
+  const std::string legend = test::OutputPath("export_hidden_legend.bmp");
+  std::remove(legend.c_str());
+  chart.Legend()->SetShow(false);
+  EXPECT_THROW(chart.SaveLegendToBMP(legend), EInvalidOperation);
+  EXPECT_FALSE(std::filesystem::exists(legend));
+  // The initial margins are 10 on every side: 20 x 20 leaves nothing, 21 x 21 one pixel.
+  const std::string plot = test::OutputPath("export_no_plot.bmp");
+  std::remove(plot.c_str());
+  for (auto [w, h] : {std::pair{20, 300}, {400, 20}, {0, 0}, {-5, 300}}) {
+    EXPECT_THROW(chart.SaveChartAreaToBMP(plot, w, h), EInvalidOperation) << w << " x " << h;
+    EXPECT_THROW(chart.SaveChartAreaToJPG(plot, w, h), EInvalidOperation) << w << " x " << h;
+  }
+  EXPECT_FALSE(std::filesystem::exists(plot));
+  chart.SaveChartAreaToBMP(plot, 21, 21);
+  TBitmap read;
+  read.LoadFromFile(plot);
+  EXPECT_EQ(read.Width(), 1);
+}
+
 TEST(ChartExportTest, PicturesHaveTheirSizes) {
   TVRXChart chart(nullptr);
   TFillChartType type(nullptr);
@@ -342,10 +369,6 @@ TEST(ChartExportTest, PicturesHaveTheirSizes) {
   read.LoadFromFile(legend);
   EXPECT_EQ(read.Width(), 3);  // the empty legend's box
   EXPECT_EQ(read.Height(), 8);
-  chart.Legend()->SetShow(false);
-  chart.SaveLegendToBMP(legend);
-  read.LoadFromFile(legend);
-  EXPECT_EQ(read.Width(), 0);
 
   const std::string jpeg = test::OutputPath("export_whole.jpg");
   chart.SaveToJPG(jpeg, 320, 240);
