@@ -1,0 +1,581 @@
+#include "charttypes/VRXChartCTAreaLine3D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+#include <vector>
+
+#include "appearance/VRXChartBackground.h"
+#include "appearance/VRXChartLabel.h"
+#include "appearance/VRXChartLine.h"
+#include "appearance/VRXChartMarker.h"
+#include "appearance/VRXChartUtils.h"
+#include "axes/VRXChartAxis.h"
+#include "charttypes/VRXChartFrame2D.h"
+#include "charttypes/VRXChartFrame3D.h"
+#include "control/VRXChartArea.h"
+#include "data/VRXChartData.h"
+#include "framework/core/Math.h"
+#include "framework/core/SysUtils.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Brush.h"
+#include "framework/graphics/Canvas.h"
+#include "framework/graphics/Pen.h"
+#include "framework/streaming/Published.h"
+
+namespace vrx {
+
+VRX_PUBLISHED(TVRXChartCTArea3D, TVRXChartCTAbstract) {
+  using T = TVRXChartCTArea3D;
+  p.Prop("LabelsXDeviation", &T::LabelsXDeviation, &T::SetLabelsXDeviation, 0);
+  p.Prop("LabelsYDeviation", &T::LabelsYDeviation, &T::SetLabelsYDeviation, 0);
+  p.Prop("LabelsMargin", &T::LabelsMargin, &T::SetLabelsMargin, 4);
+  p.Prop("ShowAreaLabels", &T::ShowAreaLabels, &T::SetShowAreaLabels, true);
+  p.Prop("AreaLabels", &T::AreaLabels);
+  p.Prop("AreaTransparency", &T::AreaTransparency, &T::SetAreaTransparency, 200);
+  p.Prop("ChartDepth", &T::ChartDepth, &T::SetChartDepth, 100);
+  p.Prop("BottomPlaneLine", &T::BottomPlaneLine);
+  p.Prop("BackPlaneLine", &T::BackPlaneLine);
+  p.Prop("BottomPlaneFill", &T::BottomPlaneFill);
+  p.Prop("LeftPlaneLine", &T::LeftPlaneLine);
+  p.Prop("LeftPlaneFill", &T::LeftPlaneFill);
+  p.Prop("LeftZGrid", &T::LeftZGrid);
+  p.Prop("Indent3D", &T::Indent3D, &T::SetIndent3D, 5);
+  p.Prop("Shaded", &T::Shaded, &T::SetShaded, true);
+  p.Prop("NoEdge", &T::NoEdge, &T::SetNoEdge, false);
+  p.Prop("Stacked", &T::Stacked, &T::SetStacked, false);
+  p.Prop("BackPlaneFill", &T::BackPlaneFill);
+}
+
+VRX_PUBLISHED(TVRXChartCTAreaLine3D, TVRXChartCTArea3D) {}
+
+namespace {
+
+[[maybe_unused]] const bool kAreaLine3DMaker = RegisterChartTypeMaker(
+    ChartAreaLine3DID, [] { return std::make_unique<TVRXChartCTAreaLine3D>(nullptr); });
+
+// The empty-cell marker plots at 0.
+double Cell(const TVRXChartData& data, int col, int row) {
+  const double v = data.GetTableValue(col, row);
+  return v == EmptyID ? 0.0 : v;
+}
+
+TPoint Pt(int64_t x, int64_t y) { return TPoint{ClampToInt(x), ClampToInt(y)}; }
+
+template <class T>
+void CopyInto(T& held, const T* value) {
+  if (value != &held) held.Assign(value);
+}
+
+// The label marker's size, the label's rise above the point (Round(5 * 1.5)) and the gap
+// from the marker to the label's centre.
+constexpr int kLabelMarkerSize = 5;
+constexpr int kLabelMarkerRise = 8;
+constexpr int kLabelGap = 25;
+
+}  // namespace
+
+// ---- Properties ----
+
+TVRXChartCTArea3D::TVRXChartCTArea3D(TComponent* owner, int indent3D)
+    : TVRXChartCTAbstract(owner),
+      areaLabels_(std::make_unique<TVRXChartLabel>(owner)),
+      leftZGrid_(std::make_unique<TVRXChartLine>(owner)),
+      leftPlaneLine_(std::make_unique<TVRXChartLine>(owner)),
+      backPlaneLine_(std::make_unique<TVRXChartLine>(owner)),
+      bottomPlaneLine_(std::make_unique<TVRXChartLine>(owner)),
+      leftPlaneFill_(std::make_unique<TVRXChartBackground>(owner)),
+      bottomPlaneFill_(std::make_unique<TVRXChartBackground>(owner)),
+      backPlaneFill_(std::make_unique<TVRXChartBackground>(owner)) {
+  showAreaLabels_ = true;
+  labelsMargin_ = 4;
+  labelsXDeviation_ = 0;
+  labelsYDeviation_ = 0;
+  stacked_ = false;
+  SetChartDepth(100);
+  SetIndent3D(indent3D);
+  SetShaded(true);
+  SetNoEdge(false);
+}
+
+TVRXChartCTArea3D::~TVRXChartCTArea3D() {
+  NotifyDestroying();
+  RemoveFromChartArea();
+}
+
+void TVRXChartCTArea3D::Touch() {
+  SetChangedFlag(true);
+  HighestOwnerRepaint();
+}
+
+void TVRXChartCTArea3D::SetLabelsXDeviation(int value) {
+  labelsXDeviation_ = value;
+  Touch();
+}
+void TVRXChartCTArea3D::SetLabelsYDeviation(int value) {
+  labelsYDeviation_ = value;
+  Touch();
+}
+void TVRXChartCTArea3D::SetLabelsMargin(int value) {
+  labelsMargin_ = value;
+  Touch();
+}
+void TVRXChartCTArea3D::SetShowAreaLabels(bool value) {
+  showAreaLabels_ = value;
+  Touch();
+}
+void TVRXChartCTArea3D::SetAreaLabels(const TVRXChartLabel* value) {
+  CopyInto(*areaLabels_, value);
+  Touch();
+}
+void TVRXChartCTArea3D::SetAreaTransparency(uint8_t value) {
+  areaTransparency_ = value;
+  Touch();
+}
+void TVRXChartCTArea3D::SetChartDepth(int value) {
+  chartDepth_ = value;
+  Touch();
+}
+void TVRXChartCTArea3D::SetBottomPlaneLine(const TVRXChartLine* value) {
+  CopyInto(*bottomPlaneLine_, value);
+  Touch();
+}
+void TVRXChartCTArea3D::SetBackPlaneLine(const TVRXChartLine* value) {
+  CopyInto(*backPlaneLine_, value);
+  Touch();
+}
+void TVRXChartCTArea3D::SetBottomPlaneFill(const TVRXChartBackground* value) {
+  CopyInto(*bottomPlaneFill_, value);
+  Touch();
+}
+void TVRXChartCTArea3D::SetLeftPlaneLine(const TVRXChartLine* value) {
+  CopyInto(*leftPlaneLine_, value);
+  Touch();
+}
+void TVRXChartCTArea3D::SetLeftPlaneFill(const TVRXChartBackground* value) {
+  CopyInto(*leftPlaneFill_, value);
+  Touch();
+}
+void TVRXChartCTArea3D::SetLeftZGrid(const TVRXChartLine* value) {
+  CopyInto(*leftZGrid_, value);
+  Touch();
+}
+void TVRXChartCTArea3D::SetIndent3D(int value) {
+  indent3D_ = value;
+  Touch();
+}
+void TVRXChartCTArea3D::SetShaded(bool value) {
+  shaded_ = value;
+  Touch();
+}
+void TVRXChartCTArea3D::SetNoEdge(bool value) {
+  noEdge_ = value;
+  Touch();
+}
+void TVRXChartCTArea3D::SetStacked(bool value) {
+  stacked_ = value;
+  Touch();
+}
+void TVRXChartCTArea3D::SetBackPlaneFill(const TVRXChartBackground* value) {
+  CopyInto(*backPlaneFill_, value);
+  Touch();
+}
+
+bool TVRXChartCTArea3D::IsChanged() {
+  bool changed = ChangedFlag();
+  for (TVRXChartPersistent* o : std::initializer_list<TVRXChartPersistent*>{
+           areaLabels_.get(), leftZGrid_.get(), leftPlaneLine_.get(), backPlaneLine_.get(),
+           bottomPlaneLine_.get(), leftPlaneFill_.get(), bottomPlaneFill_.get(), backPlaneFill_.get()})
+    if (o->IsChanged()) changed = true;
+  SetChangedFlag(changed);
+  return changed;
+}
+
+void TVRXChartCTArea3D::NoChanged() {
+  SetChangedFlag(false);
+  for (TVRXChartPersistent* o : std::initializer_list<TVRXChartPersistent*>{
+           areaLabels_.get(), leftZGrid_.get(), leftPlaneLine_.get(), backPlaneLine_.get(),
+           bottomPlaneLine_.get(), leftPlaneFill_.get(), bottomPlaneFill_.get(), backPlaneFill_.get()})
+    o->NoChanged();
+}
+
+void TVRXChartCTArea3D::ResetMainOwner(TPersistent* mainOwner) {
+  TVRXChartCTAbstract::ResetMainOwner(mainOwner);
+  for (TVRXChartPersistent* o : std::initializer_list<TVRXChartPersistent*>{
+           areaLabels_.get(), leftZGrid_.get(), leftPlaneLine_.get(), backPlaneLine_.get(),
+           bottomPlaneLine_.get(), leftPlaneFill_.get(), bottomPlaneFill_.get(), backPlaneFill_.get()})
+    o->ResetOwner(mainOwner);
+}
+
+void TVRXChartCTArea3D::AssignArea3D(const TPersistent* source) {
+  const auto* src = dynamic_cast<const TVRXChartCTArea3D*>(source);
+  // Only the same form: a straight and a spline area are different chart types.
+  if (src == nullptr || typeid(*src) != typeid(*this)) {
+    TVRXChartCTAbstract::Assign(source);
+    return;
+  }
+  if (src == this) return;
+  areaLabels_->Assign(src->areaLabels_.get());
+  showAreaLabels_ = src->showAreaLabels_;
+  SetAreaTransparency(src->areaTransparency_);
+  labelsYDeviation_ = src->labelsYDeviation_;
+  labelsXDeviation_ = src->labelsXDeviation_;
+  labelsMargin_ = src->labelsMargin_;
+  chartDepth_ = src->chartDepth_;
+  shaded_ = src->shaded_;
+  leftPlaneLine_->Assign(src->leftPlaneLine_.get());
+  backPlaneLine_->Assign(src->backPlaneLine_.get());
+  bottomPlaneLine_->Assign(src->bottomPlaneLine_.get());
+  leftPlaneFill_->Assign(src->leftPlaneFill_.get());
+  bottomPlaneFill_->Assign(src->bottomPlaneFill_.get());
+  leftZGrid_->Assign(src->leftZGrid_.get());
+  noEdge_ = src->noEdge_;
+  backPlaneFill_->Assign(src->backPlaneFill_.get());
+}
+
+// ---- Drawing ----
+
+int64_t TVRXChartCTArea3D::CategoryX(int left, int w, int k, int c) {
+  return int64_t{left} + FrameSlotPos(k, w, int64_t{c} - 1);
+}
+
+bool TVRXChartCTArea3D::VisibleLayers(const TCanvas& canvas, int64_t xMin, int64_t xMax, int64_t depth,
+                                      int64_t* lo, int64_t* hi) {
+  // A layer d is the shape moved right by d (and up): once its left end has passed the
+  // canvas's right edge, or its right end has not reached the left edge, it paints nothing.
+  // Bounding by X alone keeps the loop within the plot's and the canvas's widths, however
+  // deep the chart. The margin covers what a spline swings beyond its points.
+  const TRect clip = canvas.ClipRect();
+  const int64_t margin = (xMax - xMin) / 4 + 4;
+  *lo = std::max<int64_t>(0, int64_t{clip.Left} - xMax - margin);
+  *hi = std::min<int64_t>(depth, int64_t{clip.Right} - xMin + margin);
+  return *lo <= *hi;
+}
+
+void TVRXChartCTArea3D::DrawPointLabel(TCanvas& canvas, TVRXChartMarker& marker, const std::string& name,
+                                       int row, double value, int64_t px, int64_t py) {
+  // The series' ordinal picks the symbol (square for the first, triangle for the second, ...);
+  // from the ninth series on none is left and the label stands alone.
+  const int64_t style = int64_t{row} + 2;
+  // Far off any bitmap nothing shows; the label's box arithmetic stays well inside int.
+  constexpr int64_t kFar = int64_t{1} << 29;
+  if (style <= cmtSevenPointStar) {
+    const int64_t mx = px + labelsMargin_;
+    if (mx > -kFar && mx < kFar && py > -kFar && py < kFar) {
+      marker.SetSize(kLabelMarkerSize);
+      marker.SetStyle(static_cast<TVRXChartMarkerTypes>(style));
+      marker.Draw(canvas, static_cast<int>(mx), static_cast<int>(py));
+    }
+  }
+  const int64_t x = px + labelsMargin_ + labelsXDeviation_ + kLabelMarkerSize + kLabelGap;
+  const int64_t y = py + labelsYDeviation_ - kLabelMarkerRise;
+  if (x <= -kFar || x >= kFar || y <= -kFar || y >= kFar) return;
+  areaLabels_->Draw(canvas, name + ": " + FloatToStr(value), static_cast<int>(x), static_cast<int>(y),
+                    claLeftTop, clcHorizontal);
+}
+
+void TVRXChartCTArea3D::DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std::array<TPoint, 4>& leftPlane,
+                                       const std::array<TPoint, 4>& bottomPlane, const TRect& backRect,
+                                       bool back, bool bottom, bool left) {
+  frame3d::DrawPlaneLines(canvas, leftHalf, leftPlane, bottomPlane, backRect, back, false, left,
+                          *leftPlaneLine_, *backPlaneLine_, *bottomPlaneLine_);
+  if (!bottom) return;
+  bottomPlaneLine_->SetupCanvasPen(canvas.Pen());
+  const TPoint q0 = bottomPlane[0], q1 = bottomPlane[1], q2 = bottomPlane[2], q3 = bottomPlane[3];
+  const int64_t hf = (int64_t{q1.X} - q0.X) / 2;
+  const int64_t hb = (int64_t{q2.X} - q3.X) / 2;
+  std::array<std::array<int64_t, 2>, 4> a;
+  if (leftHalf)
+    a = {{{q1.X - hf, q1.Y}, {q0.X, q0.Y}, {q3.X, q3.Y}, {q2.X - hb, q2.Y}}};
+  else
+    a = {{{q0.X + hf, q0.Y}, {q1.X, q1.Y}, {q2.X, q2.Y}, {q3.X + hb, q3.Y}}};
+  const std::array<TPoint, 4> shift = FloorOutlineShift();
+  std::array<TPoint, 4> pts;
+  for (size_t i = 0; i < 4; ++i) pts[i] = Pt(a[i][0] + shift[i].X, a[i][1] + shift[i].Y);
+  DrawLines(pts, canvas);
+}
+
+void TVRXChartCTArea3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
+                             TVRXChartPersistent* owner) {
+  TVRXChartCTAbstract::Draw(bitmap, rect, data, owner);
+  auto* area = dynamic_cast<TVRXChartArea*>(owner);
+  if (bitmap == nullptr || data == nullptr || area == nullptr) return;
+  data->SetHighestForStacked(stacked_);
+
+  TVRXFrame3DStyle style;
+  style.xLabelGap = 15;
+  TVRXChartFrame3D frame(*bitmap, *area, *data, chartDepth_, style);
+  TVRXChartYAxis* yAxis = area->YAxis();
+  TCanvas& canvas = frame.Canvas();
+
+  frame.DrawBackPlane(*backPlaneFill_);
+  if (LeftPlaneBeforeGrid()) {
+    frame.DrawLeftPlane(*leftPlaneFill_, *leftPlaneLine_);
+    frame.DrawBackHorizontalGrid();
+  } else {
+    frame.DrawBackHorizontalGrid();
+    frame.DrawLeftPlane(*leftPlaneFill_, *leftPlaneLine_);
+  }
+  frame.DrawBackVerticalGridOnCategories();
+  frame.DrawYTicksAndLabels(*leftPlaneLine_, *leftZGrid_);
+  const std::array<TPoint, 4> leftPts = frame.LeftPlanePoints();
+  const std::array<TPoint, 4> bottomPts = frame.BottomPlanePoints();
+  const TRect backRect = frame.BackRect();
+  DrawPlaneLines(canvas, true, leftPts, bottomPts, backRect, false, false, true);
+  DrawPlaneLines(canvas, true, leftPts, bottomPts, backRect, true, false, false);
+  DrawPlaneLines(canvas, false, leftPts, bottomPts, backRect, true, false, false);
+
+  const int x0 = frame.X0(), x1 = frame.X1(), y0 = frame.Y0(), y1 = frame.Y1(), z = frame.ZeroY();
+  const int c = frame.ColCount(), r = frame.RowCount();
+
+  // The floor, behind the areas; its outline without the pen of the fill.
+  if (bottomPlaneFill_->Style() == cbsNone) {
+    canvas.Brush()->SetStyle(bsClear);
+  } else {
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.Brush()->SetColor(bottomPlaneFill_->SolidColor());
+  }
+  canvas.Pen()->SetStyle(psClear);
+  bottomPlaneFill_->DrawBackgroundReg(canvas, std::span<const TPoint>(bottomPts.data(), bottomPts.size()));
+  DrawPlaneLines(canvas, true, leftPts, bottomPts, backRect, false, true, false);
+  DrawPlaneLines(canvas, false, leftPts, bottomPts, backRect, false, true, false);
+
+  BeforeAreas(*bitmap, x0, x1, z, r);
+  const bool markers = area->ShowMarkers();
+  DrawTransparencyPass(*bitmap, *area, areaTransparency_, [&](TCanvas& work) {
+    if (stacked_)
+      DrawAreaLinesStacked(work, data, x0, x1, y0, y1, yAxis, markers);
+    else
+      DrawAreaLines(work, data, x0, x1, y0, y1, yAxis, markers);
+  });
+  AfterAreas(*bitmap, x0, x1, z, r);
+
+  // The X axis on the categories.
+  const TVRXChartAxis& xAxis = *area->XAxis();
+  canvas.SetFont(xAxis.Font());
+  canvas.Brush()->SetStyle(bsClear);
+  if (c > 1) {
+    const int w = frame.W();
+    for (int k = 0; k < c; ++k)
+      DrawXTick(canvas, ClampToInt(CategoryX(x0, w, k, c)), z, xAxis.MajorTickSize(), xAxis.MajorTick(),
+                *bottomPlaneLine_);
+    for (int j = 1; j <= c; ++j) {
+      std::string text = data->GetColumnsNames(j - 1);
+      if (text.empty()) text = IntToStr(j);
+      const int tw = canvas.TextWidth(text);
+      canvas.Brush()->SetStyle(bsClear);
+      canvas.TextOut(ClampToInt(CategoryX(x0, w, j - 1, c) - tw / 2), frame.XLabelY(), text);
+    }
+  }
+  // The floor's right depth edge, last, in the floor's pen (also when no tick set it).
+  bottomPlaneLine_->SetupCanvasPen(canvas.Pen());
+  vrx::Line(canvas, TPoint{x1, z}, chartDepth_);
+}
+
+void TVRXChartCTArea3D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right,
+                                             int top, int bottom, TVRXChartYAxis* yAxis,
+                                             bool /*showMarkers*/) {
+  if (data == nullptr || yAxis == nullptr) return;
+  const int64_t depth = chartDepth_;
+  const int64_t layers = Round(static_cast<double>(depth) / 3.0);
+  if (layers < 0) return;
+  const int c = data->GetColCount();
+  const int r = data->GetRowCount();
+  if (c <= 1 || r <= 0) return;
+  const int64_t e = static_cast<double>(indent3D_) <= static_cast<double>(depth) / 2.0
+                        ? int64_t{indent3D_}
+                        : Round(static_cast<double>(depth) / 2.0);
+  const int h = SaturatingSub(bottom, top);
+  const int w = SaturatingSub(right, left);
+  auto pos = [&](double v) { return int64_t{yAxis->CalcPosFromBottom(h, v)}; };
+
+  // Every cell read once; the pile's top at each category.
+  std::vector<double> cells(static_cast<size_t>(r) * c);
+  std::vector<double> sums(static_cast<size_t>(c), 0.0);
+  for (int i = 0; i < r; ++i)
+    for (int k = 0; k < c; ++k) {
+      const double v = Cell(*data, k, i);
+      cells[static_cast<size_t>(i) * c + k] = v;
+      sums[static_cast<size_t>(k)] += v;
+    }
+  std::vector<int64_t> xs(static_cast<size_t>(c));
+  for (int k = 0; k < c; ++k) xs[static_cast<size_t>(k)] = CategoryX(left, w, k, c);
+  const int64_t pos0 = pos(0.0);
+
+  TVRXChartMarker marker(nullptr);  // the label marker; its colour stays black
+  int64_t lo = 0, hi = -1;
+  const bool any = VisibleLayers(canvas, int64_t{left} + e, int64_t{right} + e, layers, &lo, &hi);
+  // The front layer carries the labels, whether its shapes show or not.
+  auto drawLayer = [&](int64_t d, bool shapes) {
+    std::vector<double> tops = sums;
+    std::vector<TPoint> pts(static_cast<size_t>(c));
+    for (int i = 0; i < r; ++i) {
+      const TVRXChartLine* line = data->GetRowsLines(i);
+      if (line != nullptr) line->SetupCanvasPen(canvas.Pen());
+      const TVRXChartBackground* fillObj = data->GetRowFill(i);
+      const TColor fill = fillObj != nullptr ? fillObj->SolidColor() : clWhite;
+      const TColor shade = shaded_ ? ShadowColor(fill, 100) : fill;
+      const TColor edge = noEdge_ ? shade : (line != nullptr ? line->Color() : clBlack);
+      TColor penColor = (d > 0 && d < layers) ? shade : edge;
+      if (d == 0 && noEdge_) penColor = fill;
+      canvas.Pen()->SetColor(penColor);
+      canvas.Brush()->SetStyle(bsSolid);
+      canvas.Brush()->SetColor(d > 0 ? shade : fill);
+      const double tLast = tops[static_cast<size_t>(c) - 1];
+      for (int k = 0; k < c; ++k) {
+        const size_t kk = static_cast<size_t>(k);
+        pts[kk] = Pt(xs[kk] + e + d, int64_t{bottom} - pos(tops[kk]) - e - d);
+        tops[kk] -= cells[static_cast<size_t>(i) * c + k];
+      }
+      if (shapes)
+        DrawStackedShape(canvas, pts, int64_t{left} + e + d, int64_t{right} + e + d,
+                         int64_t{bottom} - pos0 - e - d, int64_t{bottom} - pos(tLast) - e - d, edge, !noEdge_);
+      if (d == 0 && showAreaLabels_) {
+        const std::string name = data->GetRowsNames(i);
+        for (int k = 0; k < c; ++k) {
+          const size_t kk = static_cast<size_t>(k);
+          DrawPointLabel(canvas, marker, name, i, cells[static_cast<size_t>(i) * c + k], pts[kk].X, pts[kk].Y);
+        }
+      }
+    }
+  };
+  if (any)
+    for (int64_t d = hi; d >= lo; --d) drawLayer(d, true);
+  if (!any || lo > 0) drawLayer(0, false);
+}
+
+// ---- State document ----
+
+void TVRXChartCTArea3D::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {
+  WriteIntProp(node, xmltag::kChartType, TypeID());
+  const IVRXXmlNode e = AddObjectElement(node, Tag(), suffix);
+  areaLabels_->SaveStateToXML(e, "");
+  leftPlaneLine_->SaveStateToXML(e, "LeftPlaneLine");
+  bottomPlaneLine_->SaveStateToXML(e, "BottomPlaneLine");
+  bottomPlaneFill_->SaveStateToXML(e, "BottomPlaneFill");
+  leftPlaneFill_->SaveStateToXML(e, "LeftPlaneFill");
+  leftZGrid_->SaveStateToXML(e, "LeftZGrid");
+  backPlaneFill_->SaveStateToXML(e, "BackPlaneFill");
+  WriteIntProp(e, "AreaTransparency", areaTransparency_);
+  WriteBoolProp(e, "ShowAreaLabels", showAreaLabels_);
+  WriteIntProp(e, "LabelsYDeviation", labelsYDeviation_);
+  WriteIntProp(e, "LabelsXDeviation", labelsXDeviation_);
+  WriteIntProp(e, "LabelsMargin", labelsMargin_);
+  WriteIntProp(e, "ChartDepth", chartDepth_);
+  WriteIntProp(e, "Indent3D", indent3D_);
+  WriteBoolProp(e, "Shaded", shaded_);
+  WriteBoolProp(e, "NoLine", noEdge_);
+  WriteBoolProp(e, "Stacked", stacked_);
+}
+
+void TVRXChartCTArea3D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
+  const IVRXXmlNode e = FindObjectElement(node, Tag(), suffix);
+  areaLabels_->LoadStateFromXML(e, "");
+  leftPlaneLine_->LoadStateFromXML(e, "LeftPlaneLine");
+  bottomPlaneLine_->LoadStateFromXML(e, "BottomPlaneLine");
+  bottomPlaneFill_->LoadStateFromXML(e, "BottomPlaneFill");
+  leftPlaneFill_->LoadStateFromXML(e, "LeftPlaneFill");
+  leftZGrid_->LoadStateFromXML(e, "LeftZGrid");
+  backPlaneFill_->LoadStateFromXML(e, "BackPlaneFill");
+  areaTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "AreaTransparency") & 0xFF);
+  showAreaLabels_ = ReadBoolProp(e, "ShowAreaLabels");
+  labelsYDeviation_ = ReadIntProp(e, "LabelsYDeviation");
+  labelsXDeviation_ = ReadIntProp(e, "LabelsXDeviation");
+  labelsMargin_ = ReadIntProp(e, "LabelsMargin");
+  chartDepth_ = ReadIntProp(e, "ChartDepth");
+  indent3D_ = ReadIntProp(e, "Indent3D");
+  shaded_ = ReadBoolProp(e, "Shaded");
+  noEdge_ = ReadBoolProp(e, "NoLine");
+  stacked_ = ReadBoolProp(e, "Stacked");
+}
+
+// ---- The straight form ----
+
+TVRXChartCTAreaLine3D::TVRXChartCTAreaLine3D(TComponent* owner) : TVRXChartCTArea3D(owner, 5) {
+  SetAreaTransparency(200);
+}
+
+TVRXChartCTAreaLine3D::~TVRXChartCTAreaLine3D() { NotifyDestroying(); }
+
+void TVRXChartCTAreaLine3D::Assign(const TPersistent* source) { AssignArea3D(source); }
+
+int64_t TVRXChartCTAreaLine3D::StripHeight(int depth, int rows, int indent, bool stacked) {
+  if (stacked) return indent;
+  // Without series nothing covers the floor: no strip to restore.
+  if (rows <= 0) return 0;
+  return int64_t{depth} - int64_t{rows} * (int64_t{depth} / rows - indent);
+}
+
+void TVRXChartCTAreaLine3D::BeforeAreas(TBitmap& plot, int x0, int x1, int zeroY, int rows) {
+  strip_.reset();
+  const int64_t h = StripHeight(chartDepth_, rows, indent3D_, stacked_);
+  // Only the part of the strip on the bitmap has pixels to keep.
+  const int64_t l = std::max<int64_t>(x0, 0), rr = std::min<int64_t>(x1, plot.Width());
+  const int64_t t = std::max<int64_t>(int64_t{zeroY} - h, 0), b = std::min<int64_t>(zeroY, plot.Height());
+  if (l >= rr || t >= b) return;
+  stripRect_ = TRect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(rr), static_cast<int>(b)};
+  strip_ = std::make_unique<TBitmap>(stripRect_.Right - stripRect_.Left, stripRect_.Bottom - stripRect_.Top);
+  strip_->Canvas()->CopyRect(TRect{0, 0, strip_->Width(), strip_->Height()}, *plot.Canvas(), stripRect_);
+}
+
+void TVRXChartCTAreaLine3D::AfterAreas(TBitmap& plot, int /*x0*/, int /*x1*/, int /*zeroY*/, int /*rows*/) {
+  if (strip_ && bottomPlaneFill_->Style() != cbsNone)
+    plot.Canvas()->CopyRect(stripRect_, *strip_->Canvas(), TRect{0, 0, strip_->Width(), strip_->Height()});
+  strip_.reset();
+}
+
+void TVRXChartCTAreaLine3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
+                                          int bottom, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
+  if (data == nullptr || yAxis == nullptr) return;
+  const int c = data->GetColCount();
+  const int r = data->GetRowCount();
+  if (c <= 1 || r <= 0) return;
+  const int64_t indent = indent3D_;
+  const int64_t b = int64_t{chartDepth_} / r - 2 * indent;
+  int64_t o = int64_t{chartDepth_} - indent - b;
+  const int h = SaturatingSub(bottom, top);
+  const int w = SaturatingSub(right, left);
+  auto pos = [&](double v) { return int64_t{yAxis->CalcPosFromBottom(h, v)}; };
+  const int64_t base = int64_t{bottom} - pos(0.0);
+  TVRXChartMarker marker(nullptr);  // the label marker; its colour stays black
+  std::vector<TPoint> pts(static_cast<size_t>(c) + 2);
+  std::vector<double> vals(static_cast<size_t>(c));
+  for (int i = 0; i < r; ++i) {
+    if (const TVRXChartLine* line = data->GetRowsLines(i)) line->SetupCanvasPen(canvas.Pen());
+    canvas.Brush()->SetStyle(bsSolid);
+    if (const TVRXChartBackground* fill = data->GetRowFill(i)) canvas.Brush()->SetColor(fill->SolidColor());
+    // A cleared pen still sets the end pixel of each depth edge in its colour: in the fill's,
+    // that pixel is no outline either.
+    if (noEdge_) canvas.Pen()->SetColor(canvas.Brush()->Color());
+    for (int k = 0; k < c; ++k) {
+      const size_t kk = static_cast<size_t>(k);
+      vals[kk] = Cell(*data, k, i);
+      pts[kk] = Pt(CategoryX(left, w, k, c) + o, int64_t{bottom} - pos(vals[kk]) - o);
+    }
+    pts[static_cast<size_t>(c)] = Pt(int64_t{right} + o, base - o);
+    pts[static_cast<size_t>(c) + 1] = Pt(int64_t{left} + o, base - o);
+    if (noEdge_) canvas.Pen()->SetStyle(psClear);
+    PolygonExtrude(canvas, pts, ClampToInt(b), shaded_);
+    if (showAreaLabels_) {
+      const std::string name = data->GetRowsNames(i);
+      for (int k = 0; k < c; ++k) {
+        const size_t kk = static_cast<size_t>(k);
+        DrawPointLabel(canvas, marker, name, i, vals[kk], CategoryX(left, w, k, c) + o,
+                       int64_t{bottom} - pos(vals[kk]) - o);
+      }
+    }
+    o = o - indent - b;
+  }
+}
+
+void TVRXChartCTAreaLine3D::DrawStackedShape(TCanvas& canvas, std::span<const TPoint> top, int64_t left,
+                                             int64_t right, int64_t baseY, int64_t lastY, TColor edge,
+                                             bool edgeMarks) {
+  std::vector<TPoint> pts(top.begin(), top.end());
+  pts.push_back(Pt(right, baseY));
+  pts.push_back(Pt(left, baseY));
+  canvas.Polygon(pts);
+  if (edgeMarks) canvas.SetPixel(ClampToInt(right), ClampToInt(lastY), edge);
+}
+
+}  // namespace vrx

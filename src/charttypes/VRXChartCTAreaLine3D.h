@@ -1,0 +1,215 @@
+#pragma once
+// The area charts with depth. The categories are points spread evenly from the left to the
+// right edge of the plot; each series is an area from its value line down to the value 0.
+// Unstacked, every series stands in a row of its own, the first at the back; stacked, the
+// series are piled in one slab. Both forms draw inside the 3D frame of the column 3D chart
+// and blend the areas into the plot semi-transparently.
+//
+// TVRXChartCTArea3D holds what the straight and the spline form share (properties, frame,
+// labels, stacking, state document); the two forms differ in how one series gets depth.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "charttypes/VRXChartTypes.h"
+#include "framework/graphics/Color.h"
+#include "persistence/VRXXMLNodeNames.h"
+
+namespace vrx {
+
+class TCanvas;
+class TVRXChartBackground;
+class TVRXChartLabel;
+class TVRXChartLine;
+class TVRXChartMarker;
+class TVRXChartYAxis;
+
+class TVRXChartCTArea3D : public TVRXChartCTAbstract {
+ public:
+  // The owned objects (with this component's owner as theirs), in the order AreaLabels,
+  // LeftZGrid, LeftPlaneLine, BackPlaneLine, BottomPlaneLine, LeftPlaneFill, BottomPlaneFill,
+  // BackPlaneFill; ChartDepth 100, Indent3D `indent3D`, Shaded, NoEdge through their setters.
+  TVRXChartCTArea3D(TComponent* owner, int indent3D);
+  ~TVRXChartCTArea3D() override;
+
+  // Setters store without comparing, mark the chart type changed and repaint its chart;
+  // object-valued ones copy into the held object.
+  // Pixels added to the X / Y of each point label.
+  int LabelsXDeviation() const { return labelsXDeviation_; }
+  void SetLabelsXDeviation(int value);
+  int LabelsYDeviation() const { return labelsYDeviation_; }
+  void SetLabelsYDeviation(int value);
+  // Pixels between a point and its marker and label.
+  int LabelsMargin() const { return labelsMargin_; }
+  void SetLabelsMargin(int value);
+  // A marker and a label at every point.
+  bool ShowAreaLabels() const { return showAreaLabels_; }
+  void SetShowAreaLabels(bool value);
+  TVRXChartLabel* AreaLabels() const { return areaLabels_.get(); }
+  void SetAreaLabels(const TVRXChartLabel* value);
+  // Opacity of the areas (0 invisible .. 255 opaque).
+  uint8_t AreaTransparency() const { return areaTransparency_; }
+  void SetAreaTransparency(uint8_t value);
+  // Depth D of the frame in pixels.
+  int ChartDepth() const { return chartDepth_; }
+  void SetChartDepth(int value);
+  // Outline of the floor, pen of the X ticks.
+  TVRXChartLine* BottomPlaneLine() const { return bottomPlaneLine_.get(); }
+  void SetBottomPlaneLine(const TVRXChartLine* value);
+  TVRXChartLine* BackPlaneLine() const { return backPlaneLine_.get(); }
+  void SetBackPlaneLine(const TVRXChartLine* value);
+  TVRXChartBackground* BottomPlaneFill() const { return bottomPlaneFill_.get(); }
+  void SetBottomPlaneFill(const TVRXChartBackground* value);
+  // Outline of the left plane, pen of the Y ticks.
+  TVRXChartLine* LeftPlaneLine() const { return leftPlaneLine_.get(); }
+  void SetLeftPlaneLine(const TVRXChartLine* value);
+  TVRXChartBackground* LeftPlaneFill() const { return leftPlaneFill_.get(); }
+  void SetLeftPlaneFill(const TVRXChartBackground* value);
+  // Depth lines on the left plane at the Y steps.
+  TVRXChartLine* LeftZGrid() const { return leftZGrid_.get(); }
+  void SetLeftZGrid(const TVRXChartLine* value);
+  // Spacing of the rows in depth (and, stacked, how far the slab starts behind the floor's
+  // front edge).
+  int Indent3D() const { return indent3D_; }
+  void SetIndent3D(int value);
+  // Sides of the areas darker than their front.
+  bool Shaded() const { return shaded_; }
+  void SetShaded(bool value);
+  // Areas without outline.
+  bool NoEdge() const { return noEdge_; }
+  void SetNoEdge(bool value);
+  // Series piled in one slab.
+  bool Stacked() const { return stacked_; }
+  void SetStacked(bool value);
+  TVRXChartBackground* BackPlaneFill() const { return backPlaneFill_.get(); }
+  void SetBackPlaneFill(const TVRXChartBackground* value);
+
+  // Stacked areas make the data table's highest a stacked sum.
+  bool StacksHighestValue() const override { return stacked_; }
+
+  bool IsChanged() override;
+  void NoChanged() override;
+  void ResetMainOwner(TPersistent* mainOwner) override;
+
+  // The 3D frame, the floor at the value 0, the areas in front of it, the floor's front strip
+  // painted again over them (it hides what lies below 0), the X ticks and labels.
+  void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) override;
+
+  // The area routines, each onto one canvas; left .. bottom are the plot's front edges
+  // (X0, X1, Y0, Y1). `showMarkers` is not used. One row per series:
+  virtual void DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
+                             TVRXChartYAxis* yAxis, bool showMarkers) = 0;
+  // The series piled in a slab of Round(D / 3) + 1 layers, Indent3D (at most D / 2) behind the
+  // floor's front edge; the first series ends up as the top band.
+  void DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
+                            TVRXChartYAxis* yAxis, bool showMarkers);
+  // The plane outlines in this chart's pens: the left and back ones as the column 3D chart
+  // draws them, the floor's three-segment paths moved by a pixel (see FloorOutlineShift).
+  void DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std::array<TPoint, 4>& leftPlane,
+                      const std::array<TPoint, 4>& bottomPlane, const TRect& backRect, bool back, bool bottom,
+                      bool left);
+
+  // "ChartType" with TypeID(), then the element Tag() + suffix: AreaLabels, LeftPlaneLine,
+  // BottomPlaneLine, BottomPlaneFill, LeftPlaneFill, LeftZGrid, BackPlaneFill (each with its
+  // property name as suffix, the label with none), then "AreaTransparency", "ShowAreaLabels",
+  // "LabelsYDeviation", "LabelsXDeviation", "LabelsMargin", "ChartDepth", "Indent3D",
+  // "Shaded", "NoLine" (NoEdge), "Stacked". BackPlaneLine is not stored. The load reads
+  // straight into the fields.
+  void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) override;
+  void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) override;
+
+ protected:
+  virtual TChartTypeID TypeID() const = 0;
+  virtual std::string_view Tag() const = 0;
+  // The form's differences in the frame: whether the left plane is drawn before the
+  // back-plane grid, and the X / Y shift of each of the four floor outline points.
+  virtual bool LeftPlaneBeforeGrid() const = 0;
+  virtual std::array<TPoint, 4> FloorOutlineShift() const = 0;
+  // Step 7 / 9 of the floor's front strip: called before the areas (the straight form keeps
+  // the strip's pixels) and after them (it is restored or painted again).
+  virtual void BeforeAreas(TBitmap& plot, int x0, int x1, int zeroY, int rows) = 0;
+  virtual void AfterAreas(TBitmap& plot, int x0, int x1, int zeroY, int rows) = 0;
+  // One series' shape of one layer of the stacked slab: `top` are the points of the pile's
+  // top, left / right the layer's X of the plot edges, `baseY` its zero line, `lastY` the
+  // pile's top at the last category; `edgeMarks` (not NoEdge) adds the corner pixels in `edge`.
+  virtual void DrawStackedShape(TCanvas& canvas, std::span<const TPoint> top, int64_t left, int64_t right,
+                                int64_t baseY, int64_t lastY, TColor edge, bool edgeMarks) = 0;
+
+  // From another chart of the same form: labels, switches, deviations, margin, depth, Shaded,
+  // the plane lines and fills, the depth grid, NoEdge and the transparency (through its
+  // setter); not Indent3D or Stacked. Anything else fails with the framework's assignment error.
+  void AssignArea3D(const TPersistent* source);
+
+  // The X of category k of c over the plot width w from `left` (the last one on the right edge).
+  static int64_t CategoryX(int left, int w, int k, int c);
+  // The marker and label of one point (the marker from the series' ordinal, none from the
+  // ninth series on). `value` is the plotted value.
+  void DrawPointLabel(TCanvas& canvas, TVRXChartMarker& marker, const std::string& name, int row, double value,
+                      int64_t px, int64_t py);
+  // The layers d = hi .. lo (hi >= lo) of a shape spanning xMin .. xMax at d = 0 that can
+  // meet the canvas when moved right by d; false when none can.
+  static bool VisibleLayers(const TCanvas& canvas, int64_t xMin, int64_t xMax, int64_t depth, int64_t* lo,
+                            int64_t* hi);
+
+  void Touch();
+
+  // Declared in the order of creation.
+  std::unique_ptr<TVRXChartLabel> areaLabels_;
+  std::unique_ptr<TVRXChartLine> leftZGrid_;
+  std::unique_ptr<TVRXChartLine> leftPlaneLine_;
+  std::unique_ptr<TVRXChartLine> backPlaneLine_;
+  std::unique_ptr<TVRXChartLine> bottomPlaneLine_;
+  std::unique_ptr<TVRXChartBackground> leftPlaneFill_;
+  std::unique_ptr<TVRXChartBackground> bottomPlaneFill_;
+  std::unique_ptr<TVRXChartBackground> backPlaneFill_;
+  int labelsXDeviation_ = 0;
+  int labelsYDeviation_ = 0;
+  int labelsMargin_ = 4;
+  bool showAreaLabels_ = true;
+  uint8_t areaTransparency_ = 200;
+  int chartDepth_ = 100;
+  int indent3D_ = 5;
+  bool shaded_ = true;
+  bool noEdge_ = false;
+  bool stacked_ = false;
+};
+
+// Straight segments between the values; each row an extruded polygon. Records itself as
+// ChartAreaLine3DID ("AreaLine3D"); Indent3D starts at 5.
+class TVRXChartCTAreaLine3D : public TVRXChartCTArea3D {
+ public:
+  explicit TVRXChartCTAreaLine3D(TComponent* owner);
+  ~TVRXChartCTAreaLine3D() override;
+
+  void Assign(const TPersistent* source) override;
+
+  // Row depth b = (D div R) - 2 * Indent3D (used even when 0 or negative), rows Indent3D apart,
+  // the back row Indent3D in front of the back plane.
+  void DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
+                     TVRXChartYAxis* yAxis, bool showMarkers) override;
+
+  // The floor's front strip height: Indent3D stacked, else D - R * ((D div R) - Indent3D);
+  // 0 without series.
+  static int64_t StripHeight(int depth, int rows, int indent, bool stacked);
+
+ protected:
+  TChartTypeID TypeID() const override { return ChartAreaLine3DID; }
+  std::string_view Tag() const override { return xmltag::kAreaLine3D; }
+  bool LeftPlaneBeforeGrid() const override { return false; }
+  std::array<TPoint, 4> FloorOutlineShift() const override { return {{{0, -1}, {-1, -1}, {-1, -1}, {-1, -1}}}; }
+  void BeforeAreas(TBitmap& plot, int x0, int x1, int zeroY, int rows) override;
+  void AfterAreas(TBitmap& plot, int x0, int x1, int zeroY, int rows) override;
+  void DrawStackedShape(TCanvas& canvas, std::span<const TPoint> top, int64_t left, int64_t right,
+                        int64_t baseY, int64_t lastY, TColor edge, bool edgeMarks) override;
+
+ private:
+  // The strip's pixels as they were before the areas, and where they came from.
+  std::unique_ptr<TBitmap> strip_;
+  TRect stripRect_{};
+};
+
+}  // namespace vrx

@@ -1,0 +1,145 @@
+#include "charttypes/VRXChartCTAreaSpline3D.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "appearance/VRXChartBackground.h"
+#include "appearance/VRXChartLine.h"
+#include "appearance/VRXChartMarker.h"
+#include "appearance/VRXChartUtils.h"
+#include "axes/VRXChartAxis.h"
+#include "data/VRXChartData.h"
+#include "framework/core/Math.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Brush.h"
+#include "framework/graphics/Canvas.h"
+#include "framework/graphics/Pen.h"
+#include "framework/streaming/Published.h"
+
+namespace vrx {
+
+VRX_PUBLISHED(TVRXChartCTAreaSpline3D, TVRXChartCTArea3D) {
+  using T = TVRXChartCTAreaSpline3D;
+  p.Prop("Indent3D", &T::Indent3D, &T::SetIndent3D, 10);
+}
+
+namespace {
+
+[[maybe_unused]] const bool kAreaSpline3DMaker = RegisterChartTypeMaker(
+    ChartAreaSpline3DID, [] { return std::make_unique<TVRXChartCTAreaSpline3D>(nullptr); });
+
+double Cell(const TVRXChartData& data, int col, int row) {
+  const double v = data.GetTableValue(col, row);
+  return v == EmptyID ? 0.0 : v;
+}
+
+TPoint Pt(int64_t x, int64_t y) { return TPoint{ClampToInt(x), ClampToInt(y)}; }
+
+}  // namespace
+
+TVRXChartCTAreaSpline3D::TVRXChartCTAreaSpline3D(TComponent* owner) : TVRXChartCTArea3D(owner, 10) {
+  areaTransparency_ = 200;
+}
+
+TVRXChartCTAreaSpline3D::~TVRXChartCTAreaSpline3D() { NotifyDestroying(); }
+
+void TVRXChartCTAreaSpline3D::Assign(const TPersistent* source) { AssignArea3D(source); }
+
+int64_t TVRXChartCTAreaSpline3D::StripHeight(int depth, int rows, int indent, bool stacked) {
+  if (stacked) return indent;
+  if (rows <= 0) return 0;
+  const int64_t gaps = (int64_t{rows} - 1) * indent;
+  return int64_t{depth} - (((int64_t{depth} - gaps) / rows) * rows + gaps) + 1;
+}
+
+void TVRXChartCTAreaSpline3D::BeforeAreas(TBitmap& /*plot*/, int /*x0*/, int /*x1*/, int /*zeroY*/,
+                                          int /*rows*/) {}
+
+void TVRXChartCTAreaSpline3D::AfterAreas(TBitmap& plot, int x0, int x1, int zeroY, int rows) {
+  // The strip in front of the front-most row is painted again over the areas.
+  TCanvas& canvas = *plot.Canvas();
+  if (bottomPlaneFill_->Style() == cbsNone) {
+    canvas.Brush()->SetStyle(bsClear);
+  } else {
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.Brush()->SetColor(bottomPlaneFill_->SolidColor());
+  }
+  bottomPlaneLine_->SetupCanvasPen(canvas.Pen());
+  canvas.Pen()->SetStyle(psClear);
+  const int h = ClampToInt(StripHeight(chartDepth_, rows, indent3D_, stacked_));
+  const std::array<TPoint, 4> pts = Plane(canvas, TPoint{x0, zeroY}, TPoint{x1, zeroY}, h);
+  bottomPlaneFill_->DrawBackgroundReg(canvas, std::span<const TPoint>(pts.data(), pts.size()));
+  canvas.Pen()->SetStyle(psSolid);
+}
+
+void TVRXChartCTAreaSpline3D::EdgeMarks(TCanvas& canvas, std::span<const TPoint> q, int64_t right,
+                                        int64_t baseY, int64_t lastY, TColor edge) {
+  canvas.SetPixel(ClampToInt(right), ClampToInt(baseY - 1), edge);
+  canvas.SetPixel(ClampToInt(right), ClampToInt(lastY - 1), edge);
+  const TPoint first = q.front(), last = q.back();
+  DrawLine(first.X, ClampToInt(baseY - 1), last.X, ClampToInt(baseY - 1), canvas);
+  DrawLine(last.X, ClampToInt(baseY - 1), last.X, ClampToInt(lastY - 1), canvas);
+}
+
+void TVRXChartCTAreaSpline3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right,
+                                            int top, int bottom, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
+  if (data == nullptr || yAxis == nullptr) return;
+  const int c = data->GetColCount();
+  const int r = data->GetRowCount();
+  if (c <= 1 || r <= 0) return;
+  const int64_t indent = indent3D_;
+  const int64_t depth = chartDepth_;
+  const int64_t b = (depth - (int64_t{r} - 1) * indent) / r;
+  const int h = SaturatingSub(bottom, top);
+  const int w = SaturatingSub(right, left);
+  auto pos = [&](double v) { return int64_t{yAxis->CalcPosFromBottom(h, v)}; };
+  const int64_t pos0 = pos(0.0);
+  std::vector<int64_t> xs(static_cast<size_t>(c));
+  for (int k = 0; k < c; ++k) xs[static_cast<size_t>(k)] = CategoryX(left, w, k, c);
+  TVRXChartMarker marker(nullptr);  // the label marker; its colour stays black
+  std::vector<double> vals(static_cast<size_t>(c));
+  std::vector<TPoint> q(static_cast<size_t>(c));
+  for (int i = 0; i < r; ++i) {
+    const int64_t o = depth - (int64_t{i} + 1) * b - int64_t{i} * indent;
+    for (int k = 0; k < c; ++k) vals[static_cast<size_t>(k)] = Cell(*data, k, i);
+    const TVRXChartLine* line = data->GetRowsLines(i);
+    if (line != nullptr) line->SetupCanvasPen(canvas.Pen());
+    const TVRXChartBackground* fillObj = data->GetRowFill(i);
+    const TColor fill = fillObj != nullptr ? fillObj->SolidColor() : clWhite;
+    const TColor shade = shaded_ ? ShadowColor(fill, 100) : fill;
+    const TColor edge = noEdge_ ? ShadowColor(fill, 100) : (line != nullptr ? line->Color() : clBlack);
+    const int64_t posLast = pos(vals.back());
+    int64_t lo = 0, hi = -1;
+    if (b >= 0 && VisibleLayers(canvas, int64_t{left} + o, int64_t{right} + o, b, &lo, &hi)) {
+      for (int64_t d = hi; d >= lo; --d) {
+        const bool outer = d == b || d == 0;
+        canvas.Pen()->SetColor(outer && !noEdge_ ? edge : shade);
+        canvas.Brush()->SetStyle(bsSolid);
+        canvas.Brush()->SetColor(d > 0 ? shade : fill);
+        for (int k = 0; k < c; ++k) {
+          const size_t kk = static_cast<size_t>(k);
+          q[kk] = Pt(xs[kk] + o + d, int64_t{bottom} - o - d - pos(vals[kk]));
+        }
+        const int64_t base = int64_t{bottom} - o - d - pos0;
+        HermitSplineExtArea(canvas, q, kSplineSteps, kSplineTension, ClampToInt(base));
+        if (!noEdge_) EdgeMarks(canvas, q, int64_t{right} + o + d, base, int64_t{bottom} - posLast - o - d, edge);
+      }
+    }
+    if (showAreaLabels_) {
+      const std::string name = data->GetRowsNames(i);
+      for (int k = 0; k < c; ++k) {
+        const size_t kk = static_cast<size_t>(k);
+        DrawPointLabel(canvas, marker, name, i, vals[kk], xs[kk] + o, int64_t{bottom} - o - pos(vals[kk]));
+      }
+    }
+  }
+}
+
+void TVRXChartCTAreaSpline3D::DrawStackedShape(TCanvas& canvas, std::span<const TPoint> top, int64_t /*left*/,
+                                               int64_t right, int64_t baseY, int64_t lastY, TColor edge,
+                                               bool edgeMarks) {
+  HermitSplineExtArea(canvas, top, kSplineSteps, kSplineTension, ClampToInt(baseY));
+  if (edgeMarks) EdgeMarks(canvas, top, right, baseY, lastY, edge);
+}
+
+}  // namespace vrx

@@ -1,0 +1,517 @@
+#include "charttypes/VRXChartCTAreaLine3D.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "appearance/VRXChartLabel.h"
+#include "charttypes/AreaTestScene.h"
+#include "charttypes/VRXChartCTAreaSpline3D.h"
+#include "charttypes/VRXChartCTColumn3D.h"
+#include "charttypes/VRXChartFrame3D.h"
+#include "control/VRXChartTitleBox.h"
+#include "framework/controls/Application.h"
+#include "framework/core/Exceptions.h"
+#include "framework/streaming/FormStream.h"
+#include "framework/streaming/Published.h"
+#include "framework/xml/XmlNode.h"
+#include "persistence/VRXXMLNodeNames.h"
+
+namespace vrx {
+namespace {
+
+using test::AreaScene;
+using test::kOutline;
+
+int CountColour(TBitmap& b, TColor c) {
+  int n = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      if (b.Canvas()->Pixel(x, y) == c) ++n;
+  return n;
+}
+
+// The rows y (from 1 up) of column x where the colour differs from the row above.
+std::vector<int> Transitions(TBitmap& b, int x) {
+  std::vector<int> ys;
+  for (int y = 1; y < b.Height(); ++y)
+    if (b.Canvas()->Pixel(x, y) != b.Canvas()->Pixel(x, y - 1)) ys.push_back(y);
+  return ys;
+}
+
+void ExpectNear(const std::vector<int>& got, const std::vector<int>& want, int tolerance) {
+  ASSERT_EQ(got.size(), want.size()) << ::testing::PrintToString(got);
+  for (size_t i = 0; i < got.size(); ++i)
+    EXPECT_NEAR(got[i], want[i], tolerance) << i << ": " << ::testing::PrintToString(got);
+}
+
+// ---- Properties ----
+
+TEST(AreaLine3DTest, InitialValuesAndRegistration) {
+  TVRXChartCTAreaLine3D type(nullptr);
+  EXPECT_EQ(type.LabelsXDeviation(), 0);
+  EXPECT_EQ(type.LabelsYDeviation(), 0);
+  EXPECT_EQ(type.LabelsMargin(), 4);
+  EXPECT_TRUE(type.ShowAreaLabels());
+  EXPECT_EQ(type.AreaTransparency(), 200);
+  EXPECT_EQ(type.ChartDepth(), 100);
+  EXPECT_EQ(type.Indent3D(), 5);
+  EXPECT_TRUE(type.Shaded());
+  EXPECT_FALSE(type.NoEdge());
+  EXPECT_FALSE(type.Stacked());
+  for (TVRXChartBackground* b : {type.LeftPlaneFill(), type.BottomPlaneFill(), type.BackPlaneFill()})
+    EXPECT_EQ(b->Style(), cbsNone);
+  EXPECT_TRUE(type.IsChanged());
+  EXPECT_FALSE(type.StacksHighestValue());
+  EXPECT_FALSE(type.LetsScaleBreakMoveLimits());
+  type.SetStacked(true);
+  EXPECT_TRUE(type.StacksHighestValue());
+  std::unique_ptr<TVRXChartCTAbstract> made = MakeChartType(ChartAreaLine3DID);
+  EXPECT_NE(dynamic_cast<TVRXChartCTAreaLine3D*>(made.get()), nullptr);
+}
+
+TEST(AreaLine3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
+  TVRXChartCTAreaLine3D type(nullptr);
+  const TClassInfo* info = ClassInfoOf(type);
+  ASSERT_NE(info, nullptr);
+  std::vector<std::string> names;
+  for (const TPropInfo* p : info->Properties()) {
+    names.push_back(p->name);
+    if (p->IsScalar() && p->IsStored(type) && p->kind != TPropKind::Component) {
+      EXPECT_TRUE(p->HoldsDefault(type)) << p->name;
+    }
+  }
+  const std::vector<std::string> expected = {
+      "Name",           "Tag",          "Series",          "About",          "LabelsXDeviation",
+      "LabelsYDeviation", "LabelsMargin", "ShowAreaLabels", "AreaLabels",     "AreaTransparency",
+      "ChartDepth",     "BottomPlaneLine", "BackPlaneLine", "BottomPlaneFill", "LeftPlaneLine",
+      "LeftPlaneFill",  "LeftZGrid",    "Indent3D",        "Shaded",         "NoEdge",
+      "Stacked",        "BackPlaneFill"};
+  EXPECT_EQ(names, expected);
+  type.SetIndent3D(7);
+  type.SetNoEdge(true);
+  type.BottomPlaneFill()->SetStyle(cbsSolid);
+  TVRXChartCTAreaLine3D back(nullptr);
+  ReadObjectFromText(WriteObjectToText(type), back);
+  EXPECT_EQ(back.Indent3D(), 7);
+  EXPECT_TRUE(back.NoEdge());
+  EXPECT_EQ(back.BottomPlaneFill()->Style(), cbsSolid);
+}
+
+TEST(AreaLine3DTest, SettersMarkChangedAndRepaintTheAttachedChart) {
+  TVRXChart chart(nullptr);
+  chart.SetBounds(0, 0, 40, 30);
+  chart.HandleNeeded();
+  TVRXChartCTAreaLine3D type(nullptr);
+  chart.SetChartType(&type);
+  TVRXChartLine line(nullptr);
+  TVRXChartBackground fill(nullptr);
+  const std::vector<std::function<void()>> setters = {
+      [&] { type.SetLabelsXDeviation(0); },        [&] { type.SetLabelsYDeviation(0); },
+      [&] { type.SetLabelsMargin(4); },            [&] { type.SetShowAreaLabels(true); },
+      [&] { type.SetAreaTransparency(200); },      [&] { type.SetChartDepth(100); },
+      [&] { type.SetIndent3D(5); },                [&] { type.SetShaded(true); },
+      [&] { type.SetNoEdge(false); },              [&] { type.SetStacked(false); },
+      [&] { type.SetBottomPlaneLine(&line); },     [&] { type.SetBackPlaneLine(&line); },
+      [&] { type.SetLeftPlaneLine(&line); },       [&] { type.SetLeftZGrid(&line); },
+      [&] { type.SetBottomPlaneFill(&fill); },     [&] { type.SetLeftPlaneFill(&fill); },
+      [&] { type.SetBackPlaneFill(&fill); },       [&] { type.SetAreaLabels(type.AreaLabels()); },
+      [&] { type.BackPlaneFill()->SetSolidColor(clRed); },  // owned objects report to the chart
+      [&] { type.AreaLabels()->SetIndent(3); },
+  };
+  for (size_t i = 0; i < setters.size(); ++i) {
+    Application().ProcessMessages();
+    type.NoChanged();
+    EXPECT_FALSE(type.IsChanged());
+    setters[i]();
+    EXPECT_TRUE(type.IsChanged()) << i;
+    EXPECT_TRUE(chart.PaintPending()) << i;
+  }
+  chart.SetChartType(nullptr);
+}
+
+TEST(AreaLine3DTest, WritingBackPlaneFillCopiesIntoTheHeldOne) {
+  TVRXChartCTAreaLine3D type(nullptr);
+  TVRXChartBackground fill(nullptr);
+  fill.SetStyle(cbsSolid);
+  fill.SetSolidColor(clLime);
+  TVRXChartBackground* held = type.BackPlaneFill();
+  type.SetBackPlaneFill(&fill);
+  EXPECT_EQ(type.BackPlaneFill(), held);
+  EXPECT_EQ(held->Style(), cbsSolid);
+  EXPECT_EQ(held->SolidColor(), clLime);
+}
+
+TEST(AreaLine3DTest, AssignCopiesAllButIndentAndStackingAndOnlyFromTheSameForm) {
+  TVRXChartCTAreaLine3D src(nullptr);
+  src.SetLabelsXDeviation(3);
+  src.SetLabelsYDeviation(-2);
+  src.SetLabelsMargin(9);
+  src.SetShowAreaLabels(false);
+  src.SetAreaTransparency(77);
+  src.SetChartDepth(44);
+  src.SetShaded(false);
+  src.SetNoEdge(true);
+  src.SetIndent3D(12);
+  src.SetStacked(true);
+  src.AreaLabels()->SetIndent(6);
+  src.LeftPlaneLine()->SetColor(clRed);
+  src.BackPlaneLine()->SetColor(clBlue);
+  src.BottomPlaneLine()->SetWidth(3);
+  src.LeftPlaneFill()->SetStyle(cbsSolid);
+  src.BottomPlaneFill()->SetSolidColor(clAqua);
+  src.BackPlaneFill()->SetStyle(cbsSolid);
+  src.LeftZGrid()->SetColor(clYellow);
+  TVRXChartCTAreaLine3D dst(nullptr);
+  dst.Assign(&src);
+  EXPECT_EQ(dst.LabelsXDeviation(), 3);
+  EXPECT_EQ(dst.LabelsYDeviation(), -2);
+  EXPECT_EQ(dst.LabelsMargin(), 9);
+  EXPECT_FALSE(dst.ShowAreaLabels());
+  EXPECT_EQ(dst.AreaTransparency(), 77);
+  EXPECT_EQ(dst.ChartDepth(), 44);
+  EXPECT_FALSE(dst.Shaded());
+  EXPECT_TRUE(dst.NoEdge());
+  EXPECT_EQ(dst.AreaLabels()->Indent(), 6);
+  EXPECT_EQ(dst.LeftPlaneLine()->Color(), clRed);
+  EXPECT_EQ(dst.BackPlaneLine()->Color(), clBlue);
+  EXPECT_EQ(dst.BottomPlaneLine()->Width(), 3);
+  EXPECT_EQ(dst.LeftPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(dst.BottomPlaneFill()->SolidColor(), clAqua);
+  EXPECT_EQ(dst.BackPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(dst.LeftZGrid()->Color(), clYellow);
+  EXPECT_EQ(dst.Indent3D(), 5);
+  EXPECT_FALSE(dst.Stacked());
+  // The spline form and the column chart are other chart types.
+  TVRXChartCTAreaSpline3D spline(nullptr);
+  TVRXChartCTColumn3D column(nullptr);
+  EXPECT_THROW(dst.Assign(&spline), EConvertError);
+  EXPECT_THROW(dst.Assign(&column), EConvertError);
+  EXPECT_THROW(spline.Assign(&dst), EConvertError);
+}
+
+// ---- State document ----
+
+TEST(AreaLine3DTest, StateDocumentRoundTrip) {
+  TVRXChartCTAreaLine3D type(nullptr);
+  type.SetAreaTransparency(33);
+  type.SetShowAreaLabels(false);
+  type.SetLabelsYDeviation(-4);
+  type.SetLabelsXDeviation(6);
+  type.SetLabelsMargin(12);
+  type.SetChartDepth(55);
+  type.SetIndent3D(8);
+  type.SetShaded(false);
+  type.SetNoEdge(true);
+  type.SetStacked(true);
+  type.AreaLabels()->SetIndent(7);
+  type.LeftPlaneLine()->SetColor(clRed);
+  type.BottomPlaneLine()->SetWidth(3);
+  type.BottomPlaneFill()->SetStyle(cbsSolid);
+  type.LeftPlaneFill()->SetSolidColor(clBlue);
+  type.LeftZGrid()->SetColor(clYellow);
+  type.BackPlaneFill()->SetStyle(cbsSolid);
+  type.BackPlaneLine()->SetColor(clRed);
+  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
+  const IVRXXmlNode root = doc.FindElement("Chart");
+  type.SaveStateToXML(root, "X");
+  ASSERT_EQ(root.ChildCount(), 2);
+  EXPECT_EQ(root.FindElement("ChartType").ReadAttr("value", Variant()).ToInteger(), 1);
+  const IVRXXmlNode e = root.FindElement("AreaLine3DX");
+  ASSERT_FALSE(e.IsNull());
+  ASSERT_EQ(e.ChildCount(), 7 + 10);
+  for (const char* name : {"ChartLabel", "ChartLineLeftPlaneLine", "ChartLineBottomPlaneLine",
+                           "ChartBackgroundBottomPlaneFill", "ChartBackgroundLeftPlaneFill", "ChartLineLeftZGrid",
+                           "ChartBackgroundBackPlaneFill", "NoLine", "Indent3D", "Stacked"})
+    EXPECT_FALSE(e.FindElement(name).IsNull()) << name;
+  EXPECT_TRUE(e.FindElement("NoEdge").IsNull());
+  EXPECT_TRUE(e.FindElement("ChartLineBackPlaneLine").IsNull());
+
+  TVRXChartCTAreaLine3D back(nullptr);
+  back.NoChanged();
+  back.LoadStateFromXML(root, "X");
+  EXPECT_FALSE(back.IsChanged());  // straight into the fields
+  EXPECT_EQ(back.AreaTransparency(), 33);
+  EXPECT_FALSE(back.ShowAreaLabels());
+  EXPECT_EQ(back.LabelsYDeviation(), -4);
+  EXPECT_EQ(back.LabelsXDeviation(), 6);
+  EXPECT_EQ(back.LabelsMargin(), 12);
+  EXPECT_EQ(back.ChartDepth(), 55);
+  EXPECT_EQ(back.Indent3D(), 8);
+  EXPECT_FALSE(back.Shaded());
+  EXPECT_TRUE(back.NoEdge());
+  EXPECT_TRUE(back.Stacked());
+  EXPECT_EQ(back.AreaLabels()->Indent(), 7);
+  EXPECT_EQ(back.LeftPlaneLine()->Color(), clRed);
+  EXPECT_EQ(back.BottomPlaneLine()->Width(), 3);
+  EXPECT_EQ(back.BottomPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(back.LeftPlaneFill()->SolidColor(), clBlue);
+  EXPECT_EQ(back.LeftZGrid()->Color(), clYellow);
+  EXPECT_EQ(back.BackPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(back.BackPlaneLine()->Color(), clBlack);  // not part of the document
+
+  // Without the element: zeros and false.
+  TVRXChartCTAreaLine3D empty(nullptr);
+  empty.LoadStateFromXML(root, "Y");
+  EXPECT_EQ(empty.ChartDepth(), 0);
+  EXPECT_EQ(empty.Indent3D(), 0);
+  EXPECT_EQ(empty.LabelsMargin(), 0);
+  EXPECT_FALSE(empty.Shaded());
+  EXPECT_FALSE(empty.ShowAreaLabels());
+}
+
+// ---- Areas ----
+
+// The area routines straight onto the scene's plot (40, 50) .. (340, 250), scale 0 .. 200.
+struct Rows {
+  AreaScene s;
+  TVRXChartCTAreaLine3D type{nullptr};
+  explicit Rows(const std::vector<std::vector<double>>& rows) {
+    s.Table(rows);
+    s.Scale(0, 200, 20);
+    type.SetShowAreaLabels(false);
+  }
+  void Draw(bool stacked) {
+    s.Clear(s.bmp);
+    if (stacked)
+      type.DrawAreaLinesStacked(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight,
+                                AreaScene::kTop, AreaScene::kBottom, s.Axis(), false);
+    else
+      type.DrawAreaLines(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
+                         AreaScene::kBottom, s.Axis(), false);
+  }
+};
+
+TEST(AreaLine3DAreasTest, ThreeRowsLieAtTheirDepthOffsets) {
+  // D = 100, Indent3D 5: row depth 23, rows at offsets 72, 44 and 16. Down the column x = 200:
+  // row 0's top face (y 65 .. 87) and front (88 .. 122), row 1's top and front, row 2's top
+  // and front down to its base at 250 - 16.
+  Rows f({{90, 90}, {60, 60}, {30, 30}});
+  f.type.SetNoEdge(true);
+  f.Draw(false);
+  test::SavePng(f.s.bmp, "arealine3d_rows.png");
+  ExpectNear(Transitions(f.s.bmp, 200), {65, 88, 123, 146, 181, 204, 235}, 1);
+  // The front faces in the series' colours (shading costs the lowest bit of each channel).
+  EXPECT_EQ(f.s.At(200, 105) & 0xFEFEFE, clRed & 0xFEFEFE);
+  EXPECT_EQ(f.s.At(200, 163) & 0xFEFEFE, clBlue & 0xFEFEFE);
+  EXPECT_EQ(f.s.At(200, 219) & 0xFEFEFE, clYellow & 0xFEFEFE);
+  EXPECT_EQ(TVRXChartCTAreaLine3D::StripHeight(100, 3, 5, false), 16);
+  EXPECT_EQ(TVRXChartCTAreaLine3D::StripHeight(100, 3, 5, true), 5);
+  EXPECT_EQ(TVRXChartCTAreaLine3D::StripHeight(100, 0, 5, false), 0);
+}
+
+TEST(AreaLine3DAreasTest, TwoCategoriesGiveAStraightSlope) {
+  Rows f({{20, 100}});
+  f.type.SetNoEdge(true);
+  f.type.SetShaded(false);
+  f.Draw(false);
+  // One row: depth 100 - 10 = 90, offset 5. The front face's top runs from (45, 225) to
+  // (345, 145): halfway it stands at 185.
+  const int x = 195;
+  int top = -1;
+  for (int y = 0; y < 300 && top < 0; ++y)
+    if (f.s.At(x + 90, y) != clWhite) top = y;  // the back face, 90 further in
+  EXPECT_NEAR(top, 185 - 90, 1);
+  EXPECT_EQ(f.s.At(x, 190), clRed);
+  EXPECT_EQ(f.s.At(x, 250 - 5 - 1), clRed);
+}
+
+TEST(AreaLine3DAreasTest, NoEdgeLeavesNoOutlineEitherWay) {
+  for (const bool stacked : {false, true}) {
+    Rows f({{50, 80, 40}, {30, 20, 60}});
+    f.Draw(stacked);
+    EXPECT_GT(CountColour(f.s.bmp, kOutline), 50) << stacked;
+    f.type.SetNoEdge(true);
+    f.Draw(stacked);
+    EXPECT_EQ(CountColour(f.s.bmp, kOutline), 0) << stacked;
+  }
+}
+
+TEST(AreaLine3DAreasTest, FewerThanTwoCategoriesDrawNothing) {
+  for (const bool stacked : {false, true}) {
+    Rows f({{50}, {30}});
+    f.type.SetShowAreaLabels(true);
+    f.Draw(stacked);
+    EXPECT_EQ(CountColour(f.s.bmp, clWhite), 400 * 300) << stacked;
+  }
+}
+
+TEST(AreaLine3DAreasTest, AnEmptyCellPlotsAndReadsAsZero) {
+  for (const bool stacked : {false, true}) {
+    Rows zero({{40, 0, 60}, {20, 30, 10}});
+    zero.type.SetShowAreaLabels(true);
+    zero.Draw(stacked);
+    Rows empty({{40, 0, 60}, {20, 30, 10}});
+    empty.s.RawCell(1, 0, Variant(EmptyID));
+    ASSERT_EQ(empty.s.chart.Data()->GetTableValue(1, 0), EmptyID);
+    empty.type.SetShowAreaLabels(true);
+    empty.Draw(stacked);
+    EXPECT_EQ(test::DifferingPixels(zero.s.bmp, empty.s.bmp), 0) << stacked;
+  }
+}
+
+TEST(AreaLine3DAreasTest, StackedSlabIsAThirdOfTheDepthBehindTheIndent) {
+  // One series of 60: the slab's layers d = 33 .. 0 start e pixels behind the floor's front.
+  struct Case {
+    int indent, e;
+  };
+  for (const Case c : {Case{5, 5}, Case{50, 50}, Case{80, 50}}) {
+    Rows f({{60, 60}});
+    f.type.SetIndent3D(c.indent);
+    f.type.SetNoEdge(true);
+    f.Draw(true);
+    const int x = 250;
+    const int frontTop = 250 - 60 - c.e;
+    // From the top: the back layer's top (33 higher), the front layer's outline row, the front
+    // fill, and white below the front layer's base.
+    ExpectNear(Transitions(f.s.bmp, x), {frontTop - 33, frontTop + 1, 250 - c.e + 1}, 1);
+  }
+}
+
+TEST(AreaLine3DAreasTest, TheFirstStackedSeriesIsTheTopBand) {
+  Rows f({{30, 30}, {50, 50}});
+  f.type.SetNoEdge(true);
+  f.type.SetShaded(false);
+  f.Draw(true);
+  // Pile top 80, the second series below 50; e = 5.
+  EXPECT_EQ(f.s.At(200, 250 - 5 - 65), clRed);
+  EXPECT_EQ(f.s.At(200, 250 - 5 - 25), clBlue);
+}
+
+TEST(AreaLine3DAreasTest, HugeDepthsValuesAndIndentsSaturate) {
+  struct Case {
+    int depth, indent;
+    double value;
+  };
+  for (const Case c : {Case{2000000000, 5, 50}, Case{-2000000000, 5, 50}, Case{100, 2000000000, 50},
+                       Case{100, -2000000000, 1e300}, Case{2147483647, -2147483647 - 1, -1e300}}) {
+    for (const bool stacked : {false, true}) {
+      Rows f({{c.value, 10, c.value}, {20, c.value, 30}});
+      f.type.SetChartDepth(c.depth);
+      f.type.SetIndent3D(c.indent);
+      f.type.SetShowAreaLabels(true);
+      f.Draw(stacked);
+      TBitmap plot(300, 200);
+      f.type.Draw(&plot, Rect(0, 0, 300, 200), f.s.chart.Data(), f.s.chart.ChartArea());
+    }
+  }
+}
+
+// ---- Whole drawing ----
+
+struct Framed {
+  AreaScene s;
+  TBitmap plot{400, 300};
+  TVRXChartCTAreaLine3D type{nullptr};
+  explicit Framed(const std::vector<std::vector<double>>& rows) {
+    s.Table(rows);
+    s.Scale(-40, 100, 20);
+    type.SetShowAreaLabels(false);
+    type.SetAreaTransparency(255);
+    type.SetNoEdge(true);
+  }
+  void Draw() {
+    s.Clear(plot);
+    type.Draw(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
+  }
+  TVRXFrame3DStyle Style() const {
+    TVRXFrame3DStyle st;
+    st.xLabelGap = 15;
+    return st;
+  }
+  TVRXChartFrame3D Frame() {
+    static TBitmap scratch(400, 300);
+    return TVRXChartFrame3D(scratch, *s.chart.ChartArea(), *s.chart.Data(), type.ChartDepth(), Style());
+  }
+};
+
+TEST(AreaLine3DDrawTest, TheFloorsFrontStripHidesWhatLiesBelowZero) {
+  // Three rows; the front row dips to -40 in its middle. The strip in front of it (16 rows
+  // above the zero line) is restored after the areas when the floor is filled.
+  const std::vector<std::vector<double>> rows = {{50, 50, 50}, {40, 40, 40}, {30, -40, 30}};
+  Framed filled(rows);
+  filled.type.BottomPlaneFill()->SetStyle(cbsSolid);
+  filled.type.BottomPlaneFill()->SetSolidColor(clLime);
+  filled.Draw();
+  test::SavePng(filled.plot, "arealine3d_strip.png");
+  const TVRXChartFrame3D fr = filled.Frame();
+  const int mid = (fr.X0() + fr.X1()) / 2;
+  const int z = fr.ZeroY();
+  for (int y = z - 14; y <= z - 2; y += 4) EXPECT_EQ(filled.plot.Canvas()->Pixel(mid + 3, y), clLime) << y;
+  // Below the zero line (in front of the floor) the dip shows.
+  EXPECT_NE(filled.plot.Canvas()->Pixel(mid, z + 10), clWhite);
+
+  // An unfilled floor restores nothing: the dip shows through the strip.
+  Framed open(rows);
+  open.Draw();
+  EXPECT_EQ(open.plot.Canvas()->Pixel(mid + 3, z - 6) & 0xFEFEFE, clYellow & 0xFEFEFE);
+}
+
+TEST(AreaLine3DDrawTest, CategoryTicksSitOnTheCategoryPoints) {
+  Framed f({{20, 60, 40, 80}});
+  f.type.BottomPlaneLine()->SetColor(0x123456);
+  f.type.SetChartDepth(40);
+  f.s.chart.ChartArea()->XAxis()->SetMajorTick(ttOutside);
+  f.s.chart.ChartArea()->XAxis()->SetMajorTickSize(6);
+  f.Draw();
+  const TVRXChartFrame3D fr = f.Frame();
+  for (int k = 0; k < 4; ++k) {
+    const int x = fr.X0() + static_cast<int>((1.0 / 3) * k * fr.W());
+    EXPECT_EQ(f.plot.Canvas()->Pixel(x, fr.ZeroY() + 3), 0x123456) << k;
+  }
+  // The floor's right depth edge in the floor's pen.
+  EXPECT_EQ(f.plot.Canvas()->Pixel(fr.X1() + 20, fr.ZeroY() - 20), 0x123456);
+}
+
+// ---- Pictures ----
+
+TEST(AreaLine3DChartTest, ChartsThroughTheControl) {
+  struct Variant3D {
+    const char* file;
+    std::function<void(TVRXChartCTAreaLine3D&)> setup;
+  };
+  const std::vector<Variant3D> variants = {
+      {"arealine3d_chart.png", [](auto&) {}},
+      {"arealine3d_chart_stacked.png", [](auto& t) { t.SetStacked(true); }},
+      {"arealine3d_chart_floor.png",
+       [](auto& t) {
+         t.BottomPlaneFill()->SetStyle(cbsSolid);
+         t.BottomPlaneFill()->SetSolidColor(0xE0E0E0);
+         t.LeftPlaneFill()->SetStyle(cbsSolid);
+         t.LeftPlaneFill()->SetSolidColor(0xF0F0F0);
+         t.SetShowAreaLabels(false);
+       }},
+  };
+  for (const Variant3D& v : variants) {
+    TVRXChart chart(nullptr);
+    chart.TitleBox()->SetText("Area 3D");
+    chart.Background()->SetStyle(cbsSolid);
+    chart.Background()->SetSolidColor(clWhite);
+    chart.Data()->SetTableSize(5, 3);
+    const double values[3][5] = {{30, 45, 25, 60, 50}, {20, 15, 35, 25, 30}, {10, 25, -10, 15, 20}};
+    const char* names[] = {"North", "South", "East"};
+    for (int r = 0; r < 3; ++r) {
+      chart.SeriesObjects()->Items(r)->Fill()->SetStyle(cbsSolid);
+      chart.SeriesObjects()->Items(r)->Fill()->SetSolidColor(test::kFills[static_cast<size_t>(r)]);
+      chart.Data()->SetRowsNames(r, names[r]);
+      for (int c = 0; c < 5; ++c) chart.Data()->SetTableValue(values[r][c], c, r);
+    }
+    for (int c = 0; c < 5; ++c) chart.Data()->SetColumnsNames(c, "Q" + std::to_string(c + 1));
+    chart.ChartArea()->YAxis()->SetAutoScale(true);
+    TVRXChartCTAreaLine3D type(nullptr);
+    type.SetChartDepth(60);
+    v.setup(type);
+    chart.SetChartType(&type);
+    TBitmap bmp(480, 360);
+    chart.DrawTo(*bmp.Canvas());
+    test::SavePng(bmp, v.file);
+    EXPECT_EQ(chart.Data()->HighestForStacked(), type.Stacked()) << v.file;
+    EXPECT_GT(CountColour(bmp, clWhite), 0);
+    chart.SetChartType(nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace vrx
