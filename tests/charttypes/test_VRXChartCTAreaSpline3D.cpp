@@ -1,0 +1,303 @@
+#include "charttypes/VRXChartCTAreaSpline3D.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "appearance/VRXChartLabel.h"
+#include "appearance/VRXChartUtils.h"
+#include "charttypes/AreaTestScene.h"
+#include "charttypes/VRXChartFrame3D.h"
+#include "control/VRXChartTitleBox.h"
+#include "framework/core/Exceptions.h"
+#include "framework/streaming/FormStream.h"
+#include "framework/streaming/Published.h"
+#include "framework/xml/XmlNode.h"
+#include "persistence/VRXXMLNodeNames.h"
+
+namespace vrx {
+namespace {
+
+using test::AreaScene;
+using test::kOutline;
+
+int CountColour(TBitmap& b, TColor c) {
+  int n = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      if (b.Canvas()->Pixel(x, y) == c) ++n;
+  return n;
+}
+
+std::vector<int> Transitions(TBitmap& b, int x) {
+  std::vector<int> ys;
+  for (int y = 1; y < b.Height(); ++y)
+    if (b.Canvas()->Pixel(x, y) != b.Canvas()->Pixel(x, y - 1)) ys.push_back(y);
+  return ys;
+}
+
+void ExpectNear(const std::vector<int>& got, const std::vector<int>& want, int tolerance) {
+  ASSERT_EQ(got.size(), want.size()) << ::testing::PrintToString(got);
+  for (size_t i = 0; i < got.size(); ++i)
+    EXPECT_NEAR(got[i], want[i], tolerance) << i << ": " << ::testing::PrintToString(got);
+}
+
+TEST(AreaSpline3DTest, InitialValuesRegistrationAndTheIndentsDefault) {
+  TVRXChartCTAreaSpline3D type(nullptr);
+  EXPECT_EQ(type.Indent3D(), 10);
+  EXPECT_EQ(type.AreaTransparency(), 200);
+  EXPECT_EQ(type.ChartDepth(), 100);
+  EXPECT_EQ(type.LabelsMargin(), 4);
+  EXPECT_TRUE(type.ShowAreaLabels());
+  EXPECT_TRUE(type.Shaded());
+  EXPECT_FALSE(type.NoEdge());
+  EXPECT_FALSE(type.Stacked());
+  std::unique_ptr<TVRXChartCTAbstract> made = MakeChartType(ChartAreaSpline3DID);
+  EXPECT_NE(dynamic_cast<TVRXChartCTAreaSpline3D*>(made.get()), nullptr);
+  // The form stream leaves the indent out at 10 and writes it elsewhere.
+  const TClassInfo* info = ClassInfoOf(type);
+  ASSERT_NE(info, nullptr);
+  int indentAt = -1, i = 0;
+  for (const TPropInfo* p : info->Properties()) {
+    if (p->name == std::string("Indent3D")) {
+      indentAt = i;
+      EXPECT_TRUE(p->HoldsDefault(type));
+    }
+    ++i;
+  }
+  EXPECT_EQ(indentAt, 17);  // where the straight form declares it
+  EXPECT_EQ(WriteObjectToText(type).find("Indent3D"), std::string::npos);
+  type.SetIndent3D(5);
+  TVRXChartCTAreaSpline3D back(nullptr);
+  ReadObjectFromText(WriteObjectToText(type), back);
+  EXPECT_EQ(back.Indent3D(), 5);
+}
+
+TEST(AreaSpline3DTest, AssignFromTheSameForm) {
+  TVRXChartCTAreaSpline3D src(nullptr);
+  src.SetChartDepth(33);
+  src.SetAreaTransparency(90);
+  src.SetIndent3D(2);
+  src.SetStacked(true);
+  src.BottomPlaneFill()->SetStyle(cbsSolid);
+  TVRXChartCTAreaSpline3D dst(nullptr);
+  dst.Assign(&src);
+  EXPECT_EQ(dst.ChartDepth(), 33);
+  EXPECT_EQ(dst.AreaTransparency(), 90);
+  EXPECT_EQ(dst.BottomPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(dst.Indent3D(), 10);
+  EXPECT_FALSE(dst.Stacked());
+  TVRXChartCTAreaLine3D line(nullptr);
+  EXPECT_THROW(dst.Assign(&line), EConvertError);
+}
+
+TEST(AreaSpline3DTest, StateDocumentUnderItsOwnTag) {
+  TVRXChartCTAreaSpline3D type(nullptr);
+  type.SetIndent3D(4);
+  type.SetNoEdge(true);
+  type.SetChartDepth(70);
+  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
+  const IVRXXmlNode root = doc.FindElement("Chart");
+  type.SaveStateToXML(root, "");
+  EXPECT_EQ(root.FindElement("ChartType").ReadAttr("value", Variant()).ToInteger(), 3);
+  ASSERT_FALSE(root.FindElement("AreaSpline3D").IsNull());
+  EXPECT_TRUE(root.FindElement("AreaLine3D").IsNull());
+  TVRXChartCTAreaSpline3D back(nullptr);
+  back.LoadStateFromXML(root, "");
+  EXPECT_EQ(back.Indent3D(), 4);
+  EXPECT_TRUE(back.NoEdge());
+  EXPECT_EQ(back.ChartDepth(), 70);
+  // The straight form finds nothing under the spline's tag.
+  TVRXChartCTAreaLine3D line(nullptr);
+  line.LoadStateFromXML(root, "");
+  EXPECT_EQ(line.ChartDepth(), 0);
+}
+
+struct Rows {
+  AreaScene s;
+  TVRXChartCTAreaSpline3D type{nullptr};
+  explicit Rows(const std::vector<std::vector<double>>& rows) {
+    s.Table(rows);
+    s.Scale(0, 200, 20);
+    type.SetShowAreaLabels(false);
+  }
+  void Draw(bool stacked) {
+    s.Clear(s.bmp);
+    if (stacked)
+      type.DrawAreaLinesStacked(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight,
+                                AreaScene::kTop, AreaScene::kBottom, s.Axis(), false);
+    else
+      type.DrawAreaLines(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
+                         AreaScene::kBottom, s.Axis(), false);
+  }
+};
+
+TEST(AreaSpline3DAreasTest, ThreeRowsOfLayersAtTheirOffsets) {
+  // D = 100, Indent3D 10: b = 26, rows at 74, 38 and 2. Down x = 200: each row's layers from
+  // its back layer's top (o + 26 + v above the plot's bottom) to the front layer's top, then
+  // the front layer's fill; the front row reaches down to its base at 250 - 2.
+  Rows f({{90, 90}, {60, 60}, {30, 30}});
+  f.type.SetNoEdge(true);
+  f.Draw(false);
+  test::SavePng(f.s.bmp, "areaspline3d_rows.png");
+  ExpectNear(Transitions(f.s.bmp, 200), {60, 87, 126, 153, 192, 219, 249}, 1);
+  EXPECT_EQ(f.s.At(200, 105), clRed);
+  EXPECT_EQ(f.s.At(200, 170), clBlue);
+  EXPECT_EQ(f.s.At(200, 230), clYellow);
+  EXPECT_EQ(TVRXChartCTAreaSpline3D::StripHeight(100, 3, 10, false), 3);
+  EXPECT_EQ(TVRXChartCTAreaSpline3D::StripHeight(100, 3, 10, true), 10);
+  EXPECT_EQ(TVRXChartCTAreaSpline3D::StripHeight(100, 0, 10, false), 0);
+}
+
+TEST(AreaSpline3DAreasTest, EdgesInTheLinesColourUnlessNoEdge) {
+  for (const bool stacked : {false, true}) {
+    Rows f({{50, 80, 40}, {30, 20, 60}});
+    f.Draw(stacked);
+    EXPECT_GT(CountColour(f.s.bmp, kOutline), 50) << stacked;
+    f.type.SetNoEdge(true);
+    f.Draw(stacked);
+    EXPECT_EQ(CountColour(f.s.bmp, kOutline), 0) << stacked;
+  }
+}
+
+TEST(AreaSpline3DAreasTest, RowsTooDeepForTheChartDrawNoLayersButTheirLabels) {
+  // Five rows 30 apart in a depth of 100: b < 0.
+  Rows f({{50, 50}, {40, 40}, {30, 30}, {20, 20}, {10, 10}});
+  f.type.SetIndent3D(30);
+  f.Draw(false);
+  for (const TColor c : test::kFills) EXPECT_EQ(CountColour(f.s.bmp, c), 0);
+  f.type.SetShowAreaLabels(true);
+  f.Draw(false);
+  EXPECT_GT(400 * 300 - CountColour(f.s.bmp, clWhite), 100);
+}
+
+TEST(AreaSpline3DAreasTest, TenSeriesGetLabelsTheLastTwoWithoutMarkers) {
+  // Each series alone in the table, drawn as the r-th series: the marker sits LabelsMargin
+  // right of the point. Series 8 and 9 have no symbol left.
+  for (int r = 0; r < 10; ++r) {
+    std::vector<std::vector<double>> rows(10, std::vector<double>{0, 0});
+    rows[static_cast<size_t>(r)] = {100, 100};
+    Rows f(rows);
+    f.type.SetChartDepth(0);
+    f.type.SetIndent3D(0);
+    f.type.SetShowAreaLabels(true);
+    f.type.AreaLabels()->SetShowBackground(false);
+    f.Draw(false);
+    // The point at category 0: (40, 150); the marker centred on (44, 150).
+    const bool marker = f.s.At(44, 150) == clBlack;
+    EXPECT_EQ(marker, r < 8) << r;
+  }
+}
+
+TEST(AreaSpline3DAreasTest, TwoCategoriesAreOneSegmentPerLayer) {
+  Rows f({{20, 100}});
+  f.type.SetNoEdge(true);
+  f.type.SetShaded(false);
+  f.type.SetIndent3D(0);
+  f.type.SetChartDepth(0);
+  f.Draw(false);
+  // No depth: one layer through (40, 230) and (340, 150).
+  EXPECT_EQ(f.s.At(190, 195), clRed);
+  EXPECT_EQ(f.s.At(190, 185), clWhite);
+}
+
+TEST(AreaSpline3DAreasTest, HugeDepthsValuesAndIndentsSaturate) {
+  struct Case {
+    int depth, indent;
+    double value;
+  };
+  for (const Case c : {Case{2000000000, 5, 50}, Case{-2000000000, 5, 50}, Case{100, 2000000000, 50},
+                       Case{100, -2000000000, 1e300}, Case{2147483647, -2147483647 - 1, -1e300}}) {
+    for (const bool stacked : {false, true}) {
+      Rows f({{c.value, 10, c.value}, {20, c.value, 30}});
+      f.type.SetChartDepth(c.depth);
+      f.type.SetIndent3D(c.indent);
+      f.type.SetShowAreaLabels(true);
+      f.Draw(stacked);
+      TBitmap plot(300, 200);
+      f.type.Draw(&plot, Rect(0, 0, 300, 200), f.s.chart.Data(), f.s.chart.ChartArea());
+    }
+  }
+}
+
+TEST(AreaSpline3DDrawTest, TheFloorsFrontStripIsPaintedOverTheAreas) {
+  // Three rows (b = 26, the front one at offset 2): the strip in front of it is 3 pixels
+  // deep and painted again over the front row's dip below 0, filled floor or not.
+  for (const bool filled : {true, false}) {
+    AreaScene s;
+    s.Table({{50, 50, 50}, {40, 40, 40}, {30, -40, 30}});
+    s.Scale(-40, 100, 20);
+    TVRXChartCTAreaSpline3D type(nullptr);
+    type.SetShowAreaLabels(false);
+    type.SetAreaTransparency(255);
+    type.SetNoEdge(true);
+    if (filled) {
+      type.BottomPlaneFill()->SetStyle(cbsSolid);
+      type.BottomPlaneFill()->SetSolidColor(clLime);
+    }
+    TBitmap plot(400, 300);
+    s.Clear(plot);
+    type.Draw(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
+    if (filled) test::SavePng(plot, "areaspline3d_strip.png");
+    TVRXFrame3DStyle st;
+    st.xLabelGap = 15;
+    TBitmap scratch(400, 300);
+    const TVRXChartFrame3D fr(scratch, *s.chart.ChartArea(), *s.chart.Data(), 100, st);
+    const int mid = (fr.X0() + fr.X1()) / 2;
+    const int z = fr.ZeroY();
+    // The dip shows in front of the floor and above the strip, not inside it.
+    EXPECT_EQ(plot.Canvas()->Pixel(mid + 4, z + 10), clYellow) << filled;
+    EXPECT_EQ(plot.Canvas()->Pixel(mid + 4, z - 5), ShadowColor(clYellow, 100)) << filled;
+    EXPECT_EQ(plot.Canvas()->Pixel(mid + 4, z - 1), filled ? clLime : clYellow) << filled;
+  }
+}
+
+TEST(AreaSpline3DChartTest, ChartsThroughTheControl) {
+  struct Variant3D {
+    const char* file;
+    std::function<void(TVRXChartCTAreaSpline3D&)> setup;
+  };
+  const std::vector<Variant3D> variants = {
+      {"areaspline3d_chart.png", [](auto&) {}},
+      {"areaspline3d_chart_stacked.png", [](auto& t) { t.SetStacked(true); }},
+      {"areaspline3d_chart_floor.png",
+       [](auto& t) {
+         t.BottomPlaneFill()->SetStyle(cbsSolid);
+         t.BottomPlaneFill()->SetSolidColor(0xE0E0E0);
+         t.SetShowAreaLabels(false);
+         t.SetNoEdge(true);
+       }},
+  };
+  for (const Variant3D& v : variants) {
+    TVRXChart chart(nullptr);
+    chart.TitleBox()->SetText("Area spline 3D");
+    chart.Background()->SetStyle(cbsSolid);
+    chart.Background()->SetSolidColor(clWhite);
+    chart.Data()->SetTableSize(5, 3);
+    const double values[3][5] = {{30, 45, 25, 60, 50}, {20, 15, 35, 25, 30}, {10, 25, -10, 15, 20}};
+    const char* names[] = {"North", "South", "East"};
+    for (int r = 0; r < 3; ++r) {
+      chart.SeriesObjects()->Items(r)->Fill()->SetStyle(cbsSolid);
+      chart.SeriesObjects()->Items(r)->Fill()->SetSolidColor(test::kFills[static_cast<size_t>(r)]);
+      chart.Data()->SetRowsNames(r, names[r]);
+      for (int c = 0; c < 5; ++c) chart.Data()->SetTableValue(values[r][c], c, r);
+    }
+    for (int c = 0; c < 5; ++c) chart.Data()->SetColumnsNames(c, "Q" + std::to_string(c + 1));
+    chart.ChartArea()->YAxis()->SetAutoScale(true);
+    TVRXChartCTAreaSpline3D type(nullptr);
+    type.SetChartDepth(60);
+    v.setup(type);
+    chart.SetChartType(&type);
+    TBitmap bmp(480, 360);
+    chart.DrawTo(*bmp.Canvas());
+    test::SavePng(bmp, v.file);
+    EXPECT_EQ(chart.Data()->HighestForStacked(), type.Stacked()) << v.file;
+    EXPECT_GT(CountColour(bmp, clWhite), 0);
+    chart.SetChartType(nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace vrx
