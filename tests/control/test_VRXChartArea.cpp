@@ -15,6 +15,8 @@
 #include "control/VRXChartLegend.h"
 #include "control/VRXChartTitleBox.h"
 #include "data/VRXChartData.h"
+#include "data/VRXChartSeries.h"
+#include "data/VRXChartSeriesCollection.h"
 #include "framework/controls/Application.h"
 #include "framework/core/Exceptions.h"
 #include "framework/graphics/Bitmap.h"
@@ -566,6 +568,72 @@ TEST(ChartAreaLoadTest, MakesAndAttachesTheRecordedChartType) {
   e.FindElement("ChartType").WriteAttr("value", Variant(12));
   chart.ChartArea()->LoadStateFromXML(doc.FindElement("Chart"), "");
   EXPECT_EQ(chart.ChartType(), &before);
+}
+
+// A chart type that draws a few shapes, for a whole picture of the chart around it.
+class TShapesChartType : public TVRXChartCTAbstract {
+ public:
+  explicit TShapesChartType(TComponent* owner) : TVRXChartCTAbstract(owner) {}
+  ~TShapesChartType() override { NotifyDestroying(); }
+  void Draw(TBitmap* bitmap, const TRect&, TVRXChartData*, TVRXChartPersistent*) override {
+    TCanvas& c = *bitmap->Canvas();
+    const int w = bitmap->Width(), h = bitmap->Height();
+    c.Pen()->SetColor(clNavy);
+    c.Brush()->SetStyle(bsSolid);
+    c.Brush()->SetColor(clSkyBlue);
+    c.Ellipse(w / 8, h / 6, w / 2, h - h / 6);
+    c.Brush()->SetColor(clMoneyGreen);
+    c.Rectangle(w / 2, h / 3, w - w / 8, h - h / 8);
+    c.Pen()->SetWidth(3);
+    c.Pen()->SetColor(clMaroon);
+    c.MoveTo(w / 10, h - h / 10);
+    c.LineTo(w - w / 10, h / 10);
+  }
+};
+
+// Two series, the legend at the top right and a shadowed plot: the picture a person looks at,
+// and the landmarks that place its parts.
+TEST(ChartPicture, LegendTopRightAndShadowedPlot) {
+  TComponent form(nullptr);
+  TVRXChart chart(&form);
+  chart.Background()->SetStyle(cbsSolid);
+  chart.Background()->SetSolidColor(clWhite);
+  chart.ChartArea()->Background()->SetStyle(cbsSolid);
+  chart.ChartArea()->Background()->SetSolidColor(clCream);
+  chart.ChartArea()->SetShadow(true);
+  chart.ChartArea()->SetShadowDepth(6);
+  chart.ChartArea()->SetShadowTransparency(128);
+  chart.Legend()->SetAlignment(laTopRight);
+  const TColor fills[] = {clRed, clBlue};
+  for (int i = 0; i < 2; ++i) {
+    auto* series = new TVRXChartSeries(&form);
+    series->SetSeriesName(i == 0 ? "North" : "South");
+    TVRXChartSeriesCollectionItem* entry = chart.SeriesObjects()->Add();
+    entry->SetSeries(series);
+    entry->Fill()->SetStyle(cbsSolid);
+    entry->Fill()->SetSolidColor(fills[i]);
+  }
+  TShapesChartType type(&form);
+  chart.SetChartType(&type);
+  TBitmap bmp(400, 300);
+  chart.DrawTo(*bmp.Canvas());
+  TPicture picture;
+  picture.SetGraphic(&bmp);
+  picture.SaveToFile(test::OutputPath("chart_legend_topright_shadow.bmp"));
+
+  TCanvas& c = *bmp.Canvas();
+  // The legend sits against the top right corner, the plot fill and its frame keep their place.
+  EXPECT_EQ(c.Pixel(398, 2), clWhite);
+  bool legendFrame = false;
+  for (int x = 300; x < 400; ++x) legendFrame = legendFrame || c.Pixel(x, 5) == clBlack;
+  EXPECT_TRUE(legendFrame);
+  // The shadow: darker than the page just right of and below the plot frame, white beyond it.
+  const TRect plot = chart.Legend()->SpaceLeftAfter(Rect(0, 0, 400, 267), chart.Data());
+  const int right = plot.Right - chart.ChartArea()->MarginRight();
+  const int bottom = plot.Bottom - chart.ChartArea()->MarginBottom();
+  EXPECT_NE(c.Pixel(right + 2, (plot.Top + bottom) / 2), clWhite);
+  EXPECT_EQ(c.Pixel(right + 8, (plot.Top + bottom) / 2), clWhite);
+  EXPECT_NE(c.Pixel((plot.Left + right) / 2, bottom + 2), clWhite);
 }
 
 }  // namespace
