@@ -429,12 +429,14 @@ void TVRXChartCTArea3D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* dat
       }
       if (shapes)
         DrawStackedShape(canvas, pts, int64_t{left} + e + d, int64_t{right} + e + d,
-                         int64_t{bottom} - pos0 - e - d, int64_t{bottom} - pos(tLast) - e - d, edge, !noEdge_);
+                         int64_t{bottom} - pos0 - e - d, int64_t{bottom} - pos(tLast) - e - d, edge,
+                         !noEdge_);
       if (d == 0 && showAreaLabels_) {
         const std::string name = data->GetRowsNames(i);
         for (int k = 0; k < c; ++k) {
           const size_t kk = static_cast<size_t>(k);
-          DrawPointLabel(canvas, marker, name, i, cells[static_cast<size_t>(i) * c + k], pts[kk].X, pts[kk].Y);
+          DrawPointLabel(canvas, marker, name, i, cells[static_cast<size_t>(i) * c + k], pts[kk].X,
+                         pts[kk].Y);
         }
       }
     }

@@ -148,8 +148,8 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   static int64_t CategoryX(int left, int w, int k, int c);
   // The marker and label of one point (the marker from the series' ordinal, none from the
   // ninth series on). `value` is the plotted value.
-  void DrawPointLabel(TCanvas& canvas, TVRXChartMarker& marker, const std::string& name, int row, double value,
-                      int64_t px, int64_t py);
+  void DrawPointLabel(TCanvas& canvas, TVRXChartMarker& marker, const std::string& name, int row,
+                      double value, int64_t px, int64_t py);
   // The layers d = hi .. lo (hi >= lo) of a shape spanning xMin .. xMax at d = 0 that can
   // meet the canvas when moved right by d; false when none can.
   static bool VisibleLayers(const TCanvas& canvas, int64_t xMin, int64_t xMax, int64_t depth, int64_t* lo,
@@ -200,7 +200,9 @@ class TVRXChartCTAreaLine3D : public TVRXChartCTArea3D {
   TChartTypeID TypeID() const override { return ChartAreaLine3DID; }
   std::string_view Tag() const override { return xmltag::kAreaLine3D; }
   bool LeftPlaneBeforeGrid() const override { return false; }
-  std::array<TPoint, 4> FloorOutlineShift() const override { return {{{0, -1}, {-1, -1}, {-1, -1}, {-1, -1}}}; }
+  std::array<TPoint, 4> FloorOutlineShift() const override {
+    return {{{0, -1}, {-1, -1}, {-1, -1}, {-1, -1}}};
+  }
   void BeforeAreas(TBitmap& plot, int x0, int x1, int zeroY, int rows) override;
   void AfterAreas(TBitmap& plot, int x0, int x1, int zeroY, int rows) override;
   void DrawStackedShape(TCanvas& canvas, std::span<const TPoint> top, int64_t left, int64_t right,

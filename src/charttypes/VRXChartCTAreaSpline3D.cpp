@@ -82,7 +82,8 @@ void TVRXChartCTAreaSpline3D::EdgeMarks(TCanvas& canvas, std::span<const TPoint>
 }
 
 void TVRXChartCTAreaSpline3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right,
-                                            int top, int bottom, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
+                                            int top, int bottom, TVRXChartYAxis* yAxis,
+                                            bool /*showMarkers*/) {
   if (data == nullptr || yAxis == nullptr) return;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
@@ -122,7 +123,8 @@ void TVRXChartCTAreaSpline3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data
         }
         const int64_t base = int64_t{bottom} - o - d - pos0;
         HermitSplineExtArea(canvas, q, kSplineSteps, kSplineTension, ClampToInt(base));
-        if (!noEdge_) EdgeMarks(canvas, q, int64_t{right} + o + d, base, int64_t{bottom} - posLast - o - d, edge);
+        if (!noEdge_)
+          EdgeMarks(canvas, q, int64_t{right} + o + d, base, int64_t{bottom} - posLast - o - d, edge);
       }
     }
     if (showAreaLabels_) {

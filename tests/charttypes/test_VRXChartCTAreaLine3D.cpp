@@ -83,12 +83,28 @@ TEST(AreaLine3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults)
       EXPECT_TRUE(p->HoldsDefault(type)) << p->name;
     }
   }
-  const std::vector<std::string> expected = {
-      "Name",           "Tag",          "Series",          "About",          "LabelsXDeviation",
-      "LabelsYDeviation", "LabelsMargin", "ShowAreaLabels", "AreaLabels",     "AreaTransparency",
-      "ChartDepth",     "BottomPlaneLine", "BackPlaneLine", "BottomPlaneFill", "LeftPlaneLine",
-      "LeftPlaneFill",  "LeftZGrid",    "Indent3D",        "Shaded",         "NoEdge",
-      "Stacked",        "BackPlaneFill"};
+  const std::vector<std::string> expected = {"Name",
+                                             "Tag",
+                                             "Series",
+                                             "About",
+                                             "LabelsXDeviation",
+                                             "LabelsYDeviation",
+                                             "LabelsMargin",
+                                             "ShowAreaLabels",
+                                             "AreaLabels",
+                                             "AreaTransparency",
+                                             "ChartDepth",
+                                             "BottomPlaneLine",
+                                             "BackPlaneLine",
+                                             "BottomPlaneFill",
+                                             "LeftPlaneLine",
+                                             "LeftPlaneFill",
+                                             "LeftZGrid",
+                                             "Indent3D",
+                                             "Shaded",
+                                             "NoEdge",
+                                             "Stacked",
+                                             "BackPlaneFill"};
   EXPECT_EQ(names, expected);
   type.SetIndent3D(7);
   type.SetNoEdge(true);
@@ -109,15 +125,24 @@ TEST(AreaLine3DTest, SettersMarkChangedAndRepaintTheAttachedChart) {
   TVRXChartLine line(nullptr);
   TVRXChartBackground fill(nullptr);
   const std::vector<std::function<void()>> setters = {
-      [&] { type.SetLabelsXDeviation(0); },        [&] { type.SetLabelsYDeviation(0); },
-      [&] { type.SetLabelsMargin(4); },            [&] { type.SetShowAreaLabels(true); },
-      [&] { type.SetAreaTransparency(200); },      [&] { type.SetChartDepth(100); },
-      [&] { type.SetIndent3D(5); },                [&] { type.SetShaded(true); },
-      [&] { type.SetNoEdge(false); },              [&] { type.SetStacked(false); },
-      [&] { type.SetBottomPlaneLine(&line); },     [&] { type.SetBackPlaneLine(&line); },
-      [&] { type.SetLeftPlaneLine(&line); },       [&] { type.SetLeftZGrid(&line); },
-      [&] { type.SetBottomPlaneFill(&fill); },     [&] { type.SetLeftPlaneFill(&fill); },
-      [&] { type.SetBackPlaneFill(&fill); },       [&] { type.SetAreaLabels(type.AreaLabels()); },
+      [&] { type.SetLabelsXDeviation(0); },
+      [&] { type.SetLabelsYDeviation(0); },
+      [&] { type.SetLabelsMargin(4); },
+      [&] { type.SetShowAreaLabels(true); },
+      [&] { type.SetAreaTransparency(200); },
+      [&] { type.SetChartDepth(100); },
+      [&] { type.SetIndent3D(5); },
+      [&] { type.SetShaded(true); },
+      [&] { type.SetNoEdge(false); },
+      [&] { type.SetStacked(false); },
+      [&] { type.SetBottomPlaneLine(&line); },
+      [&] { type.SetBackPlaneLine(&line); },
+      [&] { type.SetLeftPlaneLine(&line); },
+      [&] { type.SetLeftZGrid(&line); },
+      [&] { type.SetBottomPlaneFill(&fill); },
+      [&] { type.SetLeftPlaneFill(&fill); },
+      [&] { type.SetBackPlaneFill(&fill); },
+      [&] { type.SetAreaLabels(type.AreaLabels()); },
       [&] { type.BackPlaneFill()->SetSolidColor(clRed); },  // owned objects report to the chart
       [&] { type.AreaLabels()->SetIndent(3); },
   };
@@ -222,9 +247,10 @@ TEST(AreaLine3DTest, StateDocumentRoundTrip) {
   const IVRXXmlNode e = root.FindElement("AreaLine3DX");
   ASSERT_FALSE(e.IsNull());
   ASSERT_EQ(e.ChildCount(), 7 + 10);
-  for (const char* name : {"ChartLabel", "ChartLineLeftPlaneLine", "ChartLineBottomPlaneLine",
-                           "ChartBackgroundBottomPlaneFill", "ChartBackgroundLeftPlaneFill", "ChartLineLeftZGrid",
-                           "ChartBackgroundBackPlaneFill", "NoLine", "Indent3D", "Stacked"})
+  for (const char* name :
+       {"ChartLabel", "ChartLineLeftPlaneLine", "ChartLineBottomPlaneLine", "ChartBackgroundBottomPlaneFill",
+        "ChartBackgroundLeftPlaneFill", "ChartLineLeftZGrid", "ChartBackgroundBackPlaneFill", "NoLine",
+        "Indent3D", "Stacked"})
     EXPECT_FALSE(e.FindElement(name).IsNull()) << name;
   EXPECT_TRUE(e.FindElement("NoEdge").IsNull());
   EXPECT_TRUE(e.FindElement("ChartLineBackPlaneLine").IsNull());
@@ -279,8 +305,8 @@ struct Rows {
       type.DrawAreaLinesStacked(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight,
                                 AreaScene::kTop, AreaScene::kBottom, s.Axis(), false);
     else
-      type.DrawAreaLines(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
-                         AreaScene::kBottom, s.Axis(), false);
+      type.DrawAreaLines(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight,
+                         AreaScene::kTop, AreaScene::kBottom, s.Axis(), false);
   }
 };
 
@@ -463,6 +489,43 @@ TEST(AreaLine3DDrawTest, CategoryTicksSitOnTheCategoryPoints) {
   }
   // The floor's right depth edge in the floor's pen.
   EXPECT_EQ(f.plot.Canvas()->Pixel(fr.X1() + 20, fr.ZeroY() - 20), 0x123456);
+}
+
+TEST(AreaLine3DDrawTest, TheFloorOutlineIsMovedByAPixelPerForm) {
+  // Floor Q0 (100, 200), Q1 (300, 200), Q2 (340, 160), Q3 (140, 160): the left half runs
+  // (200, 200) -> Q0 -> Q3 -> (240, 160), the right half (200, 200) -> Q1 -> Q2 -> (240, 160).
+  // The straight form draws it one row up and (but the first point) one column left; the
+  // spline form moves the first two points up, the second and third left.
+  const std::array<TPoint, 4> floor{{{100, 200}, {300, 200}, {340, 160}, {140, 160}}};
+  const std::array<TPoint, 4> leftPlane{{{100, 50}, {100, 200}, {140, 160}, {140, 10}}};
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<TVRXChartCTArea3D>()> make;
+    std::vector<TPoint> on, off;
+  };
+  const std::vector<Case> cases = {
+      {"straight",
+       [] { return std::make_unique<TVRXChartCTAreaLine3D>(nullptr); },
+       {{150, 199}, {99, 199}, {139, 159}, {299, 199}, {339, 159}, {250, 159}},
+       {{150, 200}, {250, 160}, {330, 170}, {340, 160}}},
+      {"spline",
+       [] { return std::make_unique<TVRXChartCTAreaSpline3D>(nullptr); },
+       {{150, 199}, {99, 199}, {139, 160}, {299, 199}, {339, 160}, {250, 160}},
+       {{150, 200}, {250, 159}, {330, 170}, {340, 160}}},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<TVRXChartCTArea3D> type = c.make();
+    type->BottomPlaneLine()->SetColor(clRed);
+    TBitmap b(400, 300);
+    b.Canvas()->Brush()->SetColor(clWhite);
+    b.Canvas()->FillRect(Rect(0, 0, 400, 300));
+    for (const bool left : {true, false})
+      type->DrawPlaneLines(*b.Canvas(), left, leftPlane, floor, TRect{140, 10, 340, 160}, false, true, false);
+    for (const TPoint p : c.on)
+      EXPECT_EQ(b.Canvas()->Pixel(p.X, p.Y), clRed) << c.name << " " << p.X << "," << p.Y;
+    for (const TPoint p : c.off)
+      EXPECT_EQ(b.Canvas()->Pixel(p.X, p.Y), clWhite) << c.name << " " << p.X << "," << p.Y;
+  }
 }
 
 // ---- Pictures ----

@@ -129,8 +129,8 @@ struct Rows {
       type.DrawAreaLinesStacked(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight,
                                 AreaScene::kTop, AreaScene::kBottom, s.Axis(), false);
     else
-      type.DrawAreaLines(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
-                         AreaScene::kBottom, s.Axis(), false);
+      type.DrawAreaLines(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight,
+                         AreaScene::kTop, AreaScene::kBottom, s.Axis(), false);
   }
 };
 
