@@ -14,6 +14,7 @@
 #include "control/VRXChartTitleBox.h"
 #include "framework/controls/Application.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/SysUtils.h"
 #include "framework/streaming/FormStream.h"
 #include "framework/streaming/Published.h"
 #include "framework/xml/XmlNode.h"
@@ -489,6 +490,36 @@ TEST(AreaLine3DDrawTest, CategoryTicksSitOnTheCategoryPoints) {
   }
   // The floor's right depth edge in the floor's pen.
   EXPECT_EQ(f.plot.Canvas()->Pixel(fr.X1() + 20, fr.ZeroY() - 20), 0x123456);
+}
+
+TEST(AreaLine3DDrawTest, YLabelsAreNotRounded) {
+  // A scale in steps of 0.5: the labels read 0.5, 1.5 and so on, each as TextOut writes it.
+  Framed f({{0, 0}, {0, 0}});
+  f.s.Scale(0, 3, 0.5);
+  f.Draw();
+  test::SavePng(f.plot, "arealine3d_half_steps.png");
+  const TVRXChartFrame3D fr = f.Frame();
+  ASSERT_EQ(fr.StepCount(), 6);
+  for (int k = 0; k < 6; ++k) {
+    const double v = 0.5 * k;
+    const std::string text = FloatToStr(v);
+    TBitmap expected(400, 300);
+    TCanvas& ec = *expected.Canvas();
+    ec.Brush()->SetColor(clWhite);
+    ec.FillRect(Rect(0, 0, 400, 300));
+    ec.SetFont(f.s.Axis()->Font());
+    ec.Brush()->SetStyle(bsClear);
+    const int y = fr.Y1() - fr.Pos(v);
+    ec.TextOut(fr.YLabelX(), y - ec.TextHeight(text) / 2, text);
+    int ink = 0;
+    for (int py = 0; py < 300; ++py)
+      for (int px = 0; px < fr.X0() - 8; ++px)
+        if (ec.Pixel(px, py) != clWhite) {
+          ++ink;
+          EXPECT_EQ(f.plot.Canvas()->Pixel(px, py), ec.Pixel(px, py)) << text << " " << px << "," << py;
+        }
+    EXPECT_GT(ink, 5) << text;
+  }
 }
 
 TEST(AreaLine3DDrawTest, TheFloorOutlineIsMovedByAPixelPerForm) {
