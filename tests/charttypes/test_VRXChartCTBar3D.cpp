@@ -1,0 +1,1054 @@
+#include "charttypes/VRXChartCTBar3D.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "appearance/VRXChartLabel.h"
+#include "appearance/VRXChartMarker.h"
+#include "appearance/VRXChartUtils.h"
+#include "axes/VRXChartScaleBreak.h"
+#include "charttypes/AreaTestScene.h"
+#include "charttypes/VRXChartCTColumn3D.h"
+#include "charttypes/VRXChartFrame2D.h"
+#include "control/VRXChartTitleBox.h"
+#include "framework/controls/Application.h"
+#include "framework/core/Exceptions.h"
+#include "framework/streaming/FormStream.h"
+#include "framework/streaming/Published.h"
+#include "framework/xml/XmlNode.h"
+#include "persistence/VRXXMLNodeNames.h"
+
+namespace vrx {
+namespace {
+
+using test::AreaScene;
+using test::kOutline;
+
+int CountColour(TBitmap& b, TColor c) {
+  int n = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      if (b.Canvas()->Pixel(x, y) == c) ++n;
+  return n;
+}
+
+// Pixels of colour c inside the rectangle [l, r] x [t, b].
+int CountIn(TBitmap& b, TColor c, int l, int t, int r, int bottom) {
+  int n = 0;
+  for (int y = std::max(t, 0); y <= std::min(bottom, b.Height() - 1); ++y)
+    for (int x = std::max(l, 0); x <= std::min(r, b.Width() - 1); ++x)
+      if (b.Canvas()->Pixel(x, y) == c) ++n;
+  return n;
+}
+
+// ---- Properties ----
+
+TEST(Bar3DTest, InitialValuesAndTheChartAreasQuestions) {
+  TVRXChartCTBar3D type(nullptr);
+  EXPECT_EQ(type.LabelsXDeviation(), 0);
+  EXPECT_EQ(type.LabelsYDeviation(), 0);
+  EXPECT_EQ(type.LabelsMargin(), 4);
+  EXPECT_TRUE(type.ShowColumnsLabels());
+  EXPECT_EQ(type.ColumnsTransparency(), 200);
+  EXPECT_TRUE(type.ColumnAutoSize());
+  EXPECT_EQ(type.ColumnAutoSizeValue(), 10);
+  EXPECT_EQ(type.ColumnCustomSize(), 20);
+  EXPECT_EQ(type.ChartDepth(), 100);
+  EXPECT_FALSE(type.MultiRow());
+  EXPECT_EQ(type.MultiRowIndent(), 5);
+  EXPECT_TRUE(type.ShadedBoxes());
+  EXPECT_FALSE(type.NoEdge());
+  EXPECT_FALSE(type.Stacked());
+  EXPECT_FALSE(type.FullStacked());
+  for (TVRXChartBackground* b : {type.LeftPlaneFill(), type.BottomPlaneFill(), type.BackPlaneFill()})
+    EXPECT_EQ(b->Style(), cbsNone);
+  EXPECT_TRUE(type.IsChanged());
+  EXPECT_FALSE(type.StacksHighestValue());
+  EXPECT_TRUE(type.LetsScaleBreakMoveLimits());
+  type.SetStacked(true);
+  EXPECT_TRUE(type.StacksHighestValue());
+  EXPECT_FALSE(type.LetsScaleBreakMoveLimits());
+  std::unique_ptr<TVRXChartCTAbstract> made = MakeChartType(ChartBar3DID);
+  EXPECT_NE(dynamic_cast<TVRXChartCTBar3D*>(made.get()), nullptr);
+}
+
+TEST(Bar3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
+  TVRXChartCTBar3D type(nullptr);
+  const TClassInfo* info = ClassInfoOf(type);
+  ASSERT_NE(info, nullptr);
+  std::vector<std::string> names;
+  for (const TPropInfo* p : info->Properties()) {
+    names.push_back(p->name);
+    if (p->IsScalar() && p->IsStored(type) && p->kind != TPropKind::Component) {
+      EXPECT_TRUE(p->HoldsDefault(type)) << p->name;
+    }
+  }
+  const std::vector<std::string> expected = {"Name",
+                                             "Tag",
+                                             "Series",
+                                             "About",
+                                             "LabelsXDeviation",
+                                             "LabelsYDeviation",
+                                             "LabelsMargin",
+                                             "ColumnsLabels",
+                                             "ColumnsTransparency",
+                                             "ColumnAutoSize",
+                                             "ColumnAutoSizeValue",
+                                             "ColumnCustomSize",
+                                             "ChartDepth",
+                                             "BottomPlaneLine",
+                                             "BackPlaneLine",
+                                             "BottomPlaneFill",
+                                             "LeftPlaneLine",
+                                             "LeftPlaneFill",
+                                             "MultiRow",
+                                             "MultiRowIndent",
+                                             "ShadedBoxes",
+                                             "NoEdge",
+                                             "Stacked",
+                                             "FullStacked",
+                                             "ShowColumnsLabels",
+                                             "BackPlaneFill"};
+  EXPECT_EQ(names, expected);
+  const std::string fresh = WriteObjectToText(type);
+  EXPECT_EQ(fresh.find("ChartDepth"), std::string::npos) << fresh;
+  EXPECT_EQ(fresh.find("ColumnCustomSize"), std::string::npos) << fresh;
+  type.SetChartDepth(60);
+  type.SetColumnCustomSize(9);
+  type.SetFullStacked(true);
+  type.BackPlaneFill()->SetStyle(cbsSolid);
+  TVRXChartCTBar3D back(nullptr);
+  ReadObjectFromText(WriteObjectToText(type), back);
+  EXPECT_EQ(back.ChartDepth(), 60);
+  EXPECT_EQ(back.ColumnCustomSize(), 9);
+  EXPECT_TRUE(back.FullStacked());
+  EXPECT_TRUE(back.Stacked());
+  EXPECT_EQ(back.BackPlaneFill()->Style(), cbsSolid);
+}
+
+struct CouplingCase {
+  const char* name;
+  std::function<void(TVRXChartCTBar3D&)> start, act;
+  bool multiRow, stacked, fullStacked;
+};
+void PrintTo(const CouplingCase& c, std::ostream* os) { *os << c.name; }
+class Bar3DCouplings : public ::testing::TestWithParam<CouplingCase> {};
+
+TEST_P(Bar3DCouplings, LayoutSwitches) {
+  const CouplingCase& c = GetParam();
+  TVRXChartCTBar3D type(nullptr);
+  c.start(type);
+  c.act(type);
+  EXPECT_EQ(type.MultiRow(), c.multiRow);
+  EXPECT_EQ(type.Stacked(), c.stacked);
+  EXPECT_EQ(type.FullStacked(), c.fullStacked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Bar3DCouplings,
+    ::testing::Values(CouplingCase{"MultiRowOnAFullStackedChartKeepsBoth",
+                                   [](auto& t) { t.SetFullStacked(true); },
+                                   [](auto& t) { t.SetMultiRow(true); }, true, true, true},
+                      CouplingCase{"FullStackedOnAMultiRowChart", [](auto& t) { t.SetMultiRow(true); },
+                                   [](auto& t) { t.SetFullStacked(true); }, false, true, true},
+                      CouplingCase{"StackedOnAMultiRowChart", [](auto& t) { t.SetMultiRow(true); },
+                                   [](auto& t) { t.SetStacked(true); }, false, true, false},
+                      CouplingCase{"StackedOffTurnsFullStackedOff", [](auto& t) { t.SetFullStacked(true); },
+                                   [](auto& t) { t.SetStacked(false); }, false, false, false},
+                      CouplingCase{"FullStackedOffKeepsStacked", [](auto& t) { t.SetFullStacked(true); },
+                                   [](auto& t) { t.SetFullStacked(false); }, false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Bar3DTest, SettersMarkChangedAndRepaintTheAttachedChart) {
+  TVRXChart chart(nullptr);
+  chart.SetBounds(0, 0, 40, 30);
+  chart.HandleNeeded();
+  TVRXChartCTBar3D type(nullptr);
+  chart.SetChartType(&type);
+  TVRXChartLine line(nullptr);
+  TVRXChartBackground fill(nullptr);
+  const std::vector<std::function<void()>> setters = {
+      [&] { type.SetLabelsXDeviation(0); },
+      [&] { type.SetLabelsYDeviation(0); },
+      [&] { type.SetLabelsMargin(4); },
+      [&] { type.SetShowColumnsLabels(true); },
+      [&] { type.SetColumnsTransparency(200); },
+      [&] { type.SetColumnAutoSize(true); },
+      [&] { type.SetColumnAutoSizeValue(10); },
+      [&] { type.SetColumnCustomSize(20); },
+      [&] { type.SetChartDepth(100); },
+      [&] { type.SetMultiRow(false); },
+      [&] { type.SetMultiRowIndent(5); },
+      [&] { type.SetShadedBoxes(true); },
+      [&] { type.SetNoEdge(false); },
+      [&] { type.SetStacked(false); },
+      [&] { type.SetFullStacked(false); },
+      [&] { type.SetBottomPlaneLine(&line); },
+      [&] { type.SetBackPlaneLine(&line); },
+      [&] { type.SetLeftPlaneLine(&line); },
+      [&] { type.SetBottomPlaneFill(&fill); },
+      [&] { type.SetLeftPlaneFill(&fill); },
+      [&] { type.SetBackPlaneFill(&fill); },
+      [&] { type.SetColumnsLabels(type.ColumnsLabels()); },
+      [&] { type.BackPlaneFill()->SetSolidColor(clRed); },
+  };
+  for (size_t i = 0; i < setters.size(); ++i) {
+    Application().ProcessMessages();
+    type.NoChanged();
+    setters[i]();
+    EXPECT_TRUE(type.IsChanged()) << i;
+    EXPECT_TRUE(chart.PaintPending()) << i;
+  }
+  // Writing BackPlaneFill copies the given background's state into the held one.
+  fill.SetStyle(cbsSolid);
+  fill.SetSolidColor(clAqua);
+  type.SetBackPlaneFill(&fill);
+  EXPECT_NE(type.BackPlaneFill(), &fill);
+  EXPECT_EQ(type.BackPlaneFill()->SolidColor(), clAqua);
+  chart.SetChartType(nullptr);
+}
+
+TEST(Bar3DTest, EveryOwnedObjectFoldsIntoIsChanged) {
+  TVRXChartCTBar3D type(nullptr);
+  const std::vector<std::function<void()>> changes = {
+      [&] { type.ColumnsLabels()->SetIndent(9); },         [&] { type.LeftPlaneLine()->SetWidth(3); },
+      [&] { type.BackPlaneLine()->SetWidth(3); },          [&] { type.BottomPlaneLine()->SetWidth(3); },
+      [&] { type.BottomPlaneFill()->SetStyle(cbsSolid); }, [&] { type.LeftPlaneFill()->SetStyle(cbsSolid); },
+      [&] { type.BackPlaneFill()->SetStyle(cbsSolid); }};
+  for (size_t i = 0; i < changes.size(); ++i) {
+    type.NoChanged();
+    ASSERT_FALSE(type.IsChanged());
+    changes[i]();
+    EXPECT_TRUE(type.IsChanged()) << i;
+  }
+  type.NoChanged();
+  EXPECT_FALSE(type.BackPlaneFill()->IsChanged());
+  EXPECT_FALSE(type.ColumnsLabels()->IsChanged());
+}
+
+TEST(Bar3DTest, AssignCopiesTheAppearanceButNotTheLayoutSwitches) {
+  TVRXChartCTBar3D src(nullptr);
+  src.ColumnsLabels()->SetIndent(6);
+  src.SetShowColumnsLabels(false);
+  src.SetColumnsTransparency(77);
+  src.SetColumnAutoSize(false);
+  src.SetColumnAutoSizeValue(3);
+  src.SetColumnCustomSize(12);
+  src.SetLabelsYDeviation(5);
+  src.SetLabelsXDeviation(-2);
+  src.SetLabelsMargin(9);
+  src.SetChartDepth(33);
+  src.SetShadedBoxes(false);
+  src.SetNoEdge(true);
+  src.LeftPlaneLine()->SetColor(clRed);
+  src.BackPlaneLine()->SetColor(clRed);
+  src.BottomPlaneLine()->SetColor(clRed);
+  src.LeftPlaneFill()->SetStyle(cbsSolid);
+  src.BottomPlaneFill()->SetStyle(cbsSolid);
+  src.BackPlaneFill()->SetStyle(cbsSolid);
+  src.SetMultiRowIndent(1);
+  src.SetFullStacked(true);
+  src.SetMultiRow(true);
+  TVRXChartCTBar3D dst(nullptr);
+  dst.NoChanged();
+  dst.Assign(&src);
+  EXPECT_TRUE(dst.IsChanged());  // the transparency goes through its setter
+  EXPECT_EQ(dst.ColumnsLabels()->Indent(), 6);
+  EXPECT_FALSE(dst.ShowColumnsLabels());
+  EXPECT_EQ(dst.ColumnsTransparency(), 77);
+  EXPECT_FALSE(dst.ColumnAutoSize());
+  EXPECT_EQ(dst.ColumnAutoSizeValue(), 3);
+  EXPECT_EQ(dst.ColumnCustomSize(), 12);
+  EXPECT_EQ(dst.LabelsYDeviation(), 5);
+  EXPECT_EQ(dst.LabelsXDeviation(), -2);
+  EXPECT_EQ(dst.LabelsMargin(), 9);
+  EXPECT_EQ(dst.ChartDepth(), 33);
+  EXPECT_FALSE(dst.ShadedBoxes());
+  EXPECT_TRUE(dst.NoEdge());
+  for (TVRXChartLine* l : {dst.LeftPlaneLine(), dst.BackPlaneLine(), dst.BottomPlaneLine()})
+    EXPECT_EQ(l->Color(), clRed);
+  EXPECT_EQ(dst.LeftPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(dst.BottomPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(dst.BackPlaneFill()->Style(), cbsNone);
+  EXPECT_EQ(dst.MultiRowIndent(), 5);
+  EXPECT_FALSE(dst.MultiRow());
+  EXPECT_FALSE(dst.Stacked());
+  EXPECT_FALSE(dst.FullStacked());
+  // Another class: the framework's assignment error, nothing copied.
+  TVRXChartCTColumn3D column(nullptr);
+  TVRXChartCTBar3D fresh(nullptr);
+  EXPECT_THROW(fresh.Assign(&column), EConvertError);
+  EXPECT_EQ(fresh.ChartDepth(), 100);
+  EXPECT_THROW(column.Assign(&fresh), EConvertError);
+}
+
+// ---- The frame on real pixels ----
+
+// A chart whose bar frame is drawn on a white 400 x 300 plot bitmap; every pen of the frame has
+// its own colour so that a pixel tells which step drew it.
+struct Framed {
+  AreaScene s;
+  TBitmap plot{400, 300};
+  TVRXChartCTBar3D type{nullptr};
+  static constexpr TColor kHGrid = 0x0000C0, kVGrid = 0xC00000, kLeftLine = 0x008000, kBottomLine = 0x404040,
+                          kBackLine = 0x806000;
+  explicit Framed(const std::vector<std::vector<double>>& rows = {{30, 10}, {20, 40}}) {
+    s.Table(rows);
+    s.Scale(0, 100, 20);
+    TVRXChartArea& a = *s.chart.ChartArea();
+    a.SetMajorGridHorizontal(true);
+    a.SetMajorGridVertical(true);
+    a.MajorGridLineHorizontal()->SetColor(kHGrid);
+    a.MajorGridLineVertical()->SetColor(kVGrid);
+    a.YAxis()->SetMajorTick(ttOutside);
+    a.YAxis()->SetMajorTickSize(4);
+    a.YAxis()->SetMinorTick(ttNone);
+    a.XAxis()->SetMajorTick(ttOutside);
+    a.XAxis()->SetMajorTickSize(3);
+    a.XAxis()->SetMinorTick(ttInside);
+    a.XAxis()->SetMinorTickSize(2);
+    type.LeftPlaneLine()->SetColor(kLeftLine);
+    type.BottomPlaneLine()->SetColor(kBottomLine);
+    type.BackPlaneLine()->SetColor(kBackLine);
+    type.SetShowColumnsLabels(false);
+    type.SetColumnsTransparency(255);
+    type.SetChartDepth(30);
+  }
+  void Draw() {
+    s.Clear(plot);
+    type.Draw(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
+  }
+  TColor At(int x, int y) { return plot.Canvas()->Pixel(x, y); }
+
+  // The layout the bar frame is expected to take, worked out from the same settings.
+  struct Layout {
+    int x0, y0, x1, y1, zx, d, catLabelX, valueLabelY, th;
+    int W() const { return x1 - x0; }
+    int H() const { return y1 - y0; }
+  };
+  Layout Expected() {
+    TVRXChartArea& a = *s.chart.ChartArea();
+    TBitmap scratch(10, 10);
+    TCanvas& c = *scratch.Canvas();
+    c.SetFont(a.XAxis()->Font());
+    int catW = 0;
+    for (int j = 0; j < s.chart.Data()->GetColCount(); ++j)
+      catW = std::max(catW, c.TextWidth(s.chart.Data()->GetColumnsNames(j)));
+    const int e = a.Edge()->Width(), d = type.ChartDepth();
+    Layout l{};
+    l.d = d;
+    int left = e + a.InnerIndentLeft();
+    l.catLabelX = left + 1;
+    left += 3 + 4;  // the X axis's outside major tick
+    l.th = c.TextHeight("0,0");
+    int bottom = e + a.InnerIndentBottom();
+    l.valueLabelY = 300 - bottom - l.th;
+    bottom += 4 + 4;  // the Y axis's outside major tick
+    l.x0 = left + catW + 1;
+    l.y0 = e + a.InnerIndentTop() + d + 1;
+    l.x1 = 400 - 1 - (e + a.InnerIndentRight() + d);
+    l.y1 = 300 - bottom - l.th;
+    l.zx = l.x0 + a.YAxis()->CalcPosFromBottom(l.W(), 0);
+    return l;
+  }
+  int PosV(const Layout& l, double v) { return s.chart.ChartArea()->YAxis()->CalcPosFromBottom(l.W(), v); }
+};
+
+TEST(Bar3DFrameTest, BackPlaneLinesAtEveryStepTicksFloorLinesAndLabelsFromTheSecond) {
+  Framed f({{0, 0}, {0, 0}});  // no bars in the way
+  f.Draw();
+  test::SavePng(f.plot, "bar3d_frame.png");
+  const Framed::Layout l = f.Expected();
+  const int d = l.d;
+  const int yBack = l.y1 - l.H() / 4 - d;  // between the back plane's category lines
+  for (int k = 0; k <= 5; ++k) {
+    const int x = l.x0 + f.PosV(l, 20 * k);
+    // The back plane's line at every step; at 0 the zero wall's back edge and at 100 the
+    // back plane's outline lie over it.
+    EXPECT_EQ(f.At(x + d, yBack), k == 0   ? Framed::kLeftLine
+                                  : k == 5 ? Framed::kBackLine
+                                           : Framed::kVGrid)
+        << k;
+    // The value tick below the floor's front edge, at 20 .. 100 only.
+    EXPECT_EQ(f.At(x, l.y1 + 2) == Framed::kLeftLine, k > 0) << k;
+    // The depth line across the floor, at 20 .. 80 (at 100 the floor's outline covers it).
+    if (k > 0 && k < 5) {
+      EXPECT_EQ(f.At(x + d / 2, l.y1 - d / 2), Framed::kVGrid) << k;
+    }
+    // The value label under the tick, at 20 .. 100 only.
+    const int ink = CountIn(f.plot, clBlack, x - 3, l.valueLabelY, x + 3, l.valueLabelY + l.th);
+    EXPECT_EQ(ink > 0, k > 0) << k;
+  }
+  // Category lines on the back plane at the slot borders; the lowest lies under the floor's
+  // back edge, the highest under the back plane's top edge.
+  const int xCat = l.x0 + l.W() * 7 / 10 + d;
+  EXPECT_EQ(f.At(xCat, l.y1 - d), Framed::kBottomLine);
+  EXPECT_EQ(f.At(xCat, l.y1 - FrameSlotPos(1, l.H(), 2) - d), Framed::kHGrid);
+  EXPECT_EQ(f.At(xCat, l.y0 - d), Framed::kBackLine);
+  // The back plane's bottom edge one pixel above the floor's back edge, its left edge on Lb.
+  EXPECT_EQ(f.At(xCat, l.y1 - d - 1), Framed::kBackLine);
+  EXPECT_EQ(f.At(l.x1 + d, l.y1 - l.H() / 3 - d), Framed::kBackLine);
+  // The floor along the plot's bottom edge; the zero wall's front edge at X0 (the scale starts at 0).
+  EXPECT_EQ(l.zx, l.x0);
+  EXPECT_EQ(f.At((l.x0 + l.x1) / 2 + 3, l.y1), Framed::kBottomLine);
+  EXPECT_EQ(f.At(l.zx, l.y1 - l.H() / 8), Framed::kLeftLine);
+  EXPECT_EQ(f.At(l.zx + d, l.y1 - l.H() / 8 - d), Framed::kLeftLine);
+  // The wall's polyline leaves its last point (Zx + D, Y0 - D) out; the back plane's left half
+  // runs through it, so it shows the back pen.
+  EXPECT_EQ(f.At(l.zx + d, l.y0 - d), Framed::kBackLine);
+  // Category ticks at the zero wall: major ones (outside, 3 pixels) at the slot borders.
+  EXPECT_EQ(f.At(l.zx - 2, l.y1 - FrameSlotPos(1, l.H(), 2)), Framed::kBottomLine);
+  EXPECT_EQ(f.At(l.zx + 1, l.y1 - FrameSlotPos(1, l.H(), 4)), Framed::kBottomLine);  // minor, inside
+}
+
+class Bar3DCategories : public ::testing::TestWithParam<int> {};
+
+TEST_P(Bar3DCategories, ASingleCategoryHasNoCategoryLinesTicksOrLabel) {
+  const int cols = GetParam();
+  const std::vector<double> row(static_cast<size_t>(cols), 0.0);
+  Framed f({row, row});
+  // Empty names: labelled by number.
+  for (int c = 0; c < cols; ++c) f.s.chart.Data()->SetColumnsNames(c, "");
+  f.Draw();
+  test::SavePng(f.plot, "bar3d_categories_" + std::to_string(cols) + ".png");
+  const Framed::Layout l = f.Expected();
+  // Unnamed categories take no room in the label column but are labelled 1, 2, ...
+  int ink = CountIn(f.plot, clBlack, 0, l.y0, l.zx - 1, l.y1 - 1);
+  if (cols == 1) {
+    EXPECT_EQ(CountColour(f.plot, Framed::kHGrid), 0);
+    EXPECT_EQ(ink, 0);
+    EXPECT_EQ(CountIn(f.plot, Framed::kBottomLine, l.zx - 3, l.y0 + 1, l.zx - 1, l.y1 - 1), 0);
+  } else {
+    EXPECT_GT(CountColour(f.plot, Framed::kHGrid), 0);
+    EXPECT_GT(ink, 0);
+    EXPECT_GT(CountIn(f.plot, Framed::kBottomLine, l.zx - 3, l.y0 + 1, l.zx - 1, l.y1 - 1), 0);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Counts, Bar3DCategories, ::testing::Values(1, 2, 3));
+
+TEST(Bar3DFrameTest, LongCategoryNamesWidenTheLabelColumn) {
+  Framed plain({{0, 0}});
+  plain.s.chart.Data()->SetColumnsNames(0, "");
+  plain.s.chart.Data()->SetColumnsNames(1, "");
+  plain.Draw();
+  test::SavePng(plain.plot, "bar3d_unnamed.png");
+  Framed named({{0, 0}});
+  named.s.chart.Data()->SetColumnsNames(0, "A rather long name");
+  named.s.chart.Data()->SetColumnsNames(1, "B");
+  named.Draw();
+  test::SavePng(named.plot, "bar3d_named.png");
+  const Framed::Layout lp = plain.Expected(), ln = named.Expected();
+  ASSERT_GT(ln.x0, lp.x0 + 40);
+  // Unnamed: no label column, but the labels 1 and 2 are drawn from the label X on.
+  EXPECT_EQ(lp.x0, lp.catLabelX + 7);
+  EXPECT_GT(CountIn(plain.plot, clBlack, lp.catLabelX, lp.y0, lp.x0 - 1, lp.y1), 0);
+  for (Framed* f : {&plain, &named}) {
+    const Framed::Layout l = f->Expected();
+    // The zero wall's front edge is the leftmost wall pixel on a row free of ticks.
+    const int y = l.y1 - l.H() / 8;
+    int first = -1;
+    for (int x = 0; x < 400 && first < 0; ++x)
+      if (f->At(x, y) == Framed::kLeftLine) first = x;
+    EXPECT_EQ(first, l.x0);
+  }
+  // The first category's label is drawn left-aligned at the label column's X.
+  const int y = ln.y1 - FrameSlotPos(1, ln.H(), 4);
+  EXPECT_GT(CountIn(named.plot, clBlack, ln.catLabelX, y - 6, ln.catLabelX + 6, y + 6), 0);
+  EXPECT_EQ(CountIn(named.plot, clBlack, 0, 0, ln.catLabelX - 1, 299), 0);
+}
+
+// ---- Bar routines drawn straight onto the scene's bitmap: plot (40, 50) .. (340, 250),
+// posV(v) = 3 v for 0 .. 100 ----
+
+void Bars(AreaScene& s, TVRXChartCTBar3D& type, bool negative = false) {
+  s.Clear(s.bmp);
+  if (negative)
+    type.DrawBarsNegative(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom,
+                          AreaScene::kLeft, AreaScene::kRight, s.Axis(), false);
+  else
+    type.DrawBars(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom, AreaScene::kLeft,
+                  AreaScene::kRight, s.Axis(), false);
+}
+
+TEST(Bar3DBarsTest, TwoCategoriesFillTheLowerAndUpperHalvesFirstSeriesLowest) {
+  AreaScene s;
+  s.Table({{20, 50}, {10, 30}});
+  s.Scale(0, 100, 20);
+  TVRXChartCTBar3D type(nullptr);
+  type.SetShowColumnsLabels(false);
+  type.SetShadedBoxes(false);
+  type.SetChartDepth(10);
+  type.SetMultiRowIndent(2);
+  Bars(s, type);
+  test::SavePng(s.bmp, "bar3d_bars.png");
+  // H = 200, four parts of 50: w = (100 - 20) div 2 = 40. Category 0: the first bar's lower
+  // edge at 250 - 50 + 40 = 240, front face rows 240 - 40 - 2 .. 240 - 2, columns from
+  // X0 + 2 to X0 + 3 v + 2 (outline included).
+  EXPECT_EQ(s.At(42, 218), kOutline);
+  EXPECT_EQ(s.At(43, 218), clRed);
+  EXPECT_EQ(s.At(40 + 60 + 1, 218), clRed);
+  EXPECT_EQ(s.At(40 + 60 + 2, 218), kOutline);
+  EXPECT_EQ(s.At(60, 198), kOutline);  // the front face's top edge
+  EXPECT_EQ(s.At(60, 238), kOutline);  // its bottom edge
+  EXPECT_EQ(s.At(60, 239), clWhite);   // nothing below the first series
+  // The second series right above it: rows 158 .. 198.
+  EXPECT_EQ(s.At(60, 178), clBlue);
+  EXPECT_EQ(s.At(40 + 30 + 1, 178), clBlue);
+  EXPECT_EQ(s.At(40 + 30 + 2 + 1 + 6 + 1, 178), clWhite);  // 10 ends at X0 + 32, its side face 6 on
+  // Category 1 in the upper half: its lower edge at 250 - 150 + 40 = 140.
+  EXPECT_EQ(s.At(100, 118), clRed);  // series 0, value 50
+  EXPECT_EQ(s.At(100, 78), clBlue);  // series 1, value 30
+  EXPECT_EQ(s.At(40 + 150 + 1, 118), clRed);
+  EXPECT_EQ(s.At(40 + 150 + 2 + 1 + 6 + 1, 118), clWhite);
+  // Depth D - 2m = 6: the top face rises 6 up and right.
+  EXPECT_EQ(s.At(90 + 3, 78 - 40 + 20 - 3 - 20 + 0), clWhite);  // above category 1's top bar
+  EXPECT_NE(s.At(60 + 3, 158 - 3), clWhite);                    // the blue bar's top face
+}
+
+TEST(Bar3DBarsTest, ThicknessZeroOrNegativeIsPassedOnWithoutFailing) {
+  AreaScene s;
+  s.Table({{20, 50}});
+  s.Scale(0, 100, 20);
+  TVRXChartCTBar3D type(nullptr);
+  type.SetColumnAutoSizeValue(80);  // more than half a slot
+  EXPECT_NO_THROW(Bars(s, type));
+  type.SetColumnAutoSize(false);
+  type.SetColumnCustomSize(std::numeric_limits<int>::max());
+  EXPECT_NO_THROW(Bars(s, type));
+}
+
+TEST(Bar3DBarsTest, NegativeBarsRunLeftAndTheirLabelsStandRightAlignedLeftOfTheEnd) {
+  AreaScene s;
+  s.Table({{-40}, {60}});
+  s.Axis()->SetAutoScale(true);  // -40 .. 60: posV(v) = 3 (v + 40)
+  TVRXChartCTBar3D type(nullptr);
+  type.SetShadedBoxes(false);
+  type.SetChartDepth(10);
+  type.SetMultiRowIndent(2);
+  type.SetShowColumnsLabels(false);
+  Bars(s, type, true);
+  TBitmap bare(400, 300);
+  bare.Assign(&s.bmp);
+  // One category, two series: w = (200 - 20) div 2 = 90, lower edge 250 - 100 + 90 = 240;
+  // the first series' front face from X0 + posV(-40) + 2 = 42 to X0 + posV(0) + 2 = 162.
+  EXPECT_EQ(s.At(42, 190), kOutline);
+  EXPECT_EQ(s.At(43, 190), clRed);
+  EXPECT_EQ(s.At(161, 190), clRed);
+  EXPECT_EQ(s.At(162, 190), kOutline);
+  EXPECT_EQ(s.At(41, 190), clWhite);
+  EXPECT_EQ(CountColour(s.bmp, clBlue), 0);  // the positive bar is not this routine's
+  // Nothing of the positive routine.
+  TBitmap positive(400, 300);
+  s.Clear(positive);
+  type.DrawBars(*positive.Canvas(), s.chart.Data(), 50, 250, 40, 340, s.Axis(), false);
+  EXPECT_EQ(CountColour(positive, clRed), 0);
+  EXPECT_GT(CountColour(positive, clBlue), 0);
+  // The label: right-aligned at X0 + posV(v) - margin + hd, Y = 240 - 90 - hd, centred vertically.
+  type.SetShowColumnsLabels(true);
+  Bars(s, type, true);
+  const int hd = (10 - 4) / 2 + 2;
+  type.ColumnsLabels()->Draw(*bare.Canvas(), "-40", 40 + 0 - 4 + hd, 240 - 45 - hd, claRightTop, clcVertical);
+  EXPECT_EQ(test::DifferingPixels(s.bmp, bare), 0);
+}
+
+TEST(Bar3DBarsTest, PositiveLabelsStandRightOfTheBarsEndFace) {
+  AreaScene s;
+  s.Table({{40}});
+  s.Scale(0, 100, 20);
+  TVRXChartCTBar3D type(nullptr);
+  type.SetChartDepth(10);
+  type.SetMultiRowIndent(2);
+  type.SetLabelsXDeviation(3);
+  type.SetLabelsYDeviation(-5);
+  type.SetShowColumnsLabels(false);
+  Bars(s, type);
+  TBitmap expected(400, 300);
+  expected.Assign(&s.bmp);
+  type.SetShowColumnsLabels(true);
+  Bars(s, type);
+  const int hd = (10 - 4) / 2 + 2;
+  type.ColumnsLabels()->Draw(*expected.Canvas(), "40", 40 + 120 + 4 + 3 + hd, 240 - 90 - 5 - hd, claLeftTop,
+                             clcVertical);
+  EXPECT_EQ(test::DifferingPixels(s.bmp, expected), 0);
+  // Every bar is filled, also after a label was drawn (labels leave the brush clear).
+  s.Table({{40, 40}, {30, 30}});
+  Bars(s, type);
+  EXPECT_EQ(s.At(60, 250 - 50 + 40 - 20), clRed);
+  EXPECT_EQ(s.At(60, 250 - 150 + 40 - 60), clBlue);
+}
+
+TEST(Bar3DBarsTest, NoEdgeOutlinesSingleRowBarsInTheirFillColour) {
+  AreaScene s;
+  s.Table({{40}});
+  s.Scale(0, 100, 20);
+  TVRXChartCTBar3D type(nullptr);
+  type.SetShowColumnsLabels(false);
+  type.SetShadedBoxes(false);
+  type.SetChartDepth(10);
+  type.SetMultiRowIndent(2);
+  Bars(s, type);
+  EXPECT_EQ(s.At(42, 150), kOutline);
+  type.SetNoEdge(true);
+  Bars(s, type);
+  EXPECT_EQ(s.At(42, 150), clRed);
+  EXPECT_EQ(s.At(41, 150), clWhite);
+  EXPECT_EQ(CountColour(s.bmp, kOutline), 0);
+}
+
+TEST(Bar3DBarsTest, ScaleBreakCutsABandAndTheLabelShowsTheRealValue) {
+  AreaScene s;
+  s.Table({{90}});
+  s.Scale(0, 40, 10);  // posV(v) = 7.5 v
+  TVRXChartScaleBreak& brk = *s.Axis()->ScaleBreak();
+  brk.SetPositiveLowLimit(Variant(20));
+  brk.SetPositiveHighLimit(Variant(80));
+  brk.SetAppearance(sbaPositive);
+  brk.SetStyle3D(sbt3DFill);
+  brk.SetColor(clLime);
+  brk.SetEnabled(true);
+  TVRXChartCTBar3D type(nullptr);
+  type.SetShadedBoxes(false);
+  type.SetChartDepth(10);
+  type.SetMultiRowIndent(2);
+  type.SetShowColumnsLabels(false);
+  Bars(s, type);
+  test::SavePng(s.bmp, "bar3d_break.png");
+  // 90 is drawn at 90 + 20 - 80 = 30; the band runs from 21 to 22.
+  const int y = 150;
+  EXPECT_EQ(s.At(40 + 2 + 75, y), clRed);
+  EXPECT_EQ(s.At(40 + 2 + 161, y), clLime);
+  EXPECT_EQ(s.At(40 + 2 + 200, y), clRed);
+  EXPECT_EQ(s.At(40 + 2 + 225 + 1 + 6 + 1, y), clWhite);
+  TBitmap expected(400, 300);
+  expected.Assign(&s.bmp);
+  type.SetShowColumnsLabels(true);
+  Bars(s, type);
+  const int hd = 5;
+  type.ColumnsLabels()->Draw(*expected.Canvas(), "90", 40 + 225 + 4 + hd, 240 - 90 - hd, claLeftTop,
+                             clcVertical);
+  EXPECT_EQ(test::DifferingPixels(s.bmp, expected), 0);
+}
+
+// ---- Multi-row bars ----
+
+void MultiRowBars(AreaScene& s, TVRXChartCTBar3D& type) {
+  s.Clear(s.bmp);
+  type.DrawMultiRowBars(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom,
+                        AreaScene::kLeft, AreaScene::kRight, s.Axis(), false);
+}
+
+TEST(Bar3DMultiRowTest, AutoSizedBarsAreTenPixelsThickWhateverTheSlot) {
+  for (int cols : {1, 2, 5}) {
+    AreaScene s;
+    s.Table({std::vector<double>(static_cast<size_t>(cols), 50.0)});
+    s.Scale(0, 100, 20);
+    TVRXChartCTBar3D type(nullptr);
+    type.SetMultiRow(true);
+    type.SetShowColumnsLabels(false);
+    MultiRowBars(s, type);
+    // One series: o = D - m - bd = 5; the front face is 11 rows with its outline, 9 inside.
+    const int x = 40 + 5 + 60;
+    int inside = 0;
+    for (int y = 0; y < 300; ++y)
+      if (s.At(x, y) == clRed) ++inside;
+    EXPECT_EQ(inside, 9 * cols) << cols;
+    // NoEdge: no outline at all.
+    type.SetNoEdge(true);
+    MultiRowBars(s, type);
+    EXPECT_EQ(CountColour(s.bmp, kOutline), 0) << cols;
+  }
+}
+
+struct RowCase {
+  int depth, series, indent;
+  int indentAfter;
+  bool drawsBars;
+};
+class Bar3DMultiRowIndent : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(Bar3DMultiRowIndent, IndentShrinksToTheRowsRoom) {
+  const RowCase& c = GetParam();
+  AreaScene s;
+  s.Table(std::vector<std::vector<double>>(static_cast<size_t>(c.series), std::vector<double>{20.0, 30.0}));
+  s.Scale(0, 40);
+  TVRXChartCTBar3D type(nullptr);
+  type.SetMultiRow(true);
+  type.SetChartDepth(c.depth);
+  type.SetMultiRowIndent(c.indent);
+  type.NoChanged();
+  MultiRowBars(s, type);
+  EXPECT_EQ(type.MultiRowIndent(), c.indentAfter);
+  EXPECT_FALSE(type.IsChanged());
+  EXPECT_EQ(CountColour(s.bmp, clWhite) < 400 * 300, c.drawsBars);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, Bar3DMultiRowIndent,
+                         ::testing::Values(RowCase{100, 4, 20, 12, true}, RowCase{100, 4, 3, 3, true},
+                                           RowCase{100, 60, 5, 0, true}, RowCase{10, 20, 5, 0, false},
+                                           RowCase{100, 3, -40, -40, true}));
+
+TEST(Bar3DMultiRowTest, RowsStandOneBehindTheOtherTheFirstSeriesInFront) {
+  AreaScene s;
+  s.Table({{50}, {80}});
+  s.Scale(0, 100, 20);
+  TVRXChartCTBar3D type(nullptr);
+  type.SetMultiRow(true);
+  type.SetShowColumnsLabels(false);
+  type.SetShadedBoxes(false);
+  type.SetChartDepth(40);
+  type.SetMultiRowIndent(2);
+  MultiRowBars(s, type);
+  test::SavePng(s.bmp, "bar3d_multirow.png");
+  // D div R = 20, bd = 16: the back row (series 1) at o = 40 - 2 - 16 = 22, the front row at
+  // o = 22 - 20 = 2. yB = 250 - 100 + 5 = 155.
+  EXPECT_EQ(s.At(40 + 2 + 100, 155 - 2 - 5), clRed);
+  EXPECT_EQ(s.At(40 + 22 + 200, 155 - 22 - 5), clBlue);
+  EXPECT_EQ(s.At(40 + 2 + 200, 155 - 2 - 5), clWhite);  // the front bar ends at 50
+}
+
+// ---- Stacked bars ----
+
+struct StackScene {
+  AreaScene s;
+  TVRXChartCTBar3D type{nullptr};
+  StackScene(const std::vector<std::vector<double>>& rows, double max) {
+    s.Table(rows);
+    s.Scale(0, max, 10);
+    type.SetStacked(true);
+    type.SetShowColumnsLabels(false);
+  }
+  void Draw(TBitmap& b) {
+    s.Clear(b);
+    type.DrawBarsStacked(*b.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom, AreaScene::kLeft,
+                         AreaScene::kRight, s.Axis(), false);
+  }
+};
+
+TEST(Bar3DStackedTest, FullStackedSegmentsScaleToTheAxisMaximumAndLabelsSitAtTheirMiddles) {
+  // 30 and 10 with a maximum of 80: segments of 60 and 20; posV(v) = 3.75 v.
+  StackScene st({{30}, {10}}, 80);
+  st.type.SetFullStacked(true);
+  st.type.SetChartDepth(0);
+  st.Draw(st.s.bmp);
+  test::SavePng(st.s.bmp, "bar3d_fullstacked.png");
+  TCanvas& c = *st.s.bmp.Canvas();
+  const int y = 150;
+  EXPECT_EQ(c.Pixel(40 + 112, y), clRed);     // 30 of 0 .. 60
+  EXPECT_EQ(c.Pixel(40 + 262, y), clBlue);    // 70 of 60 .. 80
+  EXPECT_EQ(c.Pixel(40 + 302, y), clWhite);   // beyond 80
+  EXPECT_EQ(c.Pixel(40 + 225, y), kOutline);  // the segments' shared edge at 60
+  // Labels: the unscaled values at the middles 30 and 70 plus LabelsMargin pixels.
+  st.type.SetShowColumnsLabels(true);
+  TBitmap labelled(400, 300);
+  st.Draw(labelled);
+  TBitmap expected(400, 300);
+  st.type.SetShowColumnsLabels(false);
+  st.Draw(expected);
+  const int w = 200 - 20;
+  const int yB = 250 - 100 + w / 2;
+  st.type.ColumnsLabels()->Draw(*expected.Canvas(), "30", 40 + 112 + 4, yB - w / 2, claLeftTop, clcHorzVert);
+  st.type.ColumnsLabels()->Draw(*expected.Canvas(), "10", 40 + 262 + 4, yB - w / 2, claLeftTop, clcHorzVert);
+  EXPECT_EQ(test::DifferingPixels(labelled, expected), 0);
+}
+
+TEST(Bar3DStackedTest, NegativeAndPositivePartsRunFromZeroInSeriesOrder) {
+  StackScene st({{-20}, {30}, {-10}}, 40);
+  st.s.Axis()->SetAutoScale(true);  // the scale reaches below 0
+  st.type.SetChartDepth(0);
+  st.Draw(st.s.bmp);
+  TCanvas& c = *st.s.bmp.Canvas();
+  auto x = [&](double v) { return 40 + st.s.Axis()->CalcPosFromBottom(300, v); };
+  ASSERT_GT(x(0), x(-20) + 20);
+  EXPECT_EQ(c.Pixel((x(-20) + x(0)) / 2, 150), clRed);       // -20 .. 0
+  EXPECT_EQ(c.Pixel((x(-30) + x(-20)) / 2, 150), clYellow);  // -30 .. -20
+  EXPECT_EQ(c.Pixel((x(0) + x(30)) / 2, 150), clBlue);       // 0 .. 30
+  EXPECT_EQ(c.Pixel(x(0), 150), kOutline);                   // the parts meet at 0
+  EXPECT_EQ(c.Pixel(x(30) + 3, 150), clWhite);
+}
+
+struct EdgeCase {
+  bool noEdge, shaded;
+  TColor front, back, corner;
+};
+class Bar3DStackedEdges : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(Bar3DStackedEdges, LayersAreOutlinedByTheirPlaceInThePile) {
+  const EdgeCase& c = GetParam();
+  StackScene st({{40}}, 80);
+  st.type.SetChartDepth(10);
+  st.type.SetNoEdge(c.noEdge);
+  st.type.SetShadedBoxes(c.shaded);
+  st.Draw(st.s.bmp);
+  TCanvas& cv = *st.s.bmp.Canvas();
+  // w = 200 - 20 = 180, yB = 150 + 90 = 240; the segment 0 .. 40 spans X0 .. X0 + 150 (+1).
+  const int xr = 40 + 150 + 1;
+  // The front layer's bottom-left outline, a middle row of its inside, the back layer's
+  // top edge and the top-right corner pixel trace.
+  EXPECT_EQ(cv.Pixel(40, 200), c.front);
+  EXPECT_EQ(cv.Pixel(100, 200), clRed);
+  EXPECT_EQ(cv.Pixel(100 + 10, 240 - 10 - 180), c.back);
+  EXPECT_EQ(cv.Pixel(xr + 5, 240 - 5 - 180), c.corner);
+}
+const TColor kShadedRed = ShadowColor(clRed, 100);
+INSTANTIATE_TEST_SUITE_P(Cases, Bar3DStackedEdges,
+                         ::testing::Values(EdgeCase{false, true, kOutline, kOutline, kOutline},
+                                           EdgeCase{true, true, clRed, kShadedRed, kShadedRed},
+                                           EdgeCase{true, false, clRed, clRed, clRed}));
+
+TEST(Bar3DStackedTest, AFullStackedCategoryOfZerosDrawsNothing) {
+  StackScene st({{0, 20}, {0, 10}}, 40);
+  st.type.SetFullStacked(true);
+  st.Draw(st.s.bmp);
+  // Category 0 (the lower half) stays empty; category 1 is drawn.
+  EXPECT_EQ(CountIn(st.s.bmp, clWhite, 0, 150, 399, 299), 400 * 150);
+  EXPECT_LT(CountIn(st.s.bmp, clWhite, 0, 0, 399, 149), 400 * 150);
+}
+
+struct SkipCase {
+  const char* name;
+  int depth;
+  std::vector<std::vector<double>> rows;
+  double max;
+};
+void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
+class Bar3DStackedLayers : public ::testing::TestWithParam<SkipCase> {};
+
+// The layers skipped because they cannot change a pixel: the same picture as a layer-by-layer
+// reference on a bitmap large enough to hold every layer, cut to the canvas.
+TEST_P(Bar3DStackedLayers, SkippedLayersChangeNoPixel) {
+  const SkipCase& c = GetParam();
+  StackScene st(c.rows, c.max);
+  st.type.SetChartDepth(c.depth);
+  st.Draw(st.s.bmp);
+  // The reference: the same chart drawn layer by layer as depth-0 charts moved by (d, -d).
+  TBitmap ref(400, 300);
+  st.s.Clear(ref);
+  TVRXChartCTBar3D flat(nullptr);
+  flat.SetStacked(true);
+  flat.SetShowColumnsLabels(false);
+  flat.SetChartDepth(0);
+  for (int d = c.depth; d >= 0; --d) {
+    // A depth-0 chart draws only the front layer; moved by d, it is layer d of the deep chart
+    // except for the colours of its outline and body, so compare shapes only.
+    flat.DrawBarsStacked(*ref.Canvas(), st.s.chart.Data(), AreaScene::kTop - d, AreaScene::kBottom - d,
+                         AreaScene::kLeft + d, AreaScene::kRight + d, st.s.Axis(), false);
+  }
+  int diff = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x)
+      if ((st.s.At(x, y) == clWhite) != (ref.Canvas()->Pixel(x, y) == clWhite)) ++diff;
+  EXPECT_EQ(diff, 0);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, Bar3DStackedLayers,
+                         ::testing::Values(SkipCase{"Shallow", 12, {{20, 30}, {10, 5}}, 60},
+                                           SkipCase{"DeeperThanTheCanvas", 700, {{20, 30}, {10, 5}}, 60},
+                                           SkipCase{"CoveringTheCanvas", 300, {{50}, {50}}, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ExtremeCase {
+  const char* name;
+  std::function<void(TVRXChartCTBar3D&, AreaScene&)> setup;
+};
+void PrintTo(const ExtremeCase& c, std::ostream* os) { *os << c.name; }
+class Bar3DExtremes : public ::testing::TestWithParam<ExtremeCase> {};
+
+TEST_P(Bar3DExtremes, DrawsWithoutFailing) {
+  for (int layout = 0; layout < 3; ++layout) {
+    TVRXChart chart(nullptr);
+    AreaScene s;
+    s.Table({{1e300, -1e300, 5}, {std::numeric_limits<double>::infinity(), 3, -2}});
+    s.Scale(0, 100, 20);
+    TVRXChartCTBar3D type(nullptr);
+    if (layout == 1) type.SetMultiRow(true);
+    if (layout == 2) type.SetFullStacked(true);
+    GetParam().setup(type, s);
+    TBitmap plot(200, 150);
+    EXPECT_NO_THROW(type.Draw(&plot, Rect(0, 0, 200, 150), s.chart.Data(), s.chart.ChartArea())) << layout;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Bar3DExtremes,
+    ::testing::Values(ExtremeCase{"Plain", [](auto&, auto&) {}},
+                      ExtremeCase{"HugeDepth",
+                                  [](auto& t, auto&) { t.SetChartDepth(std::numeric_limits<int>::max()); }},
+                      ExtremeCase{"NegativeDepth", [](auto& t, auto&) { t.SetChartDepth(-50); }},
+                      ExtremeCase{"HugeSizes",
+                                  [](auto& t, auto&) {
+                                    t.SetColumnAutoSize(false);
+                                    t.SetColumnCustomSize(std::numeric_limits<int>::max());
+                                    t.SetLabelsMargin(std::numeric_limits<int>::min());
+                                  }},
+                      ExtremeCase{"NoSeries", [](auto&, auto& s) { s.chart.Data()->SetTableSize(0, 0); }},
+                      ExtremeCase{"TinyStep", [](auto&, auto& s) { s.Scale(0, 1e12, 1e-3); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Whole charts ----
+
+TEST(Bar3DChartTest, ChartPictures) {
+  struct Variant3D {
+    const char* file;
+    std::function<void(TVRXChartCTBar3D&)> setup;
+    std::vector<std::vector<double>> rows;
+  };
+  const std::vector<Variant3D> variants = {
+      {"bar3d_chart.png", [](auto&) {}, {{12, 18, 15, 22}, {8, 6, 9, 7}, {3, 5, 4, 6}}},
+      {"bar3d_chart_multirow.png",
+       [](auto& t) { t.SetMultiRow(true); },
+       {{12, 18, 15, 22}, {8, 6, 9, 7}, {3, 5, 4, 6}}},
+      {"bar3d_chart_stacked.png",
+       [](auto& t) { t.SetStacked(true); },
+       {{12, 18, 15, 22}, {8, 6, 9, 7}, {3, 5, 4, 6}}},
+      {"bar3d_chart_negative.png",
+       [](auto& t) {
+         t.BottomPlaneFill()->SetStyle(cbsSolid);
+         t.BottomPlaneFill()->SetSolidColor(0xE0E0E0);
+         t.LeftPlaneFill()->SetStyle(cbsSolid);
+         t.LeftPlaneFill()->SetSolidColor(0xF0F0F0);
+       },
+       {{12, -8, 15, 22}, {-6, 6, 9, -7}}},
+  };
+  for (const Variant3D& v : variants) {
+    TVRXChart chart(nullptr);
+    chart.TitleBox()->SetText("Bar 3D");
+    chart.Background()->SetStyle(cbsSolid);
+    chart.Background()->SetSolidColor(clWhite);
+    const int rows = static_cast<int>(v.rows.size());
+    chart.Data()->SetTableSize(4, rows);
+    const char* names[] = {"North", "South", "East"};
+    for (int r = 0; r < rows; ++r) {
+      chart.SeriesObjects()->Items(r)->Fill()->SetStyle(cbsSolid);
+      chart.SeriesObjects()->Items(r)->Fill()->SetSolidColor(test::kFills[static_cast<size_t>(r)]);
+      chart.Data()->SetRowsNames(r, names[r]);
+      for (int c = 0; c < 4; ++c)
+        chart.Data()->SetTableValue(v.rows[static_cast<size_t>(r)][static_cast<size_t>(c)], c, r);
+    }
+    for (int c = 0; c < 4; ++c) chart.Data()->SetColumnsNames(c, "Q" + std::to_string(c + 1));
+    chart.ChartArea()->YAxis()->SetAutoScale(true);
+    TVRXChartCTBar3D type(nullptr);
+    type.SetChartDepth(30);
+    v.setup(type);
+    chart.SetChartType(&type);
+    TBitmap bmp(480, 360);
+    chart.DrawTo(*bmp.Canvas());
+    test::SavePng(bmp, v.file);
+    EXPECT_EQ(chart.Data()->HighestForStacked(), type.Stacked()) << v.file;
+    for (int r = 0; r < rows; ++r) EXPECT_GT(CountColour(bmp, test::kFills[static_cast<size_t>(r)]), 0);
+    chart.SetChartType(nullptr);
+  }
+}
+
+// ---- State document ----
+
+TEST(Bar3DTest, StateSubtreeRoundTrip) {
+  TVRXChartCTBar3D type(nullptr);
+  type.SetColumnsTransparency(33);
+  type.SetShowColumnsLabels(false);
+  type.SetLabelsYDeviation(-4);
+  type.SetLabelsXDeviation(6);
+  type.SetLabelsMargin(12);
+  type.SetColumnAutoSize(false);
+  type.SetColumnAutoSizeValue(7);
+  type.SetColumnCustomSize(21);
+  type.SetChartDepth(55);
+  type.SetMultiRowIndent(3);
+  type.SetShadedBoxes(false);
+  type.SetNoEdge(true);
+  type.SetFullStacked(true);
+  type.SetMultiRow(true);
+  type.ColumnsLabels()->SetIndent(7);
+  type.LeftPlaneLine()->SetColor(clRed);
+  type.BottomPlaneLine()->SetWidth(3);
+  type.BottomPlaneFill()->SetStyle(cbsSolid);
+  type.LeftPlaneFill()->SetSolidColor(clBlue);
+  type.BackPlaneLine()->SetColor(clRed);
+  type.BackPlaneFill()->SetStyle(cbsSolid);
+  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
+  const IVRXXmlNode root = doc.FindElement("Chart");
+  type.SaveStateToXML(root, "X");
+  ASSERT_EQ(root.ChildCount(), 2);
+  EXPECT_EQ(root.FindElement("ChartType").ReadAttr("value", Variant()).ToInteger(), 5);
+  const IVRXXmlNode e = root.FindElement("Bar3DX");
+  ASSERT_FALSE(e.IsNull());
+  ASSERT_EQ(e.ChildCount(), 5 + 15);
+  const std::vector<std::string> order = {"ChartLabel",
+                                          "ChartLineLeftPlaneLine",
+                                          "ChartLineBottomPlaneLine",
+                                          "ChartBackgroundBottomPlaneFill",
+                                          "ChartBackgroundLeftPlaneFill",
+                                          "ColumnsTransparency",
+                                          "ShowColumnsLabels",
+                                          "LabelsYDeviation",
+                                          "LabelsXDeviation",
+                                          "LabelsMargin",
+                                          "ColumnAutoSize",
+                                          "ColumnAutoSizeValue",
+                                          "ColumnCustomSize",
+                                          "ChartDepth",
+                                          "MultiRow",
+                                          "MultiRowIndent",
+                                          "ShadedBoxes",
+                                          "ColumnNoLine",
+                                          "Stacked",
+                                          "FullStacked"};
+  // The elements stand in this order in the document's text.
+  const std::string text = e.SaveToString();
+  size_t at = 0;
+  for (const std::string& name : order) {
+    const size_t found = text.find("<" + name, at);
+    EXPECT_NE(found, std::string::npos) << name;
+    if (found != std::string::npos) at = found + 1;
+  }
+  EXPECT_EQ(text.find("NoEdge"), std::string::npos);
+  EXPECT_EQ(text.find("BackPlane"), std::string::npos);
+
+  TVRXChartCTBar3D back(nullptr);
+  back.NoChanged();
+  back.LoadStateFromXML(root, "X");
+  EXPECT_FALSE(back.IsChanged());
+  EXPECT_EQ(back.ColumnsTransparency(), 33);
+  EXPECT_FALSE(back.ShowColumnsLabels());
+  EXPECT_EQ(back.LabelsYDeviation(), -4);
+  EXPECT_EQ(back.LabelsXDeviation(), 6);
+  EXPECT_EQ(back.LabelsMargin(), 12);
+  EXPECT_FALSE(back.ColumnAutoSize());
+  EXPECT_EQ(back.ColumnAutoSizeValue(), 7);
+  EXPECT_EQ(back.ColumnCustomSize(), 21);
+  EXPECT_EQ(back.ChartDepth(), 55);
+  EXPECT_TRUE(back.MultiRow());
+  EXPECT_EQ(back.MultiRowIndent(), 3);
+  EXPECT_FALSE(back.ShadedBoxes());
+  EXPECT_TRUE(back.NoEdge());
+  EXPECT_TRUE(back.Stacked());
+  EXPECT_TRUE(back.FullStacked());
+  EXPECT_EQ(back.ColumnsLabels()->Indent(), 7);
+  EXPECT_EQ(back.LeftPlaneLine()->Color(), clRed);
+  EXPECT_EQ(back.BottomPlaneLine()->Width(), 3);
+  EXPECT_EQ(back.BottomPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(back.LeftPlaneFill()->SolidColor(), clBlue);
+  EXPECT_EQ(back.BackPlaneLine()->Color(), clBlack);
+  EXPECT_EQ(back.BackPlaneFill()->Style(), cbsNone);
+}
+
+TEST(Bar3DTest, ChartAreaStateMakesABar3DChartAgain) {
+  TVRXChart chart(nullptr);
+  TVRXChartCTBar3D type(nullptr);
+  type.SetMultiRow(true);
+  type.SetChartDepth(70);
+  chart.SetChartType(&type);
+  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
+  chart.ChartArea()->SaveStateToXML(doc.FindElement("Chart"), "");
+  TVRXChart other(nullptr);
+  other.ChartArea()->LoadStateFromXML(doc.FindElement("Chart"), "");
+  auto* loaded = dynamic_cast<TVRXChartCTBar3D*>(other.ChartArea()->ChartType());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->MultiRow());
+  EXPECT_EQ(loaded->ChartDepth(), 70);
+  chart.SetChartType(nullptr);
+}
+
+}  // namespace
+}  // namespace vrx
