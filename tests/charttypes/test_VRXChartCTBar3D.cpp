@@ -710,6 +710,23 @@ TEST(Bar3DMultiRowTest, RowsStandOneBehindTheOtherTheFirstSeriesInFront) {
   EXPECT_EQ(s.At(40 + 2 + 200, 155 - 2 - 5), clWhite);  // the front bar ends at 50
 }
 
+TEST(Bar3DMultiRowTest, MultiRowOnAStackedChartDrawsMultiRowBars) {
+  Framed multi({{30, 50}, {20, 40}});
+  multi.type.SetMultiRow(true);
+  multi.Draw();
+  Framed both({{30, 50}, {20, 40}});
+  both.type.SetFullStacked(true);
+  both.type.SetMultiRow(true);
+  ASSERT_TRUE(both.type.Stacked());
+  both.Draw();
+  test::SavePng(both.plot, "bar3d_multirow_stacked.png");
+  EXPECT_EQ(test::DifferingPixels(multi.plot, both.plot), 0);
+  // The data table's extremes follow Stacked.
+  EXPECT_TRUE(both.s.chart.Data()->HighestForStacked());
+  multi.Draw();
+  EXPECT_FALSE(multi.s.chart.Data()->HighestForStacked());
+}
+
 // ---- Stacked bars ----
 
 struct StackScene {
