@@ -727,6 +727,60 @@ TEST(Bar3DMultiRowTest, MultiRowOnAStackedChartDrawsMultiRowBars) {
   EXPECT_FALSE(multi.s.chart.Data()->HighestForStacked());
 }
 
+TEST(Bar3DMultiRowTest, NegativeRowLabelsStandLeftOfTheBarsEnd) {
+  AreaScene s;
+  s.Table({{-40}, {60}});
+  s.Axis()->SetAutoScale(true);  // -40 .. 60: posV(v) = 3 (v + 40)
+  TVRXChartCTBar3D type(nullptr);
+  type.SetMultiRow(true);
+  type.SetChartDepth(40);
+  type.SetMultiRowIndent(2);
+  type.SetLabelsXDeviation(3);
+  type.SetLabelsYDeviation(50);  // not used by multi-row bars
+  type.SetShowColumnsLabels(false);
+  auto draw = [&](TBitmap& b) {
+    s.Clear(b);
+    type.DrawMultiRowBarsNegative(*b.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom,
+                                  AreaScene::kLeft, AreaScene::kRight, s.Axis(), false);
+  };
+  TBitmap expected(400, 300);
+  draw(expected);
+  type.SetShowColumnsLabels(true);
+  draw(s.bmp);
+  // D div R = 20, bd = 16; the first series (in front) at o = 40 - 2 - 16 - 20 = 2; w = 10,
+  // yB = 250 - 100 + 5 = 155.
+  const int o = 2, bd = 16;
+  type.ColumnsLabels()->Draw(*expected.Canvas(), "-40", 40 + 0 + o - 4 - 3 - bd / 2, 155 - o - 5 - bd / 2,
+                             claRightTop, clcVertical);
+  EXPECT_EQ(test::DifferingPixels(s.bmp, expected), 0);
+  EXPECT_EQ(s.At(40 + o + 60, 155 - o - 5), clRed);  // the bar from -40 to 0
+}
+
+TEST(Bar3DBarsTest, MarkersSitOnTheMiddleOfTheBarsEnd) {
+  AreaScene s;
+  s.Table({{40}});
+  s.Scale(0, 100, 20);
+  s.chart.SeriesObjects()->Items(0)->Marker()->SetStyle(cmtSquare);
+  TVRXChartCTBar3D type(nullptr);
+  type.SetChartDepth(10);
+  type.SetMultiRowIndent(2);
+  type.SetShowColumnsLabels(false);
+  auto draw = [&](TBitmap& b, bool markers) {
+    s.Clear(b);
+    type.DrawBars(*b.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom, AreaScene::kLeft,
+                  AreaScene::kRight, s.Axis(), markers);
+  };
+  TBitmap expected(400, 300);
+  draw(expected, false);
+  draw(s.bmp, true);
+  // w = 180, y = 240: the marker at (X0 + posV(40) + m, y - w div 2 - m).
+  s.chart.Data()->GetRowMarker(0)->Draw(*expected.Canvas(), 40 + 120 + 2, 240 - 90 - 2);
+  EXPECT_EQ(test::DifferingPixels(s.bmp, expected), 0);
+  TBitmap plain(400, 300);
+  draw(plain, false);
+  EXPECT_GT(test::DifferingPixels(s.bmp, plain), 0);
+}
+
 // ---- Stacked bars ----
 
 struct StackScene {
