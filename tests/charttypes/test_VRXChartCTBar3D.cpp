@@ -406,6 +406,27 @@ TEST(Bar3DFrameTest, BackPlaneLinesAtEveryStepTicksFloorLinesAndLabelsFromTheSec
   EXPECT_EQ(f.At(l.zx + 1, l.y1 - FrameSlotPos(1, l.H(), 4)), Framed::kBottomLine);  // minor, inside
 }
 
+TEST(Bar3DFrameTest, ValueLabelsGoThroughTheScaleBreakUnlessStacked) {
+  auto frame = [](bool enabled, bool stacked, TBitmap& out) {
+    Framed f({{0, 0}, {0, 0}});
+    TVRXChartScaleBreak& brk = *f.s.Axis()->ScaleBreak();
+    brk.SetPositiveLowLimit(Variant(20));
+    brk.SetPositiveHighLimit(Variant(80));
+    brk.SetAppearance(sbaPositive);
+    brk.SetEnabled(enabled);
+    f.type.SetStacked(stacked);
+    f.Draw();
+    out.Assign(&f.plot);
+  };
+  TBitmap broken(400, 300), stacked(400, 300), plain(400, 300);
+  frame(true, false, broken);
+  frame(true, true, stacked);
+  frame(false, false, plain);
+  test::SavePng(broken, "bar3d_break_labels.png");
+  EXPECT_EQ(test::DifferingPixels(stacked, plain), 0);
+  EXPECT_GT(test::DifferingPixels(broken, plain), 0);
+}
+
 class Bar3DCategories : public ::testing::TestWithParam<int> {};
 
 TEST_P(Bar3DCategories, ASingleCategoryHasNoCategoryLinesTicksOrLabel) {
