@@ -34,9 +34,10 @@ namespace vrx {
 
 namespace {
 
-// A step count beyond this draws nothing a person could read; it bounds the label loops
-// (a step of 1e-300 would otherwise loop for ever).
-constexpr int kMaxSteps = 1000000;
+// More steps than a bitmap has pixels along a side put several on every pixel: nothing more
+// can be read. The bound keeps the tick and label loops short (a step of 1e-300 would
+// otherwise loop for ever, and a million steps take minutes in an instrumented build).
+constexpr int kMaxSteps = TBitmap::kMaxSide;
 
 // Consecutive lines or ticks at the same place paint the same pixels: they are drawn once.
 struct Dedup {

@@ -145,7 +145,7 @@ TEST(Frame2DTest, StepCountIsTheWholePartOfTheRoundedQuotient) {
       {Variant(0), Variant(0), Variant(10), false, 0},
       {Variant(10), Variant(0), Variant(10), false, 0},
       {Variant(0), Variant(100), Variant(-5), false, 0},
-      {Variant(0), Variant(1e300), Variant(1e-300), false, 1000000},  // bounded, not endless
+      {Variant(0), Variant(1e300), Variant(1e-300), false, TBitmap::kMaxSide},  // bounded, not endless
       {Variant(0), Variant(100), Variant(25), true, 4},
   };
   for (const Case& c : cases) {
