@@ -28,11 +28,8 @@
 #include "persistence/VRXXMLNodeNames.h"
 
 // The line chart records itself as the 2D area chart's identifier, so the maker registry
-// cannot make it: it is picked up here as soon as its unit exists.
-#if __has_include("charttypes/VRXChartCTLine.h")
+// cannot make it: it is made here by name.
 #include "charttypes/VRXChartCTLine.h"
-#define VRX_CLI_HAS_LINE_CHART 1
-#endif
 
 namespace vrx::cli {
 
@@ -71,11 +68,7 @@ int ChartTypeIdOf(const std::string& name) {
 
 std::unique_ptr<TVRXChartCTAbstract> MakeNamedChartType(const std::string& name) {
   if (name == "line") {
-#ifdef VRX_CLI_HAS_LINE_CHART
     return std::make_unique<TVRXChartCTLine>(nullptr);
-#else
-    return nullptr;
-#endif
   }
   const int id = ChartTypeIdOf(name);
   return id < 0 ? nullptr : MakeChartType(id);

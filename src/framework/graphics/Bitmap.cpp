@@ -6,10 +6,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/graphics/Canvas.h"
 
-#if __has_include("framework/imaging/BmpCodec.h")
 #include "framework/imaging/BmpCodec.h"
-#define VRX_HAVE_BMP_CODEC 1
-#endif
 
 namespace vrx {
 
@@ -146,7 +143,6 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& rect) const {
   canvas.CopyFromBitmap(rect, *this, Rect(0, 0, width_, height_));
 }
 
-#ifdef VRX_HAVE_BMP_CODEC
 void TBitmap::LoadFromStream(TStream& stream) {
   TBitmap loaded;
   ReadBmp(loaded, stream);
@@ -154,9 +150,5 @@ void TBitmap::LoadFromStream(TStream& stream) {
 }
 
 void TBitmap::SaveToStream(TStream& stream) const { WriteBmp(*this, stream); }
-#else
-void TBitmap::LoadFromStream(TStream&) { throw EInvalidGraphic("BMP codec missing"); }
-void TBitmap::SaveToStream(TStream&) const { throw EInvalidGraphic("BMP codec missing"); }
-#endif
 
 }  // namespace vrx

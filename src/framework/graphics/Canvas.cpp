@@ -10,10 +10,7 @@
 #include "framework/graphics/Color.h"
 #include "framework/graphics/RasterScan.h"
 
-#if __has_include("framework/graphics/Font.h")
 #include "framework/graphics/Font.h"
-#define VRX_HAVE_FONT 1
-#endif
 
 namespace vrx {
 
@@ -198,11 +195,7 @@ struct Sweep {
 }  // namespace
 
 void TCanvas::FontDeleter::operator()(TFont* font) const {
-#ifdef VRX_HAVE_FONT
   delete font;
-#else
-  (void)font;
-#endif
 }
 
 // The drawing machinery, with access to the canvas's state.
@@ -498,9 +491,7 @@ struct TCanvas::Impl {
 
 TCanvas::TCanvas(TBitmap* target)
     : target_(target), pen_(std::make_unique<TPen>()), brush_(std::make_unique<TBrush>()) {
-#ifdef VRX_HAVE_FONT
   font_.reset(new TFont());
-#endif
 }
 
 TCanvas::~TCanvas() = default;
@@ -508,11 +499,7 @@ TCanvas::~TCanvas() = default;
 void TCanvas::SetPen(const TPen* value) { pen_->Assign(value); }
 void TCanvas::SetBrush(const TBrush* value) { brush_->Assign(value); }
 void TCanvas::SetFont(const TFont* value) {
-#ifdef VRX_HAVE_FONT
   font_->Assign(value);
-#else
-  (void)value;
-#endif
 }
 
 void TCanvas::SetPenPos(TPoint p) {
@@ -771,12 +758,7 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
 }
 
 TSize TCanvas::TextExtent(std::string_view text) const {
-#ifdef VRX_HAVE_FONT
   return font_->TextExtent(text);
-#else
-  (void)text;
-  return TSize{};
-#endif
 }
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
@@ -787,7 +769,6 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
 
 void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text) {
   if (target_ == nullptr) return;
-#ifdef VRX_HAVE_FONT
   Impl im(*this);
   const TTextRaster tr = font_->Rasterize(text);
   // The clip for this call: the rectangle, within any clip region.
@@ -827,12 +808,6 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text) {
     }
   }
   clip_ = std::move(saved);
-#else
-  (void)rect;
-  (void)x;
-  (void)y;
-  (void)text;
-#endif
 }
 
 void TCanvas::Draw(int x, int y, const TGraphic& graphic) {

@@ -5,10 +5,7 @@
 
 #include "framework/core/Exceptions.h"
 
-#if __has_include("framework/classes/Stream.h")
 #include "framework/classes/Stream.h"
-#define VRX_IMAGING_HAVE_STREAM 1
-#endif
 
 namespace vrx::imaging {
 
@@ -58,7 +55,6 @@ void StoreInto(const Raster& raster, TBitmap& bitmap) {
   for (int y = 0; y < raster.height; ++y) std::memcpy(bitmap.ScanLine(y), raster.Row(y), bytes);
 }
 
-#ifdef VRX_IMAGING_HAVE_STREAM
 
 std::vector<uint8_t> ReadRest(TStream& stream, int64_t& start) {
   start = stream.Position();
@@ -80,15 +76,5 @@ void WriteAll(TStream& stream, const std::vector<uint8_t>& bytes) {
   if (!bytes.empty()) stream.WriteBuffer(bytes.data(), bytes.size());
 }
 
-#else
-
-std::vector<uint8_t> ReadRest(TStream&, int64_t& start) {
-  start = 0;
-  throw EInvalidGraphic("Streams are not available");
-}
-void SeekAfter(TStream&, int64_t, size_t) {}
-void WriteAll(TStream&, const std::vector<uint8_t>&) { throw EInvalidGraphic("Streams are not available"); }
-
-#endif
 
 }  // namespace vrx::imaging
