@@ -50,7 +50,7 @@ class TVRXChartLabel : public TVRXChartPersistent {
 
   // The owner of the label, its background and its edge (the font keeps its own). Reports
   // nothing. Chart types call it when they are attached to a chart.
-  void ResetOwner(TPersistent* owner);
+  void ResetOwner(TPersistent* owner) override;
 
   // From another label: Indent, ShowBackground, background, edge and font. Any other source
   // fails with the framework's assignment error.

@@ -56,6 +56,7 @@ TVRXChartCTArea2D::TVRXChartCTArea2D(TComponent* owner) : TVRXChartCTAbstract(ow
   areaLabels_ = std::make_unique<TVRXChartLabel>(owner);
   yLine_ = std::make_unique<TVRXChartLine>(owner);
   xLine_ = std::make_unique<TVRXChartLine>(owner);
+  SetOwnedParts({areaLabels_.get(), yLine_.get(), xLine_.get()});
 }
 
 TVRXChartCTArea2D::~TVRXChartCTArea2D() {
@@ -115,29 +116,6 @@ void TVRXChartCTArea2D::SetAreaTransparency(uint8_t value) {
 void TVRXChartCTArea2D::SetAreaStacked(bool value) {
   areaStacked_ = value;
   Touch();
-}
-
-bool TVRXChartCTArea2D::IsChanged() {
-  // Each object is asked, so that composite objects fold their own parts' flags in.
-  const bool labels = areaLabels_->IsChanged();
-  const bool y = yLine_->IsChanged();
-  const bool x = xLine_->IsChanged();
-  if (labels || y || x) SetChangedFlag(true);
-  return ChangedFlag();
-}
-
-void TVRXChartCTArea2D::NoChanged() {
-  SetChangedFlag(false);
-  areaLabels_->NoChanged();
-  yLine_->NoChanged();
-  xLine_->NoChanged();
-}
-
-void TVRXChartCTArea2D::ResetMainOwner(TPersistent* mainOwner) {
-  TVRXChartCTAbstract::ResetMainOwner(mainOwner);
-  areaLabels_->ResetOwner(mainOwner);
-  yLine_->ResetOwner(mainOwner);
-  xLine_->ResetOwner(mainOwner);
 }
 
 void TVRXChartCTArea2D::AssignArea(const TVRXChartCTArea2D& source) {

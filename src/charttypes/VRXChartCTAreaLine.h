@@ -60,9 +60,6 @@ class TVRXChartCTArea2D : public TVRXChartCTAbstract {
   bool StacksHighestValue() const override { return areaStacked_; }
 
   // The owned objects' flags fold into the chart type's own (all three are asked).
-  bool IsChanged() override;
-  void NoChanged() override;
-  void ResetMainOwner(TPersistent* mainOwner) override;
 
   // The rectangular 2D frame (grids, axes, ticks, axis labels) with the areas blended in
   // through the transparency pass at AreaTransparency.

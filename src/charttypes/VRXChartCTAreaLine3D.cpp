@@ -96,6 +96,8 @@ TVRXChartCTArea3D::TVRXChartCTArea3D(TComponent* owner, int indent3D)
   SetIndent3D(indent3D);
   SetShaded(true);
   SetNoEdge(false);
+  SetOwnedParts({areaLabels_.get(), leftZGrid_.get(), leftPlaneLine_.get(), backPlaneLine_.get(),
+                 bottomPlaneLine_.get(), leftPlaneFill_.get(), bottomPlaneFill_.get(), backPlaneFill_.get()});
 }
 
 TVRXChartCTArea3D::~TVRXChartCTArea3D() {
@@ -179,32 +181,6 @@ void TVRXChartCTArea3D::SetStacked(bool value) {
 void TVRXChartCTArea3D::SetBackPlaneFill(const TVRXChartBackground* value) {
   CopyInto(*backPlaneFill_, value);
   Touch();
-}
-
-bool TVRXChartCTArea3D::IsChanged() {
-  bool changed = ChangedFlag();
-  for (TVRXChartPersistent* o : std::initializer_list<TVRXChartPersistent*>{
-           areaLabels_.get(), leftZGrid_.get(), leftPlaneLine_.get(), backPlaneLine_.get(),
-           bottomPlaneLine_.get(), leftPlaneFill_.get(), bottomPlaneFill_.get(), backPlaneFill_.get()})
-    if (o->IsChanged()) changed = true;
-  SetChangedFlag(changed);
-  return changed;
-}
-
-void TVRXChartCTArea3D::NoChanged() {
-  SetChangedFlag(false);
-  for (TVRXChartPersistent* o : std::initializer_list<TVRXChartPersistent*>{
-           areaLabels_.get(), leftZGrid_.get(), leftPlaneLine_.get(), backPlaneLine_.get(),
-           bottomPlaneLine_.get(), leftPlaneFill_.get(), bottomPlaneFill_.get(), backPlaneFill_.get()})
-    o->NoChanged();
-}
-
-void TVRXChartCTArea3D::ResetMainOwner(TPersistent* mainOwner) {
-  TVRXChartCTAbstract::ResetMainOwner(mainOwner);
-  for (TVRXChartPersistent* o : std::initializer_list<TVRXChartPersistent*>{
-           areaLabels_.get(), leftZGrid_.get(), leftPlaneLine_.get(), backPlaneLine_.get(),
-           bottomPlaneLine_.get(), leftPlaneFill_.get(), bottomPlaneFill_.get(), backPlaneFill_.get()})
-    o->ResetOwner(mainOwner);
 }
 
 void TVRXChartCTArea3D::AssignArea3D(const TPersistent* source) {

@@ -91,10 +91,6 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   // Stacked areas make the data table's highest a stacked sum.
   bool StacksHighestValue() const override { return stacked_; }
 
-  bool IsChanged() override;
-  void NoChanged() override;
-  void ResetMainOwner(TPersistent* mainOwner) override;
-
   // The 3D frame, the floor at the value 0, the areas in front of it, the floor's front strip
   // painted again over them (it hides what lies below 0), the X ticks and labels.
   void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) override;

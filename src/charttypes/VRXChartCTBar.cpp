@@ -60,7 +60,9 @@ TVRXChartCTBar::TVRXChartCTBar(TComponent* owner)
     : TVRXChartCTAbstract(owner),
       columnsLabels_(std::make_unique<TVRXChartLabel>(owner)),
       yLine_(std::make_unique<TVRXChartLine>(owner)),
-      xLine_(std::make_unique<TVRXChartLine>(owner)) {}
+      xLine_(std::make_unique<TVRXChartLine>(owner)) {
+  SetOwnedParts({columnsLabels_.get(), yLine_.get(), xLine_.get()});
+}
 
 TVRXChartCTBar::~TVRXChartCTBar() {
   NotifyDestroying();
@@ -142,29 +144,6 @@ void TVRXChartCTBar::SetFullStacked(bool value) {
 void TVRXChartCTBar::SetShowColumnsLabels(bool value) {
   showColumnsLabels_ = value;
   Touch();
-}
-
-bool TVRXChartCTBar::IsChanged() {
-  bool changed = ChangedFlag();
-  if (columnsLabels_->IsChanged()) changed = true;
-  if (yLine_->IsChanged()) changed = true;
-  if (xLine_->IsChanged()) changed = true;
-  SetChangedFlag(changed);
-  return changed;
-}
-
-void TVRXChartCTBar::NoChanged() {
-  SetChangedFlag(false);
-  columnsLabels_->NoChanged();
-  yLine_->NoChanged();
-  xLine_->NoChanged();
-}
-
-void TVRXChartCTBar::ResetMainOwner(TPersistent* mainOwner) {
-  TVRXChartCTAbstract::ResetMainOwner(mainOwner);
-  columnsLabels_->ResetOwner(mainOwner);
-  yLine_->ResetOwner(mainOwner);
-  xLine_->ResetOwner(mainOwner);
 }
 
 void TVRXChartCTBar::Assign(const TPersistent* source) {

@@ -68,10 +68,6 @@ class TVRXChartCTBar : public TVRXChartCTAbstract {
   bool StacksHighestValue() const override { return barsStacked_; }
   bool LetsScaleBreakMoveLimits() const override { return !barsStacked_; }
 
-  bool IsChanged() override;
-  void NoChanged() override;
-  void ResetMainOwner(TPersistent* mainOwner) override;
-
   // From another bar chart: labels, switches, sizes, margins, deviations, transparency
   // (through its setter), BarsStacked and the two lines' settings; not FullStacked. Any other
   // source fails with the framework's assignment error.

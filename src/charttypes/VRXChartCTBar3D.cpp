@@ -232,6 +232,8 @@ TVRXChartCTBar3D::TVRXChartCTBar3D(TComponent* owner)
   labelsXDeviation_ = 0;
   stacked_ = false;
   fullStacked_ = false;
+  SetOwnedParts({columnsLabels_.get(), leftPlaneLine_.get(), bottomPlaneLine_.get(), backPlaneLine_.get(),
+                 bottomPlaneFill_.get(), leftPlaneFill_.get(), backPlaneFill_.get()});
 }
 
 TVRXChartCTBar3D::~TVRXChartCTBar3D() {
@@ -353,33 +355,6 @@ void TVRXChartCTBar3D::SetFullStacked(bool value) {
 void TVRXChartCTBar3D::SetShowColumnsLabels(bool value) {
   showColumnsLabels_ = value;
   Touch();
-}
-
-bool TVRXChartCTBar3D::IsChanged() {
-  bool changed = ChangedFlag();
-  for (TVRXChartPersistent* o : std::initializer_list<TVRXChartPersistent*>{
-           columnsLabels_.get(), leftPlaneLine_.get(), bottomPlaneLine_.get(), backPlaneLine_.get(),
-           bottomPlaneFill_.get(), leftPlaneFill_.get(), backPlaneFill_.get()})
-    if (o->IsChanged()) changed = true;
-  SetChangedFlag(changed);
-  return changed;
-}
-
-void TVRXChartCTBar3D::NoChanged() {
-  SetChangedFlag(false);
-  for (TVRXChartPersistent* o : std::initializer_list<TVRXChartPersistent*>{
-           columnsLabels_.get(), leftPlaneLine_.get(), backPlaneLine_.get(), bottomPlaneLine_.get(),
-           bottomPlaneFill_.get(), leftPlaneFill_.get(), backPlaneFill_.get()})
-    o->NoChanged();
-}
-
-void TVRXChartCTBar3D::ResetMainOwner(TPersistent* mainOwner) {
-  TVRXChartCTAbstract::ResetMainOwner(mainOwner);
-  columnsLabels_->ResetOwner(mainOwner);
-  for (TVRXChartPersistent* o : std::initializer_list<TVRXChartPersistent*>{
-           leftPlaneLine_.get(), backPlaneLine_.get(), bottomPlaneLine_.get(), bottomPlaneFill_.get(),
-           leftPlaneFill_.get(), backPlaneFill_.get()})
-    o->ResetOwner(mainOwner);
 }
 
 void TVRXChartCTBar3D::Assign(const TPersistent* source) {

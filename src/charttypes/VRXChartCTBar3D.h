@@ -92,10 +92,6 @@ class TVRXChartCTBar3D : public TVRXChartCTAbstract {
   bool StacksHighestValue() const override { return stacked_; }
   bool LetsScaleBreakMoveLimits() const override { return !stacked_; }
 
-  bool IsChanged() override;
-  void NoChanged() override;
-  void ResetMainOwner(TPersistent* mainOwner) override;
-
   // From another bar 3D chart: everything but MultiRow, MultiRowIndent, Stacked, FullStacked
   // and BackPlaneFill. Any other source fails with the framework's assignment error.
   void Assign(const TPersistent* source) override;

@@ -94,6 +94,7 @@ TVRXChartCTColumn::TVRXChartCTColumn(TComponent* owner)
       yLine_(std::make_unique<TVRXChartLine>(owner)),
       xLine_(std::make_unique<TVRXChartLine>(owner)) {
   SetColumnsStacked(false);
+  SetOwnedParts({columnsLabels_.get(), yLine_.get(), xLine_.get()});
 }
 
 TVRXChartCTColumn::~TVRXChartCTColumn() {
@@ -176,29 +177,6 @@ void TVRXChartCTColumn::SetFullStacked(bool value) {
   fullStacked_ = value;
   if (value) columnsStacked_ = true;
   Touch();
-}
-
-bool TVRXChartCTColumn::IsChanged() {
-  bool changed = ChangedFlag();
-  if (columnsLabels_->IsChanged()) changed = true;
-  if (yLine_->IsChanged()) changed = true;
-  if (xLine_->IsChanged()) changed = true;
-  SetChangedFlag(changed);
-  return changed;
-}
-
-void TVRXChartCTColumn::NoChanged() {
-  SetChangedFlag(false);
-  columnsLabels_->NoChanged();
-  yLine_->NoChanged();
-  xLine_->NoChanged();
-}
-
-void TVRXChartCTColumn::ResetMainOwner(TPersistent* mainOwner) {
-  TVRXChartCTAbstract::ResetMainOwner(mainOwner);
-  yLine_->ResetOwner(mainOwner);
-  xLine_->ResetOwner(mainOwner);
-  columnsLabels_->ResetOwner(mainOwner);
 }
 
 void TVRXChartCTColumn::Assign(const TPersistent* source) {

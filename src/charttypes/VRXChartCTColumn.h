@@ -86,10 +86,6 @@ class TVRXChartCTColumn : public TVRXChartCTAbstract {
   bool StacksHighestValue() const override { return columnsStacked_; }
   bool LetsScaleBreakMoveLimits() const override { return !columnsStacked_; }
 
-  bool IsChanged() override;
-  void NoChanged() override;
-  void ResetMainOwner(TPersistent* mainOwner) override;
-
   // From another column chart: labels, switches, sizes, margins, deviations, transparency
   // (through its setter) and the two lines' settings; not ColumnsStacked or FullStacked. Any
   // other source fails with the framework's assignment error.

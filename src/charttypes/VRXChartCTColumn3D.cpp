@@ -107,6 +107,9 @@ TVRXChartCTColumn3D::TVRXChartCTColumn3D(TComponent* owner)
   SetNoEdge(false);
   stacked_ = false;
   fullStacked_ = false;
+  SetOwnedParts({columnsLabels_.get(), leftPlaneLine_.get(), backPlaneLine_.get(), bottomPlaneLine_.get(),
+                 bottomPlaneFill_.get(), leftPlaneFill_.get(), bottomZMajorGrid_.get(),
+                 bottomZMinorGrid_.get(), leftZGrid_.get(), backPlaneFill_.get()});
 }
 
 TVRXChartCTColumn3D::~TVRXChartCTColumn3D() {
@@ -239,36 +242,6 @@ void TVRXChartCTColumn3D::SetFullStacked(bool value) {
     SetMultiRow(false);
   }
   Touch();
-}
-
-bool TVRXChartCTColumn3D::IsChanged() {
-  bool changed = ChangedFlag();
-  for (TVRXChartPersistent* o : std::initializer_list<TVRXChartPersistent*>{
-           columnsLabels_.get(), leftPlaneLine_.get(), backPlaneLine_.get(), bottomPlaneLine_.get(),
-           bottomPlaneFill_.get(), leftPlaneFill_.get(), bottomZMajorGrid_.get(), bottomZMinorGrid_.get(),
-           leftZGrid_.get(), backPlaneFill_.get()})
-    if (o->IsChanged()) changed = true;
-  SetChangedFlag(changed);
-  return changed;
-}
-
-void TVRXChartCTColumn3D::NoChanged() {
-  SetChangedFlag(false);
-  for (TVRXChartPersistent* o : std::initializer_list<TVRXChartPersistent*>{
-           columnsLabels_.get(), leftPlaneLine_.get(), backPlaneLine_.get(), bottomPlaneLine_.get(),
-           bottomPlaneFill_.get(), leftPlaneFill_.get(), bottomZMajorGrid_.get(), bottomZMinorGrid_.get(),
-           leftZGrid_.get(), backPlaneFill_.get()})
-    o->NoChanged();
-}
-
-void TVRXChartCTColumn3D::ResetMainOwner(TPersistent* mainOwner) {
-  TVRXChartCTAbstract::ResetMainOwner(mainOwner);
-  columnsLabels_->ResetOwner(mainOwner);
-  for (TVRXChartPersistent* o : std::initializer_list<TVRXChartPersistent*>{
-           leftPlaneLine_.get(), backPlaneLine_.get(), bottomPlaneLine_.get(), bottomPlaneFill_.get(),
-           leftPlaneFill_.get(), bottomZMajorGrid_.get(), bottomZMinorGrid_.get(), leftZGrid_.get(),
-           backPlaneFill_.get()})
-    o->ResetOwner(mainOwner);
 }
 
 void TVRXChartCTColumn3D::Assign(const TPersistent* source) {

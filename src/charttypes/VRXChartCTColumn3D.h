@@ -104,10 +104,6 @@ class TVRXChartCTColumn3D : public TVRXChartCTAbstract {
   bool StacksHighestValue() const override { return stacked_; }
   bool LetsScaleBreakMoveLimits() const override { return !stacked_; }
 
-  bool IsChanged() override;
-  void NoChanged() override;
-  void ResetMainOwner(TPersistent* mainOwner) override;
-
   // From another column 3D chart: labels, switches, sizes, deviations, margin, depth,
   // ShadedBoxes, the plane lines and fills (not BackPlaneFill), the depth grids, NoEdge and
   // the transparency (through its setter); not MultiRow, MultiRowIndent, Stacked, FullStacked

@@ -101,6 +101,7 @@ TVRXChartCTCircular::TVRXChartCTCircular(TComponent* owner, bool explodeAutoScal
     : TVRXChartCTAbstract(owner), explodeAutoScale_(explodeAutoScale) {
   piesLabels_ = std::make_unique<TVRXChartLabel>(owner);
   marker_ = std::make_unique<TVRXChartMarker>(owner);
+  SetOwnedParts({piesLabels_.get(), marker_.get()});
 }
 
 TVRXChartCTCircular::~TVRXChartCTCircular() {
@@ -170,26 +171,6 @@ void TVRXChartCTCircular::SetExplodeEntry(unsigned index, unsigned value) {
 
 int TVRXChartCTCircular::ExplodeEntry(size_t index) const {
   return index < explodes_.size() ? explodes_[index] : 0;
-}
-
-bool TVRXChartCTCircular::IsChanged() {
-  // Both are asked, so that the label folds in its own parts' flags.
-  const bool label = piesLabels_->IsChanged();
-  const bool marker = marker_->IsChanged();
-  if (label || marker) SetChangedFlag(true);
-  return ChangedFlag();
-}
-
-void TVRXChartCTCircular::NoChanged() {
-  SetChangedFlag(false);
-  piesLabels_->NoChanged();
-  marker_->NoChanged();
-}
-
-void TVRXChartCTCircular::ResetMainOwner(TPersistent* mainOwner) {
-  TVRXChartCTAbstract::ResetMainOwner(mainOwner);
-  piesLabels_->ResetOwner(mainOwner);
-  marker_->ResetOwner(mainOwner);
 }
 
 void TVRXChartCTCircular::Draw(TBitmap* bitmap, const TRect& /*rect*/, TVRXChartData* data,

@@ -86,9 +86,6 @@ class TVRXChartCTCircular : public TVRXChartCTAbstract {
   TVRXChartMarker* OwnMarker() const { return marker_.get(); }
 
   // The label's and the own marker's flags fold into the chart type's.
-  bool IsChanged() override;
-  void NoChanged() override;
-  void ResetMainOwner(TPersistent* mainOwner) override;
 
   // Renders DrawPie onto a white and a black work bitmap of the plot's size and composites
   // them onto `bitmap` with the chart area's shadow and PieTransparency. The pie rectangle is

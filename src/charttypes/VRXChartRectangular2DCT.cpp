@@ -50,6 +50,7 @@ TVRXChartRectangular2DCT::TVRXChartRectangular2DCT(TComponent* owner) : TVRXChar
   labels_ = std::make_unique<TVRXChartLabel>(owner);
   yLine_ = std::make_unique<TVRXChartLine>(owner);
   xLine_ = std::make_unique<TVRXChartLine>(owner);
+  SetOwnedParts({labels_.get(), yLine_.get(), xLine_.get()});
 }
 
 TVRXChartRectangular2DCT::~TVRXChartRectangular2DCT() {
@@ -104,29 +105,6 @@ void TVRXChartRectangular2DCT::SetLabels(const TVRXChartLabel* value) {
 void TVRXChartRectangular2DCT::SetElementsTransparency(uint8_t value) {
   elementsTransparency_ = value;
   Touch();
-}
-
-bool TVRXChartRectangular2DCT::IsChanged() {
-  // All three are asked, so that each folds its own parts' flags in.
-  const bool labels = labels_->IsChanged();
-  const bool y = yLine_->IsChanged();
-  const bool x = xLine_->IsChanged();
-  if (labels || y || x) SetChangedFlag(true);
-  return ChangedFlag();
-}
-
-void TVRXChartRectangular2DCT::NoChanged() {
-  SetChangedFlag(false);
-  labels_->NoChanged();
-  yLine_->NoChanged();
-  xLine_->NoChanged();
-}
-
-void TVRXChartRectangular2DCT::ResetMainOwner(TPersistent* mainOwner) {
-  TVRXChartCTAbstract::ResetMainOwner(mainOwner);
-  labels_->ResetOwner(mainOwner);
-  yLine_->ResetOwner(mainOwner);
-  xLine_->ResetOwner(mainOwner);
 }
 
 void TVRXChartRectangular2DCT::Assign(const TPersistent* source) {

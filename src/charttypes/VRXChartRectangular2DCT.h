@@ -59,9 +59,6 @@ class TVRXChartRectangular2DCT : public TVRXChartCTAbstract {
   TVRXChartArea* DrawingArea() const { return drawingArea_; }
 
   // The owned objects' flags fold into the chart type's own (all three are asked).
-  bool IsChanged() override;
-  void NoChanged() override;
-  void ResetMainOwner(TPersistent* mainOwner) override;
 
   // From another rectangular point chart: labels, ShowLabels, ElementsTransparency (through
   // its setter), deviations, margin and the two lines' settings. Any other source fails with

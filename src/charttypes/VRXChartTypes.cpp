@@ -5,6 +5,7 @@
 
 #include "control/VRXChart.h"
 #include "control/VRXChartArea.h"
+#include "data/VRXChartPersistent.h"
 #include "data/VRXChartSeries.h"
 #include "framework/streaming/Published.h"
 #include "persistence/VRXXMLNodeNames.h"
@@ -22,6 +23,8 @@ VRX_PUBLISHED(TVRXChartCTAbstract, TComponent) {
 TVRXChartCTAbstract::TVRXChartCTAbstract(TComponent* owner) : TVRXCustomComponent(owner) {}
 
 TVRXChartCTAbstract::~TVRXChartCTAbstract() {
+  // The descendants have freed their parts by now.
+  ownedParts_.clear();
   NotifyDestroying();
   RemoveFromChartArea();
 }
@@ -38,11 +41,22 @@ void TVRXChartCTAbstract::Notification(TComponent* component, TOperation operati
     series_ = nullptr;
 }
 
-void TVRXChartCTAbstract::ResetMainOwner(TPersistent* mainOwner) { mainOwner_ = mainOwner; }
+void TVRXChartCTAbstract::ResetMainOwner(TPersistent* mainOwner) {
+  mainOwner_ = mainOwner;
+  for (TVRXChartPersistent* part : ownedParts_) part->ResetOwner(mainOwner);
+}
 
-bool TVRXChartCTAbstract::IsChanged() { return changed_; }
+bool TVRXChartCTAbstract::IsChanged() {
+  for (TVRXChartPersistent* part : ownedParts_) {
+    if (part->IsChanged()) changed_ = true;
+  }
+  return changed_;
+}
 
-void TVRXChartCTAbstract::NoChanged() { changed_ = false; }
+void TVRXChartCTAbstract::NoChanged() {
+  changed_ = false;
+  for (TVRXChartPersistent* part : ownedParts_) part->NoChanged();
+}
 
 void TVRXChartCTAbstract::Draw(TBitmap* /*bitmap*/, const TRect& /*rect*/, TVRXChartData* /*data*/,
                                TVRXChartPersistent* /*owner*/) {}

@@ -3,8 +3,10 @@
 // attached to a chart through the chart area, reports its changes to that chart, and is
 // detached when either side goes away.
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/classes/VRXBase.h"
 #include "framework/graphics/Types.h"
@@ -28,9 +30,12 @@ class TVRXChartCTAbstract : public TVRXCustomComponent {
   TVRXChartSeries* Series() const { return series_; }
   void SetSeries(TVRXChartSeries* value);
 
-  // Points the chart type (descendants: and their owned objects) at the chart it reports to.
+  // Points the chart type and its owned parts at the chart it reports to.
   virtual void ResetMainOwner(TPersistent* mainOwner);
+  // The own changed flag, raised if any owned part reports a change (every part is asked, in
+  // order, so each updates its own flag).
   virtual bool IsChanged();
+  // Clears the own flag, then each owned part's.
   virtual void NoChanged();
   // Draws into the plot bitmap; `rect` is the caller's rectangle (renderers size everything
   // from the bitmap); `owner` is the chart area. The base draws nothing.
@@ -67,8 +72,12 @@ class TVRXChartCTAbstract : public TVRXCustomComponent {
   void Notification(TComponent* component, TOperation operation) override;
   void SetChangedFlag(bool value) { changed_ = value; }
   bool ChangedFlag() const { return changed_; }
+  // The appearance objects a concrete chart type owns (labels, axis lines, ...), in the order
+  // IsChanged asks them; set once by the constructor. The chart type keeps ownership.
+  void SetOwnedParts(std::initializer_list<TVRXChartPersistent*> parts) { ownedParts_.assign(parts); }
 
  private:
+  std::vector<TVRXChartPersistent*> ownedParts_;
   TVRXChartSeries* series_ = nullptr;
   bool changed_ = false;
   TPersistent* mainOwner_ = nullptr;

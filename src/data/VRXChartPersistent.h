@@ -13,8 +13,9 @@ class TVRXChartPersistent : public TVRXObject {
 
   // The object changes are reported to (not owned; may be null).
   TPersistent* Owner() const { return owner_; }
-  // Re-points the owner. Reports nothing and leaves the changed flag alone.
-  void ResetOwner(TPersistent* owner) { owner_ = owner; }
+  // Re-points the owner (composites: their parts' too). Reports nothing and leaves the
+  // changed flag alone.
+  virtual void ResetOwner(TPersistent* owner) { owner_ = owner; }
 
   // Reports a change upwards: a chart control is invalidated, a chart type passes it on to
   // the chart it is attached to; any other owner (or none) swallows it.

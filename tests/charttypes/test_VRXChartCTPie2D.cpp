@@ -520,7 +520,9 @@ TEST(PieChartTest, InitialValuesAndPublishedDefaults) {
         "PieTransparency", "Proportional", "ExplodeAutoScale", "Series"}) {
     const TPropInfo* prop = info->FindProperty(name);
     ASSERT_NE(prop, nullptr) << name;
-    if (prop->kind != TPropKind::Object) EXPECT_TRUE(prop->HoldsDefault(pie)) << name;
+    if (prop->kind != TPropKind::Object) {
+      EXPECT_TRUE(prop->HoldsDefault(pie)) << name;
+    }
   }
   pie.SetPieTransparency(151);
   EXPECT_FALSE(info->FindProperty("PieTransparency")->HoldsDefault(pie));
