@@ -15,14 +15,17 @@
 #include "framework/graphics/Canvas.h"
 #include "framework/imaging/JpegImage.h"
 #include "framework/imaging/PngImage.h"
+#include "framework/streaming/ControlsPublished.h"
 #include "framework/streaming/Published.h"
 #include "framework/xml/XmlNode.h"
 
 namespace vrx {
 
-VRX_ENUM_NAMES(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom");
+// The framework's control classes are the declared bases of this one; they are named before
+// it (the controls leave their registration to the layer that has streaming).
+[[maybe_unused]] static const bool kControlClassesRegistered = (RegisterControlClasses(), true);
 
-VRX_PUBLISHED(TVRXChart, TComponent) {
+VRX_PUBLISHED(TVRXChart, TCustomControl) {
   using T = TVRXChart;
   p.Prop("Legend", &T::Legend);
   p.Prop("Background", &T::Background);
@@ -30,12 +33,8 @@ VRX_PUBLISHED(TVRXChart, TComponent) {
   p.Prop("SeriesObjects", &T::SeriesObjects);
   p.Prop("ChartArea", &T::ChartArea);
   p.Prop("ChartType", &T::ChartType, &T::SetChartType);
-  p.Prop(
-      "Align", [](T& c) { return c.Align(); }, [](T& c, TAlign v) { c.SetAlign(v); }, alNone);
-  p.Prop(
-      "ShowHint", [](T& c) { return c.ShowHint(); }, [](T& c, bool v) { c.SetShowHint(v); }, false);
-  p.Prop(
-      "PopupMenu", [](T& c) { return c.PopupMenu(); }, [](T& c, TComponent* v) { c.SetPopupMenu(v); });
+  // The framework's control behaviour, published again.
+  for (const char* name : {"Align", "ShowHint", "PopupMenu", "OnClick", "OnDblClick", "OnMouseMove"}) p.Publish(name);
   p.Prop(
        "About", [](T& c) { return c.About(); }, [](T& c, const std::string& v) { c.SetAbout(v); }, "")
       .Stored(false);

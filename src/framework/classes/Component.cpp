@@ -201,4 +201,27 @@ void TComponent::SetDesigning(bool value, bool setChildren) {
 
 void TComponent::Loaded() { state_.Exclude(csLoading); }
 
+void TComponent::AddMethod(std::string name, TMethod method) {
+  if (!IsValidIdent(name)) throw EComponentError("'" + name + "' is not a valid handler name");
+  for (auto& [n, m] : methods_) {
+    if (SameText(n, name)) {
+      n = std::move(name);
+      m = std::move(method);
+      return;
+    }
+  }
+  methods_.emplace_back(std::move(name), std::move(method));
+}
+
+void TComponent::RemoveMethod(const std::string& name) {
+  std::erase_if(methods_, [&](const auto& entry) { return SameText(entry.first, name); });
+}
+
+TMethod TComponent::FindMethod(std::string_view name) const {
+  const std::string key(name);
+  for (const auto& [n, m] : methods_)
+    if (SameText(n, key)) return m;
+  return {};
+}
+
 }  // namespace vrx

@@ -31,8 +31,11 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "framework/classes/Event.h"
 #include "framework/classes/Persistent.h"
 #include "framework/core/Set.h"
 
@@ -123,6 +126,22 @@ class TComponent : public TPersistent {
   intptr_t Tag() const { return tag_; }
   void SetTag(intptr_t value) { tag_ = value; }
 
+  // Named event handlers, for the form reader: a form class registers its handlers under the
+  // names its form file uses, and `OnClick = Form1ChartClick` in the file finds them while the
+  // form is read with this component as root. F is the event type:
+  //   RegisterMethod<TNotifyEvent>("Form1ChartClick", [this](TObject* s) { ChartClick(s); });
+  // A name registered again (ignoring case) replaces the handler; a name that is not an
+  // identifier throws EComponentError.
+  template <class F, class C>
+  void RegisterMethod(std::string name, C&& handler) {
+    AddMethod(std::move(name), TMethod(F(std::forward<C>(handler))));
+  }
+  void AddMethod(std::string name, TMethod method);
+  void RemoveMethod(const std::string& name);
+  // The handler of that name (ignoring case); empty when there is none. A class may override
+  // it to find handlers its own way.
+  virtual TMethod FindMethod(std::string_view name) const;
+
  protected:
   // Told about insertions into and removals from the owner's family, and about the death of
   // every component this one asked FreeNotification() of. The base clears the mutual
@@ -146,6 +165,7 @@ class TComponent : public TPersistent {
   std::string name_;
   TComponentState state_;
   intptr_t tag_ = 0;
+  std::vector<std::pair<std::string, TMethod>> methods_;  // registered handlers, by name
 };
 
 // Whether `name` is an identifier as component names must be.

@@ -117,12 +117,13 @@ class TControl : public TComponent {
   virtual void Click();
   virtual void DblClick();
 
-  TNotifyEvent OnResize;
-  TNotifyEvent OnClick;
-  TNotifyEvent OnDblClick;
-  TMouseEvent OnMouseDown;
-  TMouseEvent OnMouseUp;
-  TMouseMoveEvent OnMouseMove;
+  // Assigned like std::function; a form file names their handlers (framework/classes/Event.h).
+  TEvent<TNotifyEvent> OnResize;
+  TEvent<TNotifyEvent> OnClick;
+  TEvent<TNotifyEvent> OnDblClick;
+  TEvent<TMouseEvent> OnMouseDown;
+  TEvent<TMouseEvent> OnMouseUp;
+  TEvent<TMouseMoveEvent> OnMouseMove;
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
@@ -245,7 +246,7 @@ class TCustomControl : public TWinControl {
   TCanvas* Canvas() const { return canvas_.get(); }
 
   // Runs during a paint; draws with Canvas.
-  TNotifyEvent OnPaint;
+  TEvent<TNotifyEvent> OnPaint;
 
  protected:
   // The default runs OnPaint.

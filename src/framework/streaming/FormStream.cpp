@@ -1,5 +1,6 @@
 #include "framework/streaming/FormStream.h"
 
+#include <map>
 #include <mutex>
 
 #include "framework/classes/Collection.h"
@@ -120,6 +121,15 @@ class FormWriter {
             out.push_back(TPropertyNode{name, {}, TValue::MakeIdent(ReferencePath(*ref, name))});
             break;
           }
+          case TPropKind::Event: {
+            // The handler's name, when it has one; a callable alone has nothing to write.
+            TValue v = p->get(obj);
+            if (v.text.empty()) break;
+            if (!IsValidIdent(v.text))
+              throw EWriteError("property '" + name + "': handler name " + Quoted(v.text) + " is not an identifier");
+            out.push_back(TPropertyNode{name, {}, std::move(v)});
+            break;
+          }
           case TPropKind::Picture: {
             auto* pic = dynamic_cast<TPicture*>(p->getObject(obj));
             if (!pic || !pic->Graphic()) break;
@@ -180,9 +190,32 @@ class FormWriter {
 
 [[noreturn]] void Fail(TTextPos pos, const std::string& message) { form::ThrowReadError(pos, message); }
 
+// Handler names of one read, looked up in the root whose form it is, then through the hook.
+// The dry run and the real read share one, so that each name is asked for once.
+class MethodFinder {
+ public:
+  MethodFinder(TComponent* root, const TFindMethod& hook) : root_(root), hook_(hook) {}
+
+  TMethod Find(const std::string& name) {
+    std::string key = name;
+    for (char& c : key)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (auto it = found_.find(key); it != found_.end()) return it->second;
+    TMethod m = root_ ? root_->FindMethod(name) : TMethod();
+    if (m.IsEmpty() && hook_) m = hook_(root_, name);
+    found_.emplace(std::move(key), m);
+    return m;
+  }
+
+ private:
+  TComponent* root_;
+  const TFindMethod& hook_;
+  std::map<std::string, TMethod> found_;
+};
+
 class FormReader {
  public:
-  explicit FormReader(TComponent* root) : root_(root), reader_(root) {}
+  FormReader(TComponent* root, MethodFinder& methods) : root_(root), reader_(root), methods_(methods) {}
 
   void Root(const TObjectNode& node, TComponent& root) {
     if (!node.name.empty() && root.Name() != node.name) {
@@ -365,6 +398,20 @@ class FormReader {
         }
         return;
       }
+      case TPropKind::Event: {
+        if (!info->setEvent) Fail(p.pos, "property " + Quoted(info->name) + " is read-only");
+        std::string name;
+        TMethod method;
+        Call(v.pos, *cur, info, [&] {
+          name = detail::HandlerNameOf(v);
+          if (!name.empty()) method = methods_.Find(name);
+        });
+        if (!method.IsEmpty() && method.Type() != *info->eventType)
+          Fail(v.pos, "property " + Quoted(info->name) + " of " + ClassNameOf(*cur) + ": handler " + Quoted(name) +
+                          " is a " + EventTypeName(method.Type()) + ", not a " + info->typeName);
+        Call(v.pos, *cur, info, [&] { info->setEvent(*cur, name, method); });
+        return;
+      }
       default:
         if (!info->set) Fail(p.pos, "property " + Quoted(info->name) + " is read-only");
         Call(v.pos, *cur, info, [&] { info->set(*cur, v); });
@@ -420,6 +467,7 @@ class FormReader {
   TComponent* root_;
   std::string rootName_;
   TReader reader_;
+  MethodFinder& methods_;
   std::vector<Fixup> fixups_;
   std::vector<Anchor> anchors_;  // the items being read, outermost first
   std::vector<TComponent*> loaded_;
@@ -459,7 +507,7 @@ TObjectNode WriteComponentToNode(const TComponent& root) {
 
 std::string WriteComponentToText(const TComponent& root) { return form::PrintForm(WriteComponentToNode(root)); }
 
-void ReadComponentFromText(std::string_view text, TComponent& root) {
+void ReadComponentFromText(std::string_view text, TComponent& root, const TFindMethod& findMethod) {
   RegisterFrameworkClasses();
   TObjectNode node = form::ParseForm(text);
   CheckRootClass(node, root);
@@ -472,15 +520,17 @@ void ReadComponentFromText(std::string_view text, TComponent& root) {
   const TClassInfo* info = FindClassInfo(node.className);
   if (!info || !info->IsComponentClass() || !info->CanCreate())
     Fail(node.pos, "class " + node.className + " is not registered as a component class");
+  // Handlers are the target's, also in the dry run: a scratch root has none registered.
+  MethodFinder methods(&root, findMethod);
   {
     // The dry run: everything the text asks for, on a scratch root of the same class.
     std::unique_ptr<TComponent> scratch(info->CreateComponent(nullptr));
-    FormReader(scratch.get()).Root(node, *scratch);
+    FormReader(scratch.get(), methods).Root(node, *scratch);
   }
-  FormReader(&root).Root(node, root);
+  FormReader(&root, methods).Root(node, root);
 }
 
-std::unique_ptr<TComponent> CreateComponentFromText(std::string_view text) {
+std::unique_ptr<TComponent> CreateComponentFromText(std::string_view text, const TFindMethod& findMethod) {
   RegisterFrameworkClasses();
   TObjectNode node = form::ParseForm(text);
   const TClassInfo* info = FindClassInfo(node.className);
@@ -488,7 +538,8 @@ std::unique_ptr<TComponent> CreateComponentFromText(std::string_view text) {
   if (!info->IsComponentClass() || !info->CanCreate())
     Fail(node.pos, "class " + node.className + " is not registered as a component class");
   std::unique_ptr<TComponent> root(info->CreateComponent(nullptr));
-  FormReader(root.get()).Root(node, *root);
+  MethodFinder methods(root.get(), findMethod);
+  FormReader(root.get(), methods).Root(node, *root);
   return root;
 }
 
@@ -497,7 +548,7 @@ void WriteComponentToStream(TStream& stream, const TComponent& root) {
   stream.WriteBuffer(text.data(), text.size());
 }
 
-void ReadComponentFromStream(TStream& stream, TComponent& root) {
+void ReadComponentFromStream(TStream& stream, TComponent& root, const TFindMethod& findMethod) {
   std::string text;
   char buf[65536];
   for (;;) {
@@ -505,7 +556,7 @@ void ReadComponentFromStream(TStream& stream, TComponent& root) {
     if (n == 0) break;
     text.append(buf, n);
   }
-  ReadComponentFromText(text, root);
+  ReadComponentFromText(text, root, findMethod);
 }
 
 std::string WriteObjectToText(const TPersistent& object) {
@@ -516,15 +567,16 @@ std::string WriteObjectToText(const TPersistent& object) {
   return form::PrintForm(node);
 }
 
-void ReadObjectFromText(std::string_view text, TPersistent& object) {
+void ReadObjectFromText(std::string_view text, TPersistent& object, const TFindMethod& findMethod) {
   RegisterFrameworkClasses();
   TObjectNode node = form::ParseForm(text);
   CheckRootClass(node, object);
   const TClassInfo* info = ClassInfoOf(object);
+  MethodFinder methods(nullptr, findMethod);
   if (info && form::SameText(info->Name(), ClassNameOf(object))) {
-    if (std::unique_ptr<TPersistent> scratch = info->CreateObject()) FormReader(nullptr).Object(node, *scratch);
+    if (std::unique_ptr<TPersistent> scratch = info->CreateObject()) FormReader(nullptr, methods).Object(node, *scratch);
   }
-  FormReader(nullptr).Object(node, object);
+  FormReader(nullptr, methods).Object(node, object);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -642,6 +694,15 @@ void TPropertyRef::SetText(std::string_view text, const TComponent* root) const 
         if (!c) fail("no component named " + Quoted(text));
         if (!info->accepts(c)) fail(Quoted(text) + " is a " + ClassNameOf(*c) + ", not a " + info->typeName);
         info->setComponent(*object, c);
+        return;
+      }
+      case TPropKind::Event: {
+        if (!info->setEvent) fail("read-only");
+        const std::string name = detail::HandlerNameOf(text.empty() ? TValue::MakeIdent("nil") : form::ParseValue(text));
+        TMethod method = root && !name.empty() ? root->FindMethod(name) : TMethod();
+        if (!method.IsEmpty() && method.Type() != *info->eventType)
+          fail("handler " + Quoted(name) + " is a " + EventTypeName(method.Type()) + ", not a " + info->typeName);
+        info->setEvent(*object, name, method);
         return;
       }
       case TPropKind::Object:

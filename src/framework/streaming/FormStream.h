@@ -9,6 +9,12 @@
 // into when it exists already and made through the class registry otherwise; component
 // references are resolved after the whole tree is read (forward references are fine) and
 // Loaded() runs on every component read, in reading order.
+//
+// Events name their handlers (`OnClick = Form1ChartClick`). The reader asks the root being
+// read for the name (TComponent::FindMethod), then the find-method hook given to the read,
+// if any; a name that neither knows is kept without a callable, so that a program that only
+// shows a form reads designer-made files and writes the names back. A handler found with
+// another event type than the property's is an error.
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +31,10 @@ namespace vrx {
 
 class TStream;
 
+// Resolves a handler name that the root does not know (root is null for a lone object);
+// returns an empty TMethod when it knows none either. Asked at most once per name and read.
+using TFindMethod = std::function<TMethod(TComponent* root, std::string_view name)>;
+
 // ---- Component trees ----
 
 // The tree as form text ("object Name: TClass ... end"). Owned components without a name are
@@ -34,12 +44,12 @@ std::string WriteComponentToText(const TComponent& root);
 form::TObjectNode WriteComponentToNode(const TComponent& root);
 // Reads a tree into `root`, whose class must be the one the text names and registered (the
 // dry run needs a scratch instance). Sets the root's name from the text.
-void ReadComponentFromText(std::string_view text, TComponent& root);
+void ReadComponentFromText(std::string_view text, TComponent& root, const TFindMethod& findMethod = {});
 // A new root of the class the text names, owned by the caller.
-std::unique_ptr<TComponent> CreateComponentFromText(std::string_view text);
+std::unique_ptr<TComponent> CreateComponentFromText(std::string_view text, const TFindMethod& findMethod = {});
 
 void WriteComponentToStream(TStream& stream, const TComponent& root);
-void ReadComponentFromStream(TStream& stream, TComponent& root);
+void ReadComponentFromStream(TStream& stream, TComponent& root, const TFindMethod& findMethod = {});
 
 // ---- Lone persistent objects ----
 
@@ -48,7 +58,7 @@ std::string WriteObjectToText(const TPersistent& object);
 // Reads such a text into `object` (whose class the text must name). When the class can be
 // made (registered with a factory) the text is tried on a scratch object first, so that a
 // failure leaves `object` unchanged.
-void ReadObjectFromText(std::string_view text, TPersistent& object);
+void ReadObjectFromText(std::string_view text, TPersistent& object, const TFindMethod& findMethod = {});
 
 // Resolves references that leave the tree being read (a name the tree does not hold), e.g.
 // "OtherForm.Series1"; returns null when it knows none. Empty by default.
@@ -66,10 +76,12 @@ struct TPropertyRef {
 
   explicit operator bool() const { return info != nullptr; }
   // Strings as they are; every other scalar as in form text (clRed, [fsBold], 1.5, True);
-  // a reference as its name ("" for none); objects as "(TFont)"; collections as "<3 items>".
+  // a reference as its name ("" for none); an event as its handler's name ("" for none);
+  // objects as "(TFont)"; collections as "<3 items>".
   std::string GetText() const;
-  // The reverse of GetText for scalars and references (resolved among `root`'s components);
-  // throws EConvertError naming the property on text it cannot take.
+  // The reverse of GetText for scalars, references (resolved among `root`'s components) and
+  // events (handlers looked up in `root`, the name kept alone when it has none); throws
+  // EConvertError naming the property on text it cannot take.
   void SetText(std::string_view text, const TComponent* root = nullptr) const;
 };
 

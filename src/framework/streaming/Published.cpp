@@ -26,6 +26,7 @@ std::string_view PropKindName(TPropKind kind) {
     case TPropKind::Collection: return "collection";
     case TPropKind::Component: return "component reference";
     case TPropKind::Picture: return "picture";
+    case TPropKind::Event: return "event";
   }
   return "property";
 }
@@ -47,6 +48,7 @@ struct Registry {
   std::unordered_map<std::type_index, const TClassInfo*> classesByType;
   std::unordered_map<std::type_index, const TClassInfo*> instanceCache;  // dynamic type -> info
   std::vector<std::unique_ptr<TClassInfo>> retired;  // replaced registrations, still referenced
+  std::unordered_map<std::type_index, std::string> eventTypes{{std::type_index(typeid(TNotifyEvent)), "TNotifyEvent"}};
 };
 
 Registry& TheRegistry() {
@@ -85,6 +87,19 @@ const TEnumInfo& EnumNamesOf(const std::type_info& type) {
                        " has no member names (VRX_ENUM_NAMES is missing)");
 }
 
+void RegisterEventTypeName(const std::type_info& type, std::string name) {
+  Registry& r = TheRegistry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.eventTypes[std::type_index(type)] = std::move(name);
+}
+
+std::string EventTypeName(const std::type_info& type) {
+  Registry& r = TheRegistry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  auto it = r.eventTypes.find(std::type_index(type));
+  return it == r.eventTypes.end() ? "event" : it->second;
+}
+
 // ---- Classes ----
 
 TClassInfo::TClassInfo(TSpec spec)
@@ -96,26 +111,52 @@ TClassInfo::TClassInfo(TSpec spec)
       createObject_(std::move(spec.createObject)),
       own_(std::move(spec.properties)) {}
 
+namespace {
+
+// A redeclared property replaces the inherited one in its place.
+void PutInPlace(std::vector<const TPropInfo*>& list, const TPropInfo* p) {
+  for (const TPropInfo*& q : list) {
+    if (form::SameText(q->name, p->name)) {
+      q = p;
+      return;
+    }
+  }
+  list.push_back(p);
+}
+
+}  // namespace
+
 void TClassInfo::Resolve() const {
   std::call_once(resolved_, [this] {
+    all_.clear();  // a failed attempt (below) may have left some behind
+    declared_.clear();
     base_ = ClassInfoOfType(*baseType_);
     if (base_ == this) base_ = nullptr;
     if (base_) {
       all_ = base_->Properties();
+      declared_ = base_->Declared();
       depth_ = base_->depth_ + 1;
     }
     for (const auto& p : own_) {
-      // A redeclared property replaces the inherited one in its place.
-      bool replaced = false;
-      for (const TPropInfo*& q : all_) {
-        if (form::SameText(q->name, p->name)) {
-          q = p.get();
-          replaced = true;
-        }
+      const TPropInfo* info = p.get();
+      if (p->republish) {
+        info = nullptr;
+        for (const TPropInfo* q : declared_)
+          if (form::SameText(q->name, p->name)) info = q;
+        if (!info)
+          throw EAbstractError(name_ + " publishes '" + p->name + "', which none of its base classes declares");
+      } else {
+        PutInPlace(declared_, info);
+        if (!info->published) continue;
       }
-      if (!replaced) all_.push_back(p.get());
+      PutInPlace(all_, info);
     }
   });
+}
+
+const std::vector<const TPropInfo*>& TClassInfo::Declared() const {
+  Resolve();
+  return declared_;
 }
 
 const TClassInfo* TClassInfo::Base() const {
@@ -325,6 +366,13 @@ int64_t MappedOf(const form::TValue& v, const TIdentMap& map) {
   for (const TIdentMapEntry& e : map)
     if (form::SameText(e.name, v.text)) return e.value;
   throw TValueMismatch{v.pos, "'" + v.text + "' is not a known name"};
+}
+
+std::string HandlerNameOf(const form::TValue& v) {
+  if (v.kind != form::TValueKind::Ident) Mismatch(v, "a handler name");
+  if (form::SameText(v.text, "nil")) return {};
+  if (!IsValidIdent(v.text)) throw TValueMismatch{v.pos, "'" + v.text + "' is not a handler name (an identifier)"};
+  return v.text;
 }
 
 TColor ColorOf(const form::TValue& v) {

@@ -14,12 +14,14 @@
 //     p.Prop("Font", &TMyLine::Font);                     // nested object, read in place
 //     p.Prop("Series", &TMyLine::Series, &TMyLine::SetSeries);  // component reference
 //     p.Prop("About", &TMyLine::About, &TMyLine::SetAbout, "").Stored(false);
+//     p.Prop("OnChange", &TMyLine::OnChange);             // event (a TEvent member)
 //   }
 //
 // The kind follows from the getter's type: bool, integers (up to 32 bits), int64_t, enums
 // (named by VRX_ENUM_NAMES), TSet<E>, double, Currency, TDateTime, std::string, pointers to a
 // TCollection (collection), TPicture (picture data), TComponent (reference by name) or any
-// other TPersistent (nested object). TColor is a plain int32_t, so colours say ColorProp.
+// other TPersistent (nested object), and TEvent<F> members (events: the getter hands out the
+// member itself). TColor is a plain int32_t, so colours say ColorProp.
 // Getters are called on the object (`T&`), setters with the value; both may be member
 // functions of a base class or lambdas. A property with a default is left out of a stream
 // while it holds that default; one without is always written. Options chain after a
@@ -27,6 +29,10 @@
 // holder sets initial values of its own, CompareWithNew(). IdentProp names some values of an
 // integer (Charset = DEFAULT_CHARSET). A derived class may redeclare an inherited property
 // (another default, say); it keeps its place in the order.
+//
+// A property declared Unpublished() is not streamed for its class: it is there for
+// descendants to publish again, each in its own place of its order, with p.Publish("Name")
+// (a control declares its events once; each control class shows those it wants).
 //
 // The declaration also registers the class by name for the form reader: with a factory
 // taking the owner when T is constructible from a TComponent*, or a default-constructing one
@@ -45,6 +51,7 @@
 
 #include "framework/classes/Collection.h"
 #include "framework/classes/Component.h"
+#include "framework/classes/Event.h"
 #include "framework/classes/Persistent.h"
 #include "framework/core/Currency.h"
 #include "framework/core/DateTime.h"
@@ -70,6 +77,7 @@ enum class TPropKind : uint8_t {
   Collection,  // < item ... end >
   Component,   // reference to another component, by name
   Picture,     // picture data, Name.Data = { hex }
+  Event,       // the name of a handler: OnClick = Form1ChartClick
 };
 
 // "integer", "enumeration", ... as messages and listings name a kind.
@@ -112,6 +120,14 @@ struct TIdentMapEntry {
 };
 using TIdentMap = std::vector<TIdentMapEntry>;
 
+// ---- Event types ----
+
+// Names event types (std::function types) as listings and messages show them:
+// RegisterEventTypeName(typeid(TMouseEvent), "TMouseEvent"). TNotifyEvent is named already.
+void RegisterEventTypeName(const std::type_info& type, std::string name);
+// The registered name, or "event".
+std::string EventTypeName(const std::type_info& type);
+
 // ---- Property and class descriptions ----
 
 // A value of the wrong kind for a property, found while converting (the reader adds which
@@ -141,6 +157,15 @@ struct TPropInfo {
   // Object: its properties are left out while they equal those of the object a new holder
   // has (not the nested class's declared defaults).
   bool compareWithNew = false;
+  // Event: the event type (a std::function type), and storing a handler by name: the
+  // callable of `method` when it is of that type, else the name alone. `get` gives the name
+  // as an identifier, `set` takes one (or nil) and keeps it without a callable.
+  const std::type_info* eventType = nullptr;
+  std::function<void(TPersistent&, const std::string& name, const TMethod& method)> setEvent;
+  // False for a declaration that only descendants publish (Unpublished()).
+  bool published = true;
+  // A placeholder for an inherited declaration published again (TPublisher::Publish).
+  bool republish = false;
 
   bool IsScalar() const {
     return kind != TPropKind::Object && kind != TPropKind::Collection && kind != TPropKind::Component &&
@@ -155,10 +180,14 @@ class TClassInfo {
   const std::string& Name() const { return name_; }
   // The nearest declared base class, or null.
   const TClassInfo* Base() const;
-  // Inherited properties first, then the class's own, each in declaration order.
+  // The published properties: inherited ones first, then the class's own, each in
+  // declaration order. Throws EAbstractError when the class publishes again a property that
+  // no base declares.
   const std::vector<const TPropInfo*>& Properties() const;
-  // By name, ignoring ASCII case; null when the class has no such property.
+  // By name, ignoring ASCII case; null when the class has no such published property.
   const TPropInfo* FindProperty(std::string_view name) const;
+  // Every declaration the class has, published or not (what descendants may publish again).
+  const std::vector<const TPropInfo*>& Declared() const;
   bool IsInstance(const TPersistent& obj) const { return isInstance_(obj); }
   bool IsComponentClass() const { return isComponent_; }
   bool CanCreate() const { return createComponent_ || createObject_; }
@@ -193,6 +222,7 @@ class TClassInfo {
   mutable std::once_flag resolved_;
   mutable const TClassInfo* base_ = nullptr;
   mutable std::vector<const TPropInfo*> all_;
+  mutable std::vector<const TPropInfo*> declared_;
   mutable int depth_ = 0;
   friend const TClassInfo* ClassInfoOf(const TPersistent& obj);
 };
@@ -214,6 +244,11 @@ void RegisterFrameworkClasses();
 // ---- Declaring ----
 
 namespace detail {
+
+template <class T>
+struct IsTEvent : std::false_type {};
+template <class F>
+struct IsTEvent<TEvent<F>> : std::true_type {};
 
 template <class T>
 struct IsTSet : std::false_type {};
@@ -242,6 +277,8 @@ constexpr TPropKind DeduceKind() {
     return TPropKind::String;
   } else if constexpr (IsTSet<V>::value) {
     return TPropKind::Set;
+  } else if constexpr (IsTEvent<V>::value) {
+    return TPropKind::Event;
   } else if constexpr (std::is_pointer_v<V>) {
     using U = std::remove_cv_t<std::remove_pointer_t<V>>;
     if constexpr (std::is_base_of_v<TCollection, U>) {
@@ -272,6 +309,9 @@ form::TValue ColorValue(TColor c);
 form::TValue MappedValue(int64_t v, const TIdentMap& map);
 int64_t MappedOf(const form::TValue& v, const TIdentMap& map);
 TColor ColorOf(const form::TValue& v);
+// The handler name an event's value gives: an identifier, or "" for nil (throws
+// TValueMismatch for anything else).
+std::string HandlerNameOf(const form::TValue& v);
 
 // Conversions between a C++ value and a form value, per kind.
 template <class V>
@@ -389,6 +429,11 @@ class TPropBuilder {
     info_.stored = [predicate](const TPersistent& o) { return static_cast<bool>(std::invoke(predicate, detail::Self<T>(o))); };
     return *this;
   }
+  // Not published by this class: declared for descendants to publish again (Publish).
+  TPropBuilder& Unpublished() {
+    info_.published = false;
+    return *this;
+  }
   // Always written, whatever it holds.
   TPropBuilder& NoDefault() {
     info_.isDefault = nullptr;
@@ -452,19 +497,23 @@ class TPublisher {
     }
   }
 
-  // A nested object, collection or picture held by the object and read in place.
+  // A nested object, collection or picture held by the object and read in place; or an
+  // event, whose getter hands out the TEvent member itself (&T::OnClick).
   template <class G>
   TPropBuilder<T> Prop(std::string name, G get) {
     using V = detail::GetterType<T, G>;
-    static_assert(std::is_pointer_v<V>, "a scalar property needs a setter");
-    constexpr TPropKind kind = detail::DeduceKind<V>();
-    static_assert(kind != TPropKind::Component, "a component reference needs a setter");
-    using U = std::remove_cv_t<std::remove_pointer_t<V>>;
-    TPropInfo& info = Add(std::move(name), kind, detail::TypeNameOf(typeid(U)));
-    info.getObject = [get](const TPersistent& o) -> TPersistent* {
-      return const_cast<U*>(std::invoke(get, detail::Self<T>(o)));
-    };
-    return TPropBuilder<T>(info);
+    if constexpr (detail::IsTEvent<V>::value) {
+      return EventProp(std::move(name), get);
+    } else {
+      return HeldProp(std::move(name), get);
+    }
+  }
+
+  // Publishes again, in this place of the order, a property that a base class declares
+  // (published or not). Resolved when the class's properties are first asked for.
+  void Publish(std::string name) {
+    TPropInfo& info = Add(std::move(name), TPropKind::Integer, std::string());
+    info.republish = true;
   }
 
   // A colour: written by name where it has one (clRed), else as a number.
@@ -506,6 +555,43 @@ class TPublisher {
   }
 
  private:
+  // A nested object, collection or picture held by the object and read in place.
+  template <class G>
+  TPropBuilder<T> HeldProp(std::string name, G get) {
+    using V = detail::GetterType<T, G>;
+    static_assert(std::is_pointer_v<V>, "a scalar property needs a setter");
+    constexpr TPropKind kind = detail::DeduceKind<V>();
+    static_assert(kind != TPropKind::Component, "a component reference needs a setter");
+    using U = std::remove_cv_t<std::remove_pointer_t<V>>;
+    TPropInfo& info = Add(std::move(name), kind, detail::TypeNameOf(typeid(U)));
+    info.getObject = [get](const TPersistent& o) -> TPersistent* {
+      return const_cast<U*>(std::invoke(get, detail::Self<T>(o)));
+    };
+    return TPropBuilder<T>(info);
+  }
+
+  template <class G>
+  TPropBuilder<T> EventProp(std::string name, G get) {
+    static_assert(std::is_lvalue_reference_v<std::invoke_result_t<G&, T&>>,
+                  "an event's getter hands out the TEvent member itself");
+    using F = typename detail::GetterType<T, G>::Function;
+    TPropInfo& info = Add(std::move(name), TPropKind::Event, EventTypeName(typeid(F)));
+    info.eventType = &typeid(F);
+    info.get = [get](const TPersistent& o) {
+      return form::TValue::MakeIdent(std::invoke(get, detail::Self<T>(o)).HandlerName());
+    };
+    info.set = [get](TPersistent& o, const form::TValue& v) {
+      std::invoke(get, detail::Self<T>(o)).SetHandler(detail::HandlerNameOf(v), nullptr);
+    };
+    info.setEvent = [get](TPersistent& o, const std::string& handlerName, const TMethod& method) {
+      const F* fn = method.As<F>();
+      std::invoke(get, detail::Self<T>(o)).SetHandler(handlerName, fn ? *fn : F());
+    };
+    // Only a named handler is written: one assigned in code has no name to write.
+    info.isDefault = [get](const TPersistent& o) { return std::invoke(get, detail::Self<T>(o)).HandlerName().empty(); };
+    return TPropBuilder<T>(info);
+  }
+
   TPropInfo& Add(std::string name, TPropKind kind, std::string typeName) {
     auto info = std::make_unique<TPropInfo>();
     info->name = std::move(name);
