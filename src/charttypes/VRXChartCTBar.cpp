@@ -1,14 +1,12 @@
 #include "charttypes/VRXChartCTBar.h"
 
-#include "charttypes/VRXChartFrame2D.h"
-
-#include "appearance/VRXChartBackground.h"
 #include "appearance/VRXChartLabel.h"
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartMarker.h"
 #include "appearance/VRXChartUtils.h"
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXChartScaleBreak.h"
+#include "charttypes/VRXChartFrame2D.h"
 #include "control/VRXChartArea.h"
 #include "data/VRXChartData.h"
 #include "framework/core/Math.h"
@@ -57,109 +55,14 @@ int TickRoom(const TVRXChartAxis& axis) {
 }  // namespace
 
 TVRXChartCTBar::TVRXChartCTBar(TComponent* owner)
-    : TVRXChartCTAbstract(owner),
-      columnsLabels_(std::make_unique<TVRXChartLabel>(owner)),
-      yLine_(std::make_unique<TVRXChartLine>(owner)),
-      xLine_(std::make_unique<TVRXChartLine>(owner)) {
-  SetOwnedParts({columnsLabels_.get(), yLine_.get(), xLine_.get()});
-}
+    : TVRXChartColumnBar2D(owner, TVRXColumnBarKind{ChartBarID, xmltag::kBar, "BarsStacked", 30}) {}
 
-TVRXChartCTBar::~TVRXChartCTBar() {
-  NotifyDestroying();
-  RemoveFromChartArea();
-  columnsLabels_.reset();
-  yLine_.reset();
-  xLine_.reset();
-}
-
-void TVRXChartCTBar::Touch() {
-  SetChangedFlag(true);
-  HighestOwnerRepaint();
-}
-
-void TVRXChartCTBar::SetYLine(const TVRXChartLine* value) {
-  if (value == yLine_.get()) return;
-  yLine_->Assign(value);
-  Touch();
-}
-
-void TVRXChartCTBar::SetXLine(const TVRXChartLine* value) {
-  if (value == xLine_.get()) return;
-  xLine_->Assign(value);
-  Touch();
-}
-
-void TVRXChartCTBar::SetLabelsXDeviation(int value) {
-  labelsXDeviation_ = value;
-  Touch();
-}
-
-void TVRXChartCTBar::SetLabelsYDeviation(int value) {
-  labelsYDeviation_ = value;
-  Touch();
-}
-
-void TVRXChartCTBar::SetLabelsMargin(int value) {
-  labelsMargin_ = value;
-  Touch();
-}
-
-void TVRXChartCTBar::SetColumnsLabels(const TVRXChartLabel* value) {
-  columnsLabels_->Assign(value);
-  Touch();
-}
-
-void TVRXChartCTBar::SetColumnsTransparency(uint8_t value) {
-  columnsTransparency_ = value;
-  Touch();
-}
-
-void TVRXChartCTBar::SetColumnAutoSize(bool value) {
-  columnAutoSize_ = value;
-  Touch();
-}
-
-void TVRXChartCTBar::SetColumnAutoSizeValue(int value) {
-  columnAutoSizeValue_ = value;
-  Touch();
-}
-
-void TVRXChartCTBar::SetColumnCustomSize(int value) {
-  columnCustomSize_ = value;
-  Touch();
-}
-
-void TVRXChartCTBar::SetBarsStacked(bool value) {
-  barsStacked_ = value;
-  if (!value) fullStacked_ = false;
-  Touch();
-}
-
-void TVRXChartCTBar::SetFullStacked(bool value) {
-  fullStacked_ = value;
-  if (value) barsStacked_ = true;
-  Touch();
-}
-
-void TVRXChartCTBar::SetShowColumnsLabels(bool value) {
-  showColumnsLabels_ = value;
-  Touch();
-}
+TVRXChartCTBar::~TVRXChartCTBar() { NotifyDestroying(); }
 
 void TVRXChartCTBar::Assign(const TPersistent* source) {
   if (const auto* src = dynamic_cast<const TVRXChartCTBar*>(source)) {
-    columnsLabels_->Assign(src->columnsLabels_.get());
-    showColumnsLabels_ = src->showColumnsLabels_;
-    SetColumnsTransparency(src->columnsTransparency_);
-    columnAutoSize_ = src->columnAutoSize_;
-    columnAutoSizeValue_ = src->columnAutoSizeValue_;
-    columnCustomSize_ = src->columnCustomSize_;
-    labelsYDeviation_ = src->labelsYDeviation_;
-    labelsXDeviation_ = src->labelsXDeviation_;
-    labelsMargin_ = src->labelsMargin_;
-    barsStacked_ = src->barsStacked_;
-    yLine_->Assign(src->yLine_.get());
-    xLine_->Assign(src->xLine_.get());
+    AssignColumnBar(*src);
+    SetStackedField(src->BarsStacked());  // the field: FullStacked stays as it is
     return;
   }
   TVRXChartCTAbstract::Assign(source);
@@ -167,10 +70,9 @@ void TVRXChartCTBar::Assign(const TPersistent* source) {
 
 void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
                           TVRXChartPersistent* owner) {
-  TVRXChartCTAbstract::Draw(bitmap, rect, data, owner);
-  auto* area = dynamic_cast<TVRXChartArea*>(owner);
-  if (bitmap == nullptr || data == nullptr || area == nullptr) return;
-  data->SetHighestForStacked(barsStacked_);
+  TVRXChartArea* area = BeginDraw(bitmap, rect, data, owner);
+  if (area == nullptr) return;
+  const bool stacked = BarsStacked();
 
   TVRXChartYAxis& yAxis = *area->YAxis();
   TVRXChartAxis& xAxis = *area->XAxis();
@@ -224,13 +126,13 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
     for (int k = 0; k <= n; ++k) {
       const double v = stepValue(k);
       const int x = SaturatingAdd(x0, posV(v));
-      DrawXTick(canvas, x, y1, yAxis.MajorTickSize(), yAxis.MajorTick(), *yLine_);
-      const std::string text = FloatToStr(colbar::AxisLabelValue(*yAxis.ScaleBreak(), v, barsStacked_));
+      DrawXTick(canvas, x, y1, yAxis.MajorTickSize(), yAxis.MajorTick(), *YLine());
+      const std::string text = FloatToStr(colbar::AxisLabelValue(*yAxis.ScaleBreak(), v, stacked));
       canvas.Brush()->SetStyle(bsClear);
       canvas.TextOut(SaturatingSub(x, canvas.TextWidth(text) / 2), valueLabelY, text + data->ValIndicator());
     }
   // Value axis line.
-  yLine_->SetupCanvasPen(canvas.Pen());
+  YLine()->SetupCanvasPen(canvas.Pen());
   DrawLine(x0, y1, x1, y1, canvas);
   // Vertical grid at the value steps.
   area->MajorGridLineVertical()->SetupCanvasPen(canvas.Pen());
@@ -242,8 +144,8 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
 
   // The bars, blended in through the flat charts' transparency pass.
   const bool showMarkers = area->ShowMarkers();
-  DrawTransparencyPass(*bitmap, *area, columnsTransparency_, [&](TCanvas& work) {
-    if (barsStacked_)
+  DrawTransparencyPass(*bitmap, *area, ColumnsTransparency(), [&](TCanvas& work) {
+    if (stacked)
       DrawBarsStacked(work, data, y0, y1, x0, x1, &yAxis, showMarkers);
     else
       DrawBars(work, data, y0, y1, x0, x1, &yAxis, showMarkers);
@@ -251,18 +153,18 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
 
   // Category axis line at the value 0.
   canvas.SetFont(xAxis.Font());
-  xLine_->SetupCanvasPen(canvas.Pen());
+  XLine()->SetupCanvasPen(canvas.Pen());
   DrawLine(z, y0, z, y1, canvas);
   // Category ticks on the slot borders and centres, labels left-aligned on the centres.
   canvas.Brush()->SetStyle(bsClear);
   if (colCount > 1) {
     for (int k = 0; k <= colCount; ++k)
       DrawYTick(canvas, z, SaturatingSub(y1, FrameSlotPos(k, h, colCount)), xAxis.MajorTickSize(),
-                xAxis.MajorTick(), *xLine_);
+                xAxis.MajorTick(), *XLine());
     const int64_t halves = int64_t{2} * colCount;
     for (int64_t k = 1; k <= halves; k += 2)
       DrawYTick(canvas, z, SaturatingSub(y1, FrameSlotPos(k, h, halves)), xAxis.MinorTickSize(),
-                xAxis.MinorTick(), *xLine_);
+                xAxis.MinorTick(), *XLine());
     for (int j = 1; j <= colCount; ++j) {
       const int y = SaturatingSub(y1, FrameSlotPos(2 * int64_t{j} - 1, h, halves));
       std::string text = data->GetColumnsNames(j - 1);
@@ -276,150 +178,61 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
 void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left, int right,
                               TVRXChartYAxis* yAxis, bool showMarkers) {
   if (data == nullptr || yAxis == nullptr) return;
-  const int c = data->GetColCount();
   const int r = data->GetRowCount();
-  const int h = SaturatingSub(bottom, top);
+  if (data->GetColCount() <= 0 || r <= 0) return;  // without data not even the break line is drawn
   const int w = SaturatingSub(right, left);
   const TVRXChartScaleBreak& brk = *yAxis->ScaleBreak();
   auto x = [&](double v) { return SaturatingAdd(left, yAxis->CalcPosFromBottom(w, v)); };
-  if (c <= 0 || r <= 0) return;  // without data not even the break line is drawn
-  const int64_t halves = int64_t{2} * c;
   const int zeroX = x(0);
-  for (int i = 0; i < c; ++i) {
-    const int64_t k = 2 * int64_t{i} + 1;
-    const int cy = FrameSlotPos(k, h, halves);
-    int64_t bt = columnCustomSize_;
-    if (columnAutoSize_)
-      bt = (int64_t{FrameSlotPos(k + 1, h, halves)} - FrameSlotPos(k - 1, h, halves) -
-            2 * int64_t{columnAutoSizeValue_}) /
-           r;
-    const int barH = ClampToInt(bt);
-    int64_t s = int64_t{bottom} - cy + (int64_t{r} * barH) / 2;
-    for (int j = 0; j < r; ++j) {
-      TVRXChartLine* line = data->GetRowsLines(j);
-      if (line != nullptr) line->SetupCanvasPen(canvas.Pen());
-      const double label = colbar::CellValue(*data, i, j);
-      const double v = colbar::ShiftedValue(brk, label);
-      const int sTop = ClampToInt(s - barH);
-      const int sBottom = ClampToInt(s + 1);
-      const int mid = ClampToInt(static_cast<double>(s) - barH / 2.0);
-      if (v > 0 || v < 0) {
-        const int endX = x(v);
-        TVRXChartBackground* fill = data->GetRowFill(j);
-        if (fill != nullptr && line != nullptr) {
-          if (v > 0)
-            fill->DrawRectangle(canvas, *line, zeroX, sTop, SaturatingAdd(endX, 1), sBottom);
-          else
-            fill->DrawRectangle(canvas, *line, endX, sTop, SaturatingAdd(zeroX, 1), sBottom);
-        }
-        if (showMarkers)
-          if (TVRXChartMarker* marker = data->GetRowMarker(j)) marker->Draw(canvas, endX, mid);
-        if (showColumnsLabels_) {
-          const int ly = SaturatingAdd(mid, labelsYDeviation_);
-          if (v > 0)
-            columnsLabels_->Draw(canvas, FloatToStr(label),
-                                 SaturatingAdd(SaturatingAdd(endX, labelsMargin_), labelsXDeviation_), ly,
-                                 claLeftTop, clcVertical);
-          else
-            columnsLabels_->Draw(canvas, FloatToStr(label),
-                                 SaturatingSub(SaturatingSub(endX, labelsMargin_), labelsXDeviation_), ly,
-                                 claRightTop, clcVertical);
-        }
-      }
-      s -= barH;
-    }
-  }
-  if (brk.Enabled()) {
-    const TVRXScaleBreakAppearance a = brk.Appearance();
-    if (a == sbaPositive || a == sbaBoth) {
-      const int bx = x(brk.PositiveLowLimit().ToDouble());
-      brk.RenderBreak(canvas, TPoint{bx, top}, TPoint{bx, bottom}, true, true);
-    }
-    if (a == sbaNegative || a == sbaBoth) {
-      const int bx = x(brk.NegativeLowLimit().ToDouble());
-      brk.RenderBreak(canvas, TPoint{bx, top}, TPoint{bx, bottom}, true, true);
-    }
-  }
+  ForEachSideBySideCell(canvas, *data, brk, SaturatingSub(bottom, top), [&](const TVRXSideBySideCell& cell) {
+    // The group is centred on the slot, the first series lowest; neighbours share their border
+    // pixel row.
+    const int64_t h = cell.thickness;
+    const int64_t s = int64_t{bottom} - cell.centre + r * h / 2 - cell.row * h;
+    const int sTop = ClampToInt(s - h);
+    const int sBottom = ClampToInt(s + 1);
+    const int mid = ClampToInt(static_cast<double>(s) - cell.thickness / 2.0);
+    const int endX = x(cell.value);
+    if (cell.value > 0)
+      colbar::FillCell(canvas, *data, cell.row, zeroX, sTop, SaturatingAdd(endX, 1), sBottom);
+    else
+      colbar::FillCell(canvas, *data, cell.row, endX, sTop, SaturatingAdd(zeroX, 1), sBottom);
+    if (showMarkers)
+      if (TVRXChartMarker* marker = data->GetRowMarker(cell.row)) marker->Draw(canvas, endX, mid);
+    // Right of a positive bar's end, left of a negative one's, centred on the bar.
+    const int ly = SaturatingAdd(mid, LabelsYDeviation());
+    if (cell.value > 0)
+      DrawValueLabel(canvas, cell.label,
+                     SaturatingAdd(SaturatingAdd(endX, LabelsMargin()), LabelsXDeviation()), ly, claLeftTop,
+                     clcVertical);
+    else
+      DrawValueLabel(canvas, cell.label,
+                     SaturatingSub(SaturatingSub(endX, LabelsMargin()), LabelsXDeviation()), ly, claRightTop,
+                     clcVertical);
+  });
+  colbar::ForEachBreakLine(brk, [&](double limit) {
+    const int bx = x(limit);
+    brk.RenderBreak(canvas, TPoint{bx, top}, TPoint{bx, bottom}, true, true);
+  });
 }
 
 void TVRXChartCTBar::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
                                      int right, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
   if (data == nullptr || yAxis == nullptr) return;
-  const int c = data->GetColCount();
-  const int r = data->GetRowCount();
-  if (c <= 0 || r <= 0) return;
-  const int h = SaturatingSub(bottom, top);
   const int w = SaturatingSub(right, left);
   auto x = [&](double v) { return SaturatingAdd(left, yAxis->CalcPosFromBottom(w, v)); };
-  const double maximum = fullStacked_ ? yAxis->GetMaxValue().ToDouble() : 1.0;
-  const int64_t halves = int64_t{2} * c;
-  for (int i = 0; i < c; ++i) {
-    const double f = fullStacked_ ? colbar::FullStackFactor(*data, i, maximum) : 1.0;
-    if (f == 0) continue;  // a full-stacked category whose values sum to 0 has no pile
-    const int64_t k = 2 * int64_t{i} + 1;
-    int64_t bt = columnCustomSize_;
-    if (columnAutoSize_)
-      bt = int64_t{FrameSlotPos(k + 1, h, halves)} - FrameSlotPos(k - 1, h, halves) -
-           2 * int64_t{columnAutoSizeValue_};
-    const int barH = ClampToInt(bt);
-    const int yB = ClampToInt(int64_t{bottom} - FrameSlotPos(k, h, halves) + barH / 2);
-    const int yT = SaturatingSub(yB, barH);
-    // Negative values first, leftward from 0, then positive ones rightward, in series order.
-    for (const bool negative : {true, false}) {
-      double base = 0;
-      for (int j = 0; j < r; ++j) {
-        const double v = colbar::CellValue(*data, i, j);
-        if (negative ? !(v < 0) : !(v > 0)) continue;
-        const double end = base + v * f;
-        TVRXChartBackground* fill = data->GetRowFill(j);
-        TVRXChartLine* line = data->GetRowsLines(j);
-        if (fill != nullptr && line != nullptr) {
-          line->SetupCanvasPen(canvas.Pen());
-          if (negative)
-            fill->DrawRectangle(canvas, *line, x(end), yT, SaturatingAdd(x(base), 1), yB);
-          else
-            fill->DrawRectangle(canvas, *line, x(base), yT, SaturatingAdd(x(end), 1), yB);
-        }
-        if (showColumnsLabels_)
-          columnsLabels_->Draw(
-              canvas, FloatToStr(v),
-              SaturatingAdd(SaturatingAdd(x(base + v * f / 2), labelsMargin_), labelsXDeviation_),
-              SaturatingAdd(SaturatingSub(yB, barH / 2), labelsYDeviation_), claLeftTop, clcHorzVert);
-        base = end;
-      }
-    }
-  }
-}
-
-void TVRXChartCTBar::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {
-  WriteIntProp(node, xmltag::kChartType, ChartBarID);
-  const IVRXXmlNode e = AddObjectElement(node, xmltag::kBar, suffix);
-  columnsLabels_->SaveStateToXML(e, "");
-  WriteIntProp(e, "ColumnsTransparency", columnsTransparency_);
-  WriteBoolProp(e, "ShowColumnsLabels", showColumnsLabels_);
-  WriteIntProp(e, "LabelsYDeviation", labelsYDeviation_);
-  WriteIntProp(e, "LabelsXDeviation", labelsXDeviation_);
-  WriteIntProp(e, "LabelsMargin", labelsMargin_);
-  WriteBoolProp(e, "BarsStacked", barsStacked_);
-  WriteBoolProp(e, "FullStacked", fullStacked_);
-  WriteBoolProp(e, "ColumnAutoSize", columnAutoSize_);
-  WriteIntProp(e, "ColumnAutoSizeValue", columnAutoSizeValue_);
-  WriteIntProp(e, "ColumnCustomSize", columnCustomSize_);
-}
-
-void TVRXChartCTBar::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
-  const IVRXXmlNode e = FindObjectElement(node, xmltag::kBar, suffix);
-  columnsLabels_->LoadStateFromXML(e, "");
-  columnsTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "ColumnsTransparency") & 0xFF);
-  showColumnsLabels_ = ReadBoolProp(e, "ShowColumnsLabels");
-  labelsYDeviation_ = ReadIntProp(e, "LabelsYDeviation");
-  labelsXDeviation_ = ReadIntProp(e, "LabelsXDeviation");
-  labelsMargin_ = ReadIntProp(e, "LabelsMargin");
-  barsStacked_ = ReadBoolProp(e, "BarsStacked");
-  fullStacked_ = ReadBoolProp(e, "FullStacked");
-  columnAutoSize_ = ReadBoolProp(e, "ColumnAutoSize");
-  columnAutoSizeValue_ = ReadIntProp(e, "ColumnAutoSizeValue");
-  columnCustomSize_ = ReadIntProp(e, "ColumnCustomSize");
+  ForEachPileSegment(*data, *yAxis, SaturatingSub(bottom, top), [&](const TVRXPileSegment& s) {
+    const int yB = ClampToInt(int64_t{bottom} - s.centre + s.thickness / 2);
+    const int yT = SaturatingSub(yB, s.thickness);
+    if (s.value < 0)
+      colbar::FillCell(canvas, *data, s.row, x(s.to), yT, SaturatingAdd(x(s.from), 1), yB);
+    else
+      colbar::FillCell(canvas, *data, s.row, x(s.from), yT, SaturatingAdd(x(s.to), 1), yB);
+    // Centred vertically on the pile, starting at the middle of its segment.
+    DrawValueLabel(
+        canvas, s.value, SaturatingAdd(SaturatingAdd(x(s.middle), LabelsMargin()), LabelsXDeviation()),
+        SaturatingAdd(SaturatingSub(yB, s.thickness / 2), LabelsYDeviation()), claLeftTop, clcHorzVert);
+  });
 }
 
 }  // namespace vrx

@@ -1,0 +1,279 @@
+#include "charttypes/VRXChartColumnBar2D.h"
+
+#include <cmath>
+
+#include "appearance/VRXChartBackground.h"
+#include "appearance/VRXChartLabel.h"
+#include "appearance/VRXChartLine.h"
+#include "axes/VRXChartAxis.h"
+#include "axes/VRXChartScaleBreak.h"
+#include "charttypes/VRXChartFrame2D.h"
+#include "control/VRXChartArea.h"
+#include "data/VRXChartData.h"
+#include "framework/core/Math.h"
+#include "framework/core/SysUtils.h"
+#include "framework/graphics/Canvas.h"
+#include "persistence/VRXXMLNodeNames.h"
+
+namespace vrx {
+
+// ---- Shared pieces ----
+
+namespace colbar {
+
+double CellValue(const TVRXChartData& data, int col, int row) {
+  const double v = data.GetTableValue(col, row);
+  return v == EmptyID ? 0.0 : v;
+}
+
+double AxisLabelValue(const TVRXChartScaleBreak& brk, double v, bool stacked) {
+  if (!stacked && brk.Enabled()) {
+    const TVRXScaleBreakAppearance a = brk.Appearance();
+    if (v > brk.PositiveLowLimit().ToDouble() && (a == sbaPositive || a == sbaBoth))
+      v = v + brk.PositiveHighLimit().ToDouble() - brk.PositiveLowLimit().ToDouble();
+    if (v < brk.NegativeLowLimit().ToDouble() && (a == sbaNegative || a == sbaBoth))
+      v = v + brk.NegativeHighLimit().ToDouble() - brk.NegativeLowLimit().ToDouble();
+  }
+  if (!std::isfinite(v)) return v;
+  return static_cast<double>(Round(v));
+}
+
+double ShiftedValue(const TVRXChartScaleBreak& brk, double v) {
+  if (!brk.Enabled()) return v;
+  const TVRXScaleBreakAppearance a = brk.Appearance();
+  if (v > brk.PositiveHighLimit().ToDouble() && (a == sbaPositive || a == sbaBoth))
+    v = v + brk.PositiveLowLimit().ToDouble() - brk.PositiveHighLimit().ToDouble();
+  if (v < brk.NegativeHighLimit().ToDouble() && (a == sbaNegative || a == sbaBoth))
+    v = v + brk.NegativeLowLimit().ToDouble() - brk.NegativeHighLimit().ToDouble();
+  return v;
+}
+
+double FullStackFactor(const TVRXChartData& data, int col, double maximum) {
+  double sum = 0;
+  for (int j = 0; j < data.GetRowCount(); ++j) sum += std::fabs(CellValue(data, col, j));
+  if (!(sum != 0) || !std::isfinite(sum)) return 0;
+  return maximum / sum;
+}
+
+void ForEachBreakLine(const TVRXChartScaleBreak& brk, const std::function<void(double limit)>& line) {
+  if (!brk.Enabled()) return;
+  const TVRXScaleBreakAppearance a = brk.Appearance();
+  if (a == sbaPositive || a == sbaBoth) line(brk.PositiveLowLimit().ToDouble());
+  if (a == sbaNegative || a == sbaBoth) line(brk.NegativeLowLimit().ToDouble());
+}
+
+void FillCell(TCanvas& canvas, TVRXChartData& data, int row, int left, int top, int right, int bottom) {
+  TVRXChartBackground* fill = data.GetRowFill(row);
+  TVRXChartLine* line = data.GetRowsLines(row);
+  if (fill != nullptr && line != nullptr) fill->DrawRectangle(canvas, *line, left, top, right, bottom);
+}
+
+}  // namespace colbar
+
+// ---- TVRXChartColumnBar2D ----
+
+TVRXChartColumnBar2D::TVRXChartColumnBar2D(TComponent* owner, const TVRXColumnBarKind& kind)
+    : TVRXChartCTAbstract(owner),
+      kind_(kind),
+      columnsLabels_(std::make_unique<TVRXChartLabel>(owner)),
+      yLine_(std::make_unique<TVRXChartLine>(owner)),
+      xLine_(std::make_unique<TVRXChartLine>(owner)),
+      columnCustomSize_(kind.customSize) {
+  SetOwnedParts({columnsLabels_.get(), yLine_.get(), xLine_.get()});
+}
+
+TVRXChartColumnBar2D::~TVRXChartColumnBar2D() {
+  NotifyDestroying();
+  RemoveFromChartArea();
+  columnsLabels_.reset();
+  yLine_.reset();
+  xLine_.reset();
+}
+
+void TVRXChartColumnBar2D::Touch() {
+  SetChangedFlag(true);
+  HighestOwnerRepaint();
+}
+
+void TVRXChartColumnBar2D::SetYLine(const TVRXChartLine* value) {
+  if (value == yLine_.get()) return;
+  yLine_->Assign(value);
+  Touch();
+}
+
+void TVRXChartColumnBar2D::SetXLine(const TVRXChartLine* value) {
+  if (value == xLine_.get()) return;
+  xLine_->Assign(value);
+  Touch();
+}
+
+void TVRXChartColumnBar2D::SetLabelsXDeviation(int value) {
+  labelsXDeviation_ = value;
+  Touch();
+}
+
+void TVRXChartColumnBar2D::SetLabelsYDeviation(int value) {
+  labelsYDeviation_ = value;
+  Touch();
+}
+
+void TVRXChartColumnBar2D::SetLabelsMargin(int value) {
+  labelsMargin_ = value;
+  Touch();
+}
+
+void TVRXChartColumnBar2D::SetShowColumnsLabels(bool value) {
+  showColumnsLabels_ = value;
+  Touch();
+}
+
+void TVRXChartColumnBar2D::SetColumnsLabels(const TVRXChartLabel* value) {
+  columnsLabels_->Assign(value);
+  Touch();
+}
+
+void TVRXChartColumnBar2D::SetColumnsTransparency(uint8_t value) {
+  columnsTransparency_ = value;
+  Touch();
+}
+
+void TVRXChartColumnBar2D::SetColumnAutoSize(bool value) {
+  columnAutoSize_ = value;
+  Touch();
+}
+
+void TVRXChartColumnBar2D::SetColumnAutoSizeValue(int value) {
+  columnAutoSizeValue_ = value;
+  Touch();
+}
+
+void TVRXChartColumnBar2D::SetColumnCustomSize(int value) {
+  columnCustomSize_ = value;
+  Touch();
+}
+
+void TVRXChartColumnBar2D::SetStacked(bool value) {
+  stacked_ = value;
+  if (!value) fullStacked_ = false;
+  Touch();
+}
+
+void TVRXChartColumnBar2D::SetFullStacked(bool value) {
+  fullStacked_ = value;
+  if (value) stacked_ = true;
+  Touch();
+}
+
+void TVRXChartColumnBar2D::AssignColumnBar(const TVRXChartColumnBar2D& source) {
+  columnsLabels_->Assign(source.columnsLabels_.get());
+  showColumnsLabels_ = source.showColumnsLabels_;
+  SetColumnsTransparency(source.columnsTransparency_);
+  columnAutoSize_ = source.columnAutoSize_;
+  columnAutoSizeValue_ = source.columnAutoSizeValue_;
+  columnCustomSize_ = source.columnCustomSize_;
+  labelsYDeviation_ = source.labelsYDeviation_;
+  labelsXDeviation_ = source.labelsXDeviation_;
+  labelsMargin_ = source.labelsMargin_;
+  yLine_->Assign(source.yLine_.get());
+  xLine_->Assign(source.xLine_.get());
+}
+
+TVRXChartArea* TVRXChartColumnBar2D::BeginDraw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
+                                               TVRXChartPersistent* owner) {
+  TVRXChartCTAbstract::Draw(bitmap, rect, data, owner);
+  auto* area = dynamic_cast<TVRXChartArea*>(owner);
+  if (bitmap == nullptr || data == nullptr || area == nullptr) return nullptr;
+  data->SetHighestForStacked(stacked_);
+  return area;
+}
+
+int TVRXChartColumnBar2D::SlotThickness(int64_t k, int size, int64_t halves, int share) const {
+  if (!columnAutoSize_) return columnCustomSize_;
+  const int64_t slot = int64_t{FrameSlotPos(k + 1, size, halves)} - FrameSlotPos(k - 1, size, halves);
+  return ClampToInt((slot - 2 * int64_t{columnAutoSizeValue_}) / (share > 0 ? share : 1));
+}
+
+void TVRXChartColumnBar2D::ForEachSideBySideCell(
+    TCanvas& canvas, TVRXChartData& data, const TVRXChartScaleBreak& brk, int size,
+    const std::function<void(const TVRXSideBySideCell&)>& cell) const {
+  const int c = data.GetColCount();
+  const int r = data.GetRowCount();
+  if (c <= 0 || r <= 0) return;
+  const int64_t halves = int64_t{2} * c;
+  for (int i = 0; i < c; ++i) {
+    const int64_t k = 2 * int64_t{i} + 1;
+    const int centre = FrameSlotPos(k, size, halves);
+    const int thickness = SlotThickness(k, size, halves, r);
+    for (int j = 0; j < r; ++j) {
+      if (TVRXChartLine* line = data.GetRowsLines(j)) line->SetupCanvasPen(canvas.Pen());
+      const double label = colbar::CellValue(data, i, j);
+      const double v = colbar::ShiftedValue(brk, label);
+      if (v > 0 || v < 0) cell(TVRXSideBySideCell{i, j, centre, thickness, label, v});
+    }
+  }
+}
+
+void TVRXChartColumnBar2D::ForEachPileSegment(
+    TVRXChartData& data, const TVRXChartYAxis& yAxis, int size,
+    const std::function<void(const TVRXPileSegment&)>& segment) const {
+  const int c = data.GetColCount();
+  const int r = data.GetRowCount();
+  if (c <= 0 || r <= 0) return;
+  const double maximum = fullStacked_ ? yAxis.GetMaxValue().ToDouble() : 1.0;
+  const int64_t halves = int64_t{2} * c;
+  for (int i = 0; i < c; ++i) {
+    const double f = fullStacked_ ? colbar::FullStackFactor(data, i, maximum) : 1.0;
+    if (f == 0) continue;  // a full-stacked category whose values sum to 0 has no pile
+    const int64_t k = 2 * int64_t{i} + 1;
+    const int centre = FrameSlotPos(k, size, halves);
+    const int thickness = SlotThickness(k, size, halves, 1);
+    for (const bool negative : {true, false}) {
+      double base = 0;
+      for (int j = 0; j < r; ++j) {
+        const double v = colbar::CellValue(data, i, j);
+        if (negative ? !(v < 0) : !(v > 0)) continue;
+        const double end = base + v * f;
+        segment(TVRXPileSegment{i, j, centre, thickness, v, base, end, base + v * f / 2});
+        base = end;
+      }
+    }
+  }
+}
+
+void TVRXChartColumnBar2D::DrawValueLabel(TCanvas& canvas, double value, int x, int y,
+                                          TVRXChartLableAlign align, TVRXChartLableCentring centring) const {
+  if (showColumnsLabels_) columnsLabels_->Draw(canvas, FloatToStr(value), x, y, align, centring);
+}
+
+void TVRXChartColumnBar2D::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {
+  WriteIntProp(node, xmltag::kChartType, kind_.chartTypeID);
+  const IVRXXmlNode e = AddObjectElement(node, kind_.xmlTag, suffix);
+  columnsLabels_->SaveStateToXML(e, "");
+  WriteIntProp(e, "ColumnsTransparency", columnsTransparency_);
+  WriteBoolProp(e, "ShowColumnsLabels", showColumnsLabels_);
+  WriteIntProp(e, "LabelsYDeviation", labelsYDeviation_);
+  WriteIntProp(e, "LabelsXDeviation", labelsXDeviation_);
+  WriteIntProp(e, "LabelsMargin", labelsMargin_);
+  WriteBoolProp(e, kind_.stackedName, stacked_);
+  WriteBoolProp(e, "FullStacked", fullStacked_);
+  WriteBoolProp(e, "ColumnAutoSize", columnAutoSize_);
+  WriteIntProp(e, "ColumnAutoSizeValue", columnAutoSizeValue_);
+  WriteIntProp(e, "ColumnCustomSize", columnCustomSize_);
+}
+
+void TVRXChartColumnBar2D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
+  const IVRXXmlNode e = FindObjectElement(node, kind_.xmlTag, suffix);
+  columnsLabels_->LoadStateFromXML(e, "");
+  columnsTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "ColumnsTransparency") & 0xFF);
+  showColumnsLabels_ = ReadBoolProp(e, "ShowColumnsLabels");
+  labelsYDeviation_ = ReadIntProp(e, "LabelsYDeviation");
+  labelsXDeviation_ = ReadIntProp(e, "LabelsXDeviation");
+  labelsMargin_ = ReadIntProp(e, "LabelsMargin");
+  stacked_ = ReadBoolProp(e, kind_.stackedName);
+  fullStacked_ = ReadBoolProp(e, "FullStacked");
+  columnAutoSize_ = ReadBoolProp(e, "ColumnAutoSize");
+  columnAutoSizeValue_ = ReadIntProp(e, "ColumnAutoSizeValue");
+  columnCustomSize_ = ReadIntProp(e, "ColumnCustomSize");
+}
+
+}  // namespace vrx

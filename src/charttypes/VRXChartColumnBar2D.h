@@ -1,0 +1,194 @@
+#pragma once
+// What the flat column chart and the flat bar chart (the column chart on its side) have in
+// common: their appearance objects and settings with the setters' couplings, copying, the
+// state document, and the pieces of drawing that do not depend on the orientation (slot
+// thickness, stacking, scale-break values, cells and value labels). The frames and the
+// placement of columns, bars and their labels stay with each chart type.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "charttypes/VRXChartTypes.h"
+
+namespace vrx {
+
+class TCanvas;
+class TVRXChartLabel;
+class TVRXChartLine;
+class TVRXChartScaleBreak;
+class TVRXChartYAxis;
+enum TVRXChartLableAlign : uint8_t;
+enum TVRXChartLableCentring : uint8_t;
+
+namespace colbar {
+
+// A value the way the data table's empty-cell marker counts for columns and bars: as 0.
+double CellValue(const TVRXChartData& data, int col, int row);
+// The Y (or bar value) label of an axis value: moved through the scale break unless the chart
+// is stacked, then rounded (halves to even).
+double AxisLabelValue(const TVRXChartScaleBreak& brk, double v, bool stacked);
+// The value a column or bar is drawn to: beyond an enabled band it moves toward zero by the
+// band's width.
+double ShiftedValue(const TVRXChartScaleBreak& brk, double v);
+// The category's full-stacking factor: maximum / sum of |values|; 0 for a category whose
+// values sum to 0 (it draws nothing).
+double FullStackFactor(const TVRXChartData& data, int col, double maximum);
+
+// The values at which an enabled scale break draws its line: PositiveLowLimit (appearance
+// positive or both), then NegativeLowLimit (negative or both).
+void ForEachBreakLine(const TVRXChartScaleBreak& brk, const std::function<void(double limit)>& line);
+
+// Fills and outlines one column, bar or pile segment with series `row`'s fill and line.
+void FillCell(TCanvas& canvas, TVRXChartData& data, int row, int left, int top, int right, int bottom);
+
+}  // namespace colbar
+
+// The base of TVRXChartCTColumn and TVRXChartCTBar. Each of them publishes the properties in
+// its own order and names its stacking switch (ColumnsStacked, BarsStacked).
+class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
+ public:
+  ~TVRXChartColumnBar2D() override;
+
+  // Setters store without comparing, mark the chart type changed and repaint its chart.
+  // Pen of the Y axis object's line and ticks (the column chart's Y axis at the left, the bar
+  // chart's value axis at the bottom); the held line itself is ignored.
+  TVRXChartLine* YLine() const { return yLine_.get(); }
+  void SetYLine(const TVRXChartLine* value);
+  // Pen of the X axis object's line (at the value 0) and ticks: the category axis.
+  TVRXChartLine* XLine() const { return xLine_.get(); }
+  void SetXLine(const TVRXChartLine* value);
+  // Pixels added to the X of every value label (bar chart: moving it away from the bar's end).
+  int LabelsXDeviation() const { return labelsXDeviation_; }
+  void SetLabelsXDeviation(int value);
+  // Pixels moving every value label away from a column's end, up above and down below (bar
+  // chart: added to its Y).
+  int LabelsYDeviation() const { return labelsYDeviation_; }
+  void SetLabelsYDeviation(int value);
+  // Pixels between a column's or bar's end and its value label.
+  int LabelsMargin() const { return labelsMargin_; }
+  void SetLabelsMargin(int value);
+  bool ShowColumnsLabels() const { return showColumnsLabels_; }
+  void SetShowColumnsLabels(bool value);
+  // Appearance of the value labels; the setter copies.
+  TVRXChartLabel* ColumnsLabels() const { return columnsLabels_.get(); }
+  void SetColumnsLabels(const TVRXChartLabel* value);
+  // Opacity of columns or bars, markers, labels and break lines (0 invisible .. 255 opaque).
+  uint8_t ColumnsTransparency() const { return columnsTransparency_; }
+  void SetColumnsTransparency(uint8_t value);
+  // Thickness from the slot less ColumnAutoSizeValue on each side (shared among the series
+  // when they stand side by side); otherwise ColumnCustomSize.
+  bool ColumnAutoSize() const { return columnAutoSize_; }
+  void SetColumnAutoSize(bool value);
+  int ColumnAutoSizeValue() const { return columnAutoSizeValue_; }
+  void SetColumnAutoSizeValue(int value);
+  int ColumnCustomSize() const { return columnCustomSize_; }
+  void SetColumnCustomSize(int value);
+  // Piles scaled to the Y axis's maximum. Switching it on also switches stacking on.
+  bool FullStacked() const { return fullStacked_; }
+  void SetFullStacked(bool value);
+
+  // The chart area's questions: stacked piles make the data table's highest a stacked sum;
+  // side-by-side columns or bars let the scale break move the Y axis's limits.
+  bool StacksHighestValue() const override { return stacked_; }
+  bool LetsScaleBreakMoveLimits() const override { return !stacked_; }
+
+  // "ChartType" (the kind's identifier), then the kind's element + suffix: ColumnsLabels,
+  // then "ColumnsTransparency", "ShowColumnsLabels", "LabelsYDeviation", "LabelsXDeviation",
+  // "LabelsMargin", the stacking switch, "FullStacked", "ColumnAutoSize",
+  // "ColumnAutoSizeValue", "ColumnCustomSize". The lines are not stored. The load reads
+  // straight into the fields (missing values: 0 / false; no couplings, no change reported).
+  void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) override;
+  void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) override;
+
+ protected:
+  // What tells the two apart outside their drawing.
+  struct TVRXColumnBarKind {
+    int chartTypeID;               // "ChartType" in the state document
+    std::string_view xmlTag;       // the class element
+    std::string_view stackedName;  // the stacking switch's element
+    int customSize;                // the initial ColumnCustomSize
+  };
+
+  // ColumnsLabels, YLine, XLine (with this component's owner as theirs) and the initial
+  // values, stored as fields (not marked changed).
+  TVRXChartColumnBar2D(TComponent* owner, const TVRXColumnBarKind& kind);
+
+  // The stacking switch. Switching it off also switches FullStacked off.
+  bool Stacked() const { return stacked_; }
+  void SetStacked(bool value);
+  void SetStackedField(bool value) { stacked_ = value; }
+
+  // Labels, switches, sizes, margins, deviations, transparency (through its setter) and the
+  // two lines' settings; not the stacking switches.
+  void AssignColumnBar(const TVRXChartColumnBar2D& source);
+
+  // The start of both Draws: the base Draw, then, when there is something to draw on, the
+  // data table told whether its extremes are stacked sums. Returns the chart area, or null
+  // when bitmap, data or chart area is missing.
+  TVRXChartArea* BeginDraw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
+                           TVRXChartPersistent* owner);
+
+  // One column or bar of the side-by-side form.
+  struct TVRXSideBySideCell {
+    int col;        // category
+    int row;        // series (0 the first of its group)
+    int centre;     // the slot's centre, Trunc(k * size / 2C) from the start of the category axis
+    int thickness;  // the slot less the free space, shared among the series, or ColumnCustomSize
+    double label;   // the value shown: the table value, an empty cell as 0
+    double value;   // the value drawn to, moved through the scale break; never 0
+  };
+  // Category by category, series by series: sets the canvas pen from the series' line, then,
+  // unless the value is 0 (or empty), hands the cell to `cell`. `size` is the length of the
+  // category axis. Nothing without categories or series.
+  void ForEachSideBySideCell(TCanvas& canvas, TVRXChartData& data, const TVRXChartScaleBreak& brk, int size,
+                             const std::function<void(const TVRXSideBySideCell&)>& cell) const;
+
+  // One segment of a pile of the stacked forms.
+  struct TVRXPileSegment {
+    int col;        // category
+    int row;        // series
+    int centre;     // the slot's centre, Trunc(k * size / 2C) from the start of the category axis
+    int thickness;  // the whole slot less the free space, or ColumnCustomSize
+    double value;   // the table value, shown in the label
+    double from;    // the running sum the segment starts at (scaled with FullStacked)
+    double to;      // from + value * f
+    double middle;  // from + value * f / 2, where the label goes
+  };
+  // Category by category, the segments of its pile: the negative values first, then the
+  // positive ones, each pass from 0 and in series order; zeros and empty cells make none.
+  // With FullStacked the values are scaled by the axis maximum over the category's sum of
+  // |values|, and a category whose values sum to 0 has no pile. `size` as above.
+  void ForEachPileSegment(TVRXChartData& data, const TVRXChartYAxis& yAxis, int size,
+                          const std::function<void(const TVRXPileSegment&)>& segment) const;
+
+  // The value label FloatToStr(value) at (x, y), if labels are shown.
+  void DrawValueLabel(TCanvas& canvas, double value, int x, int y, TVRXChartLableAlign align,
+                      TVRXChartLableCentring centring) const;
+
+ private:
+  void Touch();
+  // The thickness of the columns or bars in the slot centred at the odd position k of
+  // `halves` equal parts of `size`: with ColumnAutoSize the slot less ColumnAutoSizeValue on
+  // each side, divided by `share`; otherwise ColumnCustomSize. Zero and negative results are
+  // kept.
+  int SlotThickness(int64_t k, int size, int64_t halves, int share) const;
+
+  const TVRXColumnBarKind kind_;
+  std::unique_ptr<TVRXChartLabel> columnsLabels_;
+  std::unique_ptr<TVRXChartLine> yLine_;
+  std::unique_ptr<TVRXChartLine> xLine_;
+  int labelsXDeviation_ = 0;
+  int labelsYDeviation_ = 0;
+  int labelsMargin_ = 4;
+  bool showColumnsLabels_ = true;
+  uint8_t columnsTransparency_ = 150;
+  bool columnAutoSize_ = true;
+  int columnAutoSizeValue_ = 10;
+  int columnCustomSize_;
+  bool stacked_ = false;
+  bool fullStacked_ = false;
+};
+
+}  // namespace vrx
