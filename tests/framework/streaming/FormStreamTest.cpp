@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "TestClasses.h"
 #include "support/TestSupport.h"
@@ -320,6 +322,7 @@ TEST_P(MalformedTree, ThrowsAndLeavesTheRootUnchanged) {
   root.SetCount(5);
   auto* keep = new TTestComponent(&root);
   keep->SetName("A");
+  root.RegisterMethod<TTestValueEvent>("RootValue", [](TObject*, int) {});
   std::string before = WriteComponentToText(root);
   try {
     ReadComponentFromText(c.text, root);
@@ -402,7 +405,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadForm{"Truncated", "object Root: TTestComponent\n  Count = 1\n  object N: TTestComponent\n    Count = 2\n",
                 "line 5, column 1: unexpected end of text"},
         BadForm{"TruncatedInList", "object Root: TTestComponent\n  Values.FValues = (\n    1.5\n",
-                "line 2, column 20: unterminated list"}),
+                "line 2, column 20: unterminated list"},
+        BadForm{"HandlerAsString", "object Root: TTestComponent\n  Count = 1\n  OnChange = 'RootChange'\nend\n",
+                "line 3, column 14: property 'OnChange' of TTestComponent: expected a handler name, found a string"},
+        BadForm{"HandlerAsNumber", "object Root: TTestComponent\n  OnChange = 12\nend\n",
+                "line 2, column 14: property 'OnChange' of TTestComponent: expected a handler name, found an integer"},
+        BadForm{"HandlerAsSet", "object Root: TTestComponent\n  OnChange = [RootChange]\nend\n",
+                "line 2, column 14: property 'OnChange' of TTestComponent: expected a handler name, found a set"},
+        BadForm{"HandlerDotted", "object Root: TTestComponent\n  Line.OnChange = Form1.LineChange\nend\n",
+                "line 2, column 19: property 'OnChange' of TTestLine: 'Form1.LineChange' is not a handler name"},
+        BadForm{"HandlerOfOtherEventType",
+                "object Root: TTestComponent\n  Count = 1\n  object A: TTestComponent\n    OnChange = RootValue\n  end\nend\n",
+                "line 4, column 16: property 'OnChange' of TTestComponent: handler 'RootValue' is a TTestValueEvent, "
+                "not a TNotifyEvent"},
+        BadForm{"HandlerOnUnpublishedEvent", "object Root: TTestComponent\n  OnValue = RootValue\nend\n",
+                "line 2, column 3: unknown property 'OnValue' of TTestComponent"}),
     [](const ::testing::TestParamInfo<BadForm>& info) { return std::string(info.param.name); });
 
 TEST(FormStream, PropertyGivenTwiceTakesTheLastValue) {
@@ -462,6 +479,144 @@ TEST(FormStream, GlobalFinderResolvesReferencesOutsideTheTree) {
   std::unique_ptr<TComponent> back = CreateComponentFromText(text);
   SetFindGlobalComponent(nullptr);
   EXPECT_EQ(dynamic_cast<TTestComponent&>(*back).Partner(), target);
+}
+
+// ---- Events: handlers named in the text ----
+
+// A root as a form class is: it registers its handlers under the names its form file uses.
+struct Form {
+  TTestComponent root{nullptr};
+  std::vector<std::string> calls;  // "handler:sender" per call
+
+  Form() {
+    root.SetName("Form1");
+    root.RegisterMethod<TNotifyEvent>("Form1Change", [this](TObject* s) { Called("Form1Change", s); });
+    root.RegisterMethod<TNotifyEvent>("LineChange", [this](TObject* s) { Called("LineChange", s); });
+    root.RegisterMethod<TTestValueEvent>("Form1Value",
+                                         [this](TObject* s, int v) { Called("Form1Value" + std::to_string(v), s); });
+  }
+  void Called(const std::string& handler, TObject* sender) {
+    auto* c = dynamic_cast<TComponent*>(sender);
+    calls.push_back(handler + ":" + (c ? c->Name() : std::string("line")));
+  }
+};
+
+constexpr const char* kEventForm =
+    "object Form1: TTestComponent\n"
+    "  Line.OnChange = LineChange\n"
+    "  Font.Charset = DEFAULT_CHARSET\n"
+    "  Font.Color = clBlack\n"
+    "  Font.Height = -11\n"
+    "  Font.Name = 'Tahoma'\n"
+    "  Font.Style = []\n"
+    "  Items = <>\n"
+    "  OnChange = Form1Change\n"
+    "  object Button: TTestDerived\n"
+    "    Font.Charset = DEFAULT_CHARSET\n"
+    "    Font.Color = clBlack\n"
+    "    Font.Height = -11\n"
+    "    Font.Name = 'Tahoma'\n"
+    "    Font.Style = []\n"
+    "    Items = <>\n"
+    "    OnChange = Form1Change\n"
+    "    OnValue = Form1Value\n"
+    "  end\n"
+    "end\n";
+
+TEST(FormStreamEvents, HandlersOfTheRootAreFoundAndCalledAndTheTextWritesBackTheSame) {
+  Form f;
+  ReadComponentFromText(kEventForm, f.root);
+  auto* button = dynamic_cast<TTestDerived*>(f.root.FindComponent("Button"));
+  ASSERT_NE(button, nullptr);
+  // A child's events are the root's handlers too, as a form's controls call the form's methods.
+  EXPECT_EQ(button->OnChange.HandlerName(), "Form1Change");
+  button->Change();
+  button->Value(7);
+  f.root.Change();
+  f.root.Line()->OnChange(nullptr);
+  EXPECT_EQ(f.calls, (std::vector<std::string>{"Form1Change:Button", "Form1Value7:Button", "Form1Change:Form1",
+                                               "LineChange:line"}));
+  EXPECT_EQ(WriteComponentToText(f.root), kEventForm);
+}
+
+TEST(FormStreamEvents, UnknownHandlerNamesAreKeptAndWrittenBack) {
+  // A program that only shows a form has none of the designer's handlers.
+  std::string text = kEventForm;
+  std::unique_ptr<TComponent> back = CreateComponentFromText(text);
+  auto& root = dynamic_cast<TTestComponent&>(*back);
+  EXPECT_EQ(root.OnChange.HandlerName(), "Form1Change");
+  EXPECT_FALSE(root.OnChange);
+  root.Change();  // nothing to call, nothing thrown
+  EXPECT_EQ(WriteComponentToText(root), text);
+  // nil clears a handler.
+  ReadComponentFromText("object Form1: TTestComponent\n  OnChange = nil\nend\n", root);
+  EXPECT_EQ(root.OnChange.HandlerName(), "");
+  EXPECT_EQ(WriteComponentToText(root).find("\n  OnChange"), std::string::npos);
+}
+
+TEST(FormStreamEvents, TheFindMethodHookResolvesWhatTheRootDoesNotKnow) {
+  Form f;
+  std::vector<std::string> asked;
+  TComponent* rootSeen = nullptr;
+  const TFindMethod hook = [&](TComponent* root, std::string_view name) -> TMethod {
+    asked.emplace_back(name);
+    rootSeen = root;
+    if (name == "Elsewhere") return TNotifyEvent([&](TObject* s) { f.Called("Elsewhere", s); });
+    return {};
+  };
+  ReadComponentFromText(
+      "object Form1: TTestComponent\n"
+      "  OnChange = Elsewhere\n"
+      "  Line.OnChange = LineChange\n"
+      "  object A: TTestComponent\n"
+      "    OnChange = elsewhere\n"
+      "    Line.OnChange = Nowhere\n"
+      "  end\n"
+      "end\n",
+      f.root, hook);
+  // Asked once per name over the trial read and the real one, never for a name the root has;
+  // names compare ignoring case.
+  EXPECT_EQ(asked, (std::vector<std::string>{"Elsewhere", "Nowhere"}));
+  EXPECT_EQ(rootSeen, &f.root);
+  auto* a = dynamic_cast<TTestComponent*>(f.root.FindComponent("A"));
+  ASSERT_NE(a, nullptr);
+  f.root.Change();
+  a->Change();
+  f.root.Line()->OnChange(nullptr);
+  EXPECT_EQ(f.calls, (std::vector<std::string>{"Elsewhere:Form1", "Elsewhere:A", "LineChange:line"}));
+  EXPECT_EQ(a->OnChange.HandlerName(), "elsewhere");  // as the text spells it
+  EXPECT_EQ(a->Line()->OnChange.HandlerName(), "Nowhere");
+  EXPECT_FALSE(a->Line()->OnChange);
+
+  // A lone object has no root: only the hook is asked.
+  TTestLine line;
+  asked.clear();
+  ReadObjectFromText("object TTestLine\n  OnChange = Elsewhere\nend\n", line, hook);
+  EXPECT_EQ(asked, (std::vector<std::string>{"Elsewhere"}));
+  EXPECT_EQ(rootSeen, nullptr);
+  ASSERT_TRUE(line.OnChange);
+  EXPECT_EQ(WriteObjectToText(line), "object TTestLine\n  OnChange = Elsewhere\nend\n");
+}
+
+TEST(FormStreamEvents, HandlersAssignedInCodeWriteNothingUnlessNamed) {
+  TTestComponent root(nullptr);
+  root.SetName("Root");
+  const std::string plain = WriteComponentToText(root);
+  int calls = 0;
+  root.OnChange = [&](TObject*) { ++calls; };
+  root.Line()->OnChange = [&](TObject*) { ++calls; };
+  EXPECT_EQ(WriteComponentToText(root), plain);
+  // Assigning a lambda drops a name read before: the name was the old handler's.
+  root.OnChange.SetHandler("Named", [&](TObject*) { calls += 10; });
+  root.OnChange = [&](TObject*) { ++calls; };
+  EXPECT_EQ(root.OnChange.HandlerName(), "");
+  root.OnChange.SetHandler("Named", [&](TObject*) { calls += 10; });
+  EXPECT_NE(WriteComponentToText(root).find("  OnChange = Named\n"), std::string::npos);
+  root.Change();
+  EXPECT_EQ(calls, 10);
+  // A name that would not read back is refused.
+  root.OnChange.SetHandler("two words", nullptr);
+  EXPECT_THROW(WriteComponentToText(root), EWriteError);
 }
 
 }  // namespace

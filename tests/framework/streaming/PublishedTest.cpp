@@ -36,6 +36,7 @@ TEST(Published, KindsFollowTheGetterTypes) {
       {"Color", TPropKind::Color, "TColor"},      {"Line", TPropKind::Object, "TTestLine"},
       {"Font", TPropKind::Object, "TFont"},       {"Items", TPropKind::Collection, "TTestItems"},
       {"Picture", TPropKind::Picture, "TPicture"}, {"Partner", TPropKind::Component, "TTestComponent"},
+      {"OnChange", TPropKind::Event, "TNotifyEvent"},
   };
   for (const auto& c : cases) {
     const TPropInfo* p = info->FindProperty(c.name);
@@ -78,6 +79,49 @@ TEST(Published, DeclarationsAreInheritedInOrder) {
   EXPECT_EQ(FindClassInfo("TNoSuchClass"), nullptr);
 }
 
+TEST(Published, UnpublishedDeclarationsArePublishedAgainInTheDescendantsOrder) {
+  const TClassInfo* base = FindClassInfo("TTestComponent");
+  const TClassInfo* derived = FindClassInfo("TTestDerived");
+  ASSERT_TRUE(base && derived);
+  // Declared, but not a property of the declaring class: not streamed, not reached by path.
+  EXPECT_EQ(base->FindProperty("OnValue"), nullptr);
+  const auto& declared = base->Declared();
+  auto it = std::find_if(declared.begin(), declared.end(), [](const TPropInfo* p) { return p->name == "OnValue"; });
+  ASSERT_NE(it, declared.end());
+  TTestComponent plain(nullptr);
+  EXPECT_FALSE(FindProperty(plain, "OnValue"));
+  // The descendant publishes the same declaration, after the inherited ones and before its own.
+  const TPropInfo* value = derived->FindProperty("onvalue");
+  EXPECT_EQ(value, *it);
+  EXPECT_EQ(value->kind, TPropKind::Event);
+  EXPECT_EQ(value->typeName, "TTestValueEvent");
+  const auto& props = derived->Properties();
+  EXPECT_EQ(props[props.size() - 3], value);
+  EXPECT_EQ(props[props.size() - 2]->name, "Extra");
+}
+
+// Publishes again what no base declares.
+class TBadPublisher : public TTestComponent {
+ public:
+  using TTestComponent::TTestComponent;
+  ~TBadPublisher() override { NotifyDestroying(); }
+};
+
+TEST(Published, PublishingAnUndeclaredPropertyIsReportedByName) {
+  RegisterPublished<TBadPublisher, TTestComponent>("TBadPublisher",
+                                                   [](TPublisher<TBadPublisher>& p) { p.Publish("OnNothing"); });
+  const TClassInfo* bad = FindClassInfo("TBadPublisher");
+  ASSERT_NE(bad, nullptr);
+  try {
+    bad->Properties();
+    FAIL() << "no error";
+  } catch (const EAbstractError& e) {
+    EXPECT_NE(std::string(e.what()).find("TBadPublisher publishes 'OnNothing', which none of its base classes declares"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
 TEST(Published, FrameworkClassesAreDeclared) {
   for (const char* name : {"TComponent", "TFont", "TPen", "TBrush", "TPicture"}) EXPECT_NE(FindClassInfo(name), nullptr) << name;
   const TClassInfo* font = FindClassInfo("TFont");
@@ -98,7 +142,10 @@ class PropertyPath : public ::testing::Test {
     other->SetName("Other");
     root.Items()->Add()->SetCaption("zero");
     root.Items()->Add();
+    root.RegisterMethod<TNotifyEvent>("RootChange", [this](TObject*) { ++changes; });
+    root.RegisterMethod<TTestValueEvent>("RootValue", [](TObject*, int) {});
   }
+  int changes = 0;
   TTestComponent root{nullptr};
   TTestComponent* other;
 };
@@ -128,6 +175,9 @@ TEST_F(PropertyPath, GetsAndSetsScalarsAsText) {
       {"Partner", "", "Other", "Other"},
       {"Name", "Root", "Renamed", "Renamed"},
       {"Font.Charset", "DEFAULT_CHARSET", "204", "RUSSIAN_CHARSET"},
+      {"OnChange", "", "rootchange", "rootchange"},  // found in the root, ignoring case
+      {"Line.OnChange", "", "Unknown", "Unknown"},    // kept by name
+      {"Line.OnChange", "Unknown", "", ""},           // cleared
       {"Line", "(TTestLine)", nullptr, nullptr},
       {"Items", "<2 items>", nullptr, nullptr},
       {"Picture", "(empty)", nullptr, nullptr},
@@ -144,6 +194,9 @@ TEST_F(PropertyPath, GetsAndSetsScalarsAsText) {
     EXPECT_EQ(ref.GetText(), c.after) << c.path;
   }
   EXPECT_EQ(root.Partner(), other);
+  root.Change();
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(root.Line()->OnChange);
 }
 
 TEST_F(PropertyPath, RefusesWhatItCannotFindOrTake) {
@@ -163,6 +216,10 @@ TEST_F(PropertyPath, RefusesWhatItCannotFindOrTake) {
       {"Color", "clPlaid", "not a colour name"},
       {"Font.Charset", "256", "out of range"},
       {"Name", "not a name", "not a valid component name"},
+      {"OnChange", "'RootChange'", "property 'OnChange': expected a handler name, found a string"},
+      {"OnChange", "Form1.RootChange", "'Form1.RootChange' is not a handler name"},
+      {"OnChange", "Root Change", "unexpected text after the value"},
+      {"OnChange", "RootValue", "handler 'RootValue' is a TTestValueEvent, not a TNotifyEvent"},
   };
   for (const auto& c : bad) {
     try {
@@ -192,7 +249,8 @@ TEST(Published, LambdasAndStoredPredicates) {
 
 TEST_F(PropertyPath, ListsEveryPath) {
   std::vector<std::string> paths = PropertyPaths(root);
-  for (const char* p : {"Tag", "Count", "Line.Color", "Line.Pen.Mode", "Font.Name", "Items", "Picture", "Partner"})
+  for (const char* p :
+       {"Tag", "Count", "Line.Color", "Line.Pen.Mode", "Line.OnChange", "Font.Name", "Items", "Picture", "Partner", "OnChange"})
     EXPECT_NE(std::find(paths.begin(), paths.end(), p), paths.end()) << p;
   EXPECT_EQ(std::find(paths.begin(), paths.end(), "Line"), paths.end());  // expanded instead
 }

@@ -10,10 +10,14 @@ VRX_ENUM_NAMES(TTestKind, "tkNone", "tkFirst", "tkSecond");
 VRX_ENUM_NAMES(TTestFlag, "tfRed", "tfGreen", "tfBlue");
 VRX_ENUM_NAMES(TTestValueKind, "tvNumber", "tvMoney", "tvDate", "tvLabel", "tvMixed");
 
+// Named before the declarations below take the name.
+[[maybe_unused]] static const bool kValueEventNamed = (RegisterEventTypeName(typeid(TTestValueEvent), "TTestValueEvent"), true);
+
 VRX_PUBLISHED(TTestLine, TPersistent) {
   p.ColorProp("Color", &TTestLine::Color, &TTestLine::SetColor, clBlack);
   p.Prop("Width", &TTestLine::Width, &TTestLine::SetWidth, 1);
   p.Prop("Pen", &TTestLine::Pen);
+  p.Prop("OnChange", &TTestLine::OnChange);
 }
 
 VRX_PUBLISHED(TTestValues, TPersistent) { p.Prop("Kind", &TTestValues::Kind, &TTestValues::SetKind, tvNumber); }
@@ -44,10 +48,13 @@ VRX_PUBLISHED(TTestComponent, TComponent) {
   p.Prop("Picture", &TTestComponent::Picture);
   p.Prop("Values", &TTestComponent::Values);
   p.Prop("Partner", &TTestComponent::Partner, &TTestComponent::SetPartner);
+  p.Prop("OnChange", &TTestComponent::OnChange);
+  p.Prop("OnValue", &TTestComponent::OnValue).Unpublished();
 }
 
 VRX_PUBLISHED(TTestDerived, TTestComponent) {
   p.Prop("Count", &TTestDerived::Count, &TTestDerived::SetCount, 5);
+  p.Publish("OnValue");
   p.Prop("Extra", &TTestDerived::Extra, &TTestDerived::SetExtra, 7);
   p.Prop(
        "Half", [](const TTestDerived& d) { return d.Extra() / 2; },

@@ -1,6 +1,6 @@
 #pragma once
 // Small classes of the streaming tests' own: every property kind, a collection, a custom list
-// property with typed items and component references.
+// property with typed items, component references and events.
 #include <memory>
 #include <string>
 #include <variant>
@@ -8,6 +8,7 @@
 
 #include "framework/classes/Collection.h"
 #include "framework/classes/Component.h"
+#include "framework/classes/Event.h"
 #include "framework/core/Currency.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/DateTime.h"
@@ -22,6 +23,8 @@ namespace vrx::streamtest {
 enum TTestKind : uint8_t { tkNone, tkFirst, tkSecond };
 enum TTestFlag : uint8_t { tfRed, tfGreen, tfBlue };
 using TTestFlags = TSet<TTestFlag>;
+// An event type of another signature than TNotifyEvent's.
+using TTestValueEvent = std::function<void(TObject* sender, int value)>;
 
 // A nested object with a nested object of its own.
 class TTestLine : public TPersistent {
@@ -35,6 +38,7 @@ class TTestLine : public TPersistent {
     width_ = v;
   }
   TPen* Pen() const { return pen_.get(); }
+  TEvent<TNotifyEvent> OnChange;
 
  private:
   TColor color_ = clBlack;
@@ -121,6 +125,18 @@ class TTestComponent : public TComponent {
   TTestValues* Values() const { return values_.get(); }
   TTestComponent* Partner() const { return partner_; }
   void SetPartner(TTestComponent* v);
+
+  // Published.
+  TEvent<TNotifyEvent> OnChange;
+  // Declared unpublished; TTestDerived publishes it again.
+  TEvent<TTestValueEvent> OnValue;
+  // What a user's action would do: run the events.
+  void Change() {
+    if (OnChange) OnChange(this);
+  }
+  void Value(int v) {
+    if (OnValue) OnValue(this, v);
+  }
 
   void Loaded() override;
   // What Loaded() saw: how often it ran, whether csLoading was set and the partner resolved.
