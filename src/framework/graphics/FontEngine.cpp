@@ -7,8 +7,16 @@
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <numbers>
 #include <tuple>
@@ -48,6 +56,9 @@ namespace {
 struct Engine {
   FT_Library library = nullptr;
   bool fcReady = false;
+  bool cacheLoaded = false;
+  std::string cachePath;  // empty: no cache
+  FaceCache cache;
   std::map<std::pair<std::string, int>, std::unique_ptr<FaceData>> faces;  // (file, index)
   std::map<std::tuple<std::string, bool, bool, bool>, FaceChoice> choices;
   std::vector<std::pair<InstanceKey, std::unique_ptr<Instance>>> instances;
@@ -98,7 +109,7 @@ FaceData* OpenFace(const std::string& file, int index, const std::string& family
   return slot.get();
 }
 
-// One fontconfig match. Returns the face and its weight and slant, or nothing.
+// One match: the face opened, with its weight and slant.
 struct Match {
   FaceData* face = nullptr;
   int weight = FC_WEIGHT_REGULAR;
@@ -106,13 +117,106 @@ struct Match {
   bool familyMatches = false;
 };
 
+void StartFontconfig() {
+  Engine& e = E();
+  if (e.fcReady) return;
+  if (!FcInit()) throw EOutOfResources("The font configuration cannot be loaded.");
+  e.fcReady = true;
+}
+
+FaceCache& Cache() {
+  Engine& e = E();
+  if (!e.cacheLoaded) {
+    e.cacheLoaded = true;
+    e.cachePath = FaceCachePath();
+    if (!e.cachePath.empty()) e.cache = FaceCache::Load(e.cachePath);
+  }
+  return e.cache;
+}
+
 Match FcMatchFamily(const std::string& family, bool bold, bool italic, bool fixedPitch) {
   Engine& e = E();
-  if (!e.fcReady) {
-    if (!FcInit()) throw EOutOfResources("The font configuration cannot be loaded.");
-    e.fcReady = true;
+  FaceCache& cache = Cache();
+  const std::string key = FaceCache::Key(family, bold, italic, fixedPitch);
+  // A cached face whose file no longer opens is asked again.
+  if (const FaceMatch* c = cache.Find(key)) {
+    if (FaceData* face = OpenFace(c->file, c->index, c->family))
+      return Match{face, c->weight, c->slant, c->familyMatches};
   }
-  Match result;
+  const std::optional<FaceMatch> m = AskFontconfig(family, bold, italic, fixedPitch);
+  if (!m) return {};
+  Match result{OpenFace(m->file, m->index, m->family), m->weight, m->slant, m->familyMatches};
+  if (result.face != nullptr && !e.cachePath.empty()) {
+    cache.Watch(FontconfigInputs());
+    cache.Add(key, *m);
+    cache.Save(e.cachePath);
+  }
+  return result;
+}
+
+// Percent-escapes what would break a line of the cache file.
+std::string Escape(const std::string& s) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == '%' || c == 0x7F) {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> Unescape(std::string_view s) {
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '%') {
+      out += s[i];
+      continue;
+    }
+    if (i + 2 >= s.size()) return std::nullopt;
+    const int hi = digit(s[i + 1]), lo = digit(s[i + 2]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out += static_cast<char>(hi * 16 + lo);
+    i += 2;
+  }
+  return out;
+}
+
+std::vector<std::string_view> SplitTabs(std::string_view line) {
+  std::vector<std::string_view> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t tab = line.find('\t', start);
+    fields.push_back(
+        line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+    if (tab == std::string_view::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+std::optional<int> ParseInt(std::string_view s) {
+  int v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+constexpr std::string_view kCacheHeader = "vrxchart face cache 1";
+
+}  // namespace
+
+std::optional<FaceMatch> AskFontconfig(const std::string& family, bool bold, bool italic, bool fixedPitch) {
+  StartFontconfig();
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -124,27 +228,231 @@ Match FcMatchFamily(const std::string& family, bool bold, bool italic, bool fixe
   FcResult res = FcResultNoMatch;
   FcPattern* m = FcFontMatch(nullptr, pat, &res);
   FcPatternDestroy(pat);
-  if (m == nullptr) return result;
-  FcChar8* file = nullptr;
-  int index = 0;
-  FcPatternGetInteger(m, FC_INDEX, 0, &index);
+  if (m == nullptr) return std::nullopt;
+  FaceMatch result;
+  result.weight = FC_WEIGHT_REGULAR;
+  result.slant = FC_SLANT_ROMAN;
+  FcPatternGetInteger(m, FC_INDEX, 0, &result.index);
   FcPatternGetInteger(m, FC_WEIGHT, 0, &result.weight);
   FcPatternGetInteger(m, FC_SLANT, 0, &result.slant);
   const std::string want = Lower(family);
-  std::string firstFamily;
   FcChar8* fam = nullptr;
   for (int i = 0; FcPatternGetString(m, FC_FAMILY, i, &fam) == FcResultMatch; ++i) {
     const std::string f = reinterpret_cast<const char*>(fam);
-    if (i == 0) firstFamily = f;
+    if (i == 0) result.family = f;
     if (Lower(f) == want) result.familyMatches = true;
   }
-  if (FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch)
-    result.face = OpenFace(reinterpret_cast<const char*>(file), index, firstFamily);
+  FcChar8* file = nullptr;
+  const bool hasFile = FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch;
+  if (hasFile) result.file = reinterpret_cast<const char*>(file);
   FcPatternDestroy(m);
+  if (!hasFile) return std::nullopt;
   return result;
 }
 
-}  // namespace
+// --- Face cache ------------------------------------------------------------------------------
+
+std::string FaceCache::Key(const std::string& family, bool bold, bool italic, bool fixedPitch) {
+  std::string k = family;
+  k += '/';
+  k += bold ? 'b' : '-';
+  k += italic ? 'i' : '-';
+  k += fixedPitch ? 'f' : '-';
+  return k;
+}
+
+std::string FaceCache::PathState(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return "-";
+  // Identity, size, and both times: an edit, a replacement or an entry added to a folder
+  // changes at least one of them.
+  return std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino) + ':' + std::to_string(st.st_size) +
+         ':' + std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec) + ':' +
+         std::to_string(st.st_ctim.tv_sec) + '.' + std::to_string(st.st_ctim.tv_nsec);
+}
+
+std::string FaceCache::Context() {
+  // The variables fontconfig reads to find its configuration, the user's folders and the
+  // default language (which takes part in matching).
+  static const char* const kVariables[] = {"FONTCONFIG_FILE",
+                                           "FONTCONFIG_PATH",
+                                           "FONTCONFIG_SYSROOT",
+                                           "FC_LANG",
+                                           "LC_ALL",
+                                           "LC_CTYPE",
+                                           "LANG",
+                                           "HOME",
+                                           "XDG_CONFIG_HOME",
+                                           "XDG_DATA_HOME",
+                                           "XDG_CACHE_HOME"};
+  std::string c = "fontconfig " + std::to_string(FcGetVersion());
+  for (const char* name : kVariables) {
+    c += ' ';
+    c += name;
+    if (const char* v = std::getenv(name)) {
+      c += '=';
+      c += v;
+    }
+  }
+  return c;
+}
+
+void FaceCache::Watch(const std::vector<std::string>& paths) {
+  watched_.clear();
+  for (const std::string& p : paths) watched_.emplace_back(p, PathState(p));
+}
+
+const FaceMatch* FaceCache::Find(const std::string& key) const {
+  const auto it = matches_.find(key);
+  return it == matches_.end() ? nullptr : &it->second;
+}
+
+FaceCache FaceCache::Load(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return {};
+  std::string text;
+  char buf[16384];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) {
+    text.append(buf, n);
+    if (text.size() > (size_t{4} << 20)) break;  // no cache of ours is this large
+  }
+  const bool ok = std::ferror(f) == 0 && text.size() <= (size_t{4} << 20);
+  std::fclose(f);
+  if (!ok) return {};
+
+  FaceCache cache;
+  std::string_view rest = text;
+  auto nextLine = [&](std::string_view& line) {
+    const size_t nl = rest.find('\n');
+    if (nl == std::string_view::npos) return false;  // a line without its end: a torn file
+    line = rest.substr(0, nl);
+    rest.remove_prefix(nl + 1);
+    return true;
+  };
+  std::string_view line;
+  if (!nextLine(line) || line != kCacheHeader) return {};
+  if (!nextLine(line)) return {};
+  {
+    const auto fields = SplitTabs(line);
+    const auto context = fields.size() == 2 ? Unescape(fields[1]) : std::nullopt;
+    if (fields[0] != "context" || !context || *context != Context()) return {};
+  }
+  bool ended = false;
+  while (!ended && nextLine(line)) {
+    const auto fields = SplitTabs(line);
+    if (fields[0] == "end" && fields.size() == 1) {
+      ended = true;
+    } else if (fields[0] == "watch" && fields.size() == 3) {
+      const auto p = Unescape(fields[1]);
+      const auto state = Unescape(fields[2]);
+      if (!p || !state) return {};
+      // Anything changed since the answers were given: they may no longer be fontconfig's.
+      if (PathState(*p) != *state) return {};
+      cache.watched_.emplace_back(*p, *state);
+    } else if (fields[0] == "face" && fields.size() == 8) {
+      const auto key = Unescape(fields[1]);
+      FaceMatch m;
+      const auto file = Unescape(fields[2]);
+      const auto index = ParseInt(fields[3]), weight = ParseInt(fields[4]), slant = ParseInt(fields[5]);
+      const auto family = Unescape(fields[7]);
+      if (!key || !file || !index || !weight || !slant || !family || file->empty() ||
+          (fields[6] != "0" && fields[6] != "1"))
+        return {};
+      m.file = *file;
+      m.index = *index;
+      m.weight = *weight;
+      m.slant = *slant;
+      m.familyMatches = fields[6] == "1";
+      m.family = *family;
+      cache.matches_[*key] = m;
+    } else {
+      return {};
+    }
+  }
+  // Only a complete file counts, and one whose state was recorded at all.
+  if (!ended || !rest.empty() || cache.watched_.empty()) return {};
+  return cache;
+}
+
+bool FaceCache::Save(const std::string& path) const {
+  std::string text(kCacheHeader);
+  text += "\ncontext\t" + Escape(Context()) + '\n';
+  for (const auto& [p, state] : watched_) text += "watch\t" + Escape(p) + '\t' + Escape(state) + '\n';
+  for (const auto& [key, m] : matches_) {
+    text += "face\t" + Escape(key) + '\t' + Escape(m.file) + '\t' + std::to_string(m.index) + '\t' +
+            std::to_string(m.weight) + '\t' + std::to_string(m.slant) + '\t' + (m.familyMatches ? '1' : '0') +
+            '\t' + Escape(m.family) + '\n';
+  }
+  text += "end\n";
+
+  std::error_code ec;
+  const std::filesystem::path target(path);
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = true;
+  for (size_t done = 0; ok && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ::close(fd) == 0 && ok;
+  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+std::string FaceCachePath() {
+  if (const char* v = std::getenv("VRX_FONT_CACHE")) return v;
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/vrxchart/faces";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.cache/vrxchart/faces";
+  return {};
+}
+
+std::vector<std::string> FontconfigInputs() {
+  StartFontconfig();
+  FcConfig* config = FcConfigGetCurrent();
+  std::vector<std::string> paths;
+  auto addAll = [&](FcStrList* list) {
+    if (list == nullptr) return;
+    while (FcChar8* s = FcStrListNext(list)) paths.emplace_back(reinterpret_cast<const char*>(s));
+    FcStrListDone(list);
+  };
+  addAll(FcConfigGetConfigFiles(config));
+  // The folders holding the configuration files: a file added beside them (a local.conf)
+  // would be read by the next start.
+  const size_t configFiles = paths.size();
+  for (size_t i = 0; i < configFiles; ++i) {
+    const std::string parent = std::filesystem::path(paths[i]).parent_path().string();
+    if (!parent.empty()) paths.push_back(parent);
+  }
+  addAll(FcConfigGetFontDirs(config));
+  // A user's configuration is read only where it exists; its absence is part of the state.
+  const char* home = std::getenv("HOME");
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  std::string configHome;
+  if (xdg != nullptr && xdg[0] == '/') {
+    configHome = xdg;
+  } else if (home != nullptr && home[0] == '/') {
+    configHome = std::string(home) + "/.config";
+  }
+  if (!configHome.empty()) {
+    paths.push_back(configHome + "/fontconfig");
+    paths.push_back(configHome + "/fontconfig/fonts.conf");
+    paths.push_back(configHome + "/fontconfig/conf.d");
+  }
+  if (home != nullptr && home[0] == '/') {
+    paths.push_back(std::string(home) + "/.fonts.conf");
+    paths.push_back(std::string(home) + "/.fonts.conf.d");
+  }
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  return paths;
+}
 
 FaceChoice FindFace(const std::string& family, bool bold, bool italic, bool fixedPitch) {
   Engine& e = E();

@@ -1,10 +1,13 @@
 #pragma once
 // The process-wide font engine behind TFont: one FreeType library, faces found through
-// fontconfig (once per family and style), and per-size instances that cache metrics and
-// rendered glyphs. Not thread-safe: text is drawn on the UI thread.
+// fontconfig (once per family and style, remembered across processes by the face cache), and
+// per-size instances that cache metrics and rendered glyphs. Not thread-safe: text is drawn on
+// the UI thread.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -87,8 +90,64 @@ class Instance {
   std::unordered_map<uint32_t, int> advances_;
 };
 
-// Resolves a family and style (fontconfig runs once per distinct request).
+// Resolves a family and style (fontconfig runs once per distinct request, and not at all when
+// the face cache already holds its answer).
 FaceChoice FindFace(const std::string& family, bool bold, bool italic, bool fixedPitch);
+
+// fontconfig's answer to one request: the face's file and index, its weight and slant, whether
+// one of its family names is the one asked for, and its first family name.
+struct FaceMatch {
+  std::string file;
+  int index = 0;
+  int weight = 0;
+  int slant = 0;
+  bool familyMatches = false;
+  std::string family;
+  bool operator==(const FaceMatch&) const = default;
+};
+
+// Asks fontconfig itself (loading its configuration on first use); nothing when it has no face.
+std::optional<FaceMatch> AskFontconfig(const std::string& family, bool bold, bool italic, bool fixedPitch);
+
+// fontconfig's answers kept on disk between processes. Loading fontconfig's configuration costs
+// several milliseconds, more than drawing a small chart, and a program that draws one chart per
+// start would pay it every time. An answer is trusted only while nothing it may depend on has
+// changed: fontconfig's version, the environment it reads, and every configuration file and
+// folder and every font folder it used (identity, size and times, or absence). Whatever the
+// cache does not hold is asked of fontconfig.
+class FaceCache {
+ public:
+  // The request an answer belongs to (the family exactly as given).
+  static std::string Key(const std::string& family, bool bold, bool italic, bool fixedPitch);
+  // The cache at `path`; empty when it is missing, unreadable, malformed or out of date.
+  static FaceCache Load(const std::string& path);
+  // Writes the cache under a temporary name beside `path` and renames it over `path`, so that
+  // a reader never sees half a file; false when it cannot be written.
+  bool Save(const std::string& path) const;
+
+  const FaceMatch* Find(const std::string& key) const;
+  void Add(const std::string& key, const FaceMatch& match) { matches_[key] = match; }
+  bool Empty() const { return matches_.empty(); }
+  // The files and folders the answers depend on, recorded as they are now.
+  void Watch(const std::vector<std::string>& paths);
+
+  // What a path's recorded state is made of ("-" when it does not exist).
+  static std::string PathState(const std::string& path);
+  // fontconfig's version and the environment variables it reads.
+  static std::string Context();
+
+ private:
+  std::vector<std::pair<std::string, std::string>> watched_;  // path, state
+  std::map<std::string, FaceMatch> matches_;
+};
+
+// Where the face cache lives: $VRX_FONT_CACHE when set (set and empty: no cache), else
+// $XDG_CACHE_HOME/vrxchart/faces, else ~/.cache/vrxchart/faces; empty when there is no place.
+std::string FaceCachePath();
+
+// The files and folders fontconfig's current configuration was read from and looks for fonts
+// in, plus the places a user configuration would be read from (loads fontconfig).
+std::vector<std::string> FontconfigInputs();
 // The cached instance for the key (created on first use, lives for the process).
 Instance& GetInstance(const InstanceKey& key);
 
