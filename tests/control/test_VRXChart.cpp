@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "appearance/VRXChartBackground.h"
 #include "appearance/VRXChartFont.h"
@@ -281,9 +285,17 @@ TEST(ChartTest, PublishedDefaultsAreTheInitialValues) {
   const TClassInfo* info = ClassInfoOf(chart);
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->Name(), "TVRXChart");
-  for (const char* name : {"Legend", "Background", "TitleBox", "SeriesObjects", "ChartArea", "ChartType",
-                           "Align", "ShowHint", "PopupMenu", "About"})
-    ASSERT_NE(info->FindProperty(name), nullptr) << name;
+  // The chart's own, in their published order, after the component's Name and Tag.
+  std::vector<std::string> names;
+  for (const TPropInfo* p : info->Properties()) names.push_back(p->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Name", "Tag", "Legend", "Background", "TitleBox", "SeriesObjects",
+                                             "ChartArea", "ChartType", "Align", "ShowHint", "PopupMenu", "OnClick",
+                                             "OnDblClick", "OnMouseMove", "About"}));
+  EXPECT_EQ(info->FindProperty("OnClick")->kind, TPropKind::Event);
+  EXPECT_EQ(info->FindProperty("OnMouseMove")->typeName, "TMouseMoveEvent");
+  // The control's other events stay unpublished on the chart.
+  EXPECT_EQ(info->FindProperty("OnMouseDown"), nullptr);
+  EXPECT_EQ(info->FindProperty("OnPaint"), nullptr);
   for (const TPropInfo* p : info->Properties()) {
     if (!p->IsStored(chart) || p->name == "Name") continue;  // Name has no default
     if (p->IsScalar() || p->kind == TPropKind::Component) {
@@ -435,6 +447,54 @@ TEST(ChartFormTest, FreshChartWritesNoValueOfItsOwn) {
                          line.find("XAxis.ValuesType") != std::string::npos;
     EXPECT_TRUE(allowed) << line;
   }
+}
+
+// A form as a designer writes it: the chart's events name the form's handlers.
+std::string ReadFormFixture(const char* name) {
+  std::ifstream in(test::DataPath(std::string("forms/") + name), std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(ChartFormTest, FormWithChartEventsReadsWithoutItsHandlersAndWritesTheNamesBack) {
+  // What a program that only shows the form does (the vrxchart program): it has none of them.
+  const std::string text = ReadFormFixture("chart_events.txt");
+  std::unique_ptr<TComponent> form = CreateComponentFromText(text);
+  auto* chart = dynamic_cast<TVRXChart*>(form->FindComponent("Chart1"));
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->Align(), alClient);
+  EXPECT_TRUE(chart->ShowHint());
+  EXPECT_EQ(chart->PopupMenu(), form->FindComponent("ChartMenu"));
+  EXPECT_EQ(chart->OnClick.HandlerName(), "Form1ChartClick");
+  EXPECT_EQ(chart->OnDblClick.HandlerName(), "Form1ChartDblClick");
+  EXPECT_EQ(chart->OnMouseMove.HandlerName(), "Form1ChartMouseMove");
+  EXPECT_FALSE(chart->OnClick);
+  chart->Click();  // nothing to call
+  EXPECT_EQ(WriteComponentToText(*form), text);
+}
+
+TEST(ChartFormTest, FormHandlersRunOnTheChartsClicksAndMoves) {
+  TComponent form(nullptr);
+  std::vector<std::string> calls;
+  const auto senderName = [](TObject* s) { return dynamic_cast<TComponent*>(s)->Name(); };
+  form.RegisterMethod<TNotifyEvent>("Form1ChartClick", [&](TObject* s) { calls.push_back("click " + senderName(s)); });
+  form.RegisterMethod<TNotifyEvent>("Form1ChartDblClick",
+                                    [&](TObject* s) { calls.push_back("dblclick " + senderName(s)); });
+  form.RegisterMethod<TMouseMoveEvent>("Form1ChartMouseMove", [&](TObject*, TShiftState, int x, int y) {
+    calls.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+  });
+  ReadComponentFromText(ReadFormFixture("chart_events.txt"), form);
+  auto* chart = dynamic_cast<TVRXChart*>(form.FindComponent("Chart1"));
+  ASSERT_NE(chart, nullptr);
+  chart->SetBounds(0, 0, 200, 100);
+  chart->MouseMove({}, 30, 40);
+  chart->MouseDown(mbLeft, {ssLeft}, 30, 40);
+  chart->MouseUp(mbLeft, {}, 30, 40);
+  chart->MouseDown(mbLeft, {ssLeft, ssDouble}, 30, 40);
+  chart->MouseUp(mbLeft, {}, 30, 40);
+  EXPECT_EQ(calls, (std::vector<std::string>{"move 30,40", "click Chart1", "dblclick Chart1"}));
 }
 
 }  // namespace

@@ -315,6 +315,31 @@ TEST_F(ControlTest, PressAndReleaseInsideMakeAClick) {
                                               "down1@2,2", "up", "down0@2,2", "dblclick", "up"}));
 }
 
+// The events hold a handler's name beside the callable, for form files; code that only
+// assigns and calls them sees a std::function.
+TEST_F(ControlTest, EventsKeepTheHandlersNameUntilCodeAssignsAnother) {
+  TCountingControl c;
+  std::vector<std::string> calls;
+  c.Click();  // no handler: nothing happens
+  c.OnClick.SetHandler("Form1ChartClick", [&](TObject* s) { calls.push_back(s == &c ? "named" : "?"); });
+  c.Click();
+  EXPECT_EQ(c.OnClick.HandlerName(), "Form1ChartClick");
+  // A name without a callable (a form read by a program without the handler) calls nothing.
+  c.OnDblClick.SetHandler("Form1ChartDblClick", nullptr);
+  EXPECT_FALSE(c.OnDblClick);
+  c.DblClick();
+  // Assigning in code replaces the named handler, name and all.
+  c.OnClick = [&](TObject*) { calls.push_back("lambda"); };
+  EXPECT_EQ(c.OnClick.HandlerName(), "");
+  c.Click();
+  TNotifyEvent copy = c.OnClick;  // passes on as the std::function it wraps
+  copy(&c);
+  c.OnClick = nullptr;
+  EXPECT_FALSE(c.OnClick);
+  c.Click();
+  EXPECT_EQ(calls, (std::vector<std::string>{"named", "lambda", "lambda"}));
+}
+
 TEST_F(ControlTest, PopupMenuReferenceIsClearedWhenTheMenuDies) {
   TCountingControl c;
   auto menu = std::make_unique<TComponent>(nullptr);
