@@ -25,8 +25,11 @@ namespace {
 
 TPoint Pt(int64_t x, int64_t y) { return TPoint{ClampToInt(x), ClampToInt(y)}; }
 
-// The brush a plane is filled with: clear for an unfilled plane, else its solid colour.
-void PlaneBrush(TCanvas& canvas, const TVRXChartBackground& fill) {
+}  // namespace
+
+namespace frame3d {
+
+void SetPlaneBrush(TCanvas& canvas, const TVRXChartBackground& fill) {
   if (fill.Style() == cbsNone) {
     canvas.Brush()->SetStyle(bsClear);
   } else {
@@ -35,9 +38,25 @@ void PlaneBrush(TCanvas& canvas, const TVRXChartBackground& fill) {
   }
 }
 
-}  // namespace
+void DrawFloorHalf(TCanvas& canvas, const std::array<TPoint, 4>& bottomPlane, bool leftHalf) {
+  const TPoint q0 = bottomPlane[0], q1 = bottomPlane[1], q2 = bottomPlane[2], q3 = bottomPlane[3];
+  const int64_t hf = (int64_t{q1.X} - q0.X) / 2;
+  const int64_t hb = (int64_t{q2.X} - q3.X) / 2;
+  if (leftHalf)
+    DrawLines({Pt(q1.X - hf, q1.Y), q0, q3, Pt(q2.X - hb, q2.Y)}, canvas);
+  else
+    DrawLines({Pt(q0.X + hf, q0.Y), q1, q2, Pt(q3.X + hb, q3.Y)}, canvas);
+}
 
-namespace frame3d {
+void DrawBackHalf(TCanvas& canvas, const TRect& backRect, bool leftHalf, int leftInset, int bottomRaise) {
+  const int64_t lb = backRect.Left, tb = backRect.Top, rb = backRect.Right;
+  const int64_t bb = int64_t{backRect.Bottom} - bottomRaise, le = lb + leftInset;
+  const int64_t h = (rb - lb) / 2;
+  if (leftHalf)
+    DrawLines({Pt(rb - h, bb), Pt(le, bb), Pt(le, tb), Pt(rb - h, tb)}, canvas);
+  else
+    DrawLines({Pt(lb + h, bb), Pt(rb, bb), Pt(rb, tb), Pt(lb + h, tb)}, canvas);
+}
 
 void DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std::array<TPoint, 4>& leftPlane,
                     const std::array<TPoint, 4>& bottomPlane, const TRect& backRect, bool back, bool bottom,
@@ -49,22 +68,11 @@ void DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std::array<TPoint, 4>&
   }
   if (back) {
     backLine.SetupCanvasPen(canvas.Pen());
-    const int64_t lb = backRect.Left, tb = backRect.Top, rb = backRect.Right, bb = backRect.Bottom;
-    const int64_t h = (rb - lb) / 2;
-    if (leftHalf)
-      DrawLines({Pt(rb - h, bb), Pt(lb + 1, bb), Pt(lb + 1, tb), Pt(rb - h, tb)}, canvas);
-    else
-      DrawLines({Pt(lb + h, bb), Pt(rb, bb), Pt(rb, tb), Pt(lb + h, tb)}, canvas);
+    DrawBackHalf(canvas, backRect, leftHalf, 1, 0);
   }
   if (bottom) {
     bottomLine.SetupCanvasPen(canvas.Pen());
-    const TPoint q0 = bottomPlane[0], q1 = bottomPlane[1], q2 = bottomPlane[2], q3 = bottomPlane[3];
-    const int64_t hf = (int64_t{q1.X} - q0.X) / 2;
-    const int64_t hb = (int64_t{q2.X} - q3.X) / 2;
-    if (leftHalf)
-      DrawLines({Pt(q1.X - hf, q1.Y), q0, q3, Pt(q2.X - hb, q2.Y)}, canvas);
-    else
-      DrawLines({Pt(q0.X + hf, q0.Y), q1, q2, Pt(q3.X + hb, q3.Y)}, canvas);
+    DrawFloorHalf(canvas, bottomPlane, leftHalf);
   }
 }
 
@@ -146,7 +154,7 @@ TRect TVRXChartFrame3D::BackRect() const {
 void TVRXChartFrame3D::DrawBackPlane(TVRXChartBackground& fill) { fill.DrawBackground(*canvas_, BackRect()); }
 
 void TVRXChartFrame3D::DrawLeftPlane(TVRXChartBackground& fill, const TVRXChartLine& line) {
-  PlaneBrush(*canvas_, fill);
+  frame3d::SetPlaneBrush(*canvas_, fill);
   line.SetupCanvasPen(canvas_->Pen());
   const std::array<TPoint, 4> pts = LeftPlanePoints();
   fill.DrawBackgroundReg(*canvas_, std::span<const TPoint>(pts.data(), pts.size()));
@@ -220,7 +228,7 @@ void TVRXChartFrame3D::DrawFloorOutline(const TVRXChartLine& line, bool leftHalf
 }
 
 void TVRXChartFrame3D::DrawFloor(TVRXChartBackground& fill, const TVRXChartLine& line) {
-  PlaneBrush(*canvas_, fill);
+  frame3d::SetPlaneBrush(*canvas_, fill);
   line.SetupCanvasPen(canvas_->Pen());
   const std::array<TPoint, 4> pts = BottomPlanePoints();
   fill.DrawBackgroundReg(*canvas_, std::span<const TPoint>(pts.data(), pts.size()));

@@ -53,6 +53,16 @@ void DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std::array<TPoint, 4>&
                     bool left, const TVRXChartLine& leftLine, const TVRXChartLine& backLine,
                     const TVRXChartLine& bottomLine);
 
+// The brush a plane is filled with: clear for an unfilled plane (cbsNone), else solid in its
+// colour.
+void SetPlaneBrush(TCanvas& canvas, const TVRXChartBackground& fill);
+// One half of the floor's outline (as in DrawPlaneLines) in the canvas's pen.
+void DrawFloorHalf(TCanvas& canvas, const std::array<TPoint, 4>& bottomPlane, bool leftHalf);
+// One half of the back plane's outline in the canvas's pen, as in DrawPlaneLines but with the
+// left edge at L + `leftInset` and the bottom edge at B - `bottomRaise` (the column and area
+// charts: 1 and 0; the bar chart: 0 and 1).
+void DrawBackHalf(TCanvas& canvas, const TRect& backRect, bool leftHalf, int leftInset, int bottomRaise);
+
 // The value label the 3D column and bar charts show for the axis value v: unless stacked, v
 // is moved through the scale break (beyond an enabled band's low limit by the band's width),
 // then rounded to a whole number, halves to even (0.5 -> 0, 1.5 -> 2).

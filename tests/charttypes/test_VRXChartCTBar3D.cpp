@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -481,6 +482,79 @@ TEST(Bar3DFrameTest, LongCategoryNamesWidenTheLabelColumn) {
   const int y = ln.y1 - FrameSlotPos(1, ln.H(), 4);
   EXPECT_GT(CountIn(named.plot, clBlack, ln.catLabelX, y - 6, ln.catLabelX + 6, y + 6), 0);
   EXPECT_EQ(CountIn(named.plot, clBlack, 0, 0, ln.catLabelX - 1, 299), 0);
+}
+
+// A whole Draw worked out by hand: a 300 x 200 plot, edge 1, inner indents 20, depth 20,
+// ticks inside on both axes (no allowances), unnamed categories, scale
+// 0 .. 40 step 10, two categories of two series, opaque shaded boxes. Only the text height is
+// measured; every other pixel follows from the layout and the bar geometry.
+TEST(Bar3DFrameTest, AWholeDrawWorkedOutByHand) {
+  AreaScene s;
+  s.Table({{20, 30}, {10, 40}});
+  s.Scale(0, 40, 10);
+  TVRXChartArea& a = *s.chart.ChartArea();
+  a.SetShowMarkers(false);
+  a.Edge()->SetWidth(1);
+  for (auto set : {&TVRXChartArea::SetInnerIndentLeft, &TVRXChartArea::SetInnerIndentRight,
+                   &TVRXChartArea::SetInnerIndentTop, &TVRXChartArea::SetInnerIndentBottom})
+    (a.*set)(20);
+  for (TVRXChartAxis* axis : {static_cast<TVRXChartAxis*>(s.Axis()), a.XAxis()}) {
+    axis->SetMajorTick(ttInside);
+    axis->SetMinorTick(ttNone);
+  }
+  TVRXChartCTBar3D type(nullptr);
+  type.SetChartDepth(20);
+  type.SetShowColumnsLabels(false);
+  type.SetColumnsTransparency(255);
+  TBitmap plot(300, 200);
+  s.Clear(plot);
+  type.Draw(&plot, Rect(0, 0, 300, 200), s.chart.Data(), &a);
+  test::SavePng(plot, "bar3d_by_hand.png");
+
+  TCanvas& c = *plot.Canvas();
+  c.SetFont(a.XAxis()->Font());
+  // The label column is as wide as the widest category name: a table without names answers
+  // a blank for each.
+  const int catW = c.TextWidth(s.chart.Data()->GetColumnsNames(0));
+  const int x0 = 1 + 20 + catW + 1;  // edge, indent, label column, 1
+  const int y0 = 1 + 20 + 20 + 1;    // edge, indent, depth, 1
+  const int x1 = 300 - 1 - (1 + 20 + 20);
+  const int y1 = 200 - (1 + 20) - c.TextHeight("0,0");
+  const int w = x1 - x0, h = y1 - y0;
+  auto posV = [&](double v) { return s.Axis()->CalcPosFromBottom(w, v); };
+  auto at = [&](int px, int py) { return c.Pixel(px, py); };
+  const int m = 5, depth = 20 - 2 * m;
+  const TColor shadeRed = 0x00007F, shadeBlue = 0x7F0000;
+
+  // The floor's front edge runs along Y1 from X0 to X1; the zero wall stands at X0.
+  EXPECT_EQ(at((x0 + x1) / 2, y1), clBlack);
+  // Category 0: the slot is Trunc(2H/4) high, the bars share it less 10 above and below.
+  const int bw = (static_cast<int>(2.0 * h / 4) - 20) / 2;
+  const int yb = y1 - static_cast<int>(h / 4.0) + 2 * bw / 2;  // the first bar's lower edge
+  // Series 0 (20): front face from (X0 + m, yb - bw - m) to (X0 + posV(20) + m, yb - m).
+  const int l = x0 + m, r = x0 + posV(20) + m, t = yb - bw - m, b = yb - m;
+  EXPECT_EQ(at(l, b), kOutline);
+  EXPECT_EQ(at(r, b), kOutline);
+  EXPECT_EQ(at(l + 1, b - 1), clRed);
+  EXPECT_EQ(at(r - 1, t + 1), clRed);
+  EXPECT_EQ(at(r + 3, b - 5), shadeRed);  // its end face, darkened, `depth` deep
+  EXPECT_EQ(at(r + depth - 2, b - depth), shadeRed);
+  EXPECT_EQ(at(r + depth, b - depth), kOutline);
+  EXPECT_NE(at(r + depth + 2, b - depth), shadeRed);
+  // Series 1 (10) lies right above, bw higher: its front face covers series 0's top face.
+  const int r1 = x0 + posV(10) + m, t1 = t - bw;
+  EXPECT_EQ(at(l + 1, t - 1), clBlue);
+  EXPECT_EQ(at(r1, t1), kOutline);
+  EXPECT_EQ(at(r1 - 1, t1 + 1), clBlue);
+  // Its top face rises `depth` up and right, darkened; series 0's top face shows right of it.
+  EXPECT_EQ(at(l + 4, t1 - 2), shadeBlue);
+  EXPECT_EQ(at(l + depth + 2, t1 - depth + 1), shadeBlue);
+  EXPECT_EQ(at(r1 + 8, t - 3), shadeRed);
+  // Category 1, series 1 (40, the top of the scale): its front face ends at X1 + m.
+  const int yb1 = y1 - static_cast<int>(3.0 * h / 4) + bw - bw;
+  EXPECT_EQ(posV(40), w);
+  EXPECT_EQ(at(x1 + m, yb1 - m), kOutline);
+  EXPECT_EQ(at(x1 + m - 1, yb1 - m - 1), clBlue);
 }
 
 // ---- Bar routines drawn straight onto the scene's bitmap: plot (40, 50) .. (340, 250),

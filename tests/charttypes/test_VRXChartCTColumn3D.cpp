@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -458,6 +459,84 @@ TEST(Column3DFrameTest, FloorCoversTheUpperEndsOfNegativeColumnsAndPositiveOnesS
       EXPECT_EQ(f.At(mid, z - m - 20), clRed);
     }
   }
+}
+
+// A whole Draw worked out by hand: a 300 x 200 plot, edge 1, inner indents 20, depth 20,
+// Y ticks inside (no tick allowance), scale 0 .. 40 step 10, two categories of two series,
+// opaque shaded boxes. Only the text sizes are measured; every other pixel follows from
+// the layout and the column geometry.
+TEST(Column3DFrameTest, AWholeDrawWorkedOutByHand) {
+  AreaScene s;
+  s.Table({{20, 30}, {10, 40}});
+  s.Scale(0, 40, 10);
+  TVRXChartArea& a = *s.chart.ChartArea();
+  a.SetShowMarkers(false);
+  a.Edge()->SetWidth(1);
+  for (auto set : {&TVRXChartArea::SetInnerIndentLeft, &TVRXChartArea::SetInnerIndentRight,
+                   &TVRXChartArea::SetInnerIndentTop, &TVRXChartArea::SetInnerIndentBottom})
+    (a.*set)(20);
+  s.Axis()->SetMajorTick(ttInside);
+  s.Axis()->SetMinorTick(ttNone);
+  TVRXChartCTColumn3D type(nullptr);
+  type.SetChartDepth(20);
+  type.SetShowColumnsLabels(false);
+  type.SetColumnsTransparency(255);
+  TBitmap plot(300, 200);
+  s.Clear(plot);
+  type.Draw(&plot, Rect(0, 0, 300, 200), s.chart.Data(), &a);
+  test::SavePng(plot, "column3d_by_hand.png");
+
+  TCanvas& c = *plot.Canvas();
+  c.SetFont(s.Axis()->Font());
+  int labelW = 0;
+  for (const char* t : {"0", "10", "20", "30", "40"}) labelW = std::max(labelW, c.TextWidth(t));
+  c.SetFont(a.XAxis()->Font());
+  const int x0 = 1 + 20 + (labelW + 4) + 1;  // edge, indent, label column, 1
+  const int y0 = 1 + 20 + 20 + 1;            // edge, indent, depth, 1
+  const int x1 = 300 - 1 - (1 + 20 + 20);    // 258
+  const int y1 = 200 - 1 - (1 + 20 + c.TextHeight("1") + 2);
+  const TVRXChartFrame3D fr(plot, a, *s.chart.Data(), 20);
+  ASSERT_EQ(fr.X0(), x0);
+  ASSERT_EQ(fr.Y0(), y0);
+  ASSERT_EQ(fr.X1(), x1);
+  ASSERT_EQ(fr.Y1(), y1);
+  const int w = x1 - x0, h = y1 - y0;
+  auto pos = [&](double v) { return s.Axis()->CalcPosFromBottom(h, v); };
+  const int m = 5, depth = 20 - 2 * m;  // each box D - 2m deep, moved back by m
+  const TColor shadeRed = 0x00007F, shadeBlue = 0x7F0000;
+
+  // Category 0: the slot is Trunc(2W/4) wide, the columns share it less 30 on each side.
+  const int cw = (static_cast<int>(2.0 * w / 4) - 60) / 2;
+  const int x = x0 + static_cast<int>(w / 4.0) + 2 / 2 - 2 * cw / 2;
+  // Series 0 (20): front face from (x + m, Y1 - pos(20) - m) to (x + cw + m, Y1 - m), both
+  // ends painted.
+  const int l = x + m, r = x + cw + m, t = y1 - pos(20) - m, b = y1 - m;
+  EXPECT_EQ(plot.Canvas()->Pixel(l, t), kOutline);
+  EXPECT_EQ(plot.Canvas()->Pixel(l, b), kOutline);
+  EXPECT_EQ(plot.Canvas()->Pixel(l + 1, t + 1), clRed);
+  EXPECT_EQ(plot.Canvas()->Pixel(l + 1, b - 1), clRed);
+  EXPECT_NE(plot.Canvas()->Pixel(l + 1, b + 1), clRed);  // m above the floor's front edge
+  // Its top face runs `depth` up and right, darkened; above it nothing of the column.
+  EXPECT_EQ(plot.Canvas()->Pixel(l + 4, t - 2), shadeRed);
+  EXPECT_EQ(plot.Canvas()->Pixel(l + depth + 2, t - depth + 1), shadeRed);
+  EXPECT_NE(plot.Canvas()->Pixel(l + depth + 2, t - depth - 1), shadeRed);
+  EXPECT_EQ(plot.Canvas()->Pixel(l + depth, t - depth), kOutline);  // the top face's back corner
+  // Series 1 (10) stands cw on, shorter: its front face covers series 0's right face below
+  // its top, and its own right face is the darkened blue parallelogram beside it.
+  const int l1 = l + cw, r1 = r + cw, t1 = y1 - pos(10) - m;
+  EXPECT_EQ(plot.Canvas()->Pixel(l1, t1), kOutline);
+  EXPECT_EQ(plot.Canvas()->Pixel(l1 + 1, t1 + 1), clBlue);
+  EXPECT_EQ(plot.Canvas()->Pixel(r1 - 1, b - 1), clBlue);
+  EXPECT_EQ(plot.Canvas()->Pixel(r1 + 3, b - 6), shadeBlue);
+  EXPECT_EQ(plot.Canvas()->Pixel(r1 + depth, b - depth), kOutline);
+  // Between the two tops, series 0's right face shows above series 1.
+  EXPECT_EQ(plot.Canvas()->Pixel(r + 3, t1 - 8), shadeRed);
+
+  // Category 1, series 1 (40, the top of the scale): its front face reaches m below Y0.
+  const int xb = x0 + static_cast<int>(3.0 * w / 4) + 1 - cw + cw;
+  EXPECT_EQ(pos(40), h);
+  EXPECT_EQ(plot.Canvas()->Pixel(xb + m, y0 - m), kOutline);
+  EXPECT_EQ(plot.Canvas()->Pixel(xb + m + 1, y0 - m + 1), clBlue);
 }
 
 // ---- Column routines, drawn straight onto the scene's bitmap: plot (40, 50) .. (340, 250),

@@ -1,0 +1,243 @@
+#pragma once
+// What the column 3D and bar 3D charts have in common: the same appearance objects, switches
+// and sizes (each chart publishes them in its own order), the same copy and state document
+// but for the column's depth grids, and the same solid pieces: a box from 0 to a value with
+// the scale break's band cut in, and a stacked pile built as flat layers from the back.
+// The two renderers differ in orientation only; each keeps its own drawing routines.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "appearance/VRXChartLabel.h"
+#include "charttypes/VRXChartTypes.h"
+#include "persistence/VRXXMLNodeNames.h"
+
+namespace vrx {
+
+class TCanvas;
+class TVRXChartBackground;
+class TVRXChartLine;
+class TVRXChartScaleBreak;
+class TVRXChartYAxis;
+
+// Where the two charts' shared state differs.
+struct TVRXSolid3DForm {
+  int autoSizeValue;      // initial ColumnAutoSizeValue
+  int customSize;         // initial ColumnCustomSize
+  bool multiRowUnstacks;  // MultiRow on turns Stacked and FullStacked off
+  TChartTypeID typeId;    // "ChartType" of the state document
+  std::string_view tag;   // the class element of the state document
+};
+
+class TVRXChartSolid3D : public TVRXChartCTAbstract {
+ public:
+  ~TVRXChartSolid3D() override;
+
+  // Setters store without comparing, mark the chart type changed and repaint its chart;
+  // object-valued ones copy into the held object.
+  // Pixels added to the label anchors (sign per chart and routine).
+  int LabelsXDeviation() const { return labelsXDeviation_; }
+  void SetLabelsXDeviation(int value);
+  int LabelsYDeviation() const { return labelsYDeviation_; }
+  void SetLabelsYDeviation(int value);
+  // Pixels between a box's end and its label.
+  int LabelsMargin() const { return labelsMargin_; }
+  void SetLabelsMargin(int value);
+  bool ShowColumnsLabels() const { return showColumnsLabels_; }
+  void SetShowColumnsLabels(bool value);
+  TVRXChartLabel* ColumnsLabels() const { return columnsLabels_.get(); }
+  void SetColumnsLabels(const TVRXChartLabel* value);
+  // Opacity of the boxes (0 invisible .. 255 opaque).
+  uint8_t ColumnsTransparency() const { return columnsTransparency_; }
+  void SetColumnsTransparency(uint8_t value);
+  // Box width (thickness) from the slot, ColumnAutoSizeValue left free on each side of a group.
+  bool ColumnAutoSize() const { return columnAutoSize_; }
+  void SetColumnAutoSize(bool value);
+  int ColumnAutoSizeValue() const { return columnAutoSizeValue_; }
+  void SetColumnAutoSizeValue(int value);
+  int ColumnCustomSize() const { return columnCustomSize_; }
+  void SetColumnCustomSize(int value);
+  // Depth D of the frame in pixels.
+  int ChartDepth() const { return chartDepth_; }
+  void SetChartDepth(int value);
+  // Outline of the floor, pen of the category ticks.
+  TVRXChartLine* BottomPlaneLine() const { return bottomPlaneLine_.get(); }
+  void SetBottomPlaneLine(const TVRXChartLine* value);
+  TVRXChartLine* BackPlaneLine() const { return backPlaneLine_.get(); }
+  void SetBackPlaneLine(const TVRXChartLine* value);
+  TVRXChartBackground* BottomPlaneFill() const { return bottomPlaneFill_.get(); }
+  void SetBottomPlaneFill(const TVRXChartBackground* value);
+  // Outline of the left plane (the bar chart's zero wall), pen of the value ticks.
+  TVRXChartLine* LeftPlaneLine() const { return leftPlaneLine_.get(); }
+  void SetLeftPlaneLine(const TVRXChartLine* value);
+  TVRXChartBackground* LeftPlaneFill() const { return leftPlaneFill_.get(); }
+  void SetLeftPlaneFill(const TVRXChartBackground* value);
+  // One row of boxes per series, one behind the other; on the column chart it turns the
+  // stacking switches off.
+  bool MultiRow() const { return multiRow_; }
+  void SetMultiRow(bool value);
+  // Inset of each box from the front and back of its row (pixels of depth). Drawing
+  // multi-row boxes reduces it silently to what the rows leave room for.
+  int MultiRowIndent() const { return multiRowIndent_; }
+  void SetMultiRowIndent(int value);
+  // Top and right faces darker than the front face.
+  bool ShadedBoxes() const { return shadedBoxes_; }
+  void SetShadedBoxes(bool value);
+  // Boxes without a visible outline (per chart and routine).
+  bool NoEdge() const { return noEdge_; }
+  void SetNoEdge(bool value);
+  // One pile per category. On: MultiRow off; off: FullStacked off.
+  bool Stacked() const { return stacked_; }
+  void SetStacked(bool value);
+  // Piles scaled to the axis maximum. On: Stacked on, MultiRow off.
+  bool FullStacked() const { return fullStacked_; }
+  void SetFullStacked(bool value);
+  TVRXChartBackground* BackPlaneFill() const { return backPlaneFill_.get(); }
+  void SetBackPlaneFill(const TVRXChartBackground* value);
+
+  // Stacked piles make the data table's highest a stacked sum; unstacked boxes let the
+  // scale break move the axis limits.
+  bool StacksHighestValue() const override { return stacked_; }
+  bool LetsScaleBreakMoveLimits() const override { return !stacked_; }
+
+  // "ChartType", then the class element + suffix: ColumnsLabels (empty suffix),
+  // LeftPlaneLine, BottomPlaneLine, BottomPlaneFill, LeftPlaneFill (each with its name as
+  // suffix), the chart's own parts, then "ColumnsTransparency", "ShowColumnsLabels",
+  // "LabelsYDeviation", "LabelsXDeviation", "LabelsMargin", "ColumnAutoSize",
+  // "ColumnAutoSizeValue", "ColumnCustomSize", "ChartDepth", "MultiRow", "MultiRowIndent",
+  // "ShadedBoxes", "ColumnNoLine" (NoEdge), "Stacked", "FullStacked". BackPlaneLine and
+  // BackPlaneFill are not stored. The load reads the same straight into the fields.
+  void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) override;
+  void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) override;
+
+ protected:
+  // Creates ColumnsLabels, LeftPlaneLine, BackPlaneLine, BottomPlaneLine, LeftPlaneFill,
+  // BottomPlaneFill and BackPlaneFill with `owner` as theirs; ChartDepth 100, MultiRow false,
+  // MultiRowIndent 5, ShadedBoxes true and NoEdge false through their setters.
+  TVRXChartSolid3D(TComponent* owner, const TVRXSolid3DForm& form);
+
+  void Touch();
+  // What both charts' Assign copy from a chart of their own class: every appearance object
+  // but BackPlaneFill, the label switches and offsets, the sizes, the depth, ShadedBoxes,
+  // NoEdge and the transparency (through its setter); not MultiRow, MultiRowIndent, Stacked
+  // or FullStacked.
+  void AssignSolid(const TVRXChartSolid3D& src);
+  // The chart's own parts of the state document, after the common ones.
+  virtual void SaveOwnParts(const IVRXXmlNode& /*element*/) {}
+  virtual void LoadOwnParts(const IVRXXmlNode& /*element*/) {}
+
+  TVRXSolid3DForm form_;
+  std::unique_ptr<TVRXChartLabel> columnsLabels_;
+  std::unique_ptr<TVRXChartLine> leftPlaneLine_;
+  std::unique_ptr<TVRXChartLine> backPlaneLine_;
+  std::unique_ptr<TVRXChartLine> bottomPlaneLine_;
+  std::unique_ptr<TVRXChartBackground> leftPlaneFill_;
+  std::unique_ptr<TVRXChartBackground> bottomPlaneFill_;
+  std::unique_ptr<TVRXChartBackground> backPlaneFill_;
+  int labelsXDeviation_ = 0;
+  int labelsYDeviation_ = 0;
+  int labelsMargin_ = 4;
+  bool showColumnsLabels_ = true;
+  uint8_t columnsTransparency_ = 200;
+  bool columnAutoSize_ = true;
+  int columnAutoSizeValue_;
+  int columnCustomSize_;
+  int chartDepth_ = 100;
+  bool multiRow_ = false;
+  int multiRowIndent_ = 5;
+  bool shadedBoxes_ = true;
+  bool noEdge_ = false;
+  bool stacked_ = false;
+  bool fullStacked_ = false;
+};
+
+namespace solid3d {
+
+// A table value, the data table's empty-cell marker counting as 0.
+double Cell(const TVRXChartData& data, int col, int row);
+
+// A label anchored this far off any bitmap shows nothing: it is not drawn, which also keeps
+// the label box arithmetic far from the int limits. Likewise a marker.
+void DrawValueLabel(TVRXChartLabel& label, TCanvas& canvas, double value, int64_t x, int64_t y,
+                    TVRXChartLableAlign align, TVRXChartLableCentring centring);
+void DrawMarker(const TVRXChartData& data, int row, TCanvas& canvas, int64_t x, int64_t y);
+
+// A series' fill colour (white without a fill).
+TColor FillColor(const TVRXChartData& data, int row);
+
+// The factor of a category's pile: with `full`, the axis maximum over the sum of the
+// category's absolute values, else 1. None for a full pile whose sum is 0 (all zero or
+// empty) or not finite: such a category draws nothing.
+std::optional<double> StackFactor(const TVRXChartData& data, int col, bool full, double maximum);
+
+// The rows of a multi-row chart of `rows` series in `depth`: the inset m and the box depth b.
+// `indent` (the chart's MultiRowIndent) is first reduced, in place and silently, to
+// ((D div R) - 1) div 2 when larger. None when the rows leave no depth (b <= 0).
+struct TRows {
+  int64_t m, b;
+};
+std::optional<TRows> MultiRowLayout(int& indent, int depth, int rows);
+
+// The solids of one sign (values above 0, or below) through the scale break: the shifted
+// value a box is drawn to and the band cut into it.
+class TBreakBoxes {
+ public:
+  TBreakBoxes(const TVRXChartScaleBreak& brk, bool negative);
+  // The value a box is drawn to: beyond an applying band's far limit it moves toward 0 by
+  // the band's width. Also places the band (bLow, bHigh) where the break applies to this sign.
+  double Shifted(double v);
+  // Whether a (shifted) value of this sign draws.
+  bool Drawn(double v) const { return negative_ ? v < 0 : v > 0; }
+  // The solid from 0 to v with the canvas's pen and brush: one Box, or where the break cuts
+  // it (Style3D not none), the box to the band, the band (not shaded: hollow, or filled and
+  // outlined in the break's colour, the pen and brush restored after it) and the box beyond,
+  // in the order from v's end for negative values. `face(lo, hi)` is the front face of the
+  // box from the value lo to hi (lo < hi).
+  void Draw(TCanvas& canvas, double v, int64_t depth, bool shaded,
+            const std::function<TRect(double lo, double hi)>& face) const;
+
+ private:
+  const TVRXChartScaleBreak& brk_;
+  bool negative_;
+  bool sideOn_ = false;
+  double limitLow_ = 0;   // PositiveLowLimit / NegativeLowLimit
+  double limitHigh_ = 0;  // PositiveHighLimit / NegativeHighLimit
+  double bLow_ = 0, bHigh_ = 0;
+};
+
+// One segment of a stacked pile as the front layer draws it: the rectangle handed to the
+// canvas (its right and bottom edges outside), whether its top-left, bottom-right and
+// top-right corner pixels are set in the edge colour, and its label's value and anchor.
+struct TStackSegment {
+  int row;
+  double value;
+  int64_t l, t, r, b;
+  bool corners;
+  int64_t labelX, labelY;
+};
+
+// How the layers of a pile are coloured: fill = the series' fill; shade = fill less 100 per
+// channel when `shaded`, else fill; edge = the series' line colour, or with `noEdge` the shade
+// (`noEdgeEdgeIsShade`) or fill less 100. Inner layers are outlined in shade, the back and
+// front layers in edge (the front one in fill with `noEdge`); every layer but the front one
+// is filled with shade. `label` none draws no labels.
+struct TStackLook {
+  bool shaded;
+  bool noEdge;
+  bool noEdgeEdgeIsShade;
+  TVRXChartLabel* label;
+};
+
+// The piles as layers from depth D back to the front, each layer a copy of every segment
+// moved back by d (d right, d up), nearer layers painting over farther ones; labels stand at
+// the same place in every layer (drawn with the front one, where they show). Nothing for
+// D < 0. Layers that cannot change a pixel of the canvas are skipped.
+void DrawStackedLayers(TCanvas& canvas, const TVRXChartData& data, int depth,
+                       const std::vector<TStackSegment>& segments, const TStackLook& look);
+
+}  // namespace solid3d
+
+}  // namespace vrx
