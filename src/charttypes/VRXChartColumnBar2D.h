@@ -118,6 +118,7 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   // The stacking switch. Switching it off also switches FullStacked off.
   bool Stacked() const { return stacked_; }
   void SetStacked(bool value);
+  // The field alone: no coupling, no change reported.
   void SetStackedField(bool value) { stacked_ = value; }
 
   // Labels, switches, sizes, margins, deviations, transparency (through its setter) and the

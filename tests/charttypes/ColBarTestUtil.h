@@ -1,20 +1,38 @@
 #pragma once
 // Fixtures of the column and bar chart tests: a chart with a small data table whose series
 // are painted in one solid colour each (fill and outline alike, so a column is one run of one
-// colour), and scans of pixel runs along a row or a column of a bitmap.
+// colour), scans of pixel runs along a row or a column of a bitmap, and the checks of what
+// the two chart types share (settings, copying, documents, streams, degenerate drawing),
+// written once and run by each chart type's tests.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "appearance/VRXChartBackground.h"
+#include "appearance/VRXChartLabel.h"
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartMarker.h"
+#include "axes/VRXChartAxis.h"
+#include "axes/VRXChartScaleBreak.h"
+#include "charttypes/VRXChartColumnBar2D.h"
 #include "control/VRXChart.h"
+#include "control/VRXChartArea.h"
 #include "data/VRXChartData.h"
 #include "data/VRXChartSeriesCollection.h"
+#include "framework/core/Exceptions.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
 #include "framework/imaging/PngImage.h"
+#include "framework/streaming/FormStream.h"
+#include "framework/streaming/Published.h"
+#include "framework/xml/XmlNode.h"
+#include "persistence/VRXXMLNodeNames.h"
 #include "support/TestSupport.h"
 
 namespace vrx::test {
@@ -79,6 +97,403 @@ inline void SavePng(const TBitmap& b, const std::string& name) {
   TPngImage png;
   png.Assign(&b);
   png.SaveToFile(OutputPath(name));
+}
+
+// The pixels in which two bitmaps of the same size differ.
+inline int DifferingPixels(TBitmap& a, TBitmap& b) {
+  int differing = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) differing += a.Canvas()->Pixel(x, y) != b.Canvas()->Pixel(x, y);
+  return differing;
+}
+
+// The pixels of one colour.
+inline int CountPixels(TBitmap& b, TColor colour) {
+  int n = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) n += b.Canvas()->Pixel(x, y) == colour;
+  return n;
+}
+
+// A chart with the chart type attached, value labels off, and a white 500 x 260 canvas for
+// the chart type's own drawing routines. The tests of each chart type derive their fixture
+// from it and add Draw() (its side-by-side or stacked routine, after the stacking switch)
+// and SetStacked().
+template <class ChartType>
+struct ColBarFixture {
+  TVRXChart chart{nullptr};
+  ChartType type{nullptr};
+  TBitmap canvas = WhiteBitmap(500, 260);
+  ColBarFixture() {
+    chart.SetChartType(&type);
+    type.SetShowColumnsLabels(false);
+  }
+  TVRXChartYAxis* YAxis() { return chart.ChartArea()->YAxis(); }
+};
+
+// One pile of the stacked forms: the table, the switch, the axis maximum and the segments
+// expected in it.
+struct StackCase {
+  const char* name;
+  std::vector<std::vector<double>> rows;
+  bool full;
+  double maximum;  // the Y axis's stored maximum (minimum 0), or 0: scale to the data
+  std::vector<std::pair<int, std::pair<double, double>>> segments;  // series, from .. to (drawn units)
+};
+
+// The table, the scale and the switch of a stack case on a fixture.
+template <class Fixture>
+void SetUpPile(Fixture& f, const StackCase& c) {
+  FillTable(f.chart, c.rows);
+  if (c.maximum > 0) {
+    f.YAxis()->SetMaxValue(Variant(c.maximum));
+  } else {
+    f.chart.Data()->SetHighestForStacked(true);
+    f.YAxis()->SetAutoScale(true);
+  }
+  if (c.full)
+    f.type.SetFullStacked(true);
+  else
+    f.SetStacked(true);
+}
+
+// Value labels where the rules put them: the table drawn with its labels (on yellow, moved by
+// the deviations 3 along X and 2 along Y) equals the table drawn without them plus `byHand`
+// drawing the expected labels onto it. The axis is scaled to the data, or 0 .. 100 stacked.
+template <class Fixture>
+void ExpectLabelsAsDrawnByHand(const std::vector<std::vector<double>>& rows, bool stacked,
+                               const std::function<void(Fixture&)>& byHand, const std::string& picture) {
+  auto setUp = [&](Fixture& f, bool labels) {
+    FillTable(f.chart, rows);
+    if (stacked)
+      f.YAxis()->SetMaxValue(Variant(100));
+    else
+      f.YAxis()->SetAutoScale(true);
+    f.SetStacked(stacked);
+    f.type.ColumnsLabels()->Background()->SetStyle(cbsSolid);
+    f.type.ColumnsLabels()->Background()->SetSolidColor(clYellow);
+    f.type.SetLabelsXDeviation(3);
+    f.type.SetLabelsYDeviation(2);
+    f.type.SetShowColumnsLabels(labels);
+    f.Draw();
+  };
+  Fixture shown;
+  setUp(shown, true);
+  Fixture plain;
+  setUp(plain, false);
+  byHand(plain);
+  SavePng(shown.canvas, picture);
+  EXPECT_EQ(DifferingPixels(shown.canvas, plain.canvas), 0);
+}
+
+// How the two chart types name their stacking switch.
+template <class ChartType>
+struct TStacking {
+  const char* name;                // the published property and the state element
+  bool (ChartType::*get)() const;  // ColumnsStacked / BarsStacked
+  void (ChartType::*set)(bool);    // SetColumnsStacked / SetBarsStacked
+};
+
+// The couplings of the two switches, the chart area's questions following the stacking
+// switch: FullStacked on turns stacking on, FullStacked off leaves it, stacking off turns
+// FullStacked off, stacking on leaves it.
+template <class ChartType>
+void ExpectStackingCouplings(const TStacking<ChartType>& stacking) {
+  struct Step {
+    bool full;  // which setter: SetFullStacked, or the stacking switch's
+    bool value;
+    bool stacked;
+    bool fullAfter;
+  };
+  const Step steps[] = {
+      {true, true, true, true},  {true, false, true, false},   {true, true, true, true},
+      {false, true, true, true}, {false, false, false, false}, {false, true, true, false},
+  };
+  ChartType type(nullptr);
+  for (const Step& s : steps) {
+    if (s.full)
+      type.SetFullStacked(s.value);
+    else
+      (type.*stacking.set)(s.value);
+    EXPECT_EQ((type.*stacking.get)(), s.stacked);
+    EXPECT_EQ(type.FullStacked(), s.fullAfter);
+  }
+  EXPECT_TRUE(type.StacksHighestValue());
+  EXPECT_FALSE(type.LetsScaleBreakMoveLimits());
+  (type.*stacking.set)(false);
+  EXPECT_FALSE(type.StacksHighestValue());
+  EXPECT_TRUE(type.LetsScaleBreakMoveLimits());
+}
+
+// The initial values, published as the form-stream defaults; change tracking that asks the
+// owned objects and compares nothing. A new chart type reports a change: its labels'
+// background starts changed (and the column chart's constructor ends with a setter).
+template <class ChartType>
+void ExpectInitialValuesAndChangeTracking(const TStacking<ChartType>& stacking, int customSize) {
+  ChartType type(nullptr);
+  EXPECT_TRUE(type.IsChanged());
+  type.NoChanged();
+  EXPECT_FALSE(type.IsChanged());
+  EXPECT_TRUE(type.ShowColumnsLabels());
+  EXPECT_TRUE(type.ColumnAutoSize());
+  EXPECT_EQ(type.ColumnAutoSizeValue(), 10);
+  EXPECT_EQ(type.ColumnCustomSize(), customSize);
+  EXPECT_EQ(type.ColumnsTransparency(), 150);
+  EXPECT_EQ(type.LabelsMargin(), 4);
+  EXPECT_EQ(type.LabelsXDeviation(), 0);
+  EXPECT_EQ(type.LabelsYDeviation(), 0);
+  EXPECT_FALSE((type.*stacking.get)());
+  EXPECT_FALSE(type.FullStacked());
+  type.YLine()->SetColor(clRed);  // an owned object's change folds in
+  EXPECT_TRUE(type.IsChanged());
+  type.NoChanged();
+  EXPECT_FALSE(type.YLine()->IsChanged());
+  type.SetLabelsMargin(4);  // no comparison: the same value still marks
+  EXPECT_TRUE(type.IsChanged());
+  type.NoChanged();
+  type.SetYLine(type.YLine());  // the held line itself: nothing at all
+  EXPECT_FALSE(type.IsChanged());
+  // Published defaults are the initial values.
+  ChartType fresh(nullptr);
+  const TClassInfo* info = ClassInfoOf(fresh);
+  ASSERT_NE(info, nullptr);
+  for (const char* name :
+       {"LabelsXDeviation", "LabelsYDeviation", "LabelsMargin", "ShowColumnsLabels", "ColumnsTransparency",
+        "ColumnAutoSize", "ColumnAutoSizeValue", "ColumnCustomSize", stacking.name, "FullStacked"}) {
+    const TPropInfo* p = info->FindProperty(name);
+    ASSERT_NE(p, nullptr) << name;
+    EXPECT_TRUE(p->HoldsDefault(fresh)) << name;
+  }
+  for (const char* name : {"ColumnsLabels", "YLine", "XLine"})
+    EXPECT_NE(info->FindProperty(name), nullptr) << name;
+}
+
+// Assign from another chart of the same type copies every setting both chart types share
+// (the transparency through its setter, so the copy is marked changed) and never FullStacked;
+// the stacking switch only where `copiesStacking` (the bar chart: the field alone, without the
+// coupling). Any other source, the sibling chart type included, fails with the framework's
+// assignment error.
+template <class ChartType, class Sibling>
+void ExpectAssignCopiesTheSettings(const TStacking<ChartType>& stacking, bool copiesStacking) {
+  ChartType src(nullptr);
+  src.SetFullStacked(true);  // the stacking switch too
+  src.SetColumnCustomSize(12);
+  src.SetColumnAutoSize(false);
+  src.SetColumnAutoSizeValue(3);
+  src.SetShowColumnsLabels(false);
+  src.SetColumnsTransparency(77);
+  src.SetLabelsMargin(9);
+  src.SetLabelsXDeviation(-2);
+  src.SetLabelsYDeviation(5);
+  src.YLine()->SetWidth(3);
+  src.XLine()->SetColor(clBlue);
+  src.ColumnsLabels()->SetIndent(6);
+  ChartType dst(nullptr);
+  dst.NoChanged();
+  dst.Assign(&src);
+  EXPECT_EQ((dst.*stacking.get)(), copiesStacking);
+  EXPECT_FALSE(dst.FullStacked());
+  EXPECT_EQ(dst.ColumnCustomSize(), 12);
+  EXPECT_FALSE(dst.ColumnAutoSize());
+  EXPECT_EQ(dst.ColumnAutoSizeValue(), 3);
+  EXPECT_FALSE(dst.ShowColumnsLabels());
+  EXPECT_EQ(dst.ColumnsTransparency(), 77);
+  EXPECT_EQ(dst.LabelsMargin(), 9);
+  EXPECT_EQ(dst.LabelsXDeviation(), -2);
+  EXPECT_EQ(dst.LabelsYDeviation(), 5);
+  EXPECT_EQ(dst.YLine()->Width(), 3);
+  EXPECT_EQ(dst.XLine()->Color(), clBlue);
+  EXPECT_EQ(dst.ColumnsLabels()->Indent(), 6);
+  EXPECT_TRUE(dst.IsChanged());
+  // From a chart that is not stacked: FullStacked stays on either way.
+  ChartType plain(nullptr);
+  dst.SetFullStacked(true);
+  dst.Assign(&plain);
+  EXPECT_EQ((dst.*stacking.get)(), !copiesStacking);
+  EXPECT_TRUE(dst.FullStacked());
+  TVRXChartLine foreign(nullptr);
+  EXPECT_THROW(dst.Assign(&foreign), EConvertError);
+  Sibling sibling(nullptr);
+  EXPECT_THROW(dst.Assign(&sibling), EConvertError);
+}
+
+// Saved and loaded through a state document, made by its identifier as the chart area's load
+// does: the values come back without a change reported, the lines are not stored. A load
+// stores the fields as they are, without the couplings, and missing values read as 0 / false.
+template <class ChartType>
+void ExpectStateDocumentRoundTrip(const TStacking<ChartType>& stacking, int chartTypeID,
+                                  const std::string& element) {
+  ChartType src(nullptr);
+  src.SetColumnsTransparency(201);
+  src.SetShowColumnsLabels(false);
+  src.SetLabelsYDeviation(-3);
+  src.SetLabelsXDeviation(7);
+  src.SetLabelsMargin(11);
+  src.SetFullStacked(true);
+  src.SetColumnAutoSize(false);
+  src.SetColumnAutoSizeValue(13);
+  src.SetColumnCustomSize(55);
+  src.ColumnsLabels()->SetIndent(5);
+  src.YLine()->SetWidth(4);  // not part of the document
+  IVRXXmlNode doc = VRXCreateXmlDocument("Root").FindElement("Root");
+  src.SaveStateToXML(doc, "A");
+  EXPECT_EQ(ReadIntProp(doc, xmltag::kChartType), chartTypeID);
+  const IVRXXmlNode own = doc.FindElement(element + "A");
+  ASSERT_FALSE(own.IsNull());
+  EXPECT_TRUE(ReadBoolProp(own, stacking.name));
+  std::unique_ptr<TVRXChartCTAbstract> made = MakeChartType(chartTypeID);
+  auto* dst = dynamic_cast<ChartType*>(made.get());
+  ASSERT_NE(dst, nullptr);
+  dst->NoChanged();
+  dst->LoadStateFromXML(doc, "A");
+  EXPECT_FALSE(dst->IsChanged());
+  EXPECT_EQ(dst->ColumnsTransparency(), 201);
+  EXPECT_FALSE(dst->ShowColumnsLabels());
+  EXPECT_EQ(dst->LabelsYDeviation(), -3);
+  EXPECT_EQ(dst->LabelsXDeviation(), 7);
+  EXPECT_EQ(dst->LabelsMargin(), 11);
+  EXPECT_TRUE((dst->*stacking.get)());
+  EXPECT_TRUE(dst->FullStacked());
+  EXPECT_FALSE(dst->ColumnAutoSize());
+  EXPECT_EQ(dst->ColumnAutoSizeValue(), 13);
+  EXPECT_EQ(dst->ColumnCustomSize(), 55);
+  EXPECT_EQ(dst->ColumnsLabels()->Indent(), 5);
+  EXPECT_EQ(dst->YLine()->Width(), 1);
+
+  IVRXXmlNode odd =
+      VRXLoadXmlDocumentFromString("<R><" + element + "><FullStacked value=\"true\"/></" + element + "></R>");
+  ChartType loose(nullptr);
+  loose.LoadStateFromXML(odd.FindElement("R"), "");
+  EXPECT_TRUE(loose.FullStacked());
+  EXPECT_FALSE((loose.*stacking.get)());
+  EXPECT_EQ(loose.ColumnsTransparency(), 0);
+  EXPECT_EQ(loose.ColumnCustomSize(), 0);
+}
+
+// The published properties through a form stream: values away from their defaults come
+// back, defaults are left out (the label's font, like every font, is always written).
+template <class ChartType>
+void ExpectFormStreamRoundTrip(const TStacking<ChartType>& stacking, int customSize) {
+  TComponent form(nullptr);
+  form.SetName("Form1");
+  auto* fresh = new ChartType(&form);
+  fresh->SetName("Fresh");
+  auto* type = new ChartType(&form);
+  type->SetName("Changed");
+  type->SetFullStacked(true);
+  type->SetColumnCustomSize(17);
+  type->SetColumnsTransparency(90);
+  type->SetLabelsYDeviation(-4);
+  type->SetShowColumnsLabels(false);
+  type->YLine()->SetWidth(3);
+  type->ColumnsLabels()->SetIndent(7);
+  const std::string text = WriteComponentToText(form);
+  const std::string freshPart = text.substr(text.find("Fresh"), text.find("Changed") - text.find("Fresh"));
+  for (const char* name : {"ColumnCustomSize", "ColumnsTransparency", stacking.name, "FullStacked", "YLine",
+                           "ColumnsLabels.Indent"})
+    EXPECT_EQ(freshPart.find(name), std::string::npos) << name << "\n" << text;
+  TComponent copy(nullptr);
+  ReadComponentFromText(text, copy);
+  auto* read = dynamic_cast<ChartType*>(copy.FindComponent("Changed"));
+  ASSERT_NE(read, nullptr) << text;
+  EXPECT_TRUE((read->*stacking.get)());
+  EXPECT_TRUE(read->FullStacked());
+  EXPECT_EQ(read->ColumnCustomSize(), 17);
+  EXPECT_EQ(read->ColumnsTransparency(), 90);
+  EXPECT_EQ(read->LabelsYDeviation(), -4);
+  EXPECT_FALSE(read->ShowColumnsLabels());
+  EXPECT_EQ(read->YLine()->Width(), 3);
+  EXPECT_EQ(read->ColumnsLabels()->Indent(), 7);
+  auto* readFresh = dynamic_cast<ChartType*>(copy.FindComponent("Fresh"));
+  ASSERT_NE(readFresh, nullptr);
+  EXPECT_EQ(readFresh->ColumnCustomSize(), customSize);
+}
+
+// Without categories or without series the drawing routines draw nothing, not even an
+// enabled break line.
+template <class Fixture>
+void ExpectNoDataDrawsNothing() {
+  for (const std::vector<std::vector<double>>& rows : {std::vector<std::vector<double>>{}, {{}}}) {
+    for (const bool stacked : {false, true}) {
+      Fixture f;
+      FillTable(f.chart, rows);
+      f.SetStacked(stacked);
+      f.YAxis()->ScaleBreak()->SetEnabled(true);
+      f.YAxis()->ScaleBreak()->SetAppearance(sbaBoth);
+      f.Draw();
+      for (int y = 0; y < f.canvas.Height(); ++y)
+        ASSERT_TRUE(RowRuns(f.canvas, y, 0, f.canvas.Width() - 1).empty()) << y << " stacked " << stacked;
+    }
+  }
+}
+
+// Values no scale can show and sizes no slot can hold draw what they can, without failing,
+// through the drawing routines and the whole Draw, with and without the scale break.
+template <class Fixture>
+void ExpectExtremesDrawWithoutFailing() {
+  const double kInf = std::numeric_limits<double>::infinity();
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    std::vector<std::vector<double>> rows;
+    bool autoSize;
+    int customSize;
+    int autoSizeValue;
+    bool stacked;
+    bool full;
+  };
+  const Case cases[] = {
+      {{{1e300, -1e300}, {kInf, -kInf}, {kNaN, 5}}, true, 40, 10, false, false},
+      {{{1e300, -1e300}, {kInf, -kInf}, {kNaN, 5}}, true, 40, 10, true, true},
+      {{{50, 60}}, false, -1000000, 10, false, false},
+      {{{50, 60}}, false, 2147483647, 10, true, false},
+      {{{50, 60}}, true, 40, 1000000000, false, false},
+      {{{50, 60}}, true, 40, -2147483647, true, false},
+  };
+  for (const Case& c : cases) {
+    for (const bool withBreak : {false, true}) {
+      Fixture f;
+      FillTable(f.chart, c.rows);
+      f.type.SetColumnAutoSize(c.autoSize);
+      f.type.SetColumnCustomSize(c.customSize);
+      f.type.SetColumnAutoSizeValue(c.autoSizeValue);
+      f.SetStacked(c.stacked);
+      f.type.SetFullStacked(c.full);
+      f.type.SetShowColumnsLabels(true);
+      f.YAxis()->ScaleBreak()->SetEnabled(withBreak);
+      f.YAxis()->ScaleBreak()->SetAppearance(sbaBoth);
+      EXPECT_NO_THROW(f.Draw());
+      TBitmap plot = WhiteBitmap(300, 200);
+      EXPECT_NO_THROW(f.type.Draw(&plot, Rect(0, 0, 300, 200), f.chart.Data(), f.chart.ChartArea()));
+    }
+  }
+}
+
+// A ragged break line is seeded once per drawing: the white and the black rendering draw the
+// same segments, so the compositor keeps the whole line (with a seed per rendering it would
+// keep only the few pixels both happened to share). Unjoined 7-pixel segments of one pixel's
+// width along the plot give about one pixel per step: at least `minPixels` of the yellow line.
+template <class ChartType>
+void ExpectRaggedBreakSurvivesTheTransparencyPass(int minPixels, const std::string& picture) {
+  ASSERT_FALSE(ScaleBreakSeed().has_value());  // seeded from the clock
+  TVRXChart chart(nullptr);
+  ChartType type(nullptr);
+  chart.SetChartType(&type);
+  FillTable(chart, {{50, 1200}});
+  TVRXChartArea* area = chart.ChartArea();
+  area->YAxis()->SetMaxValue(Variant(400));
+  TVRXChartScaleBreak* brk = area->YAxis()->ScaleBreak();
+  brk->SetEnabled(true);
+  brk->SetAppearance(sbaPositive);
+  brk->SetStyle2D(sbt2DRagged);
+  brk->SetSpacing(1);
+  type.SetColumnsTransparency(255);
+  type.SetShowColumnsLabels(false);
+  for (int pass = 0; pass < 3; ++pass) {
+    TBitmap plot = WhiteBitmap(400, 300);
+    type.Draw(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
+    EXPECT_GT(CountPixels(plot, clYellow), minPixels) << pass;
+    if (pass == 0) SavePng(plot, picture);
+  }
 }
 
 }  // namespace vrx::test

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <limits>
-#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -12,12 +10,10 @@
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXChartScaleBreak.h"
 #include "charttypes/ColBarTestUtil.h"
+#include "charttypes/VRXChartCTColumn.h"
 #include "control/VRXChartArea.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/SysUtils.h"
-#include "framework/streaming/FormStream.h"
-#include "framework/streaming/Published.h"
-#include "framework/xml/XmlNode.h"
 #include "persistence/VRXXMLNodeNames.h"
 
 namespace vrx {
@@ -39,17 +35,14 @@ const TColor kA = kSeriesColours[0];
 const TColor kB = kSeriesColours[1];
 const TColor kC = kSeriesColours[2];
 
-struct BarFixture {
-  TVRXChart chart{nullptr};
-  TVRXChartCTBar bar{nullptr};
-  TBitmap canvas = test::WhiteBitmap(500, 260);
-  BarFixture() {
-    chart.SetChartType(&bar);
-    bar.SetShowColumnsLabels(false);
-  }
-  TVRXChartYAxis* YAxis() { return chart.ChartArea()->YAxis(); }
+const test::TStacking<TVRXChartCTBar> kStacking{"BarsStacked", &TVRXChartCTBar::BarsStacked,
+                                                &TVRXChartCTBar::SetBarsStacked};
+
+struct BarFixture : test::ColBarFixture<TVRXChartCTBar> {
+  TVRXChartCTBar& bar = type;
   // The x of a value along the value axis.
   int X(double v) { return kLeft + YAxis()->CalcPosFromBottom(kRight - kLeft, v); }
+  void SetStacked(bool value) { bar.SetBarsStacked(value); }
   void Draw() {
     if (bar.BarsStacked())
       bar.DrawBarsStacked(*canvas.Canvas(), chart.Data(), kTop, kBottom, kLeft, kRight, YAxis(), false);
@@ -114,13 +107,7 @@ TEST(BarChartTest, BarsRunFromZeroToTheirValue) {
   EXPECT_EQ(RowRuns(f.canvas, 70, 0, 499), (std::vector<TRun>{{kA, kLeft, kLeft + 200}}));
 }
 
-struct StackCase {
-  const char* name;
-  std::vector<std::vector<double>> rows;
-  bool full;
-  double maximum;                                                   // stored maximum, or 0: the data's
-  std::vector<std::pair<int, std::pair<double, double>>> segments;  // series, from .. to
-};
+using test::StackCase;
 
 class BarsStacked : public ::testing::TestWithParam<StackCase> {};
 
@@ -129,17 +116,7 @@ class BarsStacked : public ::testing::TestWithParam<StackCase> {};
 TEST_P(BarsStacked, SegmentsOfThePile) {
   const StackCase& c = GetParam();
   BarFixture f;
-  FillTable(f.chart, c.rows);
-  if (c.maximum > 0) {
-    f.YAxis()->SetMaxValue(Variant(c.maximum));
-  } else {
-    f.chart.Data()->SetHighestForStacked(true);
-    f.YAxis()->SetAutoScale(true);
-  }
-  if (c.full)
-    f.bar.SetFullStacked(true);
-  else
-    f.bar.SetBarsStacked(true);
+  test::SetUpPile(f, c);
   f.Draw();
   std::vector<TRun> expected;
   for (const auto& [series, span] : c.segments)
@@ -194,32 +171,13 @@ class BarLabels : public ::testing::TestWithParam<LabelCase> {};
 
 TEST_P(BarLabels, DrawnWhereExpected) {
   const LabelCase& c = GetParam();
-  auto setUp = [&](BarFixture& f, bool labels) {
-    FillTable(f.chart, c.rows);
-    if (c.stacked)
-      f.YAxis()->SetMaxValue(Variant(100));
-    else
-      f.YAxis()->SetAutoScale(true);
-    f.bar.SetBarsStacked(c.stacked);
-    f.bar.ColumnsLabels()->Background()->SetStyle(cbsSolid);
-    f.bar.ColumnsLabels()->Background()->SetSolidColor(clYellow);
-    f.bar.SetLabelsXDeviation(3);
-    f.bar.SetLabelsYDeviation(2);
-    f.bar.SetShowColumnsLabels(labels);
-    f.Draw();
-  };
-  BarFixture shown;
-  setUp(shown, true);
-  BarFixture plain;
-  setUp(plain, false);
-  for (const auto& [text, at, dx, y, align, centring] : c.labels)
-    plain.bar.ColumnsLabels()->Draw(*plain.canvas.Canvas(), text, plain.X(at) + dx, y + 2, align, centring);
-  test::SavePng(shown.canvas, std::string("bar_labels_") + c.name + ".png");
-  int differing = 0;
-  for (int y = 0; y < 260; ++y)
-    for (int x = 0; x < 500; ++x)
-      differing += shown.canvas.Canvas()->Pixel(x, y) != plain.canvas.Canvas()->Pixel(x, y);
-  EXPECT_EQ(differing, 0);
+  test::ExpectLabelsAsDrawnByHand<BarFixture>(
+      c.rows, c.stacked,
+      [&](BarFixture& f) {
+        for (const auto& [text, at, dx, y, align, centring] : c.labels)
+          f.bar.ColumnsLabels()->Draw(*f.canvas.Canvas(), text, f.X(at) + dx, y + 2, align, centring);
+      },
+      std::string("bar_labels_") + c.name + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -266,10 +224,7 @@ TEST(BarChartTest, ScaleBreakMovesBarsAndDrawsAVerticalBreak) {
   f.bar.DrawBars(*expected.Canvas(), f.chart.Data(), kTop, kBottom, kLeft, kRight, f.YAxis(), false);
   f.bar.ColumnsLabels()->Draw(*expected.Canvas(), "1200", f.X(300) + 4, 170, claLeftTop, clcVertical);
   f.bar.ColumnsLabels()->Draw(*expected.Canvas(), "50", f.X(50) + 4, 70, claLeftTop, clcVertical);
-  int differing = 0;
-  for (int y = 0; y < 260; ++y)
-    for (int x = 0; x < 500; ++x) differing += shown.Canvas()->Pixel(x, y) != expected.Canvas()->Pixel(x, y);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(test::DifferingPixels(shown, expected), 0);
 }
 
 // The transposed frame. Edge 1 and indents 20 leave 21 on each side; the X axis's ticks (2,
@@ -396,204 +351,29 @@ TEST(BarChartTest, TickRoomMovesThePlotEdges) {
   }
 }
 
-TEST(BarChartTest, StackingCouplingsAndAssign) {
-  TVRXChartCTBar bar(nullptr);
-  bar.SetFullStacked(true);
-  EXPECT_TRUE(bar.BarsStacked());
-  bar.SetFullStacked(false);
-  EXPECT_TRUE(bar.BarsStacked());
-  bar.SetFullStacked(true);
-  bar.SetBarsStacked(false);
-  EXPECT_FALSE(bar.FullStacked());
-  EXPECT_TRUE(bar.LetsScaleBreakMoveLimits());
-  bar.SetBarsStacked(true);
-  EXPECT_TRUE(bar.StacksHighestValue());
-  EXPECT_FALSE(bar.LetsScaleBreakMoveLimits());
+TEST(BarChartTest, StackingCouplings) { test::ExpectStackingCouplings(kStacking); }
 
-  TVRXChartCTBar src(nullptr);
-  src.SetFullStacked(true);  // BarsStacked too
-  src.SetColumnCustomSize(12);
-  src.SetColumnsTransparency(77);
-  src.SetLabelsXDeviation(-2);
-  src.XLine()->SetColor(clBlue);
-  src.ColumnsLabels()->SetIndent(6);
-  TVRXChartCTBar dst(nullptr);
-  dst.Assign(&src);
-  EXPECT_TRUE(dst.BarsStacked());
-  EXPECT_FALSE(dst.FullStacked());
-  EXPECT_EQ(dst.ColumnCustomSize(), 12);
-  EXPECT_EQ(dst.ColumnsTransparency(), 77);
-  EXPECT_EQ(dst.LabelsXDeviation(), -2);
-  EXPECT_EQ(dst.XLine()->Color(), clBlue);
-  EXPECT_EQ(dst.ColumnsLabels()->Indent(), 6);
-  EXPECT_TRUE(dst.IsChanged());
-  TVRXChartLine foreign(nullptr);
-  EXPECT_THROW(dst.Assign(&foreign), EConvertError);
+TEST(BarChartTest, InitialValuesAndChangeTracking) {
+  test::ExpectInitialValuesAndChangeTracking(kStacking, 30);
+}
 
-  const TClassInfo* info = ClassInfoOf(bar);
-  ASSERT_NE(info, nullptr);
-  TVRXChartCTBar fresh(nullptr);
-  for (const char* name :
-       {"LabelsXDeviation", "LabelsYDeviation", "LabelsMargin", "ColumnsTransparency", "ColumnAutoSize",
-        "ColumnAutoSizeValue", "ColumnCustomSize", "BarsStacked", "FullStacked", "ShowColumnsLabels"}) {
-    const TPropInfo* prop = info->FindProperty(name);
-    ASSERT_NE(prop, nullptr) << name;
-    EXPECT_TRUE(prop->HoldsDefault(fresh)) << name;
-  }
-  EXPECT_EQ(fresh.ColumnCustomSize(), 30);
+TEST(BarChartTest, AssignCopiesBarsStackedButNotFullStacked) {
+  test::ExpectAssignCopiesTheSettings<TVRXChartCTBar, TVRXChartCTColumn>(kStacking, true);
 }
 
 TEST(BarChartTest, StateDocumentRoundTrip) {
-  TVRXChartCTBar src(nullptr);
-  src.SetColumnsTransparency(201);
-  src.SetShowColumnsLabels(false);
-  src.SetLabelsYDeviation(-3);
-  src.SetLabelsXDeviation(7);
-  src.SetLabelsMargin(11);
-  src.SetFullStacked(true);
-  src.SetColumnAutoSize(false);
-  src.SetColumnAutoSizeValue(13);
-  src.SetColumnCustomSize(55);
-  src.ColumnsLabels()->SetIndent(5);
-  IVRXXmlNode doc = VRXCreateXmlDocument("Root").FindElement("Root");
-  src.SaveStateToXML(doc, "B");
-  EXPECT_EQ(ReadIntProp(doc, xmltag::kChartType), ChartBarID);
-  ASSERT_FALSE(doc.FindElement("BarB").IsNull());
-  std::unique_ptr<TVRXChartCTAbstract> made = MakeChartType(ChartBarID);
-  auto* dst = dynamic_cast<TVRXChartCTBar*>(made.get());
-  ASSERT_NE(dst, nullptr);
-  dst->NoChanged();
-  dst->LoadStateFromXML(doc, "B");
-  EXPECT_FALSE(dst->IsChanged());
-  EXPECT_EQ(dst->ColumnsTransparency(), 201);
-  EXPECT_FALSE(dst->ShowColumnsLabels());
-  EXPECT_EQ(dst->LabelsYDeviation(), -3);
-  EXPECT_EQ(dst->LabelsXDeviation(), 7);
-  EXPECT_EQ(dst->LabelsMargin(), 11);
-  EXPECT_TRUE(dst->BarsStacked());
-  EXPECT_TRUE(dst->FullStacked());
-  EXPECT_FALSE(dst->ColumnAutoSize());
-  EXPECT_EQ(dst->ColumnAutoSizeValue(), 13);
-  EXPECT_EQ(dst->ColumnCustomSize(), 55);
-  EXPECT_EQ(dst->ColumnsLabels()->Indent(), 5);
+  test::ExpectStateDocumentRoundTrip(kStacking, ChartBarID, "Bar");
 }
 
-// A ragged break line is seeded once per drawing: the white and the black rendering draw the
-// same segments, so the compositor keeps the whole line (with a seed per rendering it would
-// keep only the few pixels both happened to share).
 TEST(BarChartTest, RaggedBreakSurvivesTheTransparencyPass) {
-  ASSERT_FALSE(ScaleBreakSeed().has_value());  // seeded from the clock
-  TVRXChart chart(nullptr);
-  TVRXChartCTBar bar(nullptr);
-  chart.SetChartType(&bar);
-  FillTable(chart, {{50, 1200}});
-  TVRXChartArea* area = chart.ChartArea();
-  area->YAxis()->SetMaxValue(Variant(400));
-  TVRXChartScaleBreak* brk = area->YAxis()->ScaleBreak();
-  brk->SetEnabled(true);
-  brk->SetAppearance(sbaPositive);
-  brk->SetStyle2D(sbt2DRagged);
-  brk->SetSpacing(1);
-  bar.SetColumnsTransparency(255);
-  bar.SetShowColumnsLabels(false);
-  for (int pass = 0; pass < 3; ++pass) {
-    TBitmap plot = test::WhiteBitmap(400, 300);
-    bar.Draw(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
-    int yellow = 0;
-    for (int y = 0; y < 300; ++y)
-      for (int x = 0; x < 400; ++x) yellow += plot.Canvas()->Pixel(x, y) == clYellow;
-    // Unjoined 7-pixel segments of one pixel's width along the plot: about one pixel per step.
-    EXPECT_GT(yellow, 200) << pass;
-    if (pass == 0) test::SavePng(plot, "bar_ragged_break.png");
-  }
+  test::ExpectRaggedBreakSurvivesTheTransparencyPass<TVRXChartCTBar>(200, "bar_ragged_break.png");
 }
 
-// Without categories or without series nothing is drawn, not even an enabled break line.
-TEST(BarChartTest, NoDataDrawsNothing) {
-  for (const std::vector<std::vector<double>>& rows : {std::vector<std::vector<double>>{}, {{}}}) {
-    BarFixture f;
-    FillTable(f.chart, rows);
-    f.YAxis()->ScaleBreak()->SetEnabled(true);
-    f.YAxis()->ScaleBreak()->SetAppearance(sbaBoth);
-    f.Draw();
-    for (int y = 0; y < 260; ++y) ASSERT_TRUE(RowRuns(f.canvas, y, 0, 499).empty()) << y;
-  }
-}
+TEST(BarChartTest, NoDataDrawsNothing) { test::ExpectNoDataDrawsNothing<BarFixture>(); }
 
-// Values no scale can show and sizes no slot can hold draw what they can, without failing.
-TEST(BarChartTest, ExtremeValuesAndSizes) {
-  const double kInf = std::numeric_limits<double>::infinity();
-  const double kNaN = std::numeric_limits<double>::quiet_NaN();
-  struct Case {
-    std::vector<std::vector<double>> rows;
-    bool autoSize;
-    int customSize;
-    int autoSizeValue;
-    bool stacked;
-    bool full;
-  };
-  const Case cases[] = {
-      {{{1e300, -1e300}, {kInf, -kInf}, {kNaN, 5}}, true, 30, 10, false, false},
-      {{{1e300, -1e300}, {kInf, -kInf}, {kNaN, 5}}, true, 30, 10, true, true},
-      {{{50, 60}}, false, -1000000, 10, false, false},
-      {{{50, 60}}, false, 2147483647, 10, true, false},
-      {{{50, 60}}, true, 30, 1000000000, false, false},
-      {{{50, 60}}, true, 30, -2147483647, true, false},
-  };
-  for (const Case& c : cases) {
-    BarFixture f;
-    FillTable(f.chart, c.rows);
-    f.bar.SetColumnAutoSize(c.autoSize);
-    f.bar.SetColumnCustomSize(c.customSize);
-    f.bar.SetColumnAutoSizeValue(c.autoSizeValue);
-    f.bar.SetBarsStacked(c.stacked);
-    f.bar.SetFullStacked(c.full);
-    f.bar.SetShowColumnsLabels(true);
-    f.YAxis()->ScaleBreak()->SetEnabled(true);
-    f.YAxis()->ScaleBreak()->SetAppearance(sbaBoth);
-    EXPECT_NO_THROW(f.Draw());
-    TBitmap plot = test::WhiteBitmap(300, 200);
-    EXPECT_NO_THROW(f.bar.Draw(&plot, Rect(0, 0, 300, 200), f.chart.Data(), f.chart.ChartArea()));
-  }
-}
+TEST(BarChartTest, ExtremeValuesAndSizes) { test::ExpectExtremesDrawWithoutFailing<BarFixture>(); }
 
-// The published properties through a form stream: values away from their defaults come
-// back, defaults are left out (the label's font, like every font, is always written).
-TEST(BarChartTest, FormStreamRoundTrip) {
-  TComponent form(nullptr);
-  form.SetName("Form1");
-  auto* fresh = new TVRXChartCTBar(&form);
-  fresh->SetName("Fresh");
-  auto* type = new TVRXChartCTBar(&form);
-  type->SetName("Changed");
-  type->SetFullStacked(true);
-  type->SetColumnCustomSize(17);
-  type->SetColumnsTransparency(90);
-  type->SetLabelsYDeviation(-4);
-  type->SetShowColumnsLabels(false);
-  type->YLine()->SetWidth(3);
-  type->ColumnsLabels()->SetIndent(7);
-  const std::string text = WriteComponentToText(form);
-  const std::string freshPart = text.substr(text.find("Fresh"), text.find("Changed") - text.find("Fresh"));
-  for (const char* name : {"ColumnCustomSize", "ColumnsTransparency", "BarsStacked", "FullStacked", "YLine",
-                           "ColumnsLabels.Indent"})
-    EXPECT_EQ(freshPart.find(name), std::string::npos) << name << "\n" << text;
-  TComponent copy(nullptr);
-  ReadComponentFromText(text, copy);
-  auto* read = dynamic_cast<TVRXChartCTBar*>(copy.FindComponent("Changed"));
-  ASSERT_NE(read, nullptr) << text;
-  EXPECT_TRUE(read->BarsStacked());
-  EXPECT_TRUE(read->FullStacked());
-  EXPECT_EQ(read->ColumnCustomSize(), 17);
-  EXPECT_EQ(read->ColumnsTransparency(), 90);
-  EXPECT_EQ(read->LabelsYDeviation(), -4);
-  EXPECT_FALSE(read->ShowColumnsLabels());
-  EXPECT_EQ(read->YLine()->Width(), 3);
-  EXPECT_EQ(read->ColumnsLabels()->Indent(), 7);
-  auto* readFresh = dynamic_cast<TVRXChartCTBar*>(copy.FindComponent("Fresh"));
-  ASSERT_NE(readFresh, nullptr);
-  EXPECT_EQ(readFresh->ColumnCustomSize(), 30);
-}
+TEST(BarChartTest, FormStreamRoundTrip) { test::ExpectFormStreamRoundTrip(kStacking, 30); }
 
 // The whole chart through DrawTo, to look at: bars of three series with a negative value.
 TEST(BarChartTest, ChartPicture) {
@@ -609,10 +389,7 @@ TEST(BarChartTest, ChartPicture) {
   TBitmap bmp = test::WhiteBitmap(480, 320);
   chart.DrawTo(*bmp.Canvas());
   test::SavePng(bmp, "bar_chart.png");
-  int c = 0;
-  for (int y = 0; y < 320; ++y)
-    for (int x = 0; x < 480; ++x) c += bmp.Canvas()->Pixel(x, y) == kC;
-  EXPECT_GT(c, 1000);
+  EXPECT_GT(test::CountPixels(bmp, kC), 1000);
 }
 
 }  // namespace

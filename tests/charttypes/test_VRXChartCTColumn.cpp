@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <limits>
-#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -12,13 +10,11 @@
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXChartScaleBreak.h"
 #include "charttypes/ColBarTestUtil.h"
+#include "charttypes/VRXChartCTBar.h"
 #include "charttypes/VRXChartFrame2D.h"
 #include "control/VRXChartArea.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/SysUtils.h"
-#include "framework/streaming/FormStream.h"
-#include "framework/streaming/Published.h"
-#include "framework/xml/XmlNode.h"
 #include "persistence/VRXXMLNodeNames.h"
 
 namespace vrx {
@@ -36,16 +32,13 @@ constexpr int kRight = 450;
 constexpr int kTop = 20;
 constexpr int kBottom = 220;
 
-struct ColumnFixture {
-  TVRXChart chart{nullptr};
-  TVRXChartCTColumn column{nullptr};
-  TBitmap canvas = test::WhiteBitmap(500, 260);
-  ColumnFixture() {
-    chart.SetChartType(&column);
-    column.SetShowColumnsLabels(false);
-  }
-  TVRXChartYAxis* YAxis() { return chart.ChartArea()->YAxis(); }
+const test::TStacking<TVRXChartCTColumn> kStacking{"ColumnsStacked", &TVRXChartCTColumn::ColumnsStacked,
+                                                   &TVRXChartCTColumn::SetColumnsStacked};
+
+struct ColumnFixture : test::ColBarFixture<TVRXChartCTColumn> {
+  TVRXChartCTColumn& column = type;
   int Y(double v) { return kBottom - YAxis()->CalcPosFromBottom(kBottom - kTop, v); }
+  void SetStacked(bool value) { column.SetColumnsStacked(value); }
   void Draw() {
     if (column.ColumnsStacked())
       column.DrawColumnsStacked(*canvas.Canvas(), chart.Data(), kLeft, kRight, kTop, kBottom, YAxis(), false);
@@ -128,13 +121,7 @@ TEST(ColumnChartTest, NegativeColumnHangsFromTheZeroLine) {
   EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 300, 0, 259), (std::vector<TRun>{{kA, zero, f.Y(-50)}}));
 }
 
-struct StackCase {
-  const char* name;
-  std::vector<std::vector<double>> rows;
-  bool full;
-  double maximum;  // the Y axis's stored maximum (minimum 0), or 0: scale to the data
-  std::vector<std::pair<int, std::pair<double, double>>> segments;  // series, from .. to (drawn units)
-};
+using test::StackCase;
 
 class ColumnsStacked : public ::testing::TestWithParam<StackCase> {};
 
@@ -143,17 +130,7 @@ class ColumnsStacked : public ::testing::TestWithParam<StackCase> {};
 TEST_P(ColumnsStacked, SegmentsOfThePile) {
   const StackCase& c = GetParam();
   ColumnFixture f;
-  FillTable(f.chart, c.rows);
-  if (c.maximum > 0) {
-    f.YAxis()->SetMaxValue(Variant(c.maximum));
-  } else {
-    f.chart.Data()->SetHighestForStacked(true);
-    f.YAxis()->SetAutoScale(true);
-  }
-  if (c.full)
-    f.column.SetFullStacked(true);
-  else
-    f.column.SetColumnsStacked(true);
+  test::SetUpPile(f, c);
   f.Draw();
   std::vector<TRun> expected;
   for (const auto& [series, span] : c.segments) {
@@ -214,34 +191,13 @@ class ColumnLabels : public ::testing::TestWithParam<LabelCase> {};
 
 TEST_P(ColumnLabels, DrawnWhereExpected) {
   const LabelCase& c = GetParam();
-  auto setUp = [&](ColumnFixture& f, bool labels) {
-    FillTable(f.chart, c.rows);
-    if (c.stacked) {
-      f.YAxis()->SetMaxValue(Variant(100));
-      f.column.SetColumnsStacked(true);
-    } else {
-      f.YAxis()->SetAutoScale(true);
-    }
-    f.column.ColumnsLabels()->Background()->SetStyle(cbsSolid);
-    f.column.ColumnsLabels()->Background()->SetSolidColor(clYellow);
-    f.column.SetLabelsXDeviation(3);
-    f.column.SetLabelsYDeviation(2);
-    f.column.SetShowColumnsLabels(labels);
-    f.Draw();
-  };
-  ColumnFixture shown;
-  setUp(shown, true);
-  ColumnFixture plain;
-  setUp(plain, false);
-  for (const auto& [text, x, at, dy, align, centring] : c.labels)
-    plain.column.ColumnsLabels()->Draw(*plain.canvas.Canvas(), text, x + 3, plain.Y(at) + dy, align,
-                                       centring);
-  test::SavePng(shown.canvas, std::string("column_labels_") + c.name + ".png");
-  int differing = 0;
-  for (int y = 0; y < 260; ++y)
-    for (int x = 0; x < 500; ++x)
-      differing += shown.canvas.Canvas()->Pixel(x, y) != plain.canvas.Canvas()->Pixel(x, y);
-  EXPECT_EQ(differing, 0);
+  test::ExpectLabelsAsDrawnByHand<ColumnFixture>(
+      c.rows, c.stacked,
+      [&](ColumnFixture& f) {
+        for (const auto& [text, x, at, dy, align, centring] : c.labels)
+          f.column.ColumnsLabels()->Draw(*f.canvas.Canvas(), text, x + 3, f.Y(at) + dy, align, centring);
+      },
+      std::string("column_labels_") + c.name + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -293,11 +249,7 @@ TEST(ColumnChartTest, ScaleBreakMovesColumnsAndDrawsTheBreak) {
                                  clcHorizontal);
   f.column.ColumnsLabels()->Draw(*expected.Canvas(), "50", kLeft + 300, f.Y(50) - 4, claLeftBottom,
                                  clcHorizontal);
-  int differing = 0;
-  for (int y = 0; y < 260; ++y)
-    for (int x = 0; x < 500; ++x)
-      differing += withLabel.Canvas()->Pixel(x, y) != expected.Canvas()->Pixel(x, y);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(test::DifferingPixels(withLabel, expected), 0);
 }
 
 // Axis labels: whole numbers (halves to even), and through the break unless stacked.
@@ -400,145 +352,18 @@ INSTANTIATE_TEST_SUITE_P(
                       YLabelCase{"Quarters", 100, 25, false, {"0", "25", "50", "75", "100"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ColumnChartTest, StackingCouplings) {
-  struct Step {
-    void (TVRXChartCTColumn::*setter)(bool);
-    bool value;
-    bool stacked;
-    bool full;
-  };
-  const std::vector<Step> steps = {
-      {&TVRXChartCTColumn::SetFullStacked, true, true, true},
-      {&TVRXChartCTColumn::SetFullStacked, false, true, false},
-      {&TVRXChartCTColumn::SetFullStacked, true, true, true},
-      {&TVRXChartCTColumn::SetColumnsStacked, true, true, true},
-      {&TVRXChartCTColumn::SetColumnsStacked, false, false, false},
-      {&TVRXChartCTColumn::SetColumnsStacked, true, true, false},
-  };
-  TVRXChartCTColumn column(nullptr);
-  for (const Step& s : steps) {
-    (column.*s.setter)(s.value);
-    EXPECT_EQ(column.ColumnsStacked(), s.stacked);
-    EXPECT_EQ(column.FullStacked(), s.full);
-  }
-  EXPECT_TRUE(column.StacksHighestValue());
-  EXPECT_FALSE(column.LetsScaleBreakMoveLimits());
-  column.SetColumnsStacked(false);
-  EXPECT_FALSE(column.StacksHighestValue());
-  EXPECT_TRUE(column.LetsScaleBreakMoveLimits());
-}
+TEST(ColumnChartTest, StackingCouplings) { test::ExpectStackingCouplings(kStacking); }
 
 TEST(ColumnChartTest, InitialValuesAndChangeTracking) {
-  TVRXChartCTColumn column(nullptr);
-  EXPECT_TRUE(column.IsChanged());  // the constructor ends with SetColumnsStacked(false)
-  column.NoChanged();
-  EXPECT_FALSE(column.IsChanged());
-  EXPECT_TRUE(column.ShowColumnsLabels());
-  EXPECT_TRUE(column.ColumnAutoSize());
-  EXPECT_EQ(column.ColumnAutoSizeValue(), 10);
-  EXPECT_EQ(column.ColumnCustomSize(), 40);
-  EXPECT_EQ(column.ColumnsTransparency(), 150);
-  EXPECT_EQ(column.LabelsMargin(), 4);
-  EXPECT_EQ(column.LabelsXDeviation(), 0);
-  EXPECT_EQ(column.LabelsYDeviation(), 0);
-  column.YLine()->SetColor(clRed);  // an owned object's change folds in
-  EXPECT_TRUE(column.IsChanged());
-  column.NoChanged();
-  EXPECT_FALSE(column.YLine()->IsChanged());
-  column.SetLabelsMargin(4);  // no comparison: the same value still marks
-  EXPECT_TRUE(column.IsChanged());
-  // Published defaults are the initial values.
-  const TClassInfo* info = ClassInfoOf(column);
-  ASSERT_NE(info, nullptr);
-  for (const char* name :
-       {"LabelsXDeviation", "LabelsYDeviation", "LabelsMargin", "ShowColumnsLabels", "ColumnsTransparency",
-        "ColumnAutoSize", "ColumnAutoSizeValue", "ColumnCustomSize", "ColumnsStacked", "FullStacked"}) {
-    const TPropInfo* p = info->FindProperty(name);
-    ASSERT_NE(p, nullptr) << name;
-    EXPECT_TRUE(p->HoldsDefault(column)) << name;
-  }
-  EXPECT_NE(info->FindProperty("ColumnsLabels"), nullptr);
-  EXPECT_NE(info->FindProperty("YLine"), nullptr);
+  test::ExpectInitialValuesAndChangeTracking(kStacking, 40);
 }
 
 TEST(ColumnChartTest, AssignKeepsTheStackingSwitches) {
-  TVRXChartCTColumn src(nullptr);
-  src.SetFullStacked(true);
-  src.SetColumnCustomSize(12);
-  src.SetColumnAutoSize(false);
-  src.SetColumnAutoSizeValue(3);
-  src.SetShowColumnsLabels(false);
-  src.SetColumnsTransparency(77);
-  src.SetLabelsMargin(9);
-  src.SetLabelsXDeviation(-2);
-  src.SetLabelsYDeviation(5);
-  src.YLine()->SetWidth(3);
-  src.XLine()->SetColor(clBlue);
-  src.ColumnsLabels()->SetIndent(6);
-  TVRXChartCTColumn dst(nullptr);
-  dst.NoChanged();
-  dst.Assign(&src);
-  EXPECT_FALSE(dst.ColumnsStacked());
-  EXPECT_FALSE(dst.FullStacked());
-  EXPECT_EQ(dst.ColumnCustomSize(), 12);
-  EXPECT_FALSE(dst.ColumnAutoSize());
-  EXPECT_EQ(dst.ColumnAutoSizeValue(), 3);
-  EXPECT_FALSE(dst.ShowColumnsLabels());
-  EXPECT_EQ(dst.ColumnsTransparency(), 77);
-  EXPECT_EQ(dst.LabelsMargin(), 9);
-  EXPECT_EQ(dst.LabelsXDeviation(), -2);
-  EXPECT_EQ(dst.LabelsYDeviation(), 5);
-  EXPECT_EQ(dst.YLine()->Width(), 3);
-  EXPECT_EQ(dst.XLine()->Color(), clBlue);
-  EXPECT_EQ(dst.ColumnsLabels()->Indent(), 6);
-  EXPECT_TRUE(dst.IsChanged());  // the transparency went through its setter
-  TVRXChartLine foreign(nullptr);
-  EXPECT_THROW(dst.Assign(&foreign), EConvertError);
+  test::ExpectAssignCopiesTheSettings<TVRXChartCTColumn, TVRXChartCTBar>(kStacking, false);
 }
 
 TEST(ColumnChartTest, StateDocumentRoundTrip) {
-  TVRXChartCTColumn src(nullptr);
-  src.SetColumnsTransparency(201);
-  src.SetShowColumnsLabels(false);
-  src.SetLabelsYDeviation(-3);
-  src.SetLabelsXDeviation(7);
-  src.SetLabelsMargin(11);
-  src.SetFullStacked(true);
-  src.SetColumnAutoSize(false);
-  src.SetColumnAutoSizeValue(13);
-  src.SetColumnCustomSize(55);
-  src.ColumnsLabels()->SetIndent(5);
-  src.YLine()->SetWidth(4);  // not part of the document
-  IVRXXmlNode doc = VRXCreateXmlDocument("Root").FindElement("Root");
-  src.SaveStateToXML(doc, "A");
-  EXPECT_EQ(ReadIntProp(doc, xmltag::kChartType), ChartColumnID);
-  ASSERT_FALSE(doc.FindElement("ColumnA").IsNull());
-  // Made by identifier, as the chart area's load does.
-  std::unique_ptr<TVRXChartCTAbstract> made = MakeChartType(ChartColumnID);
-  auto* dst = dynamic_cast<TVRXChartCTColumn*>(made.get());
-  ASSERT_NE(dst, nullptr);
-  dst->NoChanged();
-  dst->LoadStateFromXML(doc, "A");
-  EXPECT_FALSE(dst->IsChanged());
-  EXPECT_EQ(dst->ColumnsTransparency(), 201);
-  EXPECT_FALSE(dst->ShowColumnsLabels());
-  EXPECT_EQ(dst->LabelsYDeviation(), -3);
-  EXPECT_EQ(dst->LabelsXDeviation(), 7);
-  EXPECT_EQ(dst->LabelsMargin(), 11);
-  EXPECT_TRUE(dst->ColumnsStacked());
-  EXPECT_TRUE(dst->FullStacked());
-  EXPECT_FALSE(dst->ColumnAutoSize());
-  EXPECT_EQ(dst->ColumnAutoSizeValue(), 13);
-  EXPECT_EQ(dst->ColumnCustomSize(), 55);
-  EXPECT_EQ(dst->ColumnsLabels()->Indent(), 5);
-  EXPECT_EQ(dst->YLine()->Width(), 1);
-  // The load stores fields as they are: no couplings run.
-  IVRXXmlNode odd = VRXLoadXmlDocumentFromString("<R><Column><FullStacked value=\"true\"/></Column></R>");
-  TVRXChartCTColumn loose(nullptr);
-  loose.LoadStateFromXML(odd.FindElement("R"), "");
-  EXPECT_TRUE(loose.FullStacked());
-  EXPECT_FALSE(loose.ColumnsStacked());
-  EXPECT_EQ(loose.ColumnsTransparency(), 0);
+  test::ExpectStateDocumentRoundTrip(kStacking, ChartColumnID, "Column");
 }
 
 // End to end: the chart area lets the automatic scale break of an unstacked column chart move
@@ -581,120 +406,15 @@ TEST(ColumnChartTest, ChartAreaMovesTheScaleForTheBreak) {
   EXPECT_NEAR(heights[3] - heights[0], 30.3 * unit, 1.0);
 }
 
-// A ragged break line is seeded once per drawing: the white and the black rendering draw the
-// same segments, so the compositor keeps the whole line (with a seed per rendering it would
-// keep only the few pixels both happened to share).
 TEST(ColumnChartTest, RaggedBreakSurvivesTheTransparencyPass) {
-  ASSERT_FALSE(ScaleBreakSeed().has_value());  // seeded from the clock
-  TVRXChart chart(nullptr);
-  TVRXChartCTColumn column(nullptr);
-  chart.SetChartType(&column);
-  FillTable(chart, {{50, 1200}});
-  TVRXChartArea* area = chart.ChartArea();
-  area->YAxis()->SetMaxValue(Variant(400));
-  TVRXChartScaleBreak* brk = area->YAxis()->ScaleBreak();
-  brk->SetEnabled(true);
-  brk->SetAppearance(sbaPositive);
-  brk->SetStyle2D(sbt2DRagged);
-  brk->SetSpacing(1);
-  column.SetColumnsTransparency(255);
-  column.SetShowColumnsLabels(false);
-  for (int pass = 0; pass < 3; ++pass) {
-    TBitmap plot = test::WhiteBitmap(400, 300);
-    column.Draw(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
-    int yellow = 0;
-    for (int y = 0; y < 300; ++y)
-      for (int x = 0; x < 400; ++x) yellow += plot.Canvas()->Pixel(x, y) == clYellow;
-    // Unjoined 7-pixel segments of one pixel's width along the plot: about one pixel per step.
-    EXPECT_GT(yellow, 300) << pass;
-    if (pass == 0) test::SavePng(plot, "column_ragged_break.png");
-  }
+  test::ExpectRaggedBreakSurvivesTheTransparencyPass<TVRXChartCTColumn>(300, "column_ragged_break.png");
 }
 
-// Without categories or without series nothing is drawn, not even an enabled break line.
-TEST(ColumnChartTest, NoDataDrawsNothing) {
-  for (const std::vector<std::vector<double>>& rows : {std::vector<std::vector<double>>{}, {{}}}) {
-    ColumnFixture f;
-    FillTable(f.chart, rows);
-    f.YAxis()->ScaleBreak()->SetEnabled(true);
-    f.YAxis()->ScaleBreak()->SetAppearance(sbaBoth);
-    f.Draw();
-    for (int y = 0; y < 260; ++y) ASSERT_TRUE(RowRuns(f.canvas, y, 0, 499).empty()) << y;
-  }
-}
+TEST(ColumnChartTest, NoDataDrawsNothing) { test::ExpectNoDataDrawsNothing<ColumnFixture>(); }
 
-// Values no scale can show and sizes no slot can hold draw what they can, without failing.
-TEST(ColumnChartTest, ExtremeValuesAndSizes) {
-  const double kInf = std::numeric_limits<double>::infinity();
-  const double kNaN = std::numeric_limits<double>::quiet_NaN();
-  struct Case {
-    std::vector<std::vector<double>> rows;
-    bool autoSize;
-    int customSize;
-    int autoSizeValue;
-    bool stacked;
-    bool full;
-  };
-  const Case cases[] = {
-      {{{1e300, -1e300}, {kInf, -kInf}, {kNaN, 5}}, true, 40, 10, false, false},
-      {{{1e300, -1e300}, {kInf, -kInf}, {kNaN, 5}}, true, 40, 10, true, true},
-      {{{50, 60}}, false, -1000000, 10, false, false},
-      {{{50, 60}}, false, 2147483647, 10, true, false},
-      {{{50, 60}}, true, 40, 1000000000, false, false},
-      {{{50, 60}}, true, 40, -2147483647, true, false},
-  };
-  for (const Case& c : cases) {
-    ColumnFixture f;
-    FillTable(f.chart, c.rows);
-    f.column.SetColumnAutoSize(c.autoSize);
-    f.column.SetColumnCustomSize(c.customSize);
-    f.column.SetColumnAutoSizeValue(c.autoSizeValue);
-    f.column.SetColumnsStacked(c.stacked);
-    f.column.SetFullStacked(c.full);
-    f.column.SetShowColumnsLabels(true);
-    EXPECT_NO_THROW(f.Draw());
-    TBitmap plot = test::WhiteBitmap(300, 200);
-    EXPECT_NO_THROW(f.column.Draw(&plot, Rect(0, 0, 300, 200), f.chart.Data(), f.chart.ChartArea()));
-  }
-}
+TEST(ColumnChartTest, ExtremeValuesAndSizes) { test::ExpectExtremesDrawWithoutFailing<ColumnFixture>(); }
 
-// The published properties through a form stream: values away from their defaults come
-// back, defaults are left out (the label's font, like every font, is always written).
-TEST(ColumnChartTest, FormStreamRoundTrip) {
-  TComponent form(nullptr);
-  form.SetName("Form1");
-  auto* fresh = new TVRXChartCTColumn(&form);
-  fresh->SetName("Fresh");
-  auto* type = new TVRXChartCTColumn(&form);
-  type->SetName("Changed");
-  type->SetFullStacked(true);
-  type->SetColumnCustomSize(17);
-  type->SetColumnsTransparency(90);
-  type->SetLabelsYDeviation(-4);
-  type->SetShowColumnsLabels(false);
-  type->YLine()->SetWidth(3);
-  type->ColumnsLabels()->SetIndent(7);
-  const std::string text = WriteComponentToText(form);
-  const std::string freshPart = text.substr(text.find("Fresh"), text.find("Changed") - text.find("Fresh"));
-  for (const char* name : {"ColumnCustomSize", "ColumnsTransparency", "ColumnsStacked", "FullStacked",
-                           "YLine", "ColumnsLabels.Indent"})
-    EXPECT_EQ(freshPart.find(name), std::string::npos) << name << "\n" << text;
-  TComponent copy(nullptr);
-  ReadComponentFromText(text, copy);
-  auto* read = dynamic_cast<TVRXChartCTColumn*>(copy.FindComponent("Changed"));
-  ASSERT_NE(read, nullptr) << text;
-  EXPECT_TRUE(read->ColumnsStacked());
-  EXPECT_TRUE(read->FullStacked());
-  EXPECT_EQ(read->ColumnCustomSize(), 17);
-  EXPECT_EQ(read->ColumnsTransparency(), 90);
-  EXPECT_EQ(read->LabelsYDeviation(), -4);
-  EXPECT_FALSE(read->ShowColumnsLabels());
-  EXPECT_EQ(read->YLine()->Width(), 3);
-  EXPECT_EQ(read->ColumnsLabels()->Indent(), 7);
-  auto* readFresh = dynamic_cast<TVRXChartCTColumn*>(copy.FindComponent("Fresh"));
-  ASSERT_NE(readFresh, nullptr);
-  EXPECT_EQ(readFresh->ColumnCustomSize(), 40);
-}
+TEST(ColumnChartTest, FormStreamRoundTrip) { test::ExpectFormStreamRoundTrip(kStacking, 40); }
 
 // The whole chart through DrawTo, written out to look at: clustered columns with labels and
 // a negative value, the frame with its grids, ticks and labels.
@@ -712,15 +432,8 @@ TEST(ColumnChartTest, ChartPicture) {
   chart.DrawTo(*bmp.Canvas());
   test::SavePng(bmp, "column_chart.png");
   // Each series' colour shows up unblended at transparency 255.
-  int a = 0;
-  int b = 0;
-  for (int y = 0; y < 320; ++y)
-    for (int x = 0; x < 480; ++x) {
-      a += bmp.Canvas()->Pixel(x, y) == kA;
-      b += bmp.Canvas()->Pixel(x, y) == kB;
-    }
-  EXPECT_GT(a, 1000);
-  EXPECT_GT(b, 1000);
+  EXPECT_GT(test::CountPixels(bmp, kA), 1000);
+  EXPECT_GT(test::CountPixels(bmp, kB), 1000);
 }
 
 }  // namespace
