@@ -1,8 +1,10 @@
 #include "ChartInput.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "appearance/VRXChartBackground.h"
 #include "appearance/VRXChartLine.h"
@@ -18,6 +20,7 @@
 #include "data/VRXChartSeriesCollection.h"
 #include "data/VRXChartSource.h"
 #include "data/VRXChartValuesBase.h"
+#include "framework/classes/Stream.h"
 #include "framework/core/Exceptions.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
@@ -295,23 +298,22 @@ bool HasChartType(const ChartDocument& doc) { return doc.chart->ChartType() != n
 void WritePicture(ChartDocument& doc, ChartPart part, PictureFormat format, PictureSize size,
                   const std::string& fileName) {
   const std::unique_ptr<TBitmap> bmp = DrawPart(doc, part, size);
+  // PNG and JPEG are encoded straight from the drawn bitmap, as TPngImage and TJPEGImage encode
+  // theirs with their default settings: assigning the bitmap to one would first copy its pixels.
+  std::vector<uint8_t> bytes;
   switch (format) {
     case PictureFormat::bmp:
       bmp->SaveToFile(fileName);
       return;
-    case PictureFormat::png: {
-      TPngImage png;
-      png.Assign(bmp.get());
-      png.SaveToFile(fileName);
-      return;
-    }
-    case PictureFormat::jpeg: {
-      TJPEGImage jpeg;
-      jpeg.Assign(bmp.get());
-      jpeg.SaveToFile(fileName);
-      return;
-    }
+    case PictureFormat::png:
+      bytes = imaging::EncodePng(imaging::ViewOf(*bmp));
+      break;
+    case PictureFormat::jpeg:
+      bytes = imaging::EncodeJpeg(imaging::ViewOf(*bmp), TJPEGImage::kDefaultQuality);
+      break;
   }
+  TFileStream stream(fileName, fmCreate);
+  stream.WriteBuffer(bytes.data(), bytes.size());
 }
 
 void WriteState(ChartDocument& doc, const std::string& fileName) { doc.chart->SaveStateToXML(fileName, ""); }
