@@ -14,6 +14,7 @@
 #include "appearance/VRXChartUtils.h"
 #include "axes/VRXChartScaleBreak.h"
 #include "charttypes/AreaTestScene.h"
+#include "charttypes/Solid3DTestSupport.h"
 #include "charttypes/VRXChartCTColumn3D.h"
 #include "charttypes/VRXChartFrame2D.h"
 #include "control/VRXChartTitleBox.h"
@@ -25,27 +26,26 @@
 #include "persistence/VRXXMLNodeNames.h"
 
 namespace vrx {
+
+template <>
+struct test::Solid3DTraits<TVRXChartCTBar3D> {
+  static constexpr int kTypeID = ChartBar3DID;
+  static constexpr std::string_view kTag = "Bar3D";
+  static constexpr int kAutoSizeValue = 10, kCustomSize = 20;
+  // No lines beyond the shared ones.
+  static std::vector<OwnLine<TVRXChartCTBar3D>> OwnLines() { return {}; }
+};
+
+namespace test {
+INSTANTIATE_TYPED_TEST_SUITE_P(Bar3D, Solid3DCommon, ::testing::Types<TVRXChartCTBar3D>);
+}  // namespace test
+
 namespace {
 
 using test::AreaScene;
+using test::CountColour;
+using test::CountIn;
 using test::kOutline;
-
-int CountColour(TBitmap& b, TColor c) {
-  int n = 0;
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x)
-      if (b.Canvas()->Pixel(x, y) == c) ++n;
-  return n;
-}
-
-// Pixels of colour c inside the rectangle [l, r] x [t, b].
-int CountIn(TBitmap& b, TColor c, int l, int t, int r, int bottom) {
-  int n = 0;
-  for (int y = std::max(t, 0); y <= std::min(bottom, b.Height() - 1); ++y)
-    for (int x = std::max(l, 0); x <= std::min(r, b.Width() - 1); ++x)
-      if (b.Canvas()->Pixel(x, y) == c) ++n;
-  return n;
-}
 
 // ---- Properties ----
 
@@ -164,129 +164,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CouplingCase{"FullStackedOffKeepsStacked", [](auto& t) { t.SetFullStacked(true); },
                                    [](auto& t) { t.SetFullStacked(false); }, false, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Bar3DTest, SettersMarkChangedAndRepaintTheAttachedChart) {
-  TVRXChart chart(nullptr);
-  chart.SetBounds(0, 0, 40, 30);
-  chart.HandleNeeded();
-  TVRXChartCTBar3D type(nullptr);
-  chart.SetChartType(&type);
-  TVRXChartLine line(nullptr);
-  TVRXChartBackground fill(nullptr);
-  const std::vector<std::function<void()>> setters = {
-      [&] { type.SetLabelsXDeviation(0); },
-      [&] { type.SetLabelsYDeviation(0); },
-      [&] { type.SetLabelsMargin(4); },
-      [&] { type.SetShowColumnsLabels(true); },
-      [&] { type.SetColumnsTransparency(200); },
-      [&] { type.SetColumnAutoSize(true); },
-      [&] { type.SetColumnAutoSizeValue(10); },
-      [&] { type.SetColumnCustomSize(20); },
-      [&] { type.SetChartDepth(100); },
-      [&] { type.SetMultiRow(false); },
-      [&] { type.SetMultiRowIndent(5); },
-      [&] { type.SetShadedBoxes(true); },
-      [&] { type.SetNoEdge(false); },
-      [&] { type.SetStacked(false); },
-      [&] { type.SetFullStacked(false); },
-      [&] { type.SetBottomPlaneLine(&line); },
-      [&] { type.SetBackPlaneLine(&line); },
-      [&] { type.SetLeftPlaneLine(&line); },
-      [&] { type.SetBottomPlaneFill(&fill); },
-      [&] { type.SetLeftPlaneFill(&fill); },
-      [&] { type.SetBackPlaneFill(&fill); },
-      [&] { type.SetColumnsLabels(type.ColumnsLabels()); },
-      [&] { type.BackPlaneFill()->SetSolidColor(clRed); },
-  };
-  for (size_t i = 0; i < setters.size(); ++i) {
-    Application().ProcessMessages();
-    type.NoChanged();
-    setters[i]();
-    EXPECT_TRUE(type.IsChanged()) << i;
-    EXPECT_TRUE(chart.PaintPending()) << i;
-  }
-  // Writing BackPlaneFill copies the given background's state into the held one.
-  fill.SetStyle(cbsSolid);
-  fill.SetSolidColor(clAqua);
-  type.SetBackPlaneFill(&fill);
-  EXPECT_NE(type.BackPlaneFill(), &fill);
-  EXPECT_EQ(type.BackPlaneFill()->SolidColor(), clAqua);
-  chart.SetChartType(nullptr);
-}
-
-TEST(Bar3DTest, EveryOwnedObjectFoldsIntoIsChanged) {
-  TVRXChartCTBar3D type(nullptr);
-  const std::vector<std::function<void()>> changes = {
-      [&] { type.ColumnsLabels()->SetIndent(9); },         [&] { type.LeftPlaneLine()->SetWidth(3); },
-      [&] { type.BackPlaneLine()->SetWidth(3); },          [&] { type.BottomPlaneLine()->SetWidth(3); },
-      [&] { type.BottomPlaneFill()->SetStyle(cbsSolid); }, [&] { type.LeftPlaneFill()->SetStyle(cbsSolid); },
-      [&] { type.BackPlaneFill()->SetStyle(cbsSolid); }};
-  for (size_t i = 0; i < changes.size(); ++i) {
-    type.NoChanged();
-    ASSERT_FALSE(type.IsChanged());
-    changes[i]();
-    EXPECT_TRUE(type.IsChanged()) << i;
-  }
-  type.NoChanged();
-  EXPECT_FALSE(type.BackPlaneFill()->IsChanged());
-  EXPECT_FALSE(type.ColumnsLabels()->IsChanged());
-}
-
-TEST(Bar3DTest, AssignCopiesTheAppearanceButNotTheLayoutSwitches) {
-  TVRXChartCTBar3D src(nullptr);
-  src.ColumnsLabels()->SetIndent(6);
-  src.SetShowColumnsLabels(false);
-  src.SetColumnsTransparency(77);
-  src.SetColumnAutoSize(false);
-  src.SetColumnAutoSizeValue(3);
-  src.SetColumnCustomSize(12);
-  src.SetLabelsYDeviation(5);
-  src.SetLabelsXDeviation(-2);
-  src.SetLabelsMargin(9);
-  src.SetChartDepth(33);
-  src.SetShadedBoxes(false);
-  src.SetNoEdge(true);
-  src.LeftPlaneLine()->SetColor(clRed);
-  src.BackPlaneLine()->SetColor(clRed);
-  src.BottomPlaneLine()->SetColor(clRed);
-  src.LeftPlaneFill()->SetStyle(cbsSolid);
-  src.BottomPlaneFill()->SetStyle(cbsSolid);
-  src.BackPlaneFill()->SetStyle(cbsSolid);
-  src.SetMultiRowIndent(1);
-  src.SetFullStacked(true);
-  src.SetMultiRow(true);
-  TVRXChartCTBar3D dst(nullptr);
-  dst.NoChanged();
-  dst.Assign(&src);
-  EXPECT_TRUE(dst.IsChanged());  // the transparency goes through its setter
-  EXPECT_EQ(dst.ColumnsLabels()->Indent(), 6);
-  EXPECT_FALSE(dst.ShowColumnsLabels());
-  EXPECT_EQ(dst.ColumnsTransparency(), 77);
-  EXPECT_FALSE(dst.ColumnAutoSize());
-  EXPECT_EQ(dst.ColumnAutoSizeValue(), 3);
-  EXPECT_EQ(dst.ColumnCustomSize(), 12);
-  EXPECT_EQ(dst.LabelsYDeviation(), 5);
-  EXPECT_EQ(dst.LabelsXDeviation(), -2);
-  EXPECT_EQ(dst.LabelsMargin(), 9);
-  EXPECT_EQ(dst.ChartDepth(), 33);
-  EXPECT_FALSE(dst.ShadedBoxes());
-  EXPECT_TRUE(dst.NoEdge());
-  for (TVRXChartLine* l : {dst.LeftPlaneLine(), dst.BackPlaneLine(), dst.BottomPlaneLine()})
-    EXPECT_EQ(l->Color(), clRed);
-  EXPECT_EQ(dst.LeftPlaneFill()->Style(), cbsSolid);
-  EXPECT_EQ(dst.BottomPlaneFill()->Style(), cbsSolid);
-  EXPECT_EQ(dst.BackPlaneFill()->Style(), cbsNone);
-  EXPECT_EQ(dst.MultiRowIndent(), 5);
-  EXPECT_FALSE(dst.MultiRow());
-  EXPECT_FALSE(dst.Stacked());
-  EXPECT_FALSE(dst.FullStacked());
-  // Another class: the framework's assignment error, nothing copied.
-  TVRXChartCTColumn3D column(nullptr);
-  TVRXChartCTBar3D fresh(nullptr);
-  EXPECT_THROW(fresh.Assign(&column), EConvertError);
-  EXPECT_EQ(fresh.ChartDepth(), 100);
-  EXPECT_THROW(column.Assign(&fresh), EConvertError);
-}
 
 // ---- The frame on real pixels ----
 
@@ -1105,115 +982,6 @@ TEST(Bar3DChartTest, ChartPictures) {
     for (int r = 0; r < rows; ++r) EXPECT_GT(CountColour(bmp, test::kFills[static_cast<size_t>(r)]), 0);
     chart.SetChartType(nullptr);
   }
-}
-
-// ---- State document ----
-
-TEST(Bar3DTest, StateSubtreeRoundTrip) {
-  TVRXChartCTBar3D type(nullptr);
-  type.SetColumnsTransparency(33);
-  type.SetShowColumnsLabels(false);
-  type.SetLabelsYDeviation(-4);
-  type.SetLabelsXDeviation(6);
-  type.SetLabelsMargin(12);
-  type.SetColumnAutoSize(false);
-  type.SetColumnAutoSizeValue(7);
-  type.SetColumnCustomSize(21);
-  type.SetChartDepth(55);
-  type.SetMultiRowIndent(3);
-  type.SetShadedBoxes(false);
-  type.SetNoEdge(true);
-  type.SetFullStacked(true);
-  type.SetMultiRow(true);
-  type.ColumnsLabels()->SetIndent(7);
-  type.LeftPlaneLine()->SetColor(clRed);
-  type.BottomPlaneLine()->SetWidth(3);
-  type.BottomPlaneFill()->SetStyle(cbsSolid);
-  type.LeftPlaneFill()->SetSolidColor(clBlue);
-  type.BackPlaneLine()->SetColor(clRed);
-  type.BackPlaneFill()->SetStyle(cbsSolid);
-  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
-  const IVRXXmlNode root = doc.FindElement("Chart");
-  type.SaveStateToXML(root, "X");
-  ASSERT_EQ(root.ChildCount(), 2);
-  EXPECT_EQ(root.FindElement("ChartType").ReadAttr("value", Variant()).ToInteger(), 5);
-  const IVRXXmlNode e = root.FindElement("Bar3DX");
-  ASSERT_FALSE(e.IsNull());
-  ASSERT_EQ(e.ChildCount(), 5 + 15);
-  const std::vector<std::string> order = {"ChartLabel",
-                                          "ChartLineLeftPlaneLine",
-                                          "ChartLineBottomPlaneLine",
-                                          "ChartBackgroundBottomPlaneFill",
-                                          "ChartBackgroundLeftPlaneFill",
-                                          "ColumnsTransparency",
-                                          "ShowColumnsLabels",
-                                          "LabelsYDeviation",
-                                          "LabelsXDeviation",
-                                          "LabelsMargin",
-                                          "ColumnAutoSize",
-                                          "ColumnAutoSizeValue",
-                                          "ColumnCustomSize",
-                                          "ChartDepth",
-                                          "MultiRow",
-                                          "MultiRowIndent",
-                                          "ShadedBoxes",
-                                          "ColumnNoLine",
-                                          "Stacked",
-                                          "FullStacked"};
-  // The elements stand in this order in the document's text.
-  const std::string text = e.SaveToString();
-  size_t at = 0;
-  for (const std::string& name : order) {
-    const size_t found = text.find("<" + name, at);
-    EXPECT_NE(found, std::string::npos) << name;
-    if (found != std::string::npos) at = found + 1;
-  }
-  EXPECT_EQ(text.find("NoEdge"), std::string::npos);
-  EXPECT_EQ(text.find("BackPlane"), std::string::npos);
-
-  TVRXChartCTBar3D back(nullptr);
-  back.NoChanged();
-  back.LoadStateFromXML(root, "X");
-  EXPECT_FALSE(back.IsChanged());
-  EXPECT_EQ(back.ColumnsTransparency(), 33);
-  EXPECT_FALSE(back.ShowColumnsLabels());
-  EXPECT_EQ(back.LabelsYDeviation(), -4);
-  EXPECT_EQ(back.LabelsXDeviation(), 6);
-  EXPECT_EQ(back.LabelsMargin(), 12);
-  EXPECT_FALSE(back.ColumnAutoSize());
-  EXPECT_EQ(back.ColumnAutoSizeValue(), 7);
-  EXPECT_EQ(back.ColumnCustomSize(), 21);
-  EXPECT_EQ(back.ChartDepth(), 55);
-  EXPECT_TRUE(back.MultiRow());
-  EXPECT_EQ(back.MultiRowIndent(), 3);
-  EXPECT_FALSE(back.ShadedBoxes());
-  EXPECT_TRUE(back.NoEdge());
-  EXPECT_TRUE(back.Stacked());
-  EXPECT_TRUE(back.FullStacked());
-  EXPECT_EQ(back.ColumnsLabels()->Indent(), 7);
-  EXPECT_EQ(back.LeftPlaneLine()->Color(), clRed);
-  EXPECT_EQ(back.BottomPlaneLine()->Width(), 3);
-  EXPECT_EQ(back.BottomPlaneFill()->Style(), cbsSolid);
-  EXPECT_EQ(back.LeftPlaneFill()->SolidColor(), clBlue);
-  EXPECT_EQ(back.BackPlaneLine()->Color(), clBlack);
-  EXPECT_EQ(back.BackPlaneFill()->Style(), cbsNone);
-}
-
-TEST(Bar3DTest, ChartAreaStateMakesABar3DChartAgain) {
-  TVRXChart chart(nullptr);
-  TVRXChartCTBar3D type(nullptr);
-  type.SetMultiRow(true);
-  type.SetChartDepth(70);
-  chart.SetChartType(&type);
-  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
-  chart.ChartArea()->SaveStateToXML(doc.FindElement("Chart"), "");
-  TVRXChart other(nullptr);
-  other.ChartArea()->LoadStateFromXML(doc.FindElement("Chart"), "");
-  auto* loaded = dynamic_cast<TVRXChartCTBar3D*>(other.ChartArea()->ChartType());
-  ASSERT_NE(loaded, nullptr);
-  EXPECT_TRUE(loaded->MultiRow());
-  EXPECT_EQ(loaded->ChartDepth(), 70);
-  chart.SetChartType(nullptr);
 }
 
 }  // namespace

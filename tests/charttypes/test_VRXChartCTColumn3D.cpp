@@ -14,6 +14,7 @@
 #include "appearance/VRXChartUtils.h"
 #include "axes/VRXChartScaleBreak.h"
 #include "charttypes/AreaTestScene.h"
+#include "charttypes/Solid3DTestSupport.h"
 #include "charttypes/VRXChartCTColumn.h"
 #include "charttypes/VRXChartFrame2D.h"
 #include "charttypes/VRXChartFrame3D.h"
@@ -26,19 +27,30 @@
 #include "persistence/VRXXMLNodeNames.h"
 
 namespace vrx {
+
+template <>
+struct test::Solid3DTraits<TVRXChartCTColumn3D> {
+  static constexpr int kTypeID = ChartColumn3DID;
+  static constexpr std::string_view kTag = "Column3D";
+  static constexpr int kAutoSizeValue = 30, kCustomSize = 40;
+  // The depth grids, written after the shared parts.
+  static std::vector<OwnLine<TVRXChartCTColumn3D>> OwnLines() {
+    using T = TVRXChartCTColumn3D;
+    return {{&T::BottomZMajorGrid, &T::SetBottomZMajorGrid, "BottomZMajorGrid"},
+            {&T::BottomZMinorGrid, &T::SetBottomZMinorGrid, "BottomZMinorGrid"},
+            {&T::LeftZGrid, &T::SetLeftZGrid, "LeftZGrid"}};
+  }
+};
+
+namespace test {
+INSTANTIATE_TYPED_TEST_SUITE_P(Column3D, Solid3DCommon, ::testing::Types<TVRXChartCTColumn3D>);
+}  // namespace test
+
 namespace {
 
 using test::AreaScene;
+using test::CountColour;
 using test::kOutline;
-
-// Number of pixels of one colour.
-int CountColour(TBitmap& b, TColor c) {
-  int n = 0;
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x)
-      if (b.Canvas()->Pixel(x, y) == c) ++n;
-  return n;
-}
 
 // ---- Properties ----
 
@@ -163,132 +175,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CouplingCase{"FullStackedOffKeepsStacked", [](auto& t) { t.SetFullStacked(true); },
                                    [](auto& t) { t.SetFullStacked(false); }, false, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Column3DTest, SettersMarkChangedAndRepaintTheAttachedChart) {
-  TVRXChart chart(nullptr);
-  chart.SetBounds(0, 0, 40, 30);
-  chart.HandleNeeded();
-  TVRXChartCTColumn3D type(nullptr);
-  chart.SetChartType(&type);
-  TVRXChartLine line(nullptr);
-  TVRXChartBackground fill(nullptr);
-  const std::vector<std::function<void()>> setters = {
-      [&] { type.SetLabelsXDeviation(0); },
-      [&] { type.SetLabelsYDeviation(0); },
-      [&] { type.SetLabelsMargin(4); },
-      [&] { type.SetShowColumnsLabels(true); },
-      [&] { type.SetColumnsTransparency(200); },
-      [&] { type.SetColumnAutoSize(true); },
-      [&] { type.SetColumnAutoSizeValue(30); },
-      [&] { type.SetColumnCustomSize(40); },
-      [&] { type.SetChartDepth(100); },
-      [&] { type.SetMultiRow(false); },
-      [&] { type.SetMultiRowIndent(5); },
-      [&] { type.SetShadedBoxes(true); },
-      [&] { type.SetNoEdge(false); },
-      [&] { type.SetStacked(false); },
-      [&] { type.SetFullStacked(false); },
-      [&] { type.SetBottomPlaneLine(&line); },
-      [&] { type.SetBackPlaneLine(&line); },
-      [&] { type.SetLeftPlaneLine(&line); },
-      [&] { type.SetBottomZMajorGrid(&line); },
-      [&] { type.SetBottomZMinorGrid(&line); },
-      [&] { type.SetLeftZGrid(&line); },
-      [&] { type.SetBottomPlaneFill(&fill); },
-      [&] { type.SetLeftPlaneFill(&fill); },
-      [&] { type.SetBackPlaneFill(&fill); },
-      [&] { type.SetColumnsLabels(type.ColumnsLabels()); },
-      [&] { type.BackPlaneFill()->SetSolidColor(clRed); },  // owned objects report to the chart
-      [&] { type.LeftZGrid()->SetWidth(2); },
-  };
-  for (size_t i = 0; i < setters.size(); ++i) {
-    Application().ProcessMessages();
-    type.NoChanged();
-    setters[i]();
-    EXPECT_TRUE(type.IsChanged()) << i;
-    EXPECT_TRUE(chart.PaintPending()) << i;
-  }
-  chart.SetChartType(nullptr);
-}
-
-TEST(Column3DTest, EveryOwnedObjectFoldsIntoIsChanged) {
-  TVRXChartCTColumn3D type(nullptr);
-  const std::vector<std::function<void()>> changes = {[&] { type.ColumnsLabels()->SetIndent(9); },
-                                                      [&] { type.LeftPlaneLine()->SetWidth(3); },
-                                                      [&] { type.BackPlaneLine()->SetWidth(3); },
-                                                      [&] { type.BottomPlaneLine()->SetWidth(3); },
-                                                      [&] { type.BottomPlaneFill()->SetStyle(cbsSolid); },
-                                                      [&] { type.LeftPlaneFill()->SetStyle(cbsSolid); },
-                                                      [&] { type.BottomZMajorGrid()->SetWidth(3); },
-                                                      [&] { type.BottomZMinorGrid()->SetWidth(3); },
-                                                      [&] { type.LeftZGrid()->SetWidth(3); },
-                                                      [&] { type.BackPlaneFill()->SetStyle(cbsSolid); }};
-  for (size_t i = 0; i < changes.size(); ++i) {
-    type.NoChanged();
-    ASSERT_FALSE(type.IsChanged());
-    changes[i]();
-    EXPECT_TRUE(type.IsChanged()) << i;
-  }
-  type.NoChanged();
-  EXPECT_FALSE(type.BackPlaneFill()->IsChanged());
-  EXPECT_FALSE(type.ColumnsLabels()->IsChanged());
-}
-
-TEST(Column3DTest, AssignCopiesTheAppearanceButNotTheLayoutSwitches) {
-  TVRXChartCTColumn3D src(nullptr);
-  src.ColumnsLabels()->SetIndent(6);
-  src.SetShowColumnsLabels(false);
-  src.SetColumnsTransparency(77);
-  src.SetColumnAutoSize(false);
-  src.SetColumnAutoSizeValue(3);
-  src.SetColumnCustomSize(12);
-  src.SetLabelsYDeviation(5);
-  src.SetLabelsXDeviation(-2);
-  src.SetLabelsMargin(9);
-  src.SetChartDepth(33);
-  src.SetShadedBoxes(false);
-  src.SetNoEdge(true);
-  src.LeftPlaneLine()->SetColor(clRed);
-  src.BackPlaneLine()->SetColor(clRed);
-  src.BottomPlaneLine()->SetColor(clRed);
-  src.LeftPlaneFill()->SetStyle(cbsSolid);
-  src.BottomPlaneFill()->SetStyle(cbsSolid);
-  src.BottomZMajorGrid()->SetColor(clRed);
-  src.BottomZMinorGrid()->SetColor(clRed);
-  src.LeftZGrid()->SetColor(clRed);
-  src.BackPlaneFill()->SetStyle(cbsSolid);
-  src.SetMultiRowIndent(1);
-  src.SetFullStacked(true);
-  TVRXChartCTColumn3D dst(nullptr);
-  dst.NoChanged();
-  dst.Assign(&src);
-  EXPECT_TRUE(dst.IsChanged());  // the transparency goes through its setter
-  EXPECT_EQ(dst.ColumnsLabels()->Indent(), 6);
-  EXPECT_FALSE(dst.ShowColumnsLabels());
-  EXPECT_EQ(dst.ColumnsTransparency(), 77);
-  EXPECT_FALSE(dst.ColumnAutoSize());
-  EXPECT_EQ(dst.ColumnAutoSizeValue(), 3);
-  EXPECT_EQ(dst.ColumnCustomSize(), 12);
-  EXPECT_EQ(dst.LabelsYDeviation(), 5);
-  EXPECT_EQ(dst.LabelsXDeviation(), -2);
-  EXPECT_EQ(dst.LabelsMargin(), 9);
-  EXPECT_EQ(dst.ChartDepth(), 33);
-  EXPECT_FALSE(dst.ShadedBoxes());
-  EXPECT_TRUE(dst.NoEdge());
-  for (TVRXChartLine* l : {dst.LeftPlaneLine(), dst.BackPlaneLine(), dst.BottomPlaneLine(),
-                           dst.BottomZMajorGrid(), dst.BottomZMinorGrid(), dst.LeftZGrid()})
-    EXPECT_EQ(l->Color(), clRed);
-  EXPECT_EQ(dst.LeftPlaneFill()->Style(), cbsSolid);
-  EXPECT_EQ(dst.BottomPlaneFill()->Style(), cbsSolid);
-  // Not copied.
-  EXPECT_EQ(dst.BackPlaneFill()->Style(), cbsNone);
-  EXPECT_EQ(dst.MultiRowIndent(), 5);
-  EXPECT_FALSE(dst.Stacked());
-  EXPECT_FALSE(dst.FullStacked());
-  TVRXChartCTColumn column(nullptr);
-  EXPECT_THROW(dst.Assign(&column), EConvertError);
-  EXPECT_THROW(column.Assign(&dst), EConvertError);
-}
 
 // ---- Axis labels ----
 
@@ -925,119 +811,6 @@ TEST(Column3DChartTest, ScaleBreakThroughTheChartArea) {
   // The band of the first column shows in the break's colour; the axis is put back after.
   EXPECT_GT(CountColour(bmp, clLime), 20);
   EXPECT_TRUE(axis.AutoScale());
-  chart.SetChartType(nullptr);
-}
-
-// ---- State document ----
-
-TEST(Column3DTest, StateSubtreeRoundTrip) {
-  TVRXChartCTColumn3D type(nullptr);
-  type.SetColumnsTransparency(33);
-  type.SetShowColumnsLabels(false);
-  type.SetLabelsYDeviation(-4);
-  type.SetLabelsXDeviation(6);
-  type.SetLabelsMargin(12);
-  type.SetColumnAutoSize(false);
-  type.SetColumnAutoSizeValue(7);
-  type.SetColumnCustomSize(21);
-  type.SetChartDepth(55);
-  type.SetMultiRowIndent(3);
-  type.SetShadedBoxes(false);
-  type.SetNoEdge(true);
-  type.SetFullStacked(true);
-  type.ColumnsLabels()->SetIndent(7);
-  type.LeftPlaneLine()->SetColor(clRed);
-  type.BottomPlaneLine()->SetWidth(3);
-  type.BottomPlaneFill()->SetStyle(cbsSolid);
-  type.LeftPlaneFill()->SetSolidColor(clBlue);
-  type.BottomZMajorGrid()->SetColor(clLime);
-  type.BottomZMinorGrid()->SetColor(clAqua);
-  type.LeftZGrid()->SetColor(clYellow);
-  type.BackPlaneLine()->SetColor(clRed);
-  type.BackPlaneFill()->SetStyle(cbsSolid);
-  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
-  const IVRXXmlNode root = doc.FindElement("Chart");
-  type.SaveStateToXML(root, "X");
-  ASSERT_EQ(root.ChildCount(), 2);
-  EXPECT_EQ(root.FindElement("ChartType").ReadAttr("value", Variant()).ToInteger(), 7);
-  const IVRXXmlNode e = root.FindElement("Column3DX");
-  ASSERT_FALSE(e.IsNull());
-  EXPECT_EQ(e.ChildCount(), 8 + 15);  // the sub-objects, then fifteen values
-  for (const char* name :
-       {"ChartLabel", "ChartLineLeftPlaneLine", "ChartLineBottomPlaneLine", "ChartBackgroundBottomPlaneFill",
-        "ChartBackgroundLeftPlaneFill", "ChartLineBottomZMajorGrid", "ChartLineBottomZMinorGrid",
-        "ChartLineLeftZGrid", "ColumnNoLine", "FullStacked"})
-    EXPECT_FALSE(e.FindElement(name).IsNull()) << name;
-  EXPECT_TRUE(e.FindElement("NoEdge").IsNull());
-  EXPECT_TRUE(e.FindElement("ChartLineBackPlaneLine").IsNull());
-  EXPECT_TRUE(e.FindElement("ChartBackgroundBackPlaneFill").IsNull());
-
-  TVRXChartCTColumn3D back(nullptr);
-  back.NoChanged();
-  back.LoadStateFromXML(root, "X");
-  EXPECT_FALSE(back.IsChanged());  // no setter ran
-  EXPECT_EQ(back.ColumnsTransparency(), 33);
-  EXPECT_FALSE(back.ShowColumnsLabels());
-  EXPECT_EQ(back.LabelsYDeviation(), -4);
-  EXPECT_EQ(back.LabelsXDeviation(), 6);
-  EXPECT_EQ(back.LabelsMargin(), 12);
-  EXPECT_FALSE(back.ColumnAutoSize());
-  EXPECT_EQ(back.ColumnAutoSizeValue(), 7);
-  EXPECT_EQ(back.ColumnCustomSize(), 21);
-  EXPECT_EQ(back.ChartDepth(), 55);
-  EXPECT_FALSE(back.MultiRow());
-  EXPECT_EQ(back.MultiRowIndent(), 3);
-  EXPECT_FALSE(back.ShadedBoxes());
-  EXPECT_TRUE(back.NoEdge());
-  EXPECT_TRUE(back.Stacked());
-  EXPECT_TRUE(back.FullStacked());
-  EXPECT_EQ(back.ColumnsLabels()->Indent(), 7);
-  EXPECT_EQ(back.LeftPlaneLine()->Color(), clRed);
-  EXPECT_EQ(back.BottomPlaneLine()->Width(), 3);
-  EXPECT_EQ(back.BottomPlaneFill()->Style(), cbsSolid);
-  EXPECT_EQ(back.LeftPlaneFill()->SolidColor(), clBlue);
-  EXPECT_EQ(back.BottomZMajorGrid()->Color(), clLime);
-  EXPECT_EQ(back.BottomZMinorGrid()->Color(), clAqua);
-  EXPECT_EQ(back.LeftZGrid()->Color(), clYellow);
-  // Not part of the document.
-  EXPECT_EQ(back.BackPlaneLine()->Color(), clBlack);
-  EXPECT_EQ(back.BackPlaneFill()->Style(), cbsNone);
-}
-
-TEST(Column3DTest, LoadStoresStraightIntoTheFieldsWithoutCouplings) {
-  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
-  const IVRXXmlNode root = doc.FindElement("Chart");
-  TVRXChartCTColumn3D type(nullptr);
-  type.LoadStateFromXML(root, "");  // no element: zeros and false
-  EXPECT_EQ(type.ColumnsTransparency(), 0);
-  EXPECT_EQ(type.ChartDepth(), 0);
-  EXPECT_EQ(type.LabelsMargin(), 0);
-  EXPECT_FALSE(type.ShadedBoxes());
-  EXPECT_FALSE(type.ShowColumnsLabels());
-  const IVRXXmlNode e = root.AddElement("Column3D");
-  e.AddElement("MultiRow").WriteBoolAttr("value", true);
-  e.AddElement("Stacked").WriteBoolAttr("value", true);
-  e.AddElement("ColumnsTransparency").WriteAttr("value", Variant(300));
-  type.LoadStateFromXML(root, "");
-  EXPECT_TRUE(type.MultiRow());
-  EXPECT_TRUE(type.Stacked());
-  EXPECT_EQ(type.ColumnsTransparency(), 300 & 0xFF);
-}
-
-TEST(Column3DTest, ChartAreaStateMakesAColumn3DChartAgain) {
-  TVRXChart chart(nullptr);
-  TVRXChartCTColumn3D type(nullptr);
-  type.SetMultiRow(true);
-  type.SetChartDepth(70);
-  chart.SetChartType(&type);
-  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
-  chart.ChartArea()->SaveStateToXML(doc.FindElement("Chart"), "");
-  TVRXChart other(nullptr);
-  other.ChartArea()->LoadStateFromXML(doc.FindElement("Chart"), "");
-  auto* loaded = dynamic_cast<TVRXChartCTColumn3D*>(other.ChartArea()->ChartType());
-  ASSERT_NE(loaded, nullptr);
-  EXPECT_TRUE(loaded->MultiRow());
-  EXPECT_EQ(loaded->ChartDepth(), 70);
   chart.SetChartType(nullptr);
 }
 

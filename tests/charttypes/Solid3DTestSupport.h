@@ -1,0 +1,331 @@
+#pragma once
+// What the column 3D and bar 3D tests share: pixel counters and the tests of the state both
+// charts hold alike (setters, changed flags, copy, state document), written once as a typed
+// suite. Each test file describes its class in a Solid3DTraits specialisation and
+// instantiates the suite for it:
+//
+//   template <> struct test::Solid3DTraits<TVRXChartCTColumn3D> { ... };
+//   INSTANTIATE_TYPED_TEST_SUITE_P(Column3D, Solid3DCommon, ::testing::Types<TVRXChartCTColumn3D>);
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "appearance/VRXChartBackground.h"
+#include "appearance/VRXChartLabel.h"
+#include "appearance/VRXChartLine.h"
+#include "charttypes/VRXChartCTBar3D.h"
+#include "charttypes/VRXChartCTColumn3D.h"
+#include "control/VRXChart.h"
+#include "control/VRXChartArea.h"
+#include "framework/controls/Application.h"
+#include "framework/core/Exceptions.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Canvas.h"
+#include "framework/xml/XmlNode.h"
+
+namespace vrx::test {
+
+// Pixels of colour c in the bitmap, or inside the rectangle [l, r] x [t, bottom] of it.
+inline int CountColour(TBitmap& b, TColor c) {
+  int n = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      if (b.Canvas()->Pixel(x, y) == c) ++n;
+  return n;
+}
+inline int CountIn(TBitmap& b, TColor c, int l, int t, int r, int bottom) {
+  int n = 0;
+  for (int y = std::max(t, 0); y <= std::min(bottom, b.Height() - 1); ++y)
+    for (int x = std::max(l, 0); x <= std::min(r, b.Width() - 1); ++x)
+      if (b.Canvas()->Pixel(x, y) == c) ++n;
+  return n;
+}
+
+// A line a chart holds besides the shared ones (the column's depth grids): its getter, its
+// setter and its suffix in the state document, where it follows the shared sub-objects.
+template <class T>
+struct OwnLine {
+  TVRXChartLine* (T::*get)() const;
+  void (T::*set)(const TVRXChartLine*);
+  const char* suffix;
+};
+
+// Per chart class: kTypeID and kTag ("ChartType" and the class element of the state
+// document), kAutoSizeValue and kCustomSize (the initial sizes) and OwnLines().
+template <class T>
+struct Solid3DTraits;
+
+template <class T>
+class Solid3DCommon : public ::testing::Test {};
+TYPED_TEST_SUITE_P(Solid3DCommon);
+
+TYPED_TEST_P(Solid3DCommon, SettersMarkChangedAndRepaintTheAttachedChart) {
+  using Traits = Solid3DTraits<TypeParam>;
+  TVRXChart chart(nullptr);
+  chart.SetBounds(0, 0, 40, 30);
+  chart.HandleNeeded();
+  TypeParam type(nullptr);
+  chart.SetChartType(&type);
+  TVRXChartLine line(nullptr);
+  TVRXChartBackground fill(nullptr);
+  std::vector<std::function<void()>> setters = {
+      [&] { type.SetLabelsXDeviation(0); },
+      [&] { type.SetLabelsYDeviation(0); },
+      [&] { type.SetLabelsMargin(4); },
+      [&] { type.SetShowColumnsLabels(true); },
+      [&] { type.SetColumnsTransparency(200); },
+      [&] { type.SetColumnAutoSize(true); },
+      [&] { type.SetColumnAutoSizeValue(Traits::kAutoSizeValue); },
+      [&] { type.SetColumnCustomSize(Traits::kCustomSize); },
+      [&] { type.SetChartDepth(100); },
+      [&] { type.SetMultiRow(false); },
+      [&] { type.SetMultiRowIndent(5); },
+      [&] { type.SetShadedBoxes(true); },
+      [&] { type.SetNoEdge(false); },
+      [&] { type.SetStacked(false); },
+      [&] { type.SetFullStacked(false); },
+      [&] { type.SetBottomPlaneLine(&line); },
+      [&] { type.SetBackPlaneLine(&line); },
+      [&] { type.SetLeftPlaneLine(&line); },
+      [&] { type.SetBottomPlaneFill(&fill); },
+      [&] { type.SetLeftPlaneFill(&fill); },
+      [&] { type.SetBackPlaneFill(&fill); },
+      [&] { type.SetColumnsLabels(type.ColumnsLabels()); },
+      [&] { type.BackPlaneFill()->SetSolidColor(clRed); },  // owned objects report to the chart
+  };
+  for (const OwnLine<TypeParam>& own : Traits::OwnLines()) {
+    setters.push_back([&type, &line, own] { (type.*own.set)(&line); });
+    setters.push_back([&type, own] { (type.*own.get)()->SetWidth(2); });
+  }
+  for (size_t i = 0; i < setters.size(); ++i) {
+    Application().ProcessMessages();
+    type.NoChanged();
+    setters[i]();
+    EXPECT_TRUE(type.IsChanged()) << i;
+    EXPECT_TRUE(chart.PaintPending()) << i;
+  }
+  // Writing BackPlaneFill copies the given background's state into the held one.
+  fill.SetStyle(cbsSolid);
+  fill.SetSolidColor(clAqua);
+  type.SetBackPlaneFill(&fill);
+  EXPECT_NE(type.BackPlaneFill(), &fill);
+  EXPECT_EQ(type.BackPlaneFill()->SolidColor(), clAqua);
+  chart.SetChartType(nullptr);
+}
+
+TYPED_TEST_P(Solid3DCommon, EveryOwnedObjectFoldsIntoIsChanged) {
+  TypeParam type(nullptr);
+  std::vector<std::function<void()>> changes = {
+      [&] { type.ColumnsLabels()->SetIndent(9); },         [&] { type.LeftPlaneLine()->SetWidth(3); },
+      [&] { type.BackPlaneLine()->SetWidth(3); },          [&] { type.BottomPlaneLine()->SetWidth(3); },
+      [&] { type.BottomPlaneFill()->SetStyle(cbsSolid); }, [&] { type.LeftPlaneFill()->SetStyle(cbsSolid); },
+      [&] { type.BackPlaneFill()->SetStyle(cbsSolid); }};
+  for (const OwnLine<TypeParam>& own : Solid3DTraits<TypeParam>::OwnLines())
+    changes.push_back([&type, own] { (type.*own.get)()->SetWidth(3); });
+  for (size_t i = 0; i < changes.size(); ++i) {
+    type.NoChanged();
+    ASSERT_FALSE(type.IsChanged());
+    changes[i]();
+    EXPECT_TRUE(type.IsChanged()) << i;
+  }
+  type.NoChanged();
+  EXPECT_FALSE(type.BackPlaneFill()->IsChanged());
+  EXPECT_FALSE(type.ColumnsLabels()->IsChanged());
+  for (const OwnLine<TypeParam>& own : Solid3DTraits<TypeParam>::OwnLines())
+    EXPECT_FALSE((type.*own.get)()->IsChanged()) << own.suffix;
+}
+
+TYPED_TEST_P(Solid3DCommon, AssignCopiesTheAppearanceButNotTheLayoutSwitches) {
+  TypeParam src(nullptr);
+  src.ColumnsLabels()->SetIndent(6);
+  src.SetShowColumnsLabels(false);
+  src.SetColumnsTransparency(77);
+  src.SetColumnAutoSize(false);
+  src.SetColumnAutoSizeValue(3);
+  src.SetColumnCustomSize(12);
+  src.SetLabelsYDeviation(5);
+  src.SetLabelsXDeviation(-2);
+  src.SetLabelsMargin(9);
+  src.SetChartDepth(33);
+  src.SetShadedBoxes(false);
+  src.SetNoEdge(true);
+  src.LeftPlaneLine()->SetColor(clRed);
+  src.BackPlaneLine()->SetColor(clRed);
+  src.BottomPlaneLine()->SetColor(clRed);
+  for (const OwnLine<TypeParam>& own : Solid3DTraits<TypeParam>::OwnLines())
+    (src.*own.get)()->SetColor(clRed);
+  src.LeftPlaneFill()->SetStyle(cbsSolid);
+  src.BottomPlaneFill()->SetStyle(cbsSolid);
+  src.BackPlaneFill()->SetStyle(cbsSolid);
+  src.SetMultiRowIndent(1);
+  src.SetFullStacked(true);
+  TypeParam dst(nullptr);
+  dst.NoChanged();
+  dst.Assign(&src);
+  EXPECT_TRUE(dst.IsChanged());  // the transparency goes through its setter
+  EXPECT_EQ(dst.ColumnsLabels()->Indent(), 6);
+  EXPECT_FALSE(dst.ShowColumnsLabels());
+  EXPECT_EQ(dst.ColumnsTransparency(), 77);
+  EXPECT_FALSE(dst.ColumnAutoSize());
+  EXPECT_EQ(dst.ColumnAutoSizeValue(), 3);
+  EXPECT_EQ(dst.ColumnCustomSize(), 12);
+  EXPECT_EQ(dst.LabelsYDeviation(), 5);
+  EXPECT_EQ(dst.LabelsXDeviation(), -2);
+  EXPECT_EQ(dst.LabelsMargin(), 9);
+  EXPECT_EQ(dst.ChartDepth(), 33);
+  EXPECT_FALSE(dst.ShadedBoxes());
+  EXPECT_TRUE(dst.NoEdge());
+  for (TVRXChartLine* l : {dst.LeftPlaneLine(), dst.BackPlaneLine(), dst.BottomPlaneLine()})
+    EXPECT_EQ(l->Color(), clRed);
+  for (const OwnLine<TypeParam>& own : Solid3DTraits<TypeParam>::OwnLines())
+    EXPECT_EQ((dst.*own.get)()->Color(), clRed) << own.suffix;
+  EXPECT_EQ(dst.LeftPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(dst.BottomPlaneFill()->Style(), cbsSolid);
+  // Not copied: BackPlaneFill and the layout switches.
+  EXPECT_EQ(dst.BackPlaneFill()->Style(), cbsNone);
+  EXPECT_EQ(dst.MultiRowIndent(), 5);
+  EXPECT_FALSE(dst.Stacked());
+  EXPECT_FALSE(dst.FullStacked());
+  src.SetMultiRow(true);
+  dst.Assign(&src);
+  EXPECT_FALSE(dst.MultiRow());
+  // The other 3D class: the framework's assignment error, nothing copied.
+  using Other = std::conditional_t<std::is_same_v<TypeParam, TVRXChartCTColumn3D>, TVRXChartCTBar3D,
+                                   TVRXChartCTColumn3D>;
+  Other other(nullptr);
+  TypeParam fresh(nullptr);
+  EXPECT_THROW(fresh.Assign(&other), EConvertError);
+  EXPECT_EQ(fresh.ChartDepth(), 100);
+  EXPECT_THROW(other.Assign(&fresh), EConvertError);
+}
+
+TYPED_TEST_P(Solid3DCommon, StateSubtreeRoundTrip) {
+  using Traits = Solid3DTraits<TypeParam>;
+  TypeParam type(nullptr);
+  type.SetColumnsTransparency(33);
+  type.SetShowColumnsLabels(false);
+  type.SetLabelsYDeviation(-4);
+  type.SetLabelsXDeviation(6);
+  type.SetLabelsMargin(12);
+  type.SetColumnAutoSize(false);
+  type.SetColumnAutoSizeValue(7);
+  type.SetColumnCustomSize(21);
+  type.SetChartDepth(55);
+  type.SetMultiRowIndent(3);
+  type.SetShadedBoxes(false);
+  type.SetNoEdge(true);
+  type.SetFullStacked(true);
+  type.ColumnsLabels()->SetIndent(7);
+  type.LeftPlaneLine()->SetColor(clRed);
+  type.BottomPlaneLine()->SetWidth(3);
+  type.BottomPlaneFill()->SetStyle(cbsSolid);
+  type.LeftPlaneFill()->SetSolidColor(clBlue);
+  const std::vector<OwnLine<TypeParam>> own = Traits::OwnLines();
+  for (size_t i = 0; i < own.size(); ++i) (type.*own[i].get)()->SetWidth(static_cast<int>(4 + i));
+  type.BackPlaneLine()->SetColor(clRed);
+  type.BackPlaneFill()->SetStyle(cbsSolid);
+  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
+  const IVRXXmlNode root = doc.FindElement("Chart");
+  type.SaveStateToXML(root, "X");
+  ASSERT_EQ(root.ChildCount(), 2);
+  EXPECT_EQ(root.FindElement("ChartType").ReadAttr("value", Variant()).ToInteger(), Traits::kTypeID);
+  const IVRXXmlNode e = root.FindElement(std::string(Traits::kTag) + "X");
+  ASSERT_FALSE(e.IsNull());
+  std::vector<std::string> order = {"ChartLabel", "ChartLineLeftPlaneLine", "ChartLineBottomPlaneLine",
+                                    "ChartBackgroundBottomPlaneFill", "ChartBackgroundLeftPlaneFill"};
+  for (const OwnLine<TypeParam>& o : own) order.push_back(std::string("ChartLine") + o.suffix);
+  for (const char* value :
+       {"ColumnsTransparency", "ShowColumnsLabels", "LabelsYDeviation", "LabelsXDeviation", "LabelsMargin",
+        "ColumnAutoSize", "ColumnAutoSizeValue", "ColumnCustomSize", "ChartDepth", "MultiRow",
+        "MultiRowIndent", "ShadedBoxes", "ColumnNoLine", "Stacked", "FullStacked"})
+    order.emplace_back(value);
+  ASSERT_EQ(e.ChildCount(), static_cast<int>(order.size()));
+  // The elements stand in this order in the document's text.
+  const std::string text = e.SaveToString();
+  size_t at = 0;
+  for (const std::string& name : order) {
+    const size_t found = text.find("<" + name, at);
+    EXPECT_NE(found, std::string::npos) << name;
+    if (found != std::string::npos) at = found + 1;
+  }
+  EXPECT_EQ(text.find("NoEdge"), std::string::npos);
+  EXPECT_EQ(text.find("BackPlane"), std::string::npos);
+
+  TypeParam back(nullptr);
+  back.NoChanged();
+  back.LoadStateFromXML(root, "X");
+  EXPECT_FALSE(back.IsChanged());  // no setter ran
+  EXPECT_EQ(back.ColumnsTransparency(), 33);
+  EXPECT_FALSE(back.ShowColumnsLabels());
+  EXPECT_EQ(back.LabelsYDeviation(), -4);
+  EXPECT_EQ(back.LabelsXDeviation(), 6);
+  EXPECT_EQ(back.LabelsMargin(), 12);
+  EXPECT_FALSE(back.ColumnAutoSize());
+  EXPECT_EQ(back.ColumnAutoSizeValue(), 7);
+  EXPECT_EQ(back.ColumnCustomSize(), 21);
+  EXPECT_EQ(back.ChartDepth(), 55);
+  EXPECT_FALSE(back.MultiRow());
+  EXPECT_EQ(back.MultiRowIndent(), 3);
+  EXPECT_FALSE(back.ShadedBoxes());
+  EXPECT_TRUE(back.NoEdge());
+  EXPECT_TRUE(back.Stacked());
+  EXPECT_TRUE(back.FullStacked());
+  EXPECT_EQ(back.ColumnsLabels()->Indent(), 7);
+  EXPECT_EQ(back.LeftPlaneLine()->Color(), clRed);
+  EXPECT_EQ(back.BottomPlaneLine()->Width(), 3);
+  EXPECT_EQ(back.BottomPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(back.LeftPlaneFill()->SolidColor(), clBlue);
+  for (size_t i = 0; i < own.size(); ++i) EXPECT_EQ((back.*own[i].get)()->Width(), static_cast<int>(4 + i));
+  // Not part of the document.
+  EXPECT_EQ(back.BackPlaneLine()->Color(), clBlack);
+  EXPECT_EQ(back.BackPlaneFill()->Style(), cbsNone);
+}
+
+TYPED_TEST_P(Solid3DCommon, LoadStoresStraightIntoTheFieldsWithoutCouplings) {
+  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
+  const IVRXXmlNode root = doc.FindElement("Chart");
+  TypeParam type(nullptr);
+  type.LoadStateFromXML(root, "");  // no element: zeros and false
+  EXPECT_EQ(type.ColumnsTransparency(), 0);
+  EXPECT_EQ(type.ChartDepth(), 0);
+  EXPECT_EQ(type.LabelsMargin(), 0);
+  EXPECT_FALSE(type.ShadedBoxes());
+  EXPECT_FALSE(type.ShowColumnsLabels());
+  const IVRXXmlNode e = root.AddElement(std::string(Solid3DTraits<TypeParam>::kTag));
+  e.AddElement("MultiRow").WriteBoolAttr("value", true);
+  e.AddElement("Stacked").WriteBoolAttr("value", true);
+  e.AddElement("ColumnsTransparency").WriteAttr("value", Variant(300));
+  type.LoadStateFromXML(root, "");
+  EXPECT_TRUE(type.MultiRow());
+  EXPECT_TRUE(type.Stacked());
+  EXPECT_EQ(type.ColumnsTransparency(), 300 & 0xFF);
+}
+
+TYPED_TEST_P(Solid3DCommon, ChartAreaStateMakesTheSameChartTypeAgain) {
+  TVRXChart chart(nullptr);
+  TypeParam type(nullptr);
+  type.SetMultiRow(true);
+  type.SetChartDepth(70);
+  chart.SetChartType(&type);
+  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
+  chart.ChartArea()->SaveStateToXML(doc.FindElement("Chart"), "");
+  TVRXChart other(nullptr);
+  other.ChartArea()->LoadStateFromXML(doc.FindElement("Chart"), "");
+  auto* loaded = dynamic_cast<TypeParam*>(other.ChartArea()->ChartType());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->MultiRow());
+  EXPECT_EQ(loaded->ChartDepth(), 70);
+  chart.SetChartType(nullptr);
+}
+
+REGISTER_TYPED_TEST_SUITE_P(Solid3DCommon, SettersMarkChangedAndRepaintTheAttachedChart,
+                            EveryOwnedObjectFoldsIntoIsChanged,
+                            AssignCopiesTheAppearanceButNotTheLayoutSwitches, StateSubtreeRoundTrip,
+                            LoadStoresStraightIntoTheFieldsWithoutCouplings,
+                            ChartAreaStateMakesTheSameChartTypeAgain);
+
+}  // namespace vrx::test
