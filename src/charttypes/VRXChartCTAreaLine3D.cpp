@@ -284,15 +284,13 @@ void TVRXChartCTArea3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
   TVRXChartYAxis* yAxis = area->YAxis();
   TCanvas& canvas = frame.Canvas();
 
+  // The back plane's grid is both its horizontal and its vertical lines; the left plane comes
+  // before or after the whole grid (its back edge is the first vertical line's column).
   frame.DrawBackPlane(*backPlaneFill_);
-  if (LeftPlaneBeforeGrid()) {
-    frame.DrawLeftPlane(*leftPlaneFill_, *leftPlaneLine_);
-    frame.DrawBackHorizontalGrid();
-  } else {
-    frame.DrawBackHorizontalGrid();
-    frame.DrawLeftPlane(*leftPlaneFill_, *leftPlaneLine_);
-  }
+  if (LeftPlaneBeforeGrid()) frame.DrawLeftPlane(*leftPlaneFill_, *leftPlaneLine_);
+  frame.DrawBackHorizontalGrid();
   frame.DrawBackVerticalGridOnCategories();
+  if (!LeftPlaneBeforeGrid()) frame.DrawLeftPlane(*leftPlaneFill_, *leftPlaneLine_);
   frame.DrawYTicksAndLabels(*leftPlaneLine_, *leftZGrid_);
   const std::array<TPoint, 4> leftPts = frame.LeftPlanePoints();
   const std::array<TPoint, 4> bottomPts = frame.BottomPlanePoints();
@@ -522,9 +520,10 @@ void TVRXChartCTAreaLine3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, 
     if (const TVRXChartLine* line = data->GetRowsLines(i)) line->SetupCanvasPen(canvas.Pen());
     canvas.Brush()->SetStyle(bsSolid);
     if (const TVRXChartBackground* fill = data->GetRowFill(i)) canvas.Brush()->SetColor(fill->SolidColor());
-    // A cleared pen still sets the end pixel of each depth edge in its colour: in the fill's,
+    // A cleared pen still sets the end pixel of each depth edge (a front corner) in its
+    // colour: in the front face's own (the shading costs it the lowest bit of each channel),
     // that pixel is no outline either.
-    if (noEdge_) canvas.Pen()->SetColor(canvas.Brush()->Color());
+    if (noEdge_) canvas.Pen()->SetColor(shaded_ ? (canvas.Brush()->Color() & 0xFEFEFE) : canvas.Brush()->Color());
     for (int k = 0; k < c; ++k) {
       const size_t kk = static_cast<size_t>(k);
       vals[kk] = Cell(*data, k, i);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "appearance/VRXChartLabel.h"
+#include "charttypes/Area3DHandCase.h"
 #include "charttypes/AreaTestScene.h"
 #include "charttypes/VRXChartCTAreaSpline3D.h"
 #include "charttypes/VRXChartCTColumn3D.h"
@@ -23,7 +24,9 @@
 namespace vrx {
 namespace {
 
+using test::Area3DHandCase;
 using test::AreaScene;
+using test::ExpectedPixel;
 using test::kOutline;
 
 int CountColour(TBitmap& b, TColor c) {
@@ -605,6 +608,174 @@ TEST(AreaLine3DChartTest, ChartsThroughTheControl) {
     EXPECT_GT(CountColour(bmp, clWhite), 0);
     chart.SetChartType(nullptr);
   }
+}
+
+// ---- A whole Draw worked out by hand (Area3DHandCase.h) ----
+
+void ExpectPixels(Area3DHandCase& f, const std::vector<ExpectedPixel>& want, const char* form) {
+  for (const ExpectedPixel& p : want)
+    EXPECT_EQ(f.At(p.x, p.y), p.colour) << form << ": " << p.what << " at " << p.x << "," << p.y;
+}
+
+// The box of `text` written in `font` with its top-left cell at (x, y) over `ground` is in the
+// plot as TextOut writes it.
+void ExpectText(Area3DHandCase& f, const TVRXChartFont* font, const std::string& text, int x, int y,
+                const char* form, TColor ground = clWhite) {
+  TBitmap expected(400, 300);
+  TCanvas& c = *expected.Canvas();
+  c.Brush()->SetColor(ground);
+  c.FillRect(Rect(0, 0, 400, 300));
+  c.SetFont(font);
+  c.Brush()->SetStyle(bsClear);
+  c.TextOut(x, y, text);
+  int ink = 0;
+  for (int py = y; py < y + c.TextHeight(text); ++py)
+    for (int px = x; px < x + c.TextWidth(text); ++px) {
+      if (c.Pixel(px, py) != ground) ++ink;
+      EXPECT_EQ(f.At(px, py), c.Pixel(px, py)) << form << " \"" << text << "\" at " << px << "," << py;
+    }
+  EXPECT_GT(ink, 3) << form << " " << text;
+}
+
+TEST(AreaLine3DHandTest, TheFrameTicksAndLabelsOfBothFormsLieOnTheHandLayout) {
+  TVRXChartCTAreaLine3D straight(nullptr);
+  TVRXChartCTAreaSpline3D spline(nullptr);
+  for (TVRXChartCTArea3D* type : std::vector<TVRXChartCTArea3D*>{&straight, &spline}) {
+    const char* form = type == &straight ? "straight" : "spline";
+    Area3DHandCase f(*type);
+    f.Draw();
+    if (type == &straight) test::SavePng(f.plot, "arealine3d_hand.png");
+    const int d = Area3DHandCase::kDepth;
+    std::vector<ExpectedPixel> want;
+    // Back-plane lines at 60 and 80 above the back row's left end (those at 0 and 100 lie
+    // under the back plane's outline); the vertical line of category B (A's is the left
+    // plane's back edge, C's the back plane's right edge).
+    for (int k = 3; k <= 4; ++k)
+      want.push_back({"back-plane line", f.x0 + d + 3, f.y1 - f.Pos(20 * k) - d, Area3DHandCase::kGridH});
+    want.push_back({"back-plane vertical line", f.Px(1) + d, f.y0 - d + 5, Area3DHandCase::kGridV});
+    want.push_back({"left plane's back edge", f.x0 + d, f.y0 - d + 5, Area3DHandCase::kLeft});
+    want.push_back({"back plane's right edge", f.x1 + d, f.y0 - d + 5, Area3DHandCase::kBack});
+    // Y ticks (2 long, outside) and depth lines at 0 .. 80; nothing at the scale's top.
+    for (int k = 0; k <= 4; ++k)
+      want.push_back({"Y tick", f.x0 - 2, f.y1 - f.Pos(20 * k), Area3DHandCase::kLeft});
+    for (int k = 2; k <= 4; ++k)
+      want.push_back({"left-plane depth line", f.x0 + 5, f.y1 - f.Pos(20 * k) - 5, Area3DHandCase::kZGrid});
+    want.push_back({"no tick at 100", f.x0 - 2, f.y0, clWhite});
+    // X ticks on the category points, below the zero line.
+    for (int k = 0; k < 3; ++k) want.push_back({"X tick", f.Px(k), f.y1 + 2, Area3DHandCase::kBottom});
+    // The floor's right depth edge, drawn last: over the front row's back corner and over
+    // the back row's right side.
+    want.push_back({"right depth edge", f.x1 + 30, f.y1 - 30, Area3DHandCase::kBottom});
+    want.push_back({"right depth edge", f.x1 + 45, f.y1 - 45, Area3DHandCase::kBottom});
+    ExpectPixels(f, want, form);
+
+    const TVRXChartFont* yFont = f.s.Axis()->Font();
+    TBitmap scratch(10, 10);
+    TCanvas& c = *scratch.Canvas();
+    c.SetFont(yFont);
+    for (int k = 0; k <= 4; ++k) {
+      const std::string text = IntToStr(20 * k);
+      ExpectText(f, yFont, text, 6, f.y1 - f.Pos(20 * k) - c.TextHeight(text) / 2, form);
+    }
+    const TVRXChartFont* xFont = f.s.chart.ChartArea()->XAxis()->Font();
+    c.SetFont(xFont);
+    for (int k = 0; k < 3; ++k) {
+      const std::string text(1, static_cast<char>('A' + k));
+      ExpectText(f, xFont, text, f.Px(k) - c.TextWidth(text) / 2, f.y1 + 15, form);
+    }
+  }
+}
+
+TEST(AreaLine3DHandTest, RowsFacesAndOutlines) {
+  // D 60, two series, Indent3D 5: b = 30 - 10 = 20; S0 at offset 60 - 5 - 20 = 35, S1 at
+  // 35 - 25 = 10. Shading halves the side faces and costs the front faces their lowest bit.
+  TVRXChartCTAreaLine3D type(nullptr);
+  Area3DHandCase f(type);
+  f.Draw();
+  const TColor red = clRed & 0xFEFEFE, blue = clBlue & 0xFEFEFE;
+  ExpectPixels(f,
+               {
+                   {"S1 front face", f.Px(1) + 10, f.y1 - f.Pos(10) - 10, blue},
+                   {"S1 front edge at B", f.Px(1) + 10, f.y1 - f.Pos(20) - 10, kOutline},
+                   {"S1 top face over A .. B", (f.Px(0) + f.Px(1)) / 2 + 10, f.y1 - f.Pos(20) - 20, 0x7F0000},
+                   {"S1 front's left edge", f.Px(0) + 10, f.y1 - f.Pos(10) - 10, kOutline},
+                   {"S1 front's base", f.Px(1), f.y1 - 10, kOutline},
+                   {"S0 front face", f.Px(1) + 35, f.y1 - f.Pos(60) - 35, red},
+                   {"S0 depth edge at B", f.Px(1) + 45, f.y1 - f.Pos(80) - 45, kOutline},
+                   {"S0 top face over A .. B", (f.Px(0) + f.Px(1)) / 2 + 45,
+                    f.y1 - (f.Pos(40) + f.Pos(80)) / 2 - 45, 0x00007F},
+                   {"left of S1", f.Px(0) + 5, f.y1 - f.Pos(10) - 10, clWhite},
+                   // The floor's front edge, one row up, in the strip in front of S1.
+                   {"floor's front edge", (f.x0 + f.x1) / 2, f.y1 - 1, Area3DHandCase::kBottom},
+                   {"floor's left end", f.x0 - 1, f.y1 - 1, Area3DHandCase::kBottom},
+               },
+               "straight");
+}
+
+TEST(AreaLine3DHandTest, NoEdgeCornersTakeTheFrontFacesColour) {
+  // A cleared pen still marks the front corners (the depth edges end there): in the face's
+  // own colour, shaded or not.
+  for (const bool shaded : {true, false}) {
+    TVRXChartCTAreaLine3D type(nullptr);
+    Area3DHandCase f(type);
+    type.SetNoEdge(true);
+    type.SetShaded(shaded);
+    f.Draw();
+    const TColor mask = shaded ? 0xFEFEFE : 0xFFFFFF;
+    EXPECT_EQ(CountColour(f.plot, kOutline), 0) << shaded;
+    EXPECT_EQ(CountColour(f.plot, shaded ? clBlue : (clBlue & 0xFEFEFE)), 0) << shaded;
+    EXPECT_EQ(f.At(f.Px(2) + 10, f.y1 - f.Pos(40) - 10), clBlue & mask) << shaded;
+    EXPECT_EQ(f.At(f.Px(0) + 10, f.y1 - 10), clBlue & mask) << shaded;
+  }
+}
+
+TEST(AreaLine3DHandTest, TheStackedSlab) {
+  // L = Round(60 / 3) = 20 layers behind the front one, e = Indent3D 5. Pile tops 60, 100,
+  // 100; S1 below at 20, 20, 40. Inner layers in the shade (each channel less 100), the back
+  // layer outlined, the right corner marked on every layer.
+  TVRXChartCTAreaLine3D type(nullptr);
+  Area3DHandCase f(type);
+  type.SetStacked(true);
+  f.Draw();
+  ExpectPixels(f,
+               {
+                   {"S0 band", f.Px(1) + 5, f.y1 - f.Pos(60) - 5, clRed},
+                   {"S1 band", f.Px(1) + 5, f.y1 - f.Pos(10) - 5, clBlue},
+                   {"S0 top edge", f.Px(1) + 5, f.y1 - f.Pos(100) - 5, kOutline},
+                   {"inner layer above the pile", f.Px(1) + 15, f.y1 - f.Pos(100) - 15, 0x00009B},
+                   {"back layer's top", f.Px(1) + 25, f.y1 - f.Pos(100) - 25, kOutline},
+                   {"inner layer's corner mark", f.x1 + 15, f.y1 - f.Pos(100) - 15, kOutline},
+                   {"below the slab", f.Px(1), f.y1 - 3, clWhite},
+               },
+               "straight stacked");
+}
+
+TEST(AreaLine3DHandTest, PointLabelsAndTheirMarkers) {
+  // S0 at A: the point (px(0) + 35, Y1 - pos(40) - 35). The square marker LabelsMargin (4)
+  // right of it; the label box (text + 2 * Indent) centred on X + 4 + 30, its top 8 above.
+  TVRXChartCTAreaLine3D type(nullptr);
+  Area3DHandCase f(type);
+  type.SetShowAreaLabels(true);
+  type.SetLabelsXDeviation(3);
+  type.SetLabelsYDeviation(-2);
+  f.Draw();
+  test::SavePng(f.plot, "arealine3d_hand_labels.png");
+  const int px = f.Px(0) + 35, py = f.y1 - f.Pos(40) - 35;
+  TBitmap scratch(10, 10);
+  TCanvas& c = *scratch.Canvas();
+  c.SetFont(type.AreaLabels()->Font());
+  const std::string text = "S0: 40";
+  const int tw = c.TextWidth(text), th = c.TextHeight(text);
+  const int left = px + 4 + 3 + 30 - (tw / 2 + 2), top = py - 2 - 8;
+  ExpectPixels(f,
+               {
+                   {"marker", px + 4, py, clBlack},
+                   {"box's top-left", left, top, clBlack},
+                   {"box's bottom-right", left + tw + 4, top + th + 3, clBlack},
+                   {"below the box", left + 1, top + th + 4, clRed & 0xFEFEFE},
+               },
+               "labels");
+  ExpectText(f, type.AreaLabels()->Font(), text, left + 2, top + 2, "labels", clRed & 0xFEFEFE);
 }
 
 }  // namespace
