@@ -74,11 +74,14 @@ void TVRXChartCTAreaSpline3D::AfterAreas(TBitmap& plot, int x0, int x1, int zero
 
 void TVRXChartCTAreaSpline3D::EdgeMarks(TCanvas& canvas, std::span<const TPoint> q, int64_t right,
                                         int64_t baseY, int64_t lastY, TColor edge) {
+  // The lines leave their end pixels out, so the right end's top keeps the edge colour on
+  // every layer: the marks of the layers make the shape's top right depth edge.
   canvas.SetPixel(ClampToInt(right), ClampToInt(baseY - 1), edge);
   canvas.SetPixel(ClampToInt(right), ClampToInt(lastY - 1), edge);
   const TPoint first = q.front(), last = q.back();
-  DrawLine(first.X, ClampToInt(baseY - 1), last.X, ClampToInt(baseY - 1), canvas);
-  DrawLine(last.X, ClampToInt(baseY - 1), last.X, ClampToInt(lastY - 1), canvas);
+  canvas.MoveTo(first.X, ClampToInt(baseY - 1));
+  canvas.LineTo(last.X, ClampToInt(baseY - 1));
+  canvas.LineTo(last.X, ClampToInt(lastY - 1));
 }
 
 void TVRXChartCTAreaSpline3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right,

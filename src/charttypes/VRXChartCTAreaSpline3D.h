@@ -39,8 +39,9 @@ class TVRXChartCTAreaSpline3D : public TVRXChartCTArea3D {
                         int64_t baseY, int64_t lastY, TColor edge, bool edgeMarks) override;
 
  private:
-  // The corner marks of a layer: pixels at the right end of its base and of its last value,
-  // a line along the base and one up the right end, in the layer's pen.
+  // The corner marks of a layer: pixels at the right end of its base and of its last value
+  // in `edge`, then (the canvas's lines, end pixels left out) a line along the base and one up
+  // the right end in the layer's pen.
   static void EdgeMarks(TCanvas& canvas, std::span<const TPoint> q, int64_t right, int64_t baseY,
                         int64_t lastY, TColor edge);
 };

@@ -8,6 +8,7 @@
 
 #include "appearance/VRXChartLabel.h"
 #include "appearance/VRXChartUtils.h"
+#include "charttypes/Area3DHandCase.h"
 #include "charttypes/AreaTestScene.h"
 #include "charttypes/VRXChartFrame3D.h"
 #include "control/VRXChartTitleBox.h"
@@ -20,7 +21,9 @@
 namespace vrx {
 namespace {
 
+using test::Area3DHandCase;
 using test::AreaScene;
+using test::ExpectedPixel;
 using test::kOutline;
 
 int CountColour(TBitmap& b, TColor c) {
@@ -297,6 +300,64 @@ TEST(AreaSpline3DChartTest, ChartsThroughTheControl) {
     EXPECT_GT(CountColour(bmp, clWhite), 0);
     chart.SetChartType(nullptr);
   }
+}
+
+// ---- A whole Draw worked out by hand (Area3DHandCase.h) ----
+
+void ExpectPixels(Area3DHandCase& f, const std::vector<ExpectedPixel>& want, const char* form) {
+  for (const ExpectedPixel& p : want)
+    EXPECT_EQ(f.At(p.x, p.y), p.colour) << form << ": " << p.what << " at " << p.x << "," << p.y;
+}
+
+TEST(AreaSpline3DHandTest, RowsOfLayers) {
+  // D 60, two series, Indent3D 10: b = (60 - 10) div 2 = 25; S0 at offset 60 - 25 = 35, S1 at
+  // 60 - 50 - 10 = 0. The curves pass through the value points; inner layers in the shade
+  // (each channel less 100), the front and back layers outlined. The floor's strip in front
+  // of S1 is 60 - (25 * 2 + 10) + 1 = 1 deep.
+  TVRXChartCTAreaSpline3D type(nullptr);
+  Area3DHandCase f(type);
+  f.Draw();
+  test::SavePng(f.plot, "areaspline3d_hand.png");
+  EXPECT_EQ(TVRXChartCTAreaSpline3D::StripHeight(60, 2, 10, false), 1);
+  ExpectPixels(f,
+               {
+                   {"S1 front layer", f.Px(1), f.y1 - f.Pos(10), clBlue},
+                   {"S1 front curve at B", f.Px(1), f.y1 - f.Pos(20), kOutline},
+                   {"S1 inner layer at B", f.Px(1) + 12, f.y1 - f.Pos(20) - 12, 0x9B0000},
+                   {"S1 back curve at B", f.Px(1) + 25, f.y1 - f.Pos(20) - 25, kOutline},
+                   {"S0 behind S1's back layer", f.Px(1) + 25, f.y1 - f.Pos(20) - 27, clRed},
+                   {"S1 inner layer's mark", f.x1 + 12, f.y1 - f.Pos(40) - 13, kOutline},
+                   {"S1 base line", (f.x0 + f.x1) / 2, f.y1 - 1, kOutline},
+                   {"S1 right end", f.x1, f.y1 - f.Pos(30), kOutline},
+                   {"S1 right end's top", f.x1, f.y1 - f.Pos(40) - 1, kOutline},
+                   {"S0 front layer", f.Px(1) + 35, f.y1 - f.Pos(60) - 35, clRed},
+                   {"S0 front curve at B", f.Px(1) + 35, f.y1 - f.Pos(80) - 35, kOutline},
+                   {"S0 back curve at B", f.Px(1) + 60, f.y1 - f.Pos(80) - 60, kOutline},
+                   {"S0 right end of its back layer", f.x1 + 60, f.y1 - f.Pos(30) - 60, kOutline},
+               },
+               "spline");
+}
+
+TEST(AreaSpline3DHandTest, TheStackedSlab) {
+  // L = 20 layers behind the front one, e = Indent3D 10 (not above D / 2). Pile tops 60, 100,
+  // 100; S1 below at 20, 20, 40. Every layer marks its right end's top a pixel up.
+  TVRXChartCTAreaSpline3D type(nullptr);
+  Area3DHandCase f(type);
+  type.SetStacked(true);
+  f.Draw();
+  test::SavePng(f.plot, "areaspline3d_hand_stacked.png");
+  ExpectPixels(f,
+               {
+                   {"S0 band", f.Px(1) + 10, f.y1 - f.Pos(60) - 10, clRed},
+                   {"S1 band", f.Px(1) + 10, f.y1 - f.Pos(10) - 10, clBlue},
+                   {"S0 front curve at B", f.Px(1) + 10, f.y1 - f.Pos(100) - 10, kOutline},
+                   {"inner layer at B", f.Px(1) + 20, f.y1 - f.Pos(100) - 20, 0x00009B},
+                   {"back layer at B", f.Px(1) + 30, f.y1 - f.Pos(100) - 30, kOutline},
+                   {"inner layer's mark", f.x1 + 20, f.y1 - f.Pos(100) - 21, kOutline},
+                   {"S1 base line", (f.x0 + f.x1) / 2, f.y1 - 11, kOutline},
+                   {"below the slab", f.Px(1), f.y1 - 5, clWhite},
+               },
+               "spline stacked");
 }
 
 }  // namespace
