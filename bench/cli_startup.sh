@@ -62,4 +62,4 @@ measure() {
 }
 
 measure "vrxchart render W1"
-VRX_FONT_CACHE= measure "vrxchart render W1, no face cache"
+VRX_FONT_CACHE='' measure "vrxchart render W1, no face cache"
