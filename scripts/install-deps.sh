@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ clang pkg-config make
+  lld  # links vrxchart without the libraries of code it never reaches (a faster start)
   libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core fonts-dejavu-extra
   libpng-dev libjpeg62-turbo-dev libpugixml-dev libcsv-dev libcli11-dev
   libcairo2-dev libsdl2-dev
