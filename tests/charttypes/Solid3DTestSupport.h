@@ -17,6 +17,7 @@
 #include "appearance/VRXChartBackground.h"
 #include "appearance/VRXChartLabel.h"
 #include "appearance/VRXChartLine.h"
+#include "charttypes/AreaTestScene.h"
 #include "charttypes/VRXChartCTBar3D.h"
 #include "charttypes/VRXChartCTColumn3D.h"
 #include "control/VRXChart.h"
@@ -55,7 +56,9 @@ struct OwnLine {
 };
 
 // Per chart class: kTypeID and kTag ("ChartType" and the class element of the state
-// document), kAutoSizeValue and kCustomSize (the initial sizes) and OwnLines().
+// document), kAutoSizeValue and kCustomSize (the initial sizes), OwnLines() and
+// DrawStacked(type, canvas, data, left, top, right, bottom, yAxis), its stacked routine
+// over the plot (left, top) .. (right, bottom).
 template <class T>
 struct Solid3DTraits;
 
@@ -322,10 +325,53 @@ TYPED_TEST_P(Solid3DCommon, ChartAreaStateMakesTheSameChartTypeAgain) {
   chart.SetChartType(nullptr);
 }
 
+// Layers outside the canvas, or behind one that covers it, are skipped: the same piles drawn
+// onto a canvas large enough to hold every layer, moved by an offset, give the same pixels.
+TYPED_TEST_P(Solid3DCommon, SkippedStackedLayersChangeNoPixel) {
+  struct SkipCase {
+    const char* name;
+    std::vector<std::vector<double>> rows;
+    int depth, customSize;  // customSize 0: automatic size
+    double max;
+  };
+  const std::vector<SkipCase> cases = {{"DeeperThanTheCanvas", {{20, -10}, {10, 30}}, 600, 0, 40},
+                                       {"TallerThanTheCanvas", {{90, 10}, {10, 20}}, 300, 0, 40},
+                                       {"WiderThanTheCanvas", {{20}, {10}}, 400, 900, 40},
+                                       {"CoveringTheCanvas", {{200}, {-150}}, 500, 1200, 40},
+                                       {"ReversedAndCovering", {{200}, {-150}}, 500, -1200, 40}};
+  for (const SkipCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    AreaScene s;
+    s.Table(c.rows);
+    s.Scale(0, c.max);
+    TypeParam type(nullptr);
+    type.SetStacked(true);
+    type.SetChartDepth(c.depth);
+    type.SetColumnAutoSize(c.customSize == 0);
+    type.SetColumnCustomSize(c.customSize);
+    type.SetColumnAutoSizeValue(10);
+    TBitmap small(400, 300);
+    s.Clear(small);
+    Solid3DTraits<TypeParam>::DrawStacked(type, *small.Canvas(), s.chart.Data(), AreaScene::kLeft,
+                                          AreaScene::kTop, AreaScene::kRight, AreaScene::kBottom, s.Axis());
+    constexpr int kOff = 700;
+    TBitmap big(400 + 2 * kOff, 300 + 2 * kOff);
+    s.Clear(big);
+    Solid3DTraits<TypeParam>::DrawStacked(type, *big.Canvas(), s.chart.Data(), AreaScene::kLeft + kOff,
+                                          AreaScene::kTop + kOff, AreaScene::kRight + kOff,
+                                          AreaScene::kBottom + kOff, s.Axis());
+    int differ = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x)
+        if (small.Canvas()->Pixel(x, y) != big.Canvas()->Pixel(x + kOff, y + kOff)) ++differ;
+    EXPECT_EQ(differ, 0);
+  }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(Solid3DCommon, SettersMarkChangedAndRepaintTheAttachedChart,
                             EveryOwnedObjectFoldsIntoIsChanged,
                             AssignCopiesTheAppearanceButNotTheLayoutSwitches, StateSubtreeRoundTrip,
                             LoadStoresStraightIntoTheFieldsWithoutCouplings,
-                            ChartAreaStateMakesTheSameChartTypeAgain);
+                            ChartAreaStateMakesTheSameChartTypeAgain, SkippedStackedLayersChangeNoPixel);
 
 }  // namespace vrx::test

@@ -34,6 +34,10 @@ struct test::Solid3DTraits<TVRXChartCTBar3D> {
   static constexpr int kAutoSizeValue = 10, kCustomSize = 20;
   // No lines beyond the shared ones.
   static std::vector<OwnLine<TVRXChartCTBar3D>> OwnLines() { return {}; }
+  static void DrawStacked(TVRXChartCTBar3D& type, TCanvas& canvas, TVRXChartData* data, int left, int top,
+                          int right, int bottom, TVRXChartYAxis* yAxis) {
+    type.DrawBarsStacked(canvas, data, top, bottom, left, right, yAxis, false);
+  }
 };
 
 namespace test {

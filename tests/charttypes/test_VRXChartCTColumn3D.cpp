@@ -40,6 +40,10 @@ struct test::Solid3DTraits<TVRXChartCTColumn3D> {
             {&T::BottomZMinorGrid, &T::SetBottomZMinorGrid, "BottomZMinorGrid"},
             {&T::LeftZGrid, &T::SetLeftZGrid, "LeftZGrid"}};
   }
+  static void DrawStacked(TVRXChartCTColumn3D& type, TCanvas& canvas, TVRXChartData* data, int left, int top,
+                          int right, int bottom, TVRXChartYAxis* yAxis) {
+    type.DrawColumnsStacked(canvas, data, left, right, top, bottom, yAxis, false);
+  }
 };
 
 namespace test {
@@ -634,51 +638,6 @@ TEST(Column3DStackedTest, AFullStackedCategoryOfZerosDrawsNothing) {
     for (int y = 50; y < 250; y += 3) ASSERT_EQ(st.s.At(x, y), clWhite) << x << "," << y;
   EXPECT_GT(CountColour(st.s.bmp, clRed), 0);
 }
-
-// Layers outside the canvas, or behind one that covers it, are skipped: the same piles drawn
-// onto a canvas large enough to hold every layer, moved by an offset, give the same pixels.
-struct SkipCase {
-  const char* name;
-  std::vector<std::vector<double>> rows;
-  int depth, customSize;  // customSize 0: automatic width
-  double max;
-};
-void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
-class Column3DStackedLayers : public ::testing::TestWithParam<SkipCase> {};
-
-TEST_P(Column3DStackedLayers, SkippedLayersChangeNoPixel) {
-  const SkipCase& c = GetParam();
-  AreaScene s;
-  s.Table(c.rows);
-  s.Scale(0, c.max);
-  TVRXChartCTColumn3D type(nullptr);
-  type.SetStacked(true);
-  type.SetChartDepth(c.depth);
-  type.SetColumnAutoSize(c.customSize == 0);
-  type.SetColumnCustomSize(c.customSize);
-  type.SetColumnAutoSizeValue(10);
-  TBitmap small(400, 300);
-  s.Clear(small);
-  type.DrawColumnsStacked(*small.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight,
-                          AreaScene::kTop, AreaScene::kBottom, s.Axis(), false);
-  constexpr int kOff = 700;
-  TBitmap big(400 + 2 * kOff, 300 + 2 * kOff);
-  s.Clear(big);
-  type.DrawColumnsStacked(*big.Canvas(), s.chart.Data(), AreaScene::kLeft + kOff, AreaScene::kRight + kOff,
-                          AreaScene::kTop + kOff, AreaScene::kBottom + kOff, s.Axis(), false);
-  int differ = 0;
-  for (int y = 0; y < 300; ++y)
-    for (int x = 0; x < 400; ++x)
-      if (small.Canvas()->Pixel(x, y) != big.Canvas()->Pixel(x + kOff, y + kOff)) ++differ;
-  EXPECT_EQ(differ, 0);
-}
-INSTANTIATE_TEST_SUITE_P(Cases, Column3DStackedLayers,
-                         ::testing::Values(SkipCase{"DeeperThanTheCanvas", {{20, -10}, {10, 30}}, 600, 0, 40},
-                                           SkipCase{"TallerThanTheCanvas", {{90, 10}, {10, 20}}, 300, 0, 40},
-                                           SkipCase{"WiderThanTheCanvas", {{20}, {10}}, 400, 900, 40},
-                                           SkipCase{"CoveringTheCanvas", {{200}, {-150}}, 500, 1200, 40},
-                                           SkipCase{"ReversedAndCovering", {{200}, {-150}}, 500, -1200, 40}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Bad input: no undefined behaviour, no endless loop ----
 
