@@ -8,7 +8,6 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <typeinfo>
 
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartUtils.h"
@@ -16,12 +15,6 @@
 #include "axes/VRXChartScaleBreak.h"
 #include "control/VRXChartArea.h"
 #include "data/VRXChartData.h"
-#include "data/VRXChartSeries.h"
-#include "data/VRXChartSeriesCollection.h"
-#include "data/VRXChartSource.h"
-#include "data/VRXChartValues.h"
-#include "data/VRXChartValuesBase.h"
-#include "data/VRXChartValuesCollection.h"
 #include "framework/core/Math.h"
 #include "framework/core/SysUtils.h"
 #include "framework/graphics/Bitmap.h"
@@ -105,48 +98,6 @@ void DrawTransparencyPass(TBitmap& plot, const TVRXChartArea& area, uint8_t tran
   }
   DrawTransparency(plot, white, black, area.Shadow(), area.ShadowColor(), area.ShadowDepth(),
                    area.ShadowTransparency(), transparency);
-}
-
-TVRXChartRowReader::TVRXChartRowReader(const TVRXChartData& data, int row)
-    : data_(&data), row_(row), cols_(data.GetColCount()) {
-  const TVRXChartSeriesColl* coll = data.SeriesColl();
-  if (coll == nullptr || row < 0 || row >= coll->Count()) return;
-  const TVRXCustomChartSeries* series = coll->Items(row)->Series();
-  if (series == nullptr) return;
-  // The series' "X Values" and "X Labels", as the table finds them (both must be there).
-  const TVRXChartValuesColl* lists = series->ChartValuesCollection();
-  for (int i = 0; i < lists->Count(); ++i) {
-    const TVRXChartValuesBase* list = lists->Items(i)->ChartValues();
-    if (list == nullptr) continue;
-    const std::string_view name = list->GetName();
-    if (values_ == nullptr && name == std::string_view(kXValuesName)) {
-      values_ = list;
-    } else if (labels_ == nullptr && name == std::string_view(kXLabelsName)) {
-      labels_ = list;
-    }
-  }
-  valid_ = values_ != nullptr && labels_ != nullptr;
-  // The plain value list keeps its cells in a vector: read them in place instead of copying
-  // each through GetValues (which gives the same number: blank cells read 0 either way).
-  if (valid_ && typeid(*values_) == typeid(TVRXChartValues)) {
-    cells_ = &static_cast<const TVRXChartValues*>(values_)->Values();
-  }
-}
-
-double TVRXChartRowReader::Value(int col) const {
-  if (!valid_ || col < 0 || col >= values_->GetCount()) return data_->GetTableValue(col, row_);
-  if (cells_ != nullptr) {
-    const Variant& cell = (*cells_)[static_cast<size_t>(col)];
-    return ChartValueTextIsBlank(cell) ? 0.0 : cell.ToDouble();
-  }
-  const Variant v = values_->GetValues(col);
-  if (ChartValueTextIsBlank(v)) return 0.0;
-  return v.ToDouble();
-}
-
-std::string TVRXChartRowReader::Name(int col) const {
-  if (!valid_ || col < 0 || col >= cols_ || col >= labels_->GetCount()) return data_->GetColumnsNames(col);
-  return labels_->GetValues(col).ToString();
 }
 
 void FrameTextOut(TCanvas& canvas, int x, int y, std::string_view text, bool centred) {
@@ -538,7 +489,7 @@ void TVRXChartFrame2D::DrawXTicks(const std::vector<int>& xs, int size, TVRXChar
 
 void TVRXChartFrame2D::DrawCategoryLabels(int64_t n, int64_t first, int64_t stride) {
   // Label j = 1 .. C at X0 + Trunc(k * W / n), k = first + (j - 1) * stride.
-  const TVRXChartRowReader names(*data_, 0);
+  const TVRXChartDataRow names(*data_, 0);
   TLabelWriter writer(*canvas_);
   for (int j = 1; j <= cols_; ++j) {
     std::string text = names.Name(j - 1);

@@ -62,27 +62,6 @@ int FrameStepCount(const Variant& min, const Variant& max, const Variant& step, 
 // ttCross, raised to the MinorTickSize likewise (the bar chart adds its own 4).
 int FrameTickAllowance(int majorTick, int majorTickSize, int minorTick, int minorTickSize);
 
-// Reads one row of the data table (or the column names) for loops over every category, with
-// the same results as GetTableValue(col, row) and GetColumnsNames(col): the row's lists are
-// looked up once instead of once per cell.
-class TVRXChartRowReader {
- public:
-  TVRXChartRowReader(const TVRXChartData& data, int row);
-  // GetTableValue(col, row).
-  double Value(int col) const;
-  // GetColumnsNames(col) (the names are row 0's).
-  std::string Name(int col) const;
-
- private:
-  const TVRXChartData* data_;
-  int row_;
-  int cols_;
-  const class TVRXChartValuesBase* values_ = nullptr;
-  const class TVRXChartValuesBase* labels_ = nullptr;
-  const std::vector<Variant>* cells_ = nullptr;
-  bool valid_ = false;
-};
-
 // TextOut of `text` at (x, y) on `canvas`, or, when `centred`, at (x - TextWidth div 2, y).
 // Where the result is certain to be the same (no clip region, clear brush, aliased font,
 // unrotated) the glyph mask is put into the bitmap directly: several times faster for the

@@ -1,6 +1,8 @@
 #include "data/VRXChartData.h"
 
+#include <algorithm>
 #include <limits>
+#include <typeinfo>
 #include <string_view>
 
 #include "appearance/VRXChartBackground.h"
@@ -123,7 +125,8 @@ void TVRXChartData::Refresh() {
         const Variant* v;
         if (memory != nullptr) {
           v = &memory->Values()[static_cast<size_t>(i)];
-          if (ChartValueTextIsBlank(*v)) v = &zero;
+          // Only empty, null and text can be blank: numbers skip the call.
+          if ((v->IsEmpty() || v->IsNull() || v->IsStr()) && ChartValueTextIsBlank(*v)) v = &zero;
         } else {
           copy = list->GetValues(i);
           v = &copy;
@@ -416,6 +419,52 @@ void TVRXChartData::Assign(const TPersistent* source) {
     return;
   }
   TVRXChartPersistent::Assign(source);
+}
+
+TVRXChartDataRow::TVRXChartDataRow(const TVRXChartData& data, int row) : data_(&data), row_(row) {
+  const TVRXChartSeriesColl* coll = data.SeriesColl();
+  if (coll == nullptr || coll->Count() == 0) return;
+  if (row >= 0 && row < coll->Count()) {
+    values_ = XListsOf(coll->Items(row)->Series()).values;
+    if (values_ != nullptr) {
+      count_ = values_->GetCount();
+      // The plain list's GetValues hands out its stored cell (blank text as 0, which Cell
+      // does too): read in place instead of copying each variant out.
+      if (typeid(*values_) == typeid(TVRXChartValues)) {
+        cells_ = &static_cast<const TVRXChartValues*>(values_)->Values();
+      }
+    }
+  }
+  labels_ = XListsOf(coll->Items(0)->Series()).labels;
+}
+
+// CellValue of a stored cell; the common kinds are told apart without a call.
+inline double TVRXChartDataRow::Cell(const Variant& cell) const {
+  if (cell.IsEmpty() || cell.IsNull()) return 0.0;
+  if (cell.IsStr() && ChartValueTextIsBlank(cell)) return 0.0;
+  return cell.ToDouble();
+}
+
+double TVRXChartDataRow::Value(int col) const {
+  if (values_ == nullptr || col < 0 || col >= count_) return data_->GetTableValue(col, row_);
+  if (cells_ != nullptr) return Cell((*cells_)[static_cast<size_t>(col)]);
+  return CellValue(values_->GetValues(col));
+}
+
+void TVRXChartDataRow::Values(int count, double* out) const {
+  int c = 0;
+  if (cells_ != nullptr) {
+    const Variant* cells = cells_->data();
+    for (const int n = std::min(count, count_); c < n; ++c) out[c] = Cell(cells[c]);
+  }
+  for (; c < count; ++c) out[c] = Value(c);
+}
+
+std::string TVRXChartDataRow::Name(int col) const {
+  if (labels_ == nullptr || col < 0 || col >= labels_->GetCount()) return data_->GetColumnsNames(col);
+  if (cols_ < 0) cols_ = data_->GetColCount();
+  if (col >= cols_) return " ";
+  return labels_->GetValues(col).ToString();
 }
 
 }  // namespace vrx

@@ -29,6 +29,7 @@ class TVRXChartLine;
 class TVRXChartMarker;
 class TVRXChartSeriesColl;
 class TVRXChartSeriesCollectionItem;
+class TVRXChartValuesBase;
 class TVRXCustomChartSeries;
 
 enum TDataType : uint8_t { dtMoney, dtNumber };
@@ -161,6 +162,35 @@ class TVRXChartData : public TVRXChartPersistent {
   bool dataChanged_ = false;
   // Series made by SetTableSize when the owner is no component (nobody else would free them).
   std::vector<std::unique_ptr<TVRXCustomChartSeries>> ownSeries_;
+};
+
+// One row of a data table read cell by cell, with exactly the results of the table's
+// GetTableValue(col, row) and GetColumnsNames(col), for loops over every category: the
+// row's lists (and row 0's labels) are looked up once instead of once per cell, and cells of
+// the plain in-memory list are read in place. Anything outside the fast path (a row outside
+// the collection, a series without the X lists, a column beyond the series' own values) goes
+// through the table itself, errors included. The reader must not outlive a change of the
+// table's series or lists.
+class TVRXChartDataRow {
+ public:
+  TVRXChartDataRow(const TVRXChartData& data, int row);
+  // GetTableValue(col, row).
+  double Value(int col) const;
+  // Value(col) for col = 0 .. count - 1 into out[0 .. count - 1].
+  void Values(int count, double* out) const;
+  // GetColumnsNames(col) (the names are row 0's whatever the reader's row).
+  std::string Name(int col) const;
+
+ private:
+  double Cell(const Variant& cell) const;
+
+  const TVRXChartData* data_;
+  int row_;
+  const TVRXChartValuesBase* values_ = nullptr;  // the row's "X Values" when it has both lists
+  const std::vector<Variant>* cells_ = nullptr;  // its cells, for the plain in-memory list
+  int count_ = 0;                                // its own number of values
+  const TVRXChartValuesBase* labels_ = nullptr;  // row 0's "X Labels" when it has both lists
+  mutable int cols_ = -1;                        // the table's ColCount, taken when first needed
 };
 
 }  // namespace vrx

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "appearance/VRXChartLine.h"
@@ -325,6 +328,82 @@ TEST_F(DataTest, CopyTakesTheOthersExtremesAndType) {
   data()->SetSeriesColl(chart->SeriesObjects());
   TVRXChartSeries notATable(nullptr);
   EXPECT_THROW(data()->Assign(&notATable), EConvertError);
+}
+
+// ---- the row reader ----
+
+// What the table answers for a cell or a column name: the number or text, or the kind of
+// error it fails with.
+struct Answer {
+  double value = 0;
+  std::string text;
+  std::string error;
+  bool operator==(const Answer& o) const {
+    // Bitwise: -0.0 and 0.0 (and NaN) must come out as the table gives them.
+    return std::memcmp(&value, &o.value, sizeof value) == 0 && text == o.text && error == o.error;
+  }
+};
+
+template <class F>
+Answer Ask(F f) {
+  Answer a;
+  try {
+    f(a);
+  } catch (const EListError&) {
+    a.error = "list";
+  } catch (const EConvertError&) {
+    a.error = "convert";
+  }
+  return a;
+}
+
+void PrintTo(const Answer& a, std::ostream* os) { *os << a.value << " '" << a.text << "' " << a.error; }
+
+TEST_F(DataTest, RowReaderAnswersAsTheTable) {
+  // Rows of every sort: plain doubles (with -0.0 and NaN), a shorter row, cells that are
+  // integers, null, blank and numeric text, a row whose series lacks the X lists, an entry
+  // without series, and a cell whose text is no number.
+  Build({{1.5, -0.0, std::numeric_limits<double>::quiet_NaN(), 4}, {3}, {0, 0, 0, 0}});
+  TVRXChartValuesBase* x2 = test::List(*chart->SeriesObjects()->Items(2)->Series(), "X Values");
+  test::Fill(x2, {Variant(7), Variant::Null(), Variant("  "), Variant("2.5")});
+  TVRXChartSeries* noLists = AddRow({5, 6});
+  test::List(*noLists, "X Labels")->SetName("Other");
+  chart->SeriesObjects()->Add();
+  TVRXChartSeries* bad = AddRow({1, 2});
+  test::List(*bad, "X Values")->SetValues(1, Variant("n/a"));
+  TVRXChartValuesBase* names = test::List(*chart->SeriesObjects()->Items(0)->Series(), "X Labels");
+  names->SetValues(1, Variant(""));
+
+  const int cols = data()->GetColCount();
+  for (int row = -1; row <= data()->GetRowCount(); ++row) {
+    const TVRXChartDataRow reader(*data(), row);
+    for (int col = -1; col <= cols; ++col) {
+      EXPECT_EQ(Ask([&](Answer& a) { a.value = reader.Value(col); }),
+                Ask([&](Answer& a) { a.value = data()->GetTableValue(col, row); }))
+          << "cell " << col << ", " << row;
+      EXPECT_EQ(Ask([&](Answer& a) { a.text = reader.Name(col); }),
+                Ask([&](Answer& a) { a.text = data()->GetColumnsNames(col); }))
+          << "name " << col << " read from row " << row;
+    }
+    // The whole row at once gives the same cells (the bad row fails as the table does).
+    std::vector<double> all(static_cast<size_t>(cols), -1.0);
+    const Answer bulk = Ask([&](Answer&) { reader.Values(cols, all.data()); });
+    const Answer single = Ask([&](Answer&) {
+      for (int col = 0; col < cols; ++col) (void)data()->GetTableValue(col, row);
+    });
+    EXPECT_EQ(bulk.error, single.error) << row;
+    if (bulk.error.empty()) {
+      for (int col = 0; col < cols; ++col) {
+        const double table = data()->GetTableValue(col, row);
+        EXPECT_EQ(std::memcmp(&all[static_cast<size_t>(col)], &table, sizeof table), 0) << col << ", " << row;
+      }
+    }
+  }
+  // Without entries both fail alike.
+  chart->SeriesObjects()->Clear();
+  const TVRXChartDataRow empty(*data(), 0);
+  EXPECT_THROW(empty.Value(0), EListError);
+  EXPECT_THROW(empty.Name(0), EListError);
 }
 
 // ---- Get3ParametersPointArr ----
