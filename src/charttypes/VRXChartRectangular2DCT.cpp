@@ -37,11 +37,27 @@ namespace {
 // The value label's centre stands this far right of the marker, besides margin and deviation.
 constexpr int kLabelGap = 25;
 
-// RoundToInt inlined for the per-point loop: nearbyint rounds halves to even in the default
-// rounding mode; NaN and values beyond the int range take the saturating path.
+// RoundToInt inlined for the per-point loop. Within the int range, adding and taking away
+// 1.5 * 2^52 leaves the nearest integer, halves to the even one (the default rounding mode's
+// rule, that of nearbyint), without a library call; NaN and values beyond the range take the
+// saturating path.
 inline int RoundPixel(double v) {
-  if (v > -2147483648.0 && v < 2147483647.0) return static_cast<int>(std::nearbyint(v));
+  if (v > -2147483648.0 && v < 2147483647.0) {
+    constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52: the sum's unit is 1
+    return static_cast<int>((v + kShift) - kShift);
+  }
   return RoundToInt(v);
+}
+
+// Whether the rounded step dx keeps every point nearest its own tick: the drift it gathers
+// up to the last point, n * |dx - W / n|, is at most half a slot, W / (2 n). Multiplied out,
+// 2 n |dx n - W| <= |W|, decided in integers (n = C - 1 >= 1; |dx n - W| <= n / 2).
+bool RoundedStepKeepsSlots(int64_t w, int64_t n, int64_t dx) {
+  const int64_t aw = w < 0 ? -w : w;
+  const int64_t d = dx * n - w;
+  const int64_t ad = d < 0 ? -d : d;
+  if (ad == 0) return true;
+  return n <= (aw / 2) / ad;  // 2 n ad <= aw  <=>  n ad <= aw div 2  (all integers)
 }
 
 }  // namespace
@@ -178,19 +194,35 @@ TVRXChartPoints TVRXChartRectangular2DCT::GenerateBasicElementsPoints(TVRXChartD
   const int cols = data->GetColCount();
   TVRXChartPoints points(static_cast<size_t>(cols > 0 ? cols : 0), TPoint{0, 0});
   if (cols == 0 || row < 0 || row >= data->GetRowCount() || yAxis == nullptr) return points;
-  const int64_t dx = cols == 1 ? 0 : Round(static_cast<double>(int64_t{right} - left) / (cols - 1));
+  const int64_t w = int64_t{right} - left;
+  const int64_t n = cols - 1;
+  const int64_t dx = cols == 1 ? 0 : Round(static_cast<double>(w) / static_cast<double>(n));
+  const bool slots = cols > 1 && !RoundedStepKeepsSlots(w, n, dx);
   const int height = ClampToInt(int64_t{bottom} - top);
   // CalcPosFromBottom with the axis's reads taken once for the whole series.
   const double min = yAxis->GetMinValue().ToDouble();
   double range = yAxis->GetMaxValue().ToDouble() - min;
   if (!(range > 0)) range = 1.0;
-  const TVRXChartRowReader reader(*data, row);
+  // The row's values at once, into scratch kept for the next series and Draw.
+  valuesScratch_.resize(static_cast<size_t>(cols));
+  TVRXChartDataRow(*data, row).Values(cols, valuesScratch_.data());
+  const double* values = valuesScratch_.data();
   const double h = static_cast<double>(height);
-  for (int i = 0; i < cols; ++i) {
-    const double f = (reader.Value(i) - min) / range;
-    const int pos = RoundPixel(h * f);
-    points[static_cast<size_t>(i)] =
-        TPoint{ClampToInt(int64_t{left} + i * dx), ClampToInt(int64_t{bottom} - pos)};
+  const int64_t x0 = left, y1 = bottom;
+  TPoint* out = points.data();
+  if (slots) {
+    // On the slot: Trunc(i * W / (C - 1)) as the ticks compute it (FrameSlotPos).
+    const double perSlot = 1.0 / static_cast<double>(n);
+    const double wd = static_cast<double>(w);
+    for (int i = 0; i < cols; ++i) {
+      const int pos = RoundPixel(h * ((values[i] - min) / range));
+      out[i] = TPoint{ClampToInt(x0 + static_cast<int64_t>(perSlot * i * wd)), ClampToInt(y1 - pos)};
+    }
+  } else {
+    for (int i = 0; i < cols; ++i) {
+      const int pos = RoundPixel(h * ((values[i] - min) / range));
+      out[i] = TPoint{ClampToInt(x0 + i * dx), ClampToInt(y1 - pos)};
+    }
   }
   return points;
 }

@@ -73,9 +73,13 @@ class TVRXChartRectangular2DCT : public TVRXChartCTAbstract {
   // drawing area's ShowMarkers.
   virtual void DrawChart(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
                          TVRXChartYAxis* yAxis, bool showMarkers);
-  // The C points of one series: X = left + i * Round((right - left) / (C - 1)) (0 steps for one
-  // category), Y = bottom - the axis's CalcPosFromBottom(bottom - top, value). Tells the data
-  // table its extremes are no stacked sums. A row out of range gives C points at (0, 0).
+  // The C points of one series: X = left + i * dx with dx = Round(W / (C - 1)), W = right -
+  // left (one category: all at left), Y = bottom - the axis's CalcPosFromBottom(bottom - top,
+  // value). Where the rounded step would carry the last point more than half a slot from its
+  // tick, (C - 1) |dx - W / (C - 1)| > W / (2 (C - 1)) (many categories on few pixels: dx
+  // collapses to 0, or 1 on a plot narrower than C), each point stands on its tick instead,
+  // left + Trunc(i * W / (C - 1)) as the frame places the ticks. Tells the data table its
+  // extremes are no stacked sums. A row out of range gives C points at (0, 0).
   virtual TVRXChartPoints GenerateBasicElementsPoints(TVRXChartData* data, int row, int left, int right,
                                                       int top, int bottom, TVRXChartYAxis* yAxis);
   // The row's marker (with the drawing area's ShowMarkers) and value labels "name: value".
@@ -110,6 +114,8 @@ class TVRXChartRectangular2DCT : public TVRXChartCTAbstract {
     std::vector<TVRXChartPoints> rows;
   };
   TPointsCache pointsCache_;
+  // One series' values while its points are computed (kept to spare an allocation per row).
+  std::vector<double> valuesScratch_;
 };
 
 }  // namespace vrx

@@ -321,7 +321,45 @@ TEST_P(CategoryGeometryTest, PointsGridTicksAndLabels) {
 INSTANTIATE_TEST_SUITE_P(Widths, CategoryGeometryTest,
                          testing::Values(GeometryCase{2, 300, {0, 300}, {0, 300}},
                                          // dx = Round(150.5) = 150; the ticks truncate k * 301 / 2.
-                                         GeometryCase{3, 301, {0, 150, 300}, {0, 150, 301}}));
+                                         GeometryCase{3, 301, {0, 150, 300}, {0, 150, 301}},
+                                         // dx = 6 drifts 10 * 0.3 = 3 by the last point, within
+                                         // half a slot (3.15): the rounded step stays.
+                                         GeometryCase{11, 63, {0, 6, 12, 18, 24, 30, 36, 42, 48, 54, 60},
+                                                      {0, 6, 12, 18, 25, 31, 37, 44, 50, 56, 63}},
+                                         // dx = 5 drifts 3 as well, beyond half a slot (2.65):
+                                         // every point stands on its tick.
+                                         GeometryCase{11, 53, {0, 5, 10, 15, 21, 26, 31, 37, 42, 47, 53},
+                                                      {0, 5, 10, 15, 21, 26, 31, 37, 42, 47, 53}}));
+
+// Many categories on few pixels: the rounded step would pile the points up (dx = 0) or end
+// the series short of the plot (dx = 1 for 1,000 categories on 700 pixels). There each point
+// stands on its tick, X0 + Trunc(i * W / (C - 1)), reaching the right edge.
+TEST(LineChartTest, PointsStandOnTheirTicksWhereTheRoundedStepDrifts) {
+  struct Case {
+    int cols, w;
+    bool onTicks;
+  } cases[] = {
+      {2, 300, false}, {3, 301, false}, {11, 63, false}, {11, 53, true}, {701, 700, false},
+      {3, 3, true},  // dx = Round(1.5) = 2 would end at 4, beyond the plot's 3
+      {700, 700, true}, {702, 700, true}, {1000, 700, true}, {100000, 700, true},
+  };
+  for (const Case& c : cases) {
+    LineScene s(c.cols, 1);
+    const int left = 40, right = left + c.w;
+    const TVRXChartPoints pts = s.line.GenerateBasicElementsPoints(&s.Data(), 0, left, right, 10, 210, s.Area().YAxis());
+    ASSERT_EQ(pts.size(), static_cast<size_t>(c.cols));
+    const int64_t dx = Round(static_cast<double>(c.w) / (c.cols - 1));
+    int wrong = 0;
+    for (int i = 0; i < c.cols; ++i) {
+      const int want = c.onTicks ? left + FrameSlotPos(i, c.w, c.cols - 1) : static_cast<int>(left + i * dx);
+      wrong += pts[static_cast<size_t>(i)].X != want;
+    }
+    EXPECT_EQ(wrong, 0) << c.cols << " categories on " << c.w << " pixels";
+    if (c.onTicks) {
+      EXPECT_EQ(pts.back().X, right) << c.cols;
+    }
+  }
+}
 
 TEST(LineChartTest, CategoryLabelsLookAsTextOutDrawsThem) {
   // Labels are placed glyph by glyph; whatever the text, the pixels are TextOut's.
