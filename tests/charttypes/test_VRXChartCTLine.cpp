@@ -63,53 +63,6 @@ TEST(LineChartElementsTest, OnePolylineWithTheRowsPen) {
   }
 }
 
-// Dense data put many points into one pixel column; those runs are drawn in one piece. The
-// pixels must stay those of the canvas's polyline through every point.
-TEST(LineChartElementsTest, DenseColumnsDrawTheSamePixelsAsThePolyline) {
-  struct Case {
-    const char* name;
-    TVRXChartPoints points;
-  } cases[] = {
-      {"run up then flat", {{20, 0}, {20, 5}, {20, 5}, {30, 9}}},
-      {"run ends on its extreme", {{20, 10}, {20, 30}, {20, 50}, {20, 60}}},
-      {"run turns back", {{20, 10}, {20, 60}, {20, 30}, {20, 40}, {25, 40}}},
-      {"run ends below", {{20, 40}, {20, 50}, {20, 45}, {20, 5}}},
-      {"all one point", {{20, 40}, {20, 40}, {20, 40}}},
-      {"off the bitmap", {{20, -50}, {20, 500}, {20, -70}, {60, 20}}},
-  };
-  TVRXChart chart(nullptr);
-  chart.Data()->SetTableSize(2, 1);
-  chart.Data()->GetRowsLines(0)->SetColor(clRed);
-  TVRXChartCTLine line(nullptr);
-  const auto check = [&](const char* name, const TVRXChartPoints& pts) {
-    TBitmap actual = WhiteBitmap(100, 100);
-    line.DrawChartElements(*actual.Canvas(), chart.Data(), 0, pts, 0, 0, 0, 0);
-    TBitmap expected = WhiteBitmap(100, 100);
-    expected.Canvas()->Pen()->SetColor(clRed);
-    expected.Canvas()->Polyline(pts);
-    int diff = 0;
-    for (int y = 0; y < 100; ++y)
-      for (int x = 0; x < 100; ++x) diff += actual.Canvas()->Pixel(x, y) != expected.Canvas()->Pixel(x, y);
-    EXPECT_EQ(diff, 0) << name;
-  };
-  for (const Case& c : cases) check(c.name, c.points);
-  // Random walks over a few columns, as a large table on a narrow plot gives them.
-  uint32_t seed = 12345;
-  const auto next = [&](int n) {
-    seed = seed * 1103515245u + 12345u;
-    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
-  };
-  for (int round = 0; round < 40; ++round) {
-    TVRXChartPoints pts;
-    int x = next(10);
-    for (int i = 0; i < 200; ++i) {
-      if (next(8) == 0) x += 1 + next(3);
-      pts.push_back({x, next(120) - 10});
-    }
-    check("random", pts);
-  }
-}
-
 TEST(LineChartElementsTest, LaterSeriesCoverEarlierMarkers) {
   // Two series through the same points: the second one's line is drawn after the first one's
   // marker, so on the line's row the marker's colour is covered.

@@ -395,6 +395,67 @@ struct TCanvas::Impl {
     return n;
   }
 
+  // Pixels (x, y0 .. y1) inclusive, within the bitmap and the clip region.
+  void Column(int64_t x, int64_t y0, int64_t y1, const Ink& ink) {
+    if (x < 0 || x >= w) return;
+    y0 = std::max<int64_t>(y0, 0);
+    y1 = std::min<int64_t>(y1, int64_t{h} - 1);
+    if (y0 > y1) return;
+    const int xi = static_cast<int>(x);
+    uint8_t* d = At(xi, static_cast<int>(y0));
+    for (int64_t y = y0; y <= y1; ++y, d += stride) {
+      if (c.clip_ && !c.clip_->Contains(xi, static_cast<int>(y))) continue;
+      Put(d, ink.bgr, bpp);
+    }
+  }
+
+  // Whether a polyline's pixels are the union of its segments' pixels whatever the order they
+  // are painted in: a solid one-pixel pen that copies its colour (no pattern to carry along,
+  // no joints, no read of what is below).
+  bool ThinSolidCopyPen() const {
+    return PenVisible() && PenWidth() == 1 && c.pen_->Mode() == pmCopy &&
+           PenPattern(c.pen_->Style(), 1).empty();
+  }
+
+  // An open path with such a pen. Consecutive points in one pixel column give vertical
+  // segments, each covering its start and leaving its end out; each touches the next one's
+  // start, so together they cover one unbroken run of the column: a run of three or more
+  // points is painted as that run, the segments into and out of it as usual.
+  //
+  // Which run: every pixel between the run's lowest and highest point is covered (the walk
+  // from one extreme to the other crosses it, or lands on it and leaves again), and so is
+  // every point a segment leaves. Only the last point's row can stay uncovered, when no
+  // earlier point has that row: the points before the final constant stretch ("head")
+  // decide, the end point widening the run to its own row less one.
+  void StrokeThinSolid(std::span<const TPoint> pts) {
+    const Ink ink = PenInk();
+    const std::vector<uint8_t> none;
+    const size_t n = pts.size();
+    size_t i = 0;
+    while (i + 1 < n) {
+      const int x = pts[i].X;
+      size_t k = i;
+      while (k + 1 < n && pts[k + 1].X == x) ++k;
+      if (k - i < 2) {
+        Segment(x, pts[i].Y, pts[i + 1].X, pts[i + 1].Y, 0, ink, none);
+        ++i;
+        continue;
+      }
+      const int end = pts[k].Y;
+      size_t headEnd = k;  // one past the head
+      while (headEnd > i && pts[headEnd - 1].Y == end) --headEnd;
+      if (headEnd > i) {
+        int lo = pts[i].Y, hi = lo;
+        for (size_t j = i + 1; j < headEnd; ++j) {
+          lo = std::min(lo, pts[j].Y);
+          hi = std::max(hi, pts[j].Y);
+        }
+        Column(x, std::min<int64_t>(lo, int64_t{end} + 1), std::max<int64_t>(hi, int64_t{end} - 1), ink);
+      }
+      i = k;
+    }
+  }
+
   void Joint(int64_t x, int64_t y, const Ink& ink) {
     const int width = PenWidth();
     const int lo = -(width - 1) / 2, hi = width / 2;
@@ -522,9 +583,19 @@ void TCanvas::LineTo(int x, int y) {
   chained_ = true;
 }
 
+namespace {
+bool polylineColumnRuns = true;  // drawing happens on the user-interface thread only
+}  // namespace
+
+void SetPolylineColumnRuns(bool on) { polylineColumnRuns = on; }
+
 void TCanvas::Polyline(std::span<const TPoint> points) {
   if (target_ == nullptr || points.size() < 2) return;
   Impl im(*this);
+  if (polylineColumnRuns && points.size() > 2 && im.ThinSolidCopyPen()) {
+    im.StrokeThinSolid(points);
+    return;
+  }
   int64_t phase = 0;
   im.Stroke(points, false, phase);
 }

@@ -146,4 +146,9 @@ class TCanvas : public TPersistent {
   bool chained_ = false;
 };
 
+// Polylines drawn with a solid one-pixel copy pen paint runs of points in one pixel column
+// as one vertical run (the same pixels, far quicker for dense data). Off, every segment is
+// walked on its own: the reference the tests compare the runs against.
+void SetPolylineColumnRuns(bool on);
+
 }  // namespace vrx

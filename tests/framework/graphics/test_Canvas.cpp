@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <numbers>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "CanvasTestUtil.h"
 #include "framework/graphics/Canvas.h"
@@ -462,6 +467,97 @@ TEST(Canvas, CopyRectOntoItselfUsesTheOriginalPixels) {
   bmp.Canvas()->SetPixel(1, 0, clBlue);
   bmp.Canvas()->CopyRect(Rect(1, 0, 4, 1), *bmp.Canvas(), Rect(0, 0, 3, 1));
   EXPECT_EQ(Art(bmp), Pic{"rrb."});
+}
+
+// ---- polylines through dense columns ----
+
+// Draws `pts` with the pen `setup` gives, once with column runs and once segment by segment,
+// and tells whether every byte of the two bitmaps agrees.
+bool RunsPaintLikeSegments(const std::vector<TPoint>& pts, const std::function<void(TCanvas&)>& setup,
+                           TPixelFormat pf, bool clipped, std::string* where) {
+  TBitmap bmp[2] = {test::WhiteBitmap(61, 47, pf), test::WhiteBitmap(61, 47, pf)};
+  for (int k = 0; k < 2; ++k) {
+    TCanvas& c = *bmp[k].Canvas();
+    c.Pen()->SetColor(clRed);
+    setup(c);
+    if (clipped) c.SelectClipPolygon(std::vector<TPoint>{{5, -3}, {70, 20}, {30, 52}, {-4, 30}});
+    SetPolylineColumnRuns(k == 0);
+    c.Polyline(pts);
+    SetPolylineColumnRuns(true);
+  }
+  for (int y = 0; y < 47; ++y)
+    if (std::memcmp(bmp[0].ScanLine(y), bmp[1].ScanLine(y), static_cast<size_t>(61 * bmp[0].BytesPerPixel())) != 0) {
+      for (int x = 0; x < 61; ++x)
+        if (bmp[0].Canvas()->Pixel(x, y) != bmp[1].Canvas()->Pixel(x, y)) {
+          *where = std::to_string(x) + "," + std::to_string(y);
+          break;
+        }
+      return false;
+    }
+  return true;
+}
+
+TEST(CanvasPolyline, ColumnRunsPaintWhatTheSegmentsPaint) {
+  struct Pen {
+    const char* name;
+    std::function<void(TCanvas&)> setup;
+  };
+  // The first two take the column runs; the others must keep the segment walk (a wider pen
+  // has joints, a dash carries its pattern on, xor paints a pixel twice back to white).
+  const Pen pens[] = {
+      {"solid", [](TCanvas&) {}},
+      {"width 0", [](TCanvas& c) { c.Pen()->SetWidth(0); }},
+      {"width 2", [](TCanvas& c) { c.Pen()->SetWidth(2); }},
+      {"dot", [](TCanvas& c) { c.Pen()->SetStyle(psDot); }},
+      {"xor", [](TCanvas& c) { c.Pen()->SetMode(pmXor); }},
+  };
+  const std::vector<std::vector<TPoint>> fixed = {
+      {{20, 0}, {20, 5}, {20, 5}, {30, 9}},                 // a run up, then flat
+      {{20, 10}, {20, 30}, {20, 50}, {20, 60}},             // a run ending on its extreme
+      {{20, 10}, {20, 60}, {20, 30}, {20, 40}, {25, 40}},   // a run turning back
+      {{20, 40}, {20, 45}, {20, 44}, {20, 5}},              // a run ending below its start
+      {{20, 40}, {20, 40}, {20, 40}},                       // all one point
+      {{20, -50}, {20, 500}, {20, -70}, {60, 20}},          // a run through the whole column
+      {{-3, 10}, {-3, 20}, {-3, 30}, {5, 5}},               // a run left of the bitmap
+      {{61, 10}, {61, 2}, {61, 30}, {40, 40}},              // ... and right of it
+      {{10, 10}, {10, 11}, {11, 11}, {11, 12}, {11, 13}},   // short runs
+  };
+  std::mt19937 rng(4242);
+  const auto num = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  std::vector<std::vector<TPoint>> random;
+  for (int round = 0; round < 120; ++round) {
+    std::vector<TPoint> pts;
+    const int kind = round % 4;
+    int x = num(-5, 20);
+    for (int i = 0, n = num(2, 600); i < n; ++i) {
+      if (kind == 0) {  // a dense series: many points per column, wandering up and down
+        if (num(0, 9) == 0) x += num(1, 3);
+        pts.push_back({x, num(-15, 60)});
+      } else if (kind == 1) {  // scattered points, few runs
+        pts.push_back({num(-20, 80), num(-20, 70)});
+      } else if (kind == 2) {  // runs far off the bitmap, and huge jumps
+        if (num(0, 5) == 0) x = num(0, 3) == 0 ? num(-2000000000, 2000000000) : num(-10, 70);
+        const int y = num(0, 7) == 0 ? (num(0, 1) ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min())
+                                     : num(-100000, 100000);
+        pts.push_back({x, y});
+      } else {  // runs across the plot's columns, as a large table gives them
+        x = -2 + i / 7;
+        pts.push_back({x, 23 + num(-30, 30)});
+      }
+    }
+    random.push_back(std::move(pts));
+  }
+  for (const Pen& pen : pens)
+    for (TPixelFormat pf : {pf24bit, pf32bit})
+      for (bool clipped : {false, true}) {
+        std::string where;
+        for (size_t i = 0; i < fixed.size(); ++i)
+          EXPECT_TRUE(RunsPaintLikeSegments(fixed[i], pen.setup, pf, clipped, &where))
+              << pen.name << ", fixed case " << i << (clipped ? ", clipped" : "") << ": differs at " << where;
+        for (size_t i = 0; i < random.size(); ++i)
+          ASSERT_TRUE(RunsPaintLikeSegments(random[i], pen.setup, pf, clipped, &where))
+              << pen.name << ", random case " << i << (clipped ? ", clipped" : "") << ": differs at " << where;
+      }
 }
 
 // A scene drawn on a 24-bit and a 32-bit bitmap gives the same pixels.
