@@ -1,9 +1,15 @@
 // Speed of the chart data table: the highest/lowest scan every drawing pass starts with
-// (Refresh), and reading every cell through GetTableValue as the renderers do. Ten series of
-// n values each; the per-value time should not grow with n.
+// (Refresh), reading every cell through GetTableValue as the renderers do, and the scale
+// break's scan of every cell. Ten series of n values each; the per-value time should not
+// grow with n.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "axes/VRXChartScaleBreak.h"
 
 #include "control/VRXChart.h"
 #include "data/VRXChartData.h"
@@ -67,5 +73,50 @@ void BM_DataReadEveryCell(benchmark::State& state) {
   PerValue(state, int64_t{kSeries} * n);
 }
 BENCHMARK(BM_DataReadEveryCell)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The scale break's look at the data every render of a chart makes: every cell read, sorted
+// and scanned for gaps. Ten series of n values in the shape of the large line workload (a
+// slow wave per series, 4-decimal noise). Scan alone works on a copy of the cells; the full
+// one reads them from the table as the chart area's call does.
+std::vector<double> WaveCells(int n) {
+  std::vector<double> cells;
+  cells.reserve(static_cast<size_t>(kSeries) * n);
+  for (int s = 0; s < kSeries; ++s) {
+    uint32_t x = 301u + static_cast<uint32_t>(s);
+    for (int i = 0; i < n; ++i) {
+      x = static_cast<uint32_t>((1103515245ull * x + 12345ull) & 0x7FFFFFFFull);
+      const double noise = x / 2147483648.0 - 0.5;
+      const double v = (10 + s) * std::sin(2 * M_PI * i * (s + 1) / 25000.0) + 12 * s + 4 * noise;
+      cells.push_back(std::round(v * 1e4) / 1e4);
+    }
+  }
+  return cells;
+}
+
+void BM_ScaleBreakScanOnly(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<double> cells = WaveCells(n);
+  std::vector<double> work;
+  for (auto _ : state) {
+    work = cells;
+    benchmark::DoNotOptimize(vrx::VRXScanScaleBreakGaps(work));
+  }
+  PerValue(state, int64_t{kSeries} * n);
+}
+BENCHMARK(BM_ScaleBreakScanOnly)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+void BM_ScaleBreakProcessAutoAppearance(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  vrx::TVRXChart chart(nullptr);
+  vrx::TVRXChartData& d = *chart.Data();
+  d.SetTableSize(n, kSeries);
+  const std::vector<double> cells = WaveCells(n);
+  for (int s = 0; s < kSeries; ++s)
+    for (int i = 0; i < n; ++i) d.SetTableValue(cells[static_cast<size_t>(s) * n + i], i, s);
+  vrx::TVRXChartScaleBreak sb(nullptr);
+  for (auto _ : state) benchmark::DoNotOptimize(sb.ProcessAutoAppearance(&d));
+  PerValue(state, int64_t{kSeries} * n);
+}
+BENCHMARK(BM_ScaleBreakProcessAutoAppearance)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "axes/VRXChartScaleBreak.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -27,38 +29,99 @@ std::optional<uint32_t>& SeedSetting() {
 // Above this ratio between neighbouring values a band is cut.
 constexpr double kGapThreshold = 5.0;
 
-struct GapScan {
-  std::vector<double> a;  // the cells, sorted ascending (NaN last)
-  double negRatio = 0;
-  size_t negIdx = 0;
-  double posRatio = 0;
-  size_t posIdx = 0;
-};
+// Below this many cells a comparison sort is quicker than the radix passes.
+constexpr size_t kRadixMinCells = 1024;
 
-// Every cell of the table, sorted, and the largest ratios between neighbours on each side.
-GapScan ScanGaps(TVRXChartData* data) {
-  GapScan g;
-  if (data == nullptr) return g;
-  const int cols = data->GetColCount();
-  const int rows = data->GetRowCount();
-  if (cols <= 0 || rows <= 0) return g;
-  g.a.reserve(static_cast<size_t>(cols) * static_cast<size_t>(rows));
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) g.a.push_back(data->GetTableValue(c, r));
-  // NaN does not order; placing it last keeps the sort's ordering strict and weak.
-  std::sort(g.a.begin(), g.a.end(),
-            [](double x, double y) { return x < y || (!std::isnan(x) && std::isnan(y)); });
-  const std::vector<double>& a = g.a;
-  const size_t n = a.size();
+// The order of the scan: ascending, -0.0 before 0.0 (equal values, but one fixed order keeps
+// the limits' bits the same however the cells were sorted). NaN is never compared here.
+bool CellLess(double x, double y) { return x < y || (x == y && std::signbit(x) && !std::signbit(y)); }
+
+// The double's bits turned into an unsigned key of the same order: negative numbers have all
+// bits flipped, others only the sign bit.
+inline uint64_t OrderKey(double d) {
+  const uint64_t b = std::bit_cast<uint64_t>(d);
+  return b ^ ((b >> 63) != 0 ? ~uint64_t{0} : uint64_t{1} << 63);
+}
+inline double FromOrderKey(uint64_t k) {
+  return std::bit_cast<double>(k ^ ((k >> 63) != 0 ? uint64_t{1} << 63 : ~uint64_t{0}));
+}
+
+// LSD radix sort of a[0 .. n) (no NaN) in 11-bit digits, stable from pass to pass. Each pass
+// counts its own digit over the order it starts from: counted up front, the high digits of
+// neighbouring cells (alike in chart data) would bump one counter after another and wait on
+// each other. A digit that is the same in every key is skipped. The two key buffers are kept
+// per thread for the next render (the same table each time) unless they are very large.
+void RadixSort(double* a, size_t n) {
+  constexpr int kBits = 11, kPasses = 6;
+  constexpr size_t kBuckets = size_t{1} << kBits;
+  constexpr size_t kKeptKeys = size_t{1} << 22;
+  static thread_local std::vector<uint64_t> keptKeys, keptOther;
+  std::vector<uint64_t> ownKeys, ownOther;
+  std::vector<uint64_t>& keys = n <= kKeptKeys ? keptKeys : ownKeys;
+  std::vector<uint64_t>& other = n <= kKeptKeys ? keptOther : ownOther;
+  if (keys.size() < n) keys.resize(n);
+  if (other.size() < n) other.resize(n);
+  uint64_t* src = keys.data();
+  uint64_t* dst = other.data();
+  for (size_t i = 0; i < n; ++i) src[i] = OrderKey(a[i]);
+  uint32_t counts[kBuckets];
+  for (int p = 0; p < kPasses; ++p) {
+    const int shift = p * kBits;
+    std::fill(std::begin(counts), std::end(counts), 0u);
+    for (size_t i = 0; i < n; ++i) ++counts[(src[i] >> shift) & (kBuckets - 1)];
+    if (counts[(src[0] >> shift) & (kBuckets - 1)] == n) continue;  // one digit for all: no change
+    uint32_t sum = 0;
+    for (uint32_t& c : counts) {
+      const uint32_t k = c;
+      c = sum;
+      sum += k;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const uint64_t k = src[i];
+      dst[counts[(k >> shift) & (kBuckets - 1)]++] = k;
+    }
+    std::swap(src, dst);
+  }
+  for (size_t i = 0; i < n; ++i) a[i] = FromOrderKey(src[i]);
+}
+
+// Whether hi / lo, rounded, can exceed `best` (>= 1, finite): false only when hi lies
+// certainly below lo * best, so the division may be skipped (with its answer: no new
+// largest ratio). The product is taken a few units of rounding low, so that its own
+// rounding can never make a quotient above `best` look smaller.
+inline bool MayExceed(double hi, double lo, double best) {
+  if (!(best >= 1.0) || !(lo >= 0x1p-1000)) return true;
+  return !(hi < lo * best * (1.0 - 0x1p-50));
+}
+
+}  // namespace
+
+TVRXScaleBreakGaps VRXScanScaleBreakGaps(std::vector<double>& values) {
+  TVRXScaleBreakGaps g;
+  const size_t n = values.size();
+  g.cells = n;
+  if (n == 0) return g;
+  // NaN does not order: it goes last (in no particular order), where the scan passes over it.
+  double* a = values.data();
+  const size_t numbers = static_cast<size_t>(std::partition(a, a + n, [](double v) { return !std::isnan(v); }) - a);
+  if (numbers < kRadixMinCells) {
+    std::sort(a, a + numbers, CellLess);
+  } else {
+    RadixSort(a, numbers);
+  }
   size_t i = 0;
   double prev = a[0];
   while (prev < 0 && i < n - 1) {
     const double x = a[++i];
     if (x < 0) {
-      const double r = std::max(std::fabs(x), std::fabs(prev)) / std::min(std::fabs(x), std::fabs(prev));
-      if (r > g.negRatio) {
-        g.negRatio = r;
-        g.negIdx = i;
+      const double hi = std::max(std::fabs(x), std::fabs(prev));
+      const double lo = std::min(std::fabs(x), std::fabs(prev));
+      if (MayExceed(hi, lo, g.negRatio)) {
+        const double r = hi / lo;
+        if (r > g.negRatio) {
+          g.negRatio = r;
+          g.negIdx = i;
+        }
       }
     }
     prev = x;
@@ -66,15 +129,36 @@ GapScan ScanGaps(TVRXChartData* data) {
   while (i < n - 1) {
     const double x = a[++i];
     if (x >= 0 && std::min(x, prev) != 0) {
-      const double r = std::max(x, prev) / std::min(x, prev);
-      if (r > g.posRatio) {
-        g.posRatio = r;
-        g.posIdx = i;
+      const double hi = std::max(x, prev);
+      const double lo = std::min(x, prev);
+      if (MayExceed(hi, lo, g.posRatio)) {
+        const double r = hi / lo;
+        if (r > g.posRatio) {
+          g.posRatio = r;
+          g.posIdx = i;
+        }
       }
     }
     prev = x;
   }
+  g.negAt = a[g.negIdx];
+  g.negBefore = g.negIdx >= 1 ? a[g.negIdx - 1] : 0.0;
+  g.posAt = a[g.posIdx];
+  g.posBefore = g.posIdx >= 1 ? a[g.posIdx - 1] : 0.0;
   return g;
+}
+
+namespace {
+
+// Every cell of the table, row by row as the table reads them, and the gaps between them.
+TVRXScaleBreakGaps ScanGaps(TVRXChartData* data) {
+  if (data == nullptr) return {};
+  const int cols = data->GetColCount();
+  const int rows = data->GetRowCount();
+  if (cols <= 0 || rows <= 0) return {};
+  std::vector<double> cells(static_cast<size_t>(cols) * static_cast<size_t>(rows));
+  for (int r = 0; r < rows; ++r) TVRXChartDataRow(*data, r).Values(cols, &cells[static_cast<size_t>(r) * cols]);
+  return VRXScanScaleBreakGaps(cells);
 }
 
 // Ends of the range lo .. hi (stepping by `step` from `start`) that can reach the rows or
@@ -249,22 +333,21 @@ void TVRXChartScaleBreak::ChooseAppearance(double negRatio, double posRatio) {
 }
 
 bool TVRXChartScaleBreak::ProcessAutoAppearance(TVRXChartData* data) {
-  const GapScan g = ScanGaps(data);
-  if (g.a.empty()) return false;
+  const TVRXScaleBreakGaps g = ScanGaps(data);
+  if (g.cells == 0) return false;
   if (autoAppearance_) ChooseAppearance(g.negRatio, g.posRatio);
   if (autoLimits_) {
-    const std::vector<double>& a = g.a;
-    if (g.negIdx >= 1) negativeHighLimit_ = Variant(a[g.negIdx - 1] - a[g.negIdx - 1] / 100);
-    negativeLowLimit_ = Variant(a[g.negIdx] + a[g.negIdx] / 100);
-    positiveHighLimit_ = Variant(a[g.posIdx] - a[g.posIdx] / 100);
-    if (g.posIdx >= 1) positiveLowLimit_ = Variant(a[g.posIdx - 1] + a[g.posIdx - 1] / 100);
+    if (g.negIdx >= 1) negativeHighLimit_ = Variant(g.negBefore - g.negBefore / 100);
+    negativeLowLimit_ = Variant(g.negAt + g.negAt / 100);
+    positiveHighLimit_ = Variant(g.posAt - g.posAt / 100);
+    if (g.posIdx >= 1) positiveLowLimit_ = Variant(g.posBefore + g.posBefore / 100);
   }
   return appearance_ != sbaNone;
 }
 
 void TVRXChartScaleBreak::ProcessAutoLimits(TVRXChartData* data) {
   if (!autoAppearance_) return;
-  const GapScan g = ScanGaps(data);
+  const TVRXScaleBreakGaps g = ScanGaps(data);
   ChooseAppearance(g.negRatio, g.posRatio);
 }
 

@@ -2,8 +2,10 @@
 // The scale break of the value axis: a band of values cut out of the scale when a few values
 // lie far above (or below) the rest. It decides from the data whether a band is worth showing
 // and where its limits go, and draws the break line across the plot.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "data/VRXChartPersistent.h"
 #include "framework/core/Variant.h"
@@ -42,6 +44,25 @@ class TScaleBreakSeedScope {
  private:
   std::optional<uint32_t> previous_;
 };
+
+// What the automatic appearance reads from the data: the largest ratio between neighbouring
+// values of the sorted cells on the negative and on the positive side, the index where each
+// is found, and the sorted values at and before those indexes (the limits are placed 1 %
+// inside them). `cells` counts the cells; without any the rest is zero.
+struct TVRXScaleBreakGaps {
+  size_t cells = 0;
+  double negRatio = 0;
+  size_t negIdx = 0;
+  double posRatio = 0;
+  size_t posIdx = 0;
+  double negAt = 0, negBefore = 0;  // a[negIdx], a[negIdx - 1] (0 when negIdx is 0)
+  double posAt = 0, posBefore = 0;  // a[posIdx], a[posIdx - 1] (0 when posIdx is 0)
+};
+
+// The gap scan over `values` (sorted in place: ascending, -0.0 before 0.0, NaN last, which
+// the scan never picks). Large inputs are sorted by radix on the doubles' order-preserving
+// keys; the result is that of any sort into this order.
+TVRXScaleBreakGaps VRXScanScaleBreakGaps(std::vector<double>& values);
 
 class TVRXChartScaleBreak : public TVRXChartPersistent {
  public:

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -132,6 +137,167 @@ TEST(AutoLimits, ChoosesTheAppearanceOnly) {
   sb.SetAutoAppearance(false);
   sb.ProcessAutoLimits(chart->Data());
   EXPECT_EQ(sb.Appearance(), sbaBoth);
+}
+
+// ---- the gap scan, against a plain reference ----
+
+// The scan written out plainly: the cells sorted by std::sort (ascending, -0.0 before 0.0,
+// NaN last), then both passes with a division at every pair.
+TVRXScaleBreakGaps ReferenceGaps(std::vector<double> a) {
+  TVRXScaleBreakGaps g;
+  g.cells = a.size();
+  if (a.empty()) return g;
+  std::sort(a.begin(), a.end(), [](double x, double y) {
+    if (std::isnan(x) || std::isnan(y)) return !std::isnan(x) && std::isnan(y);
+    return x < y || (x == y && std::signbit(x) && !std::signbit(y));
+  });
+  const size_t n = a.size();
+  size_t i = 0;
+  double prev = a[0];
+  while (prev < 0 && i < n - 1) {
+    const double x = a[++i];
+    if (x < 0) {
+      const double r = std::max(std::fabs(x), std::fabs(prev)) / std::min(std::fabs(x), std::fabs(prev));
+      if (r > g.negRatio) {
+        g.negRatio = r;
+        g.negIdx = i;
+      }
+    }
+    prev = x;
+  }
+  while (i < n - 1) {
+    const double x = a[++i];
+    if (x >= 0 && std::min(x, prev) != 0) {
+      const double r = std::max(x, prev) / std::min(x, prev);
+      if (r > g.posRatio) {
+        g.posRatio = r;
+        g.posIdx = i;
+      }
+    }
+    prev = x;
+  }
+  g.negAt = a[g.negIdx];
+  g.negBefore = g.negIdx >= 1 ? a[g.negIdx - 1] : 0.0;
+  g.posAt = a[g.posIdx];
+  g.posBefore = g.posIdx >= 1 ? a[g.posIdx - 1] : 0.0;
+  return g;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool HoldsBits(const Variant& v, double d) { return v.VarType() == varDouble && SameBits(v.ToDouble(), d); }
+
+void ExpectSameGaps(const TVRXScaleBreakGaps& got, const TVRXScaleBreakGaps& want, const std::string& what) {
+  EXPECT_EQ(got.cells, want.cells) << what;
+  EXPECT_TRUE(SameBits(got.negRatio, want.negRatio)) << what << ": " << got.negRatio << " vs " << want.negRatio;
+  EXPECT_EQ(got.negIdx, want.negIdx) << what;
+  EXPECT_TRUE(SameBits(got.posRatio, want.posRatio)) << what << ": " << got.posRatio << " vs " << want.posRatio;
+  EXPECT_EQ(got.posIdx, want.posIdx) << what;
+  EXPECT_TRUE(SameBits(got.negAt, want.negAt)) << what;
+  EXPECT_TRUE(SameBits(got.negBefore, want.negBefore)) << what;
+  EXPECT_TRUE(SameBits(got.posAt, want.posAt)) << what;
+  EXPECT_TRUE(SameBits(got.posBefore, want.posBefore)) << what;
+}
+
+// Random cells of one of several flavours: wide magnitudes of both signs, few distinct values
+// (duplicates), chart-like data around a level, or specials mixed in (zeros of both signs,
+// infinities, NaN of both signs, the smallest and largest doubles).
+std::vector<double> RandomCells(std::mt19937_64& rng, size_t n) {
+  std::uniform_int_distribution<int> flavourOf(0, 3);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const int flavour = flavourOf(rng);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double specials[] = {0.0,  -0.0, inf, -inf, nan, -nan, std::numeric_limits<double>::denorm_min(),
+                             -std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
+                             -std::numeric_limits<double>::max(), 1e-310, 5.0, -5.0};
+  std::vector<double> v(n);
+  for (double& x : v) {
+    const double sign = unit(rng) < 0.5 ? -1.0 : 1.0;
+    switch (flavour) {
+      case 0:
+        x = sign * std::exp((unit(rng) - 0.5) * 60.0);
+        break;
+      case 1:
+        x = static_cast<double>(static_cast<int>(unit(rng) * 13.0) - 6);  // -6 .. 6, zeros too
+        break;
+      case 2:
+        x = std::round((40.0 + 30.0 * std::sin(unit(rng) * 6.3) + (unit(rng) < 0.01 ? 900.0 : 0.0)) * 1e4) / 1e4;
+        break;
+      default:
+        x = unit(rng) < 0.2 ? specials[static_cast<size_t>(unit(rng) * std::size(specials))]
+                            : sign * std::exp((unit(rng) - 0.5) * 20.0);
+        break;
+    }
+  }
+  return v;
+}
+
+TEST(GapScan, MatchesTheReferenceOnRandomCells) {
+  std::mt19937_64 rng(20261222);
+  std::uniform_int_distribution<size_t> small(0, 3000);
+  for (int round = 0; round < 400; ++round) {
+    // Mostly sizes around the switch to the radix sort, some far above it.
+    const size_t n = round % 40 == 39 ? 60000 + small(rng) * 20 : small(rng);
+    const std::vector<double> cells = RandomCells(rng, n);
+    std::vector<double> scanned = cells;
+    ExpectSameGaps(VRXScanScaleBreakGaps(scanned), ReferenceGaps(cells),
+                   "round " + std::to_string(round) + ", " + std::to_string(n) + " cells");
+    ASSERT_TRUE(std::is_sorted(scanned.begin(), scanned.end(), [](double x, double y) {
+      return !std::isnan(x) && (std::isnan(y) || x < y);
+    })) << round;
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+TEST(GapScan, ZerosOfBothSignsSortNegativeFirst) {
+  // Large enough for the radix sort and small enough for the comparison sort: the same order.
+  for (size_t n : {size_t{7}, size_t{5000}}) {
+    std::vector<double> cells(n, 3.0);
+    for (size_t i = 0; i < n; i += 2) cells[i] = i % 4 == 0 ? 0.0 : -0.0;
+    const size_t zeros = (n + 1) / 2;
+    const TVRXScaleBreakGaps g = VRXScanScaleBreakGaps(cells);
+    EXPECT_EQ(g.posIdx, zeros + 1) << n;  // pairs with a zero are skipped: the first is (3, 3)
+    EXPECT_TRUE(std::signbit(cells[0])) << n;
+    EXPECT_FALSE(std::signbit(cells[zeros - 1])) << n;
+    EXPECT_TRUE(std::signbit(g.negAt)) << n;  // a[0]: the limits take -0.0
+  }
+}
+
+TEST(AutoAppearance, ReadsTheTableAsTheReferenceDoes) {
+  // Whole tables, read through the chart's data table.
+  std::mt19937_64 rng(7);
+  for (int round = 0; round < 12; ++round) {
+    const int rows = 1 + round % 4;
+    const size_t n = round < 6 ? 40 + static_cast<size_t>(round) * 37 : 3000 + static_cast<size_t>(round) * 500;
+    const std::vector<double> values = RandomCells(rng, n);
+    auto chart = ChartWithValues(values, rows);
+    TVRXChartData& d = *chart->Data();
+    d.SetTableSize(d.GetColCount() + 3, d.GetRowCount());  // three more columns of zeros
+    std::vector<double> cells;
+    for (int r = 0; r < d.GetRowCount(); ++r)
+      for (int c = 0; c < d.GetColCount(); ++c) cells.push_back(d.GetTableValue(c, r));
+    const TVRXScaleBreakGaps want = ReferenceGaps(cells);
+    TVRXChartScaleBreak sb(nullptr);
+    sb.SetAppearance(sbaBoth);
+    const TVRXScaleBreakAppearance before = sb.Appearance();
+    const bool shown = sb.ProcessAutoAppearance(&d);
+    const double t = 5;
+    TVRXScaleBreakAppearance expected = before;
+    if (want.negRatio < t && want.posRatio < t) expected = sbaNone;
+    else if (want.negRatio > t && want.posRatio > t) expected = sbaBoth;
+    else if (want.negRatio > t && want.posRatio < t) expected = sbaNegative;
+    else if (want.negRatio < t && want.posRatio > t) expected = sbaPositive;
+    EXPECT_EQ(sb.Appearance(), expected) << round;
+    EXPECT_EQ(shown, expected != sbaNone) << round;
+    EXPECT_TRUE(HoldsBits(sb.NegativeLowLimit(), want.negAt + want.negAt / 100)) << round;
+    EXPECT_TRUE(HoldsBits(sb.PositiveHighLimit(), want.posAt - want.posAt / 100)) << round;
+    if (want.negIdx >= 1) {
+      EXPECT_TRUE(HoldsBits(sb.NegativeHighLimit(), want.negBefore - want.negBefore / 100)) << round;
+    }
+    if (want.posIdx >= 1) {
+      EXPECT_TRUE(HoldsBits(sb.PositiveLowLimit(), want.posBefore + want.posBefore / 100)) << round;
+    }
+  }
 }
 
 // ---- Setters and copying ----
