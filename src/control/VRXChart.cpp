@@ -34,7 +34,8 @@ VRX_PUBLISHED(TVRXChart, TCustomControl) {
   p.Prop("ChartArea", &T::ChartArea);
   p.Prop("ChartType", &T::ChartType, &T::SetChartType);
   // The framework's control behaviour, published again.
-  for (const char* name : {"Align", "ShowHint", "PopupMenu", "OnClick", "OnDblClick", "OnMouseMove"}) p.Publish(name);
+  for (const char* name : {"Align", "ShowHint", "PopupMenu", "OnClick", "OnDblClick", "OnMouseMove"})
+    p.Publish(name);
   p.Prop(
        "About", [](T& c) { return c.About(); }, [](T& c, const std::string& v) { c.SetAbout(v); }, "")
       .Stored(false);

@@ -288,9 +288,9 @@ TEST(ChartTest, PublishedDefaultsAreTheInitialValues) {
   // The chart's own, in their published order, after the component's Name and Tag.
   std::vector<std::string> names;
   for (const TPropInfo* p : info->Properties()) names.push_back(p->name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Name", "Tag", "Legend", "Background", "TitleBox", "SeriesObjects",
-                                             "ChartArea", "ChartType", "Align", "ShowHint", "PopupMenu", "OnClick",
-                                             "OnDblClick", "OnMouseMove", "About"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Name", "Tag", "Legend", "Background", "TitleBox",
+                                             "SeriesObjects", "ChartArea", "ChartType", "Align", "ShowHint",
+                                             "PopupMenu", "OnClick", "OnDblClick", "OnMouseMove", "About"}));
   EXPECT_EQ(info->FindProperty("OnClick")->kind, TPropKind::Event);
   EXPECT_EQ(info->FindProperty("OnMouseMove")->typeName, "TMouseMoveEvent");
   // The control's other events stay unpublished on the chart.
@@ -479,7 +479,8 @@ TEST(ChartFormTest, FormHandlersRunOnTheChartsClicksAndMoves) {
   TComponent form(nullptr);
   std::vector<std::string> calls;
   const auto senderName = [](TObject* s) { return dynamic_cast<TComponent*>(s)->Name(); };
-  form.RegisterMethod<TNotifyEvent>("Form1ChartClick", [&](TObject* s) { calls.push_back("click " + senderName(s)); });
+  form.RegisterMethod<TNotifyEvent>("Form1ChartClick",
+                                    [&](TObject* s) { calls.push_back("click " + senderName(s)); });
   form.RegisterMethod<TNotifyEvent>("Form1ChartDblClick",
                                     [&](TObject* s) { calls.push_back("dblclick " + senderName(s)); });
   form.RegisterMethod<TMouseMoveEvent>("Form1ChartMouseMove", [&](TObject*, TShiftState, int x, int y) {

@@ -27,8 +27,9 @@ namespace vrx {
 class TMethod {
  public:
   TMethod() = default;
+  // Implicit: a std::function is handed over as a handler.
   template <class R, class... A>
-  TMethod(std::function<R(A...)> fn) {  // NOLINT: implicit, as handlers are handed over
+  TMethod(std::function<R(A...)> fn) {
     if (fn) fn_ = std::move(fn);
   }
 
@@ -53,20 +54,26 @@ class TEvent<std::function<R(A...)>> {
  public:
   using Function = std::function<R(A...)>;
 
-  TEvent() = default;
-  TEvent(std::nullptr_t) {}  // NOLINT: `OnClick = nullptr` clears
-  // From a lambda or function: a handler without a name.
+ private:
+  // What makes a handler: anything a Function is made from, but not another event (copied).
   template <class C>
-    requires(!std::is_same_v<std::remove_cvref_t<C>, TEvent> && std::is_constructible_v<Function, C>)
-  TEvent(C&& handler) : fn_(std::forward<C>(handler)) {}  // NOLINT: assigned like a std::function
+  static constexpr bool kIsHandler =
+      !std::is_same_v<std::remove_cvref_t<C>, TEvent> && std::is_constructible_v<Function, C>;
+
+ public:
+  TEvent() = default;
+  // Implicit, like std::function's: `OnClick = nullptr` clears, a lambda is a handler without
+  // a name.
+  TEvent(std::nullptr_t) {}
+  template <class C, std::enable_if_t<kIsHandler<C>, int> = 0>
+  TEvent(C&& handler) : fn_(std::forward<C>(handler)) {}
   TEvent(std::string name, Function handler) : fn_(std::move(handler)), name_(std::move(name)) {}
 
   TEvent& operator=(std::nullptr_t) {
     Clear();
     return *this;
   }
-  template <class C>
-    requires(!std::is_same_v<std::remove_cvref_t<C>, TEvent> && std::is_constructible_v<Function, C>)
+  template <class C, std::enable_if_t<kIsHandler<C>, int> = 0>
   TEvent& operator=(C&& handler) {
     fn_ = Function(std::forward<C>(handler));
     name_.clear();

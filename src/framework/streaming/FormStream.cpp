@@ -126,7 +126,8 @@ class FormWriter {
             TValue v = p->get(obj);
             if (v.text.empty()) break;
             if (!IsValidIdent(v.text))
-              throw EWriteError("property '" + name + "': handler name " + Quoted(v.text) + " is not an identifier");
+              throw EWriteError("property '" + name + "': handler name " + Quoted(v.text) +
+                                " is not an identifier");
             out.push_back(TPropertyNode{name, {}, std::move(v)});
             break;
           }
@@ -407,8 +408,9 @@ class FormReader {
           if (!name.empty()) method = methods_.Find(name);
         });
         if (!method.IsEmpty() && method.Type() != *info->eventType)
-          Fail(v.pos, "property " + Quoted(info->name) + " of " + ClassNameOf(*cur) + ": handler " + Quoted(name) +
-                          " is a " + EventTypeName(method.Type()) + ", not a " + info->typeName);
+          Fail(v.pos, "property " + Quoted(info->name) + " of " + ClassNameOf(*cur) + ": handler " +
+                          Quoted(name) + " is a " + EventTypeName(method.Type()) + ", not a " +
+                          info->typeName);
         Call(v.pos, *cur, info, [&] { info->setEvent(*cur, name, method); });
         return;
       }
@@ -574,7 +576,8 @@ void ReadObjectFromText(std::string_view text, TPersistent& object, const TFindM
   const TClassInfo* info = ClassInfoOf(object);
   MethodFinder methods(nullptr, findMethod);
   if (info && form::SameText(info->Name(), ClassNameOf(object))) {
-    if (std::unique_ptr<TPersistent> scratch = info->CreateObject()) FormReader(nullptr, methods).Object(node, *scratch);
+    if (std::unique_ptr<TPersistent> scratch = info->CreateObject())
+      FormReader(nullptr, methods).Object(node, *scratch);
   }
   FormReader(nullptr, methods).Object(node, object);
 }
@@ -698,10 +701,12 @@ void TPropertyRef::SetText(std::string_view text, const TComponent* root) const 
       }
       case TPropKind::Event: {
         if (!info->setEvent) fail("read-only");
-        const std::string name = detail::HandlerNameOf(text.empty() ? TValue::MakeIdent("nil") : form::ParseValue(text));
+        const std::string name =
+            detail::HandlerNameOf(text.empty() ? TValue::MakeIdent("nil") : form::ParseValue(text));
         TMethod method = root && !name.empty() ? root->FindMethod(name) : TMethod();
         if (!method.IsEmpty() && method.Type() != *info->eventType)
-          fail("handler " + Quoted(name) + " is a " + EventTypeName(method.Type()) + ", not a " + info->typeName);
+          fail("handler " + Quoted(name) + " is a " + EventTypeName(method.Type()) + ", not a " +
+               info->typeName);
         info->setEvent(*object, name, method);
         return;
       }

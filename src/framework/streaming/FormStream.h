@@ -46,7 +46,8 @@ form::TObjectNode WriteComponentToNode(const TComponent& root);
 // dry run needs a scratch instance). Sets the root's name from the text.
 void ReadComponentFromText(std::string_view text, TComponent& root, const TFindMethod& findMethod = {});
 // A new root of the class the text names, owned by the caller.
-std::unique_ptr<TComponent> CreateComponentFromText(std::string_view text, const TFindMethod& findMethod = {});
+std::unique_ptr<TComponent> CreateComponentFromText(std::string_view text,
+                                                    const TFindMethod& findMethod = {});
 
 void WriteComponentToStream(TStream& stream, const TComponent& root);
 void ReadComponentFromStream(TStream& stream, TComponent& root, const TFindMethod& findMethod = {});

@@ -48,7 +48,8 @@ struct Registry {
   std::unordered_map<std::type_index, const TClassInfo*> classesByType;
   std::unordered_map<std::type_index, const TClassInfo*> instanceCache;  // dynamic type -> info
   std::vector<std::unique_ptr<TClassInfo>> retired;  // replaced registrations, still referenced
-  std::unordered_map<std::type_index, std::string> eventTypes{{std::type_index(typeid(TNotifyEvent)), "TNotifyEvent"}};
+  std::unordered_map<std::type_index, std::string> eventTypes{
+      {std::type_index(typeid(TNotifyEvent)), "TNotifyEvent"}};
 };
 
 Registry& TheRegistry() {
@@ -144,7 +145,8 @@ void TClassInfo::Resolve() const {
         for (const TPropInfo* q : declared_)
           if (form::SameText(q->name, p->name)) info = q;
         if (!info)
-          throw EAbstractError(name_ + " publishes '" + p->name + "', which none of its base classes declares");
+          throw EAbstractError(name_ + " publishes '" + p->name +
+                               "', which none of its base classes declares");
       } else {
         PutInPlace(declared_, info);
         if (!info->published) continue;
@@ -371,7 +373,8 @@ int64_t MappedOf(const form::TValue& v, const TIdentMap& map) {
 std::string HandlerNameOf(const form::TValue& v) {
   if (v.kind != form::TValueKind::Ident) Mismatch(v, "a handler name");
   if (form::SameText(v.text, "nil")) return {};
-  if (!IsValidIdent(v.text)) throw TValueMismatch{v.pos, "'" + v.text + "' is not a handler name (an identifier)"};
+  if (!IsValidIdent(v.text))
+    throw TValueMismatch{v.pos, "'" + v.text + "' is not a handler name (an identifier)"};
   return v.text;
 }
 

@@ -462,6 +462,8 @@ class TPublisher {
   TPropBuilder<T> Prop(std::string name, G get, S set, const D& def) {
     using V = detail::GetterType<T, G>;
     static_assert(!std::is_pointer_v<V>, "object properties take no default");
+    static_assert(!detail::IsTEvent<V>::value,
+                  "an event is declared with its member alone: p.Prop(name, &T::OnClick)");
     TPropInfo& info = AddScalar<V>(std::move(name), get, set);
     V d = static_cast<V>(def);
     info.isDefault = [get, d](const TPersistent& o) {
@@ -475,6 +477,8 @@ class TPublisher {
   TPropBuilder<T> Prop(std::string name, G get, S set) {
     using V = detail::GetterType<T, G>;
     constexpr TPropKind kind = detail::DeduceKind<V>();
+    static_assert(kind != TPropKind::Event,
+                  "an event is declared with its member alone: p.Prop(name, &T::OnClick)");
     if constexpr (kind == TPropKind::Component) {
       using U = std::remove_cv_t<std::remove_pointer_t<V>>;
       TPropInfo& info = Add(std::move(name), kind, detail::TypeNameOf(typeid(U)));
@@ -588,7 +592,9 @@ class TPublisher {
       std::invoke(get, detail::Self<T>(o)).SetHandler(handlerName, fn ? *fn : F());
     };
     // Only a named handler is written: one assigned in code has no name to write.
-    info.isDefault = [get](const TPersistent& o) { return std::invoke(get, detail::Self<T>(o)).HandlerName().empty(); };
+    info.isDefault = [get](const TPersistent& o) {
+      return std::invoke(get, detail::Self<T>(o)).HandlerName().empty();
+    };
     return TPropBuilder<T>(info);
   }
 

@@ -492,8 +492,8 @@ struct Form {
     root.SetName("Form1");
     root.RegisterMethod<TNotifyEvent>("Form1Change", [this](TObject* s) { Called("Form1Change", s); });
     root.RegisterMethod<TNotifyEvent>("LineChange", [this](TObject* s) { Called("LineChange", s); });
-    root.RegisterMethod<TTestValueEvent>("Form1Value",
-                                         [this](TObject* s, int v) { Called("Form1Value" + std::to_string(v), s); });
+    root.RegisterMethod<TTestValueEvent>(
+        "Form1Value", [this](TObject* s, int v) { Called("Form1Value" + std::to_string(v), s); });
   }
   void Called(const std::string& handler, TObject* sender) {
     auto* c = dynamic_cast<TComponent*>(sender);
@@ -534,8 +534,8 @@ TEST(FormStreamEvents, HandlersOfTheRootAreFoundAndCalledAndTheTextWritesBackThe
   button->Value(7);
   f.root.Change();
   f.root.Line()->OnChange(nullptr);
-  EXPECT_EQ(f.calls, (std::vector<std::string>{"Form1Change:Button", "Form1Value7:Button", "Form1Change:Form1",
-                                               "LineChange:line"}));
+  EXPECT_EQ(f.calls, (std::vector<std::string>{"Form1Change:Button", "Form1Value7:Button",
+                                               "Form1Change:Form1", "LineChange:line"}));
   EXPECT_EQ(WriteComponentToText(f.root), kEventForm);
 }
 

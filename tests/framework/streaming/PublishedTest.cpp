@@ -86,7 +86,8 @@ TEST(Published, UnpublishedDeclarationsArePublishedAgainInTheDescendantsOrder) {
   // Declared, but not a property of the declaring class: not streamed, not reached by path.
   EXPECT_EQ(base->FindProperty("OnValue"), nullptr);
   const auto& declared = base->Declared();
-  auto it = std::find_if(declared.begin(), declared.end(), [](const TPropInfo* p) { return p->name == "OnValue"; });
+  auto it =
+      std::find_if(declared.begin(), declared.end(), [](const TPropInfo* p) { return p->name == "OnValue"; });
   ASSERT_NE(it, declared.end());
   TTestComponent plain(nullptr);
   EXPECT_FALSE(FindProperty(plain, "OnValue"));
@@ -108,15 +109,16 @@ class TBadPublisher : public TTestComponent {
 };
 
 TEST(Published, PublishingAnUndeclaredPropertyIsReportedByName) {
-  RegisterPublished<TBadPublisher, TTestComponent>("TBadPublisher",
-                                                   [](TPublisher<TBadPublisher>& p) { p.Publish("OnNothing"); });
+  RegisterPublished<TBadPublisher, TTestComponent>(
+      "TBadPublisher", [](TPublisher<TBadPublisher>& p) { p.Publish("OnNothing"); });
   const TClassInfo* bad = FindClassInfo("TBadPublisher");
   ASSERT_NE(bad, nullptr);
   try {
     bad->Properties();
     FAIL() << "no error";
   } catch (const EAbstractError& e) {
-    EXPECT_NE(std::string(e.what()).find("TBadPublisher publishes 'OnNothing', which none of its base classes declares"),
+    EXPECT_NE(std::string(e.what()).find(
+                  "TBadPublisher publishes 'OnNothing', which none of its base classes declares"),
               std::string::npos)
         << e.what();
   }
@@ -249,8 +251,8 @@ TEST(Published, LambdasAndStoredPredicates) {
 
 TEST_F(PropertyPath, ListsEveryPath) {
   std::vector<std::string> paths = PropertyPaths(root);
-  for (const char* p :
-       {"Tag", "Count", "Line.Color", "Line.Pen.Mode", "Line.OnChange", "Font.Name", "Items", "Picture", "Partner", "OnChange"})
+  for (const char* p : {"Tag", "Count", "Line.Color", "Line.Pen.Mode", "Line.OnChange", "Font.Name", "Items",
+                        "Picture", "Partner", "OnChange"})
     EXPECT_NE(std::find(paths.begin(), paths.end(), p), paths.end()) << p;
   EXPECT_EQ(std::find(paths.begin(), paths.end(), "Line"), paths.end());  // expanded instead
 }

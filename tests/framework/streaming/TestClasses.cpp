@@ -11,7 +11,8 @@ VRX_ENUM_NAMES(TTestFlag, "tfRed", "tfGreen", "tfBlue");
 VRX_ENUM_NAMES(TTestValueKind, "tvNumber", "tvMoney", "tvDate", "tvLabel", "tvMixed");
 
 // Named before the declarations below take the name.
-[[maybe_unused]] static const bool kValueEventNamed = (RegisterEventTypeName(typeid(TTestValueEvent), "TTestValueEvent"), true);
+[[maybe_unused]] static const bool kValueEventNamed =
+    (RegisterEventTypeName(typeid(TTestValueEvent), "TTestValueEvent"), true);
 
 VRX_PUBLISHED(TTestLine, TPersistent) {
   p.ColorProp("Color", &TTestLine::Color, &TTestLine::SetColor, clBlack);
