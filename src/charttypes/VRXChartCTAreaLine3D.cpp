@@ -54,14 +54,6 @@ namespace {
 [[maybe_unused]] const bool kAreaLine3DMaker = RegisterChartTypeMaker(
     ChartAreaLine3DID, [] { return std::make_unique<TVRXChartCTAreaLine3D>(nullptr); });
 
-// The empty-cell marker plots at 0.
-double Cell(const TVRXChartData& data, int col, int row) {
-  const double v = data.GetTableValue(col, row);
-  return v == EmptyID ? 0.0 : v;
-}
-
-TPoint Pt(int64_t x, int64_t y) { return TPoint{ClampToInt(x), ClampToInt(y)}; }
-
 template <class T>
 void CopyInto(T& held, const T* value) {
   if (value != &held) held.Assign(value);
@@ -110,32 +102,18 @@ void TVRXChartCTArea3D::Touch() {
   HighestOwnerRepaint();
 }
 
-void TVRXChartCTArea3D::SetLabelsXDeviation(int value) {
-  labelsXDeviation_ = value;
-  Touch();
-}
-void TVRXChartCTArea3D::SetLabelsYDeviation(int value) {
-  labelsYDeviation_ = value;
-  Touch();
-}
-void TVRXChartCTArea3D::SetLabelsMargin(int value) {
-  labelsMargin_ = value;
-  Touch();
-}
-void TVRXChartCTArea3D::SetShowAreaLabels(bool value) {
-  showAreaLabels_ = value;
-  Touch();
-}
+void TVRXChartCTArea3D::SetLabelsXDeviation(int value) { Store(labelsXDeviation_, value); }
+void TVRXChartCTArea3D::SetLabelsYDeviation(int value) { Store(labelsYDeviation_, value); }
+void TVRXChartCTArea3D::SetLabelsMargin(int value) { Store(labelsMargin_, value); }
+void TVRXChartCTArea3D::SetShowAreaLabels(bool value) { Store(showAreaLabels_, value); }
+void TVRXChartCTArea3D::SetAreaTransparency(uint8_t value) { Store(areaTransparency_, value); }
+void TVRXChartCTArea3D::SetChartDepth(int value) { Store(chartDepth_, value); }
+void TVRXChartCTArea3D::SetIndent3D(int value) { Store(indent3D_, value); }
+void TVRXChartCTArea3D::SetShaded(bool value) { Store(shaded_, value); }
+void TVRXChartCTArea3D::SetNoEdge(bool value) { Store(noEdge_, value); }
+void TVRXChartCTArea3D::SetStacked(bool value) { Store(stacked_, value); }
 void TVRXChartCTArea3D::SetAreaLabels(const TVRXChartLabel* value) {
   CopyInto(*areaLabels_, value);
-  Touch();
-}
-void TVRXChartCTArea3D::SetAreaTransparency(uint8_t value) {
-  areaTransparency_ = value;
-  Touch();
-}
-void TVRXChartCTArea3D::SetChartDepth(int value) {
-  chartDepth_ = value;
   Touch();
 }
 void TVRXChartCTArea3D::SetBottomPlaneLine(const TVRXChartLine* value) {
@@ -160,22 +138,6 @@ void TVRXChartCTArea3D::SetLeftPlaneFill(const TVRXChartBackground* value) {
 }
 void TVRXChartCTArea3D::SetLeftZGrid(const TVRXChartLine* value) {
   CopyInto(*leftZGrid_, value);
-  Touch();
-}
-void TVRXChartCTArea3D::SetIndent3D(int value) {
-  indent3D_ = value;
-  Touch();
-}
-void TVRXChartCTArea3D::SetShaded(bool value) {
-  shaded_ = value;
-  Touch();
-}
-void TVRXChartCTArea3D::SetNoEdge(bool value) {
-  noEdge_ = value;
-  Touch();
-}
-void TVRXChartCTArea3D::SetStacked(bool value) {
-  stacked_ = value;
   Touch();
 }
 void TVRXChartCTArea3D::SetBackPlaneFill(const TVRXChartBackground* value) {
@@ -228,26 +190,80 @@ bool TVRXChartCTArea3D::VisibleLayers(const TCanvas& canvas, int64_t xMin, int64
   return *lo <= *hi;
 }
 
-void TVRXChartCTArea3D::DrawPointLabel(TCanvas& canvas, TVRXChartMarker& marker, const std::string& name,
-                                       int row, double value, int64_t px, int64_t py) {
+TPoint TVRXChartCTArea3D::Pt(int64_t x, int64_t y) { return TPoint{ClampToInt(x), ClampToInt(y)}; }
+
+void TVRXChartCTArea3D::PlaneBrush(TCanvas& canvas, const TVRXChartBackground& fill) {
+  if (fill.Style() == cbsNone) {
+    canvas.Brush()->SetStyle(bsClear);
+  } else {
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.Brush()->SetColor(fill.SolidColor());
+  }
+}
+
+int64_t TVRXChartCTArea3D::TAreaRows::Pos(double v) const { return axis->CalcPosFromBottom(height, v); }
+
+bool TVRXChartCTArea3D::ReadRows(TVRXChartData* data, int left, int right, int top, int bottom,
+                                 TVRXChartYAxis* yAxis, TAreaRows* rows) {
+  if (data == nullptr || yAxis == nullptr) return false;
+  const int c = data->GetColCount();
+  const int r = data->GetRowCount();
+  if (c <= 1 || r <= 0) return false;
+  rows->left = left;
+  rows->right = right;
+  rows->bottom = bottom;
+  rows->height = SaturatingSub(bottom, top);
+  rows->cols = c;
+  rows->rows = r;
+  rows->axis = yAxis;
+  const int w = SaturatingSub(right, left);
+  rows->xs.resize(static_cast<size_t>(c));
+  for (int k = 0; k < c; ++k) rows->xs[static_cast<size_t>(k)] = CategoryX(left, w, k, c);
+  rows->cells.resize(static_cast<size_t>(r) * c);
+  for (int i = 0; i < r; ++i)
+    for (int k = 0; k < c; ++k) {
+      const double v = data->GetTableValue(k, i);
+      rows->cells[static_cast<size_t>(i) * c + k] = v == EmptyID ? 0.0 : v;  // an empty cell plots at 0
+    }
+  return true;
+}
+
+TVRXChartCTArea3D::TRowColours TVRXChartCTArea3D::SetupRow(TCanvas& canvas, const TVRXChartData& data,
+                                                           int row) const {
+  const TVRXChartLine* line = data.GetRowsLines(row);
+  if (line != nullptr) line->SetupCanvasPen(canvas.Pen());
+  const TVRXChartBackground* fillObj = data.GetRowFill(row);
+  TRowColours c;
+  c.fill = fillObj != nullptr ? fillObj->SolidColor() : clWhite;
+  c.shade = shaded_ ? ShadowColor(c.fill, 100) : c.fill;
+  c.edge = noEdge_ ? c.shade : (line != nullptr ? line->Color() : clBlack);
+  return c;
+}
+
+void TVRXChartCTArea3D::DrawRowLabels(TCanvas& canvas, TVRXChartMarker& marker, const TVRXChartData& data,
+                                      const TAreaRows& rows, int row, std::span<const TPoint> points) {
+  const std::string name = data.GetRowsNames(row);
   // The series' ordinal picks the symbol (square for the first, triangle for the second, ...);
   // from the ninth series on none is left and the label stands alone.
   const int64_t style = int64_t{row} + 2;
   // Far off any bitmap nothing shows; the label's box arithmetic stays well inside int.
   constexpr int64_t kFar = int64_t{1} << 29;
-  if (style <= cmtSevenPointStar) {
-    const int64_t mx = px + labelsMargin_;
-    if (mx > -kFar && mx < kFar && py > -kFar && py < kFar) {
-      marker.SetSize(kLabelMarkerSize);
-      marker.SetStyle(static_cast<TVRXChartMarkerTypes>(style));
-      marker.Draw(canvas, static_cast<int>(mx), static_cast<int>(py));
+  for (int k = 0; k < rows.cols; ++k) {
+    const int64_t px = points[static_cast<size_t>(k)].X, py = points[static_cast<size_t>(k)].Y;
+    if (style <= cmtSevenPointStar) {
+      const int64_t mx = px + labelsMargin_;
+      if (mx > -kFar && mx < kFar && py > -kFar && py < kFar) {
+        marker.SetSize(kLabelMarkerSize);
+        marker.SetStyle(static_cast<TVRXChartMarkerTypes>(style));
+        marker.Draw(canvas, static_cast<int>(mx), static_cast<int>(py));
+      }
     }
+    const int64_t x = px + labelsMargin_ + labelsXDeviation_ + kLabelMarkerSize + kLabelGap;
+    const int64_t y = py + labelsYDeviation_ - kLabelMarkerRise;
+    if (x <= -kFar || x >= kFar || y <= -kFar || y >= kFar) continue;
+    areaLabels_->Draw(canvas, name + ": " + FloatToStr(rows.Cell(row, k)), static_cast<int>(x),
+                      static_cast<int>(y), claLeftTop, clcHorizontal);
   }
-  const int64_t x = px + labelsMargin_ + labelsXDeviation_ + kLabelMarkerSize + kLabelGap;
-  const int64_t y = py + labelsYDeviation_ - kLabelMarkerRise;
-  if (x <= -kFar || x >= kFar || y <= -kFar || y >= kFar) return;
-  areaLabels_->Draw(canvas, name + ": " + FloatToStr(value), static_cast<int>(x), static_cast<int>(y),
-                    claLeftTop, clcHorizontal);
 }
 
 void TVRXChartCTArea3D::DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std::array<TPoint, 4>& leftPlane,
@@ -303,12 +319,7 @@ void TVRXChartCTArea3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
   const int c = frame.ColCount(), r = frame.RowCount();
 
   // The floor, behind the areas; its outline without the pen of the fill.
-  if (bottomPlaneFill_->Style() == cbsNone) {
-    canvas.Brush()->SetStyle(bsClear);
-  } else {
-    canvas.Brush()->SetStyle(bsSolid);
-    canvas.Brush()->SetColor(bottomPlaneFill_->SolidColor());
-  }
+  PlaneBrush(canvas, *bottomPlaneFill_);
   canvas.Pen()->SetStyle(psClear);
   bottomPlaneFill_->DrawBackgroundReg(canvas, std::span<const TPoint>(bottomPts.data(), bottomPts.size()));
   DrawPlaneLines(canvas, true, leftPts, bottomPts, backRect, false, true, false);
@@ -349,70 +360,46 @@ void TVRXChartCTArea3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
 void TVRXChartCTArea3D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right,
                                              int top, int bottom, TVRXChartYAxis* yAxis,
                                              bool /*showMarkers*/) {
-  if (data == nullptr || yAxis == nullptr) return;
   const int64_t depth = chartDepth_;
   const int64_t layers = Round(static_cast<double>(depth) / 3.0);
-  if (layers < 0) return;
-  const int c = data->GetColCount();
-  const int r = data->GetRowCount();
-  if (c <= 1 || r <= 0) return;
+  TAreaRows rows;
+  if (layers < 0 || !ReadRows(data, left, right, top, bottom, yAxis, &rows)) return;
+  const int c = rows.cols;
   const int64_t e = static_cast<double>(indent3D_) <= static_cast<double>(depth) / 2.0
                         ? int64_t{indent3D_}
                         : Round(static_cast<double>(depth) / 2.0);
-  const int h = SaturatingSub(bottom, top);
-  const int w = SaturatingSub(right, left);
-  auto pos = [&](double v) { return int64_t{yAxis->CalcPosFromBottom(h, v)}; };
-
-  // Every cell read once; the pile's top at each category.
-  std::vector<double> cells(static_cast<size_t>(r) * c);
+  // The pile's top at each category.
   std::vector<double> sums(static_cast<size_t>(c), 0.0);
-  for (int i = 0; i < r; ++i)
-    for (int k = 0; k < c; ++k) {
-      const double v = Cell(*data, k, i);
-      cells[static_cast<size_t>(i) * c + k] = v;
-      sums[static_cast<size_t>(k)] += v;
-    }
-  std::vector<int64_t> xs(static_cast<size_t>(c));
-  for (int k = 0; k < c; ++k) xs[static_cast<size_t>(k)] = CategoryX(left, w, k, c);
-  const int64_t pos0 = pos(0.0);
+  for (int i = 0; i < rows.rows; ++i)
+    for (int k = 0; k < c; ++k) sums[static_cast<size_t>(k)] += rows.Cell(i, k);
+  const int64_t pos0 = rows.Pos(0.0);
 
   TVRXChartMarker marker(nullptr);  // the label marker; its colour stays black
   int64_t lo = 0, hi = -1;
   const bool any = VisibleLayers(canvas, int64_t{left} + e, int64_t{right} + e, layers, &lo, &hi);
+  std::vector<double> tops;
+  std::vector<TPoint> pts(static_cast<size_t>(c));
   // The front layer carries the labels, whether its shapes show or not.
   auto drawLayer = [&](int64_t d, bool shapes) {
-    std::vector<double> tops = sums;
-    std::vector<TPoint> pts(static_cast<size_t>(c));
-    for (int i = 0; i < r; ++i) {
-      const TVRXChartLine* line = data->GetRowsLines(i);
-      if (line != nullptr) line->SetupCanvasPen(canvas.Pen());
-      const TVRXChartBackground* fillObj = data->GetRowFill(i);
-      const TColor fill = fillObj != nullptr ? fillObj->SolidColor() : clWhite;
-      const TColor shade = shaded_ ? ShadowColor(fill, 100) : fill;
-      const TColor edge = noEdge_ ? shade : (line != nullptr ? line->Color() : clBlack);
-      TColor penColor = (d > 0 && d < layers) ? shade : edge;
-      if (d == 0 && noEdge_) penColor = fill;
+    tops = sums;
+    for (int i = 0; i < rows.rows; ++i) {
+      const TRowColours col = SetupRow(canvas, *data, i);
+      TColor penColor = (d > 0 && d < layers) ? col.shade : col.edge;
+      if (d == 0 && noEdge_) penColor = col.fill;
       canvas.Pen()->SetColor(penColor);
       canvas.Brush()->SetStyle(bsSolid);
-      canvas.Brush()->SetColor(d > 0 ? shade : fill);
+      canvas.Brush()->SetColor(d > 0 ? col.shade : col.fill);
       const double tLast = tops[static_cast<size_t>(c) - 1];
       for (int k = 0; k < c; ++k) {
         const size_t kk = static_cast<size_t>(k);
-        pts[kk] = Pt(xs[kk] + e + d, int64_t{bottom} - pos(tops[kk]) - e - d);
-        tops[kk] -= cells[static_cast<size_t>(i) * c + k];
+        pts[kk] = Pt(rows.xs[kk] + e + d, int64_t{bottom} - rows.Pos(tops[kk]) - e - d);
+        tops[kk] -= rows.Cell(i, k);
       }
       if (shapes)
         DrawStackedShape(canvas, pts, int64_t{left} + e + d, int64_t{right} + e + d,
-                         int64_t{bottom} - pos0 - e - d, int64_t{bottom} - pos(tLast) - e - d, edge,
+                         int64_t{bottom} - pos0 - e - d, int64_t{bottom} - rows.Pos(tLast) - e - d, col.edge,
                          !noEdge_);
-      if (d == 0 && showAreaLabels_) {
-        const std::string name = data->GetRowsNames(i);
-        for (int k = 0; k < c; ++k) {
-          const size_t kk = static_cast<size_t>(k);
-          DrawPointLabel(canvas, marker, name, i, cells[static_cast<size_t>(i) * c + k], pts[kk].X,
-                         pts[kk].Y);
-        }
-      }
+      if (d == 0 && showAreaLabels_) DrawRowLabels(canvas, marker, *data, rows, i, pts);
     }
   };
   if (any)
@@ -502,45 +489,32 @@ void TVRXChartCTAreaLine3D::AfterAreas(TBitmap& plot, int /*x0*/, int /*x1*/, in
 
 void TVRXChartCTAreaLine3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
                                           int bottom, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
-  if (data == nullptr || yAxis == nullptr) return;
-  const int c = data->GetColCount();
-  const int r = data->GetRowCount();
-  if (c <= 1 || r <= 0) return;
+  TAreaRows rows;
+  if (!ReadRows(data, left, right, top, bottom, yAxis, &rows)) return;
+  const int c = rows.cols;
   const int64_t indent = indent3D_;
-  const int64_t b = int64_t{chartDepth_} / r - 2 * indent;
+  const int64_t b = int64_t{chartDepth_} / rows.rows - 2 * indent;
   int64_t o = int64_t{chartDepth_} - indent - b;
-  const int h = SaturatingSub(bottom, top);
-  const int w = SaturatingSub(right, left);
-  auto pos = [&](double v) { return int64_t{yAxis->CalcPosFromBottom(h, v)}; };
-  const int64_t base = int64_t{bottom} - pos(0.0);
+  const int64_t base = int64_t{bottom} - rows.Pos(0.0);
   TVRXChartMarker marker(nullptr);  // the label marker; its colour stays black
   std::vector<TPoint> pts(static_cast<size_t>(c) + 2);
-  std::vector<double> vals(static_cast<size_t>(c));
-  for (int i = 0; i < r; ++i) {
-    if (const TVRXChartLine* line = data->GetRowsLines(i)) line->SetupCanvasPen(canvas.Pen());
+  for (int i = 0; i < rows.rows; ++i) {
+    const TRowColours col = SetupRow(canvas, *data, i);
     canvas.Brush()->SetStyle(bsSolid);
-    if (const TVRXChartBackground* fill = data->GetRowFill(i)) canvas.Brush()->SetColor(fill->SolidColor());
+    canvas.Brush()->SetColor(col.fill);
     // A cleared pen still sets the end pixel of each depth edge (a front corner) in its
     // colour: in the front face's own (the shading costs it the lowest bit of each channel),
     // that pixel is no outline either.
-    if (noEdge_) canvas.Pen()->SetColor(shaded_ ? (canvas.Brush()->Color() & 0xFEFEFE) : canvas.Brush()->Color());
+    if (noEdge_) canvas.Pen()->SetColor(shaded_ ? (col.fill & 0xFEFEFE) : col.fill);
     for (int k = 0; k < c; ++k) {
       const size_t kk = static_cast<size_t>(k);
-      vals[kk] = Cell(*data, k, i);
-      pts[kk] = Pt(CategoryX(left, w, k, c) + o, int64_t{bottom} - pos(vals[kk]) - o);
+      pts[kk] = Pt(rows.xs[kk] + o, int64_t{bottom} - rows.Pos(rows.Cell(i, k)) - o);
     }
     pts[static_cast<size_t>(c)] = Pt(int64_t{right} + o, base - o);
     pts[static_cast<size_t>(c) + 1] = Pt(int64_t{left} + o, base - o);
     if (noEdge_) canvas.Pen()->SetStyle(psClear);
     PolygonExtrude(canvas, pts, ClampToInt(b), shaded_);
-    if (showAreaLabels_) {
-      const std::string name = data->GetRowsNames(i);
-      for (int k = 0; k < c; ++k) {
-        const size_t kk = static_cast<size_t>(k);
-        DrawPointLabel(canvas, marker, name, i, vals[kk], CategoryX(left, w, k, c) + o,
-                       int64_t{bottom} - pos(vals[kk]) - o);
-      }
-    }
+    if (showAreaLabels_) DrawRowLabels(canvas, marker, *data, rows, i, std::span<const TPoint>(pts).first(c));
     o = o - indent - b;
   }
 }

@@ -142,15 +142,48 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
 
   // The X of category k of c over the plot width w from `left` (the last one on the right edge).
   static int64_t CategoryX(int left, int w, int k, int c);
-  // The marker and label of one point (the marker from the series' ordinal, none from the
-  // ninth series on). `value` is the plotted value.
-  void DrawPointLabel(TCanvas& canvas, TVRXChartMarker& marker, const std::string& name, int row,
-                      double value, int64_t px, int64_t py);
+  // What an area routine reads once per call: the plot's edges, the X of every category
+  // (the first on the left edge, the last on the right), every cell (an empty one as 0) and
+  // the Y axis's mapping for the plot's height.
+  struct TAreaRows {
+    int left = 0, right = 0, bottom = 0, height = 0;
+    int cols = 0, rows = 0;
+    TVRXChartYAxis* axis = nullptr;
+    std::vector<int64_t> xs;
+    std::vector<double> cells;
+    double Cell(int row, int k) const { return cells[static_cast<size_t>(row) * cols + k]; }
+    // pos(v): pixels of v above the plot's bottom.
+    int64_t Pos(double v) const;
+  };
+  // The rows of the table on the plot (left .. bottom); false when there is nothing to draw
+  // (no table or axis, fewer than two categories, no series).
+  static bool ReadRows(TVRXChartData* data, int left, int right, int top, int bottom, TVRXChartYAxis* yAxis,
+                       TAreaRows* rows);
+  // The colours of series `row`, with the canvas's pen set from its line: its fill's solid
+  // colour; the shade (each channel less 100) if Shaded, else the fill; the edge (the line's
+  // colour, the shade if NoEdge).
+  struct TRowColours {
+    TColor fill, shade, edge;
+  };
+  TRowColours SetupRow(TCanvas& canvas, const TVRXChartData& data, int row) const;
+  // The labels of series `row` at its points on the front of its shape (`points`, one per
+  // category), each showing the plotted value.
+  void DrawRowLabels(TCanvas& canvas, TVRXChartMarker& marker, const TVRXChartData& data,
+                     const TAreaRows& rows, int row, std::span<const TPoint> points);
   // The layers d = hi .. lo (hi >= lo) of a shape spanning xMin .. xMax at d = 0 that can
   // meet the canvas when moved right by d; false when none can.
   static bool VisibleLayers(const TCanvas& canvas, int64_t xMin, int64_t xMax, int64_t depth, int64_t* lo,
                             int64_t* hi);
+  // A plane's brush: clear for an unfilled background, else its solid colour.
+  static void PlaneBrush(TCanvas& canvas, const TVRXChartBackground& fill);
+  static TPoint Pt(int64_t x, int64_t y);
 
+  // Stores a setter's value, marks the chart type changed and repaints its chart.
+  template <class T>
+  void Store(T& field, T value) {
+    field = value;
+    Touch();
+  }
   void Touch();
 
   // Declared in the order of creation.

@@ -28,13 +28,6 @@ namespace {
 [[maybe_unused]] const bool kAreaSpline3DMaker = RegisterChartTypeMaker(
     ChartAreaSpline3DID, [] { return std::make_unique<TVRXChartCTAreaSpline3D>(nullptr); });
 
-double Cell(const TVRXChartData& data, int col, int row) {
-  const double v = data.GetTableValue(col, row);
-  return v == EmptyID ? 0.0 : v;
-}
-
-TPoint Pt(int64_t x, int64_t y) { return TPoint{ClampToInt(x), ClampToInt(y)}; }
-
 }  // namespace
 
 TVRXChartCTAreaSpline3D::TVRXChartCTAreaSpline3D(TComponent* owner) : TVRXChartCTArea3D(owner, 10) {
@@ -58,12 +51,7 @@ void TVRXChartCTAreaSpline3D::BeforeAreas(TBitmap& /*plot*/, int /*x0*/, int /*x
 void TVRXChartCTAreaSpline3D::AfterAreas(TBitmap& plot, int x0, int x1, int zeroY, int rows) {
   // The strip in front of the front-most row is painted again over the areas.
   TCanvas& canvas = *plot.Canvas();
-  if (bottomPlaneFill_->Style() == cbsNone) {
-    canvas.Brush()->SetStyle(bsClear);
-  } else {
-    canvas.Brush()->SetStyle(bsSolid);
-    canvas.Brush()->SetColor(bottomPlaneFill_->SolidColor());
-  }
+  PlaneBrush(canvas, *bottomPlaneFill_);
   bottomPlaneLine_->SetupCanvasPen(canvas.Pen());
   canvas.Pen()->SetStyle(psClear);
   const int h = ClampToInt(StripHeight(chartDepth_, rows, indent3D_, stacked_));
@@ -87,55 +75,44 @@ void TVRXChartCTAreaSpline3D::EdgeMarks(TCanvas& canvas, std::span<const TPoint>
 void TVRXChartCTAreaSpline3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right,
                                             int top, int bottom, TVRXChartYAxis* yAxis,
                                             bool /*showMarkers*/) {
-  if (data == nullptr || yAxis == nullptr) return;
-  const int c = data->GetColCount();
-  const int r = data->GetRowCount();
-  if (c <= 1 || r <= 0) return;
+  TAreaRows rows;
+  if (!ReadRows(data, left, right, top, bottom, yAxis, &rows)) return;
+  const int c = rows.cols;
   const int64_t indent = indent3D_;
   const int64_t depth = chartDepth_;
-  const int64_t b = (depth - (int64_t{r} - 1) * indent) / r;
-  const int h = SaturatingSub(bottom, top);
-  const int w = SaturatingSub(right, left);
-  auto pos = [&](double v) { return int64_t{yAxis->CalcPosFromBottom(h, v)}; };
-  const int64_t pos0 = pos(0.0);
-  std::vector<int64_t> xs(static_cast<size_t>(c));
-  for (int k = 0; k < c; ++k) xs[static_cast<size_t>(k)] = CategoryX(left, w, k, c);
+  const int64_t b = (depth - (int64_t{rows.rows} - 1) * indent) / rows.rows;
+  const int64_t pos0 = rows.Pos(0.0);
   TVRXChartMarker marker(nullptr);  // the label marker; its colour stays black
-  std::vector<double> vals(static_cast<size_t>(c));
   std::vector<TPoint> q(static_cast<size_t>(c));
-  for (int i = 0; i < r; ++i) {
+  for (int i = 0; i < rows.rows; ++i) {
     const int64_t o = depth - (int64_t{i} + 1) * b - int64_t{i} * indent;
-    for (int k = 0; k < c; ++k) vals[static_cast<size_t>(k)] = Cell(*data, k, i);
-    const TVRXChartLine* line = data->GetRowsLines(i);
-    if (line != nullptr) line->SetupCanvasPen(canvas.Pen());
-    const TVRXChartBackground* fillObj = data->GetRowFill(i);
-    const TColor fill = fillObj != nullptr ? fillObj->SolidColor() : clWhite;
-    const TColor shade = shaded_ ? ShadowColor(fill, 100) : fill;
-    const TColor edge = noEdge_ ? ShadowColor(fill, 100) : (line != nullptr ? line->Color() : clBlack);
-    const int64_t posLast = pos(vals.back());
+    // With NoEdge the edge colour is never used: every layer is outlined in the shade.
+    const TRowColours col = SetupRow(canvas, *data, i);
+    const int64_t posLast = rows.Pos(rows.Cell(i, c - 1));
     int64_t lo = 0, hi = -1;
     if (b >= 0 && VisibleLayers(canvas, int64_t{left} + o, int64_t{right} + o, b, &lo, &hi)) {
       for (int64_t d = hi; d >= lo; --d) {
         const bool outer = d == b || d == 0;
-        canvas.Pen()->SetColor(outer && !noEdge_ ? edge : shade);
+        canvas.Pen()->SetColor(outer && !noEdge_ ? col.edge : col.shade);
         canvas.Brush()->SetStyle(bsSolid);
-        canvas.Brush()->SetColor(d > 0 ? shade : fill);
+        canvas.Brush()->SetColor(d > 0 ? col.shade : col.fill);
         for (int k = 0; k < c; ++k) {
           const size_t kk = static_cast<size_t>(k);
-          q[kk] = Pt(xs[kk] + o + d, int64_t{bottom} - o - d - pos(vals[kk]));
+          q[kk] = Pt(rows.xs[kk] + o + d, int64_t{bottom} - o - d - rows.Pos(rows.Cell(i, k)));
         }
         const int64_t base = int64_t{bottom} - o - d - pos0;
         HermitSplineExtArea(canvas, q, kSplineSteps, kSplineTension, ClampToInt(base));
         if (!noEdge_)
-          EdgeMarks(canvas, q, int64_t{right} + o + d, base, int64_t{bottom} - posLast - o - d, edge);
+          EdgeMarks(canvas, q, int64_t{right} + o + d, base, int64_t{bottom} - posLast - o - d, col.edge);
       }
     }
     if (showAreaLabels_) {
-      const std::string name = data->GetRowsNames(i);
+      // At the front layer's points, drawn or not.
       for (int k = 0; k < c; ++k) {
         const size_t kk = static_cast<size_t>(k);
-        DrawPointLabel(canvas, marker, name, i, vals[kk], xs[kk] + o, int64_t{bottom} - o - pos(vals[kk]));
+        q[kk] = Pt(rows.xs[kk] + o, int64_t{bottom} - o - rows.Pos(rows.Cell(i, k)));
       }
+      DrawRowLabels(canvas, marker, *data, rows, i, q);
     }
   }
 }
