@@ -145,7 +145,7 @@ void TVRXChartCTArea3D::SetBackPlaneFill(const TVRXChartBackground* value) {
   Touch();
 }
 
-void TVRXChartCTArea3D::AssignArea3D(const TPersistent* source) {
+void TVRXChartCTArea3D::Assign(const TPersistent* source) {
   const auto* src = dynamic_cast<const TVRXChartCTArea3D*>(source);
   // Only the same form: a straight and a spline area are different chart types.
   if (src == nullptr || typeid(*src) != typeid(*this)) {
@@ -459,8 +459,6 @@ TVRXChartCTAreaLine3D::TVRXChartCTAreaLine3D(TComponent* owner) : TVRXChartCTAre
 }
 
 TVRXChartCTAreaLine3D::~TVRXChartCTAreaLine3D() { NotifyDestroying(); }
-
-void TVRXChartCTAreaLine3D::Assign(const TPersistent* source) { AssignArea3D(source); }
 
 int64_t TVRXChartCTAreaLine3D::StripHeight(int depth, int rows, int indent, bool stacked) {
   if (stacked) return indent;

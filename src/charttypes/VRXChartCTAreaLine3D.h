@@ -88,6 +88,11 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   TVRXChartBackground* BackPlaneFill() const { return backPlaneFill_.get(); }
   void SetBackPlaneFill(const TVRXChartBackground* value);
 
+  // From another chart of the same form: labels, switches, deviations, margin, depth, Shaded,
+  // the plane lines and fills, the depth grid, NoEdge and the transparency (through its
+  // setter); not Indent3D or Stacked. Anything else fails with the framework's assignment error.
+  void Assign(const TPersistent* source) override;
+
   // Stacked areas make the data table's highest a stacked sum.
   bool StacksHighestValue() const override { return stacked_; }
 
@@ -135,10 +140,6 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   virtual void DrawStackedShape(TCanvas& canvas, std::span<const TPoint> top, int64_t left, int64_t right,
                                 int64_t baseY, int64_t lastY, TColor edge, bool edgeMarks) = 0;
 
-  // From another chart of the same form: labels, switches, deviations, margin, depth, Shaded,
-  // the plane lines and fills, the depth grid, NoEdge and the transparency (through its
-  // setter); not Indent3D or Stacked. Anything else fails with the framework's assignment error.
-  void AssignArea3D(const TPersistent* source);
 
   // The X of category k of c over the plot width w from `left` (the last one on the right edge).
   static int64_t CategoryX(int left, int w, int k, int c);
@@ -213,8 +214,6 @@ class TVRXChartCTAreaLine3D : public TVRXChartCTArea3D {
  public:
   explicit TVRXChartCTAreaLine3D(TComponent* owner);
   ~TVRXChartCTAreaLine3D() override;
-
-  void Assign(const TPersistent* source) override;
 
   // Row depth b = (D div R) - 2 * Indent3D (used even when 0 or negative), rows Indent3D apart,
   // the back row Indent3D in front of the back plane.

@@ -36,8 +36,6 @@ TVRXChartCTAreaSpline3D::TVRXChartCTAreaSpline3D(TComponent* owner) : TVRXChartC
 
 TVRXChartCTAreaSpline3D::~TVRXChartCTAreaSpline3D() { NotifyDestroying(); }
 
-void TVRXChartCTAreaSpline3D::Assign(const TPersistent* source) { AssignArea3D(source); }
-
 int64_t TVRXChartCTAreaSpline3D::StripHeight(int depth, int rows, int indent, bool stacked) {
   if (stacked) return indent;
   if (rows <= 0) return 0;

@@ -16,8 +16,6 @@ class TVRXChartCTAreaSpline3D : public TVRXChartCTArea3D {
   explicit TVRXChartCTAreaSpline3D(TComponent* owner);
   ~TVRXChartCTAreaSpline3D() override;
 
-  void Assign(const TPersistent* source) override;
-
   // Row depth b = (D - (R - 1) * Indent3D) div R; row r at depth offset
   // D - (r + 1) * b - r * Indent3D (the first touching the back plane). No layers when b < 0;
   // the labels are drawn all the same.
