@@ -209,9 +209,6 @@ bool TVRXChartCTArea3D::ReadRows(TVRXChartData* data, int left, int right, int t
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c <= 1 || r <= 0) return false;
-  rows->left = left;
-  rows->right = right;
-  rows->bottom = bottom;
   rows->height = SaturatingSub(bottom, top);
   rows->cols = c;
   rows->rows = r;

@@ -140,14 +140,13 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   virtual void DrawStackedShape(TCanvas& canvas, std::span<const TPoint> top, int64_t left, int64_t right,
                                 int64_t baseY, int64_t lastY, TColor edge, bool edgeMarks) = 0;
 
-
   // The X of category k of c over the plot width w from `left` (the last one on the right edge).
   static int64_t CategoryX(int left, int w, int k, int c);
-  // What an area routine reads once per call: the plot's edges, the X of every category
-  // (the first on the left edge, the last on the right), every cell (an empty one as 0) and
-  // the Y axis's mapping for the plot's height.
+  // What an area routine reads once per call: the X of every category (the first on the
+  // plot's left edge, the last on its right), every cell (an empty one as 0) and the Y axis's
+  // mapping for the plot's height.
   struct TAreaRows {
-    int left = 0, right = 0, bottom = 0, height = 0;
+    int height = 0;
     int cols = 0, rows = 0;
     TVRXChartYAxis* axis = nullptr;
     std::vector<int64_t> xs;
