@@ -285,10 +285,11 @@ TEST(ChartTest, PublishedDefaultsAreTheInitialValues) {
   const TClassInfo* info = ClassInfoOf(chart);
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->Name(), "TVRXChart");
-  // The chart's own, in their published order, after the component's Name and Tag.
+  // The chart's own, in their published order, after the component's Name and Tag and the
+  // control's place and size.
   std::vector<std::string> names;
   for (const TPropInfo* p : info->Properties()) names.push_back(p->name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Name", "Tag", "Legend", "Background", "TitleBox",
+  EXPECT_EQ(names, (std::vector<std::string>{"Name", "Tag", "Left", "Top", "Width", "Height", "Legend", "Background", "TitleBox",
                                              "SeriesObjects", "ChartArea", "ChartType", "Align", "ShowHint",
                                              "PopupMenu", "OnClick", "OnDblClick", "OnMouseMove", "About"}));
   EXPECT_EQ(info->FindProperty("OnClick")->kind, TPropKind::Event);
@@ -464,6 +465,7 @@ TEST(ChartFormTest, FormWithChartEventsReadsWithoutItsHandlersAndWritesTheNamesB
   std::unique_ptr<TComponent> form = CreateComponentFromText(text);
   auto* chart = dynamic_cast<TVRXChart*>(form->FindComponent("Chart1"));
   ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->BoundsRect(), TRect(8, 12, 648, 492));
   EXPECT_EQ(chart->Align(), alClient);
   EXPECT_TRUE(chart->ShowHint());
   EXPECT_EQ(chart->PopupMenu(), form->FindComponent("ChartMenu"));
@@ -489,7 +491,6 @@ TEST(ChartFormTest, FormHandlersRunOnTheChartsClicksAndMoves) {
   ReadComponentFromText(ReadFormFixture("chart_events.txt"), form);
   auto* chart = dynamic_cast<TVRXChart*>(form.FindComponent("Chart1"));
   ASSERT_NE(chart, nullptr);
-  chart->SetBounds(0, 0, 200, 100);
   chart->MouseMove({}, 30, 40);
   chart->MouseDown(mbLeft, {ssLeft}, 30, 40);
   chart->MouseUp(mbLeft, {}, 30, 40);

@@ -25,6 +25,11 @@ inline void RegisterControlClasses() {
 
     RegisterPublished<TControl, TComponent>("TControl", [](TPublisher<TControl>& p) {
       using T = TControl;
+      // Every control on a form keeps its place and size; a control's own list comes after.
+      p.Prop("Left", &T::Left, &T::SetLeft, 0);
+      p.Prop("Top", &T::Top, &T::SetTop, 0);
+      p.Prop("Width", &T::Width, &T::SetWidth, 0);
+      p.Prop("Height", &T::Height, &T::SetHeight, 0);
       p.Prop("Align", &T::Align, &T::SetAlign, alNone).Unpublished();
       p.ColorProp("Color", &T::Color, &T::SetColor, clBtnFace).Unpublished();
       p.Prop("Hint", &T::Hint, &T::SetHint, std::string()).Unpublished();
