@@ -1,9 +1,12 @@
 // The per-pixel drawing routines of the chart: the transparency compositor every chart type
 // goes through and the drop shadow of the plot, on an 800 x 600 plot. Read the ns_per_pixel
-// counters against BM_MemcpyCanvas800x600 of the same run.
+// counters against BM_MemcpyCanvas800x600 of the same run. The ...Kernels benchmarks force
+// each kernel set the processor runs (1 scalar, 2 SSE2, 3 AVX2), for the machines without the
+// widest one.
 #include <benchmark/benchmark.h>
 
 #include "appearance/VRXChartUtils.h"
+#include "appearance/VRXChartUtilsSimd.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
 
@@ -36,23 +39,54 @@ void Counters(benchmark::State& state, double pixels) {
       benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Arguments: transparency, shadow transparency (0 = shadow off).
-void BM_DrawTransparency800x600(benchmark::State& state) {
+// Forces a kernel set while a benchmark runs; false when the processor lacks it.
+class KernelSetScope {
+ public:
+  explicit KernelSetScope(int64_t set) {
+    const auto s = static_cast<utils_simd::TKernelSet>(set);
+    available_ = utils_simd::KernelSetAvailable(s);
+    utils_simd::SetKernelSet(s);
+  }
+  ~KernelSetScope() { utils_simd::SetKernelSet(utils_simd::ksAutomatic); }
+  KernelSetScope(const KernelSetScope&) = delete;
+  KernelSetScope& operator=(const KernelSetScope&) = delete;
+  bool Available() const { return available_; }
+
+ private:
+  bool available_;
+};
+
+// An 800 x 600 rendering composited onto a silver plot with a grey shadow of depth 5.
+void DrawTransparencyLoop(benchmark::State& state, uint8_t t, uint8_t st) {
   TBitmap dest(kW, kH), white(kW, kH), black(kW, kH);
   Render(white, black);
   Fill(dest, clSilver);
-  const auto t = static_cast<uint8_t>(state.range(0));
-  const auto st = static_cast<uint8_t>(state.range(1));
   for (auto _ : state) {
     DrawTransparency(dest, white, black, st != 0, clGray, 5, st, t);
     benchmark::ClobberMemory();
   }
   Counters(state, double{kW} * kH);
 }
+
+// Arguments: transparency, shadow transparency (0 = shadow off).
+void BM_DrawTransparency800x600(benchmark::State& state) {
+  DrawTransparencyLoop(state, static_cast<uint8_t>(state.range(0)), static_cast<uint8_t>(state.range(1)));
+}
 BENCHMARK(BM_DrawTransparency800x600)->Args({180, 128})->Args({255, 0})->Args({180, 0});
 
+// Arguments: transparency, shadow transparency, kernel set.
+void BM_DrawTransparencyKernels800x600(benchmark::State& state) {
+  const KernelSetScope kernels(state.range(2));
+  if (!kernels.Available()) {
+    state.SkipWithError("kernel set not run by this processor");
+    return;
+  }
+  DrawTransparencyLoop(state, static_cast<uint8_t>(state.range(0)), static_cast<uint8_t>(state.range(1)));
+}
+BENCHMARK(BM_DrawTransparencyKernels800x600)->ArgsProduct({{180, 255}, {128, 0}, {1, 2, 3}});
+
 // The L of a 545 x 345 plot with the deepest shadow: 255 x 345 + 255 x 290 pixels, blended.
-void BM_DrawRectangleShadow800x600(benchmark::State& state) {
+void DrawRectangleShadowLoop(benchmark::State& state) {
   TBitmap bmp(kW, kH, pf32bit);
   Fill(bmp, clWhite);
   constexpr int w = 545, h = 345, d = 255;
@@ -62,6 +96,19 @@ void BM_DrawRectangleShadow800x600(benchmark::State& state) {
   }
   Counters(state, double{d} * h + double{d} * (w - d));
 }
+
+void BM_DrawRectangleShadow800x600(benchmark::State& state) { DrawRectangleShadowLoop(state); }
 BENCHMARK(BM_DrawRectangleShadow800x600);
+
+// Argument: kernel set.
+void BM_DrawRectangleShadowKernels800x600(benchmark::State& state) {
+  const KernelSetScope kernels(state.range(0));
+  if (!kernels.Available()) {
+    state.SkipWithError("kernel set not run by this processor");
+    return;
+  }
+  DrawRectangleShadowLoop(state);
+}
+BENCHMARK(BM_DrawRectangleShadowKernels800x600)->DenseRange(1, 3);
 
 }  // namespace
