@@ -137,7 +137,8 @@ FaceCache& Cache() {
 Match FcMatchFamily(const std::string& family, bool bold, bool italic, bool fixedPitch) {
   Engine& e = E();
   FaceCache& cache = Cache();
-  const std::string key = FaceCache::Key(family, bold, italic, fixedPitch);
+  // fontconfig's rules may test the program's name, which it takes from the same place.
+  const std::string key = FaceCache::Key(program_invocation_short_name, family, bold, italic, fixedPitch);
   // A cached face whose file no longer opens is asked again.
   if (const FaceMatch* c = cache.Find(key)) {
     if (FaceData* face = OpenFace(c->file, c->index, c->family))
@@ -211,7 +212,7 @@ std::optional<int> ParseInt(std::string_view s) {
   return v;
 }
 
-constexpr std::string_view kCacheHeader = "vrxchart face cache 1";
+constexpr std::string_view kCacheHeader = "vrxchart face cache 2";
 
 }  // namespace
 
@@ -252,12 +253,14 @@ std::optional<FaceMatch> AskFontconfig(const std::string& family, bool bold, boo
 
 // --- Face cache ------------------------------------------------------------------------------
 
-std::string FaceCache::Key(const std::string& family, bool bold, bool italic, bool fixedPitch) {
-  std::string k = family;
-  k += '/';
+std::string FaceCache::Key(const std::string& program, const std::string& family, bool bold, bool italic,
+                           bool fixedPitch) {
+  std::string k;
   k += bold ? 'b' : '-';
   k += italic ? 'i' : '-';
   k += fixedPitch ? 'f' : '-';
+  k += std::to_string(program.size()) + ':' + program;
+  k += family;
   return k;
 }
 

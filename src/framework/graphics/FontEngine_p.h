@@ -117,8 +117,10 @@ std::optional<FaceMatch> AskFontconfig(const std::string& family, bool bold, boo
 // cache does not hold is asked of fontconfig.
 class FaceCache {
  public:
-  // The request an answer belongs to (the family exactly as given).
-  static std::string Key(const std::string& family, bool bold, bool italic, bool fixedPitch);
+  // The request an answer belongs to: the program asking (fontconfig's rules may test its
+  // name), the family exactly as given, and the style.
+  static std::string Key(const std::string& program, const std::string& family, bool bold, bool italic,
+                         bool fixedPitch);
   // The cache at `path`; empty when it is missing, unreadable, malformed or out of date.
   static FaceCache Load(const std::string& path);
   // Writes the cache under a temporary name beside `path` and renames it over `path`, so that

@@ -85,7 +85,7 @@ FaceCache SampleCache(const fs::path& dir) {
   fs::create_directories(dir / "fonts");
   FaceCache c;
   c.Watch({(dir / "fonts.conf").string(), (dir / "fonts").string(), (dir / "absent.conf").string()});
-  c.Add(FaceCache::Key("Sample Sans", true, false, false), SampleMatch());
+  c.Add(FaceCache::Key("prog", "Sample Sans", true, false, false), SampleMatch());
   return c;
 }
 
@@ -100,26 +100,30 @@ TEST(FaceCache, AnswersLoadBackExactlyWhateverTheirText) {
   odd.slant = 110;
   odd.familyMatches = false;
   odd.family = "Fam\tily\r%41";
-  const std::string oddKey = FaceCache::Key("Fam\tily\r%41", false, true, true);
+  const std::string oddKey = FaceCache::Key("prog", "Fam\tily\r%41", false, true, true);
   c.Add(oddKey, odd);
   const std::string path = (dir / "faces").string();
   ASSERT_TRUE(c.Save(path));
 
   const FaceCache back = FaceCache::Load(path);
-  ASSERT_NE(back.Find(FaceCache::Key("Sample Sans", true, false, false)), nullptr);
-  EXPECT_EQ(*back.Find(FaceCache::Key("Sample Sans", true, false, false)), SampleMatch());
+  ASSERT_NE(back.Find(FaceCache::Key("prog", "Sample Sans", true, false, false)), nullptr);
+  EXPECT_EQ(*back.Find(FaceCache::Key("prog", "Sample Sans", true, false, false)), SampleMatch());
   ASSERT_NE(back.Find(oddKey), nullptr);
   EXPECT_EQ(*back.Find(oddKey), odd);
   // Each style is its own request.
-  EXPECT_EQ(back.Find(FaceCache::Key("Sample Sans", false, false, false)), nullptr);
-  EXPECT_EQ(back.Find(FaceCache::Key("sample sans", true, false, false)), nullptr);
+  EXPECT_EQ(back.Find(FaceCache::Key("prog", "Sample Sans", false, false, false)), nullptr);
+  EXPECT_EQ(back.Find(FaceCache::Key("prog", "sample sans", true, false, false)), nullptr);
 }
 
-TEST(FaceCache, KeysTellEveryStyleApart) {
+TEST(FaceCache, KeysTellEveryProgramFamilyAndStyleApart) {
   std::vector<std::string> keys;
-  for (int s = 0; s < 8; ++s) keys.push_back(FaceCache::Key("A", s & 1, s & 2, s & 4));
-  keys.push_back(FaceCache::Key("A/b", false, false, false));
-  keys.push_back(FaceCache::Key("", false, false, false));
+  for (int s = 0; s < 8; ++s) keys.push_back(FaceCache::Key("prog", "A", s & 1, s & 2, s & 4));
+  keys.push_back(FaceCache::Key("prog", "A/b", false, false, false));
+  keys.push_back(FaceCache::Key("prog", "", false, false, false));
+  // Each program is asked for on its own, however its name and the family's run together.
+  keys.push_back(FaceCache::Key("progA", "", false, false, false));
+  keys.push_back(FaceCache::Key("prog", "AA", false, false, false));
+  keys.push_back(FaceCache::Key("other", "A", false, false, false));
   std::sort(keys.begin(), keys.end());
   EXPECT_EQ(std::unique(keys.begin(), keys.end()), keys.end());
 }
@@ -219,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"empty", [](const std::string&) { return std::string(); }},
         DamageCase{"other_version",
-                   [](const std::string& g) { return ReplaceFirst(g, "cache 1", "cache 2"); }},
+                   [](const std::string& g) { return ReplaceFirst(g, "face cache", "face cache 0"); }},
         DamageCase{"torn", [](const std::string& g) { return g.substr(0, g.size() / 2); }},
         DamageCase{"no_end", [](const std::string& g) { return ReplaceFirst(g, "end\n", ""); }},
         DamageCase{"no_final_newline", [](const std::string& g) { return g.substr(0, g.size() - 1); }},
@@ -265,12 +269,13 @@ TEST(FaceCache, SaveMakesItsFolderAndLeavesOnlyTheFile) {
   const fs::path path = dir / "a" / "b" / "faces";
   FaceCache c = SampleCache(dir);
   ASSERT_TRUE(c.Save(path.string()));
-  c.Add(FaceCache::Key("Other", false, false, false), SampleMatch());
+  c.Add(FaceCache::Key("prog", "Other", false, false, false), SampleMatch());
   ASSERT_TRUE(c.Save(path.string()));
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir / "a" / "b")) names.push_back(entry.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"faces"});
-  EXPECT_NE(FaceCache::Load(path.string()).Find(FaceCache::Key("Other", false, false, false)), nullptr);
+  EXPECT_NE(FaceCache::Load(path.string()).Find(FaceCache::Key("prog", "Other", false, false, false)),
+            nullptr);
 }
 
 TEST(FaceCache, SaveWhereNoFileCanBeIsRefusedQuietly) {
