@@ -43,20 +43,6 @@ ShadeSetup::ShadeSetup(TColor shadowColor, uint8_t weight)
       factor(BlendFactor(weight > 0 ? 255 - weight : 254)),
       colour{GetBValue(shadowColor), GetGValue(shadowColor), GetRValue(shadowColor), 0} {}
 
-namespace {
-
-// Bits 0, 3, 6, ... 45: the first byte of each of sixteen 24-bit pixels.
-constexpr uint64_t kFirstBytes = 0x249249249249ull;
-
-// From one bit per byte of sixteen pixels (bit set: white and black agree) to the three bits
-// of each pixel whose blue, green and red all agree. The first bits lie three apart, so times
-// 7 copies each to the two bits above it without carries.
-inline uint64_t PixelBits48(uint64_t equal) { return (equal & (equal >> 1) & (equal >> 2) & kFirstBytes) * 7; }
-
-constexpr uint64_t kAllPixels48 = (uint64_t{1} << 48) - 1;
-
-}  // namespace
-
 // ---- SSE2: part of every x86-64 ----
 #ifdef VRX_UTILS_SSE2
 namespace {
@@ -176,6 +162,16 @@ int ShadeRowSse2(const ShadeSetup&, uint8_t*, int) { return 0; }
 // ---- AVX2: thirty-two 24-bit or eight 32-bit pixels per step ----
 #ifdef VRX_UTILS_AVX2
 namespace {
+
+// Bits 0, 3, 6, ... 45: the first byte of each of sixteen 24-bit pixels.
+constexpr uint64_t kFirstBytes = 0x249249249249ull;
+
+// From one bit per byte of sixteen pixels (bit set: white and black agree) to the three bits
+// of each pixel whose blue, green and red all agree. The first bits lie three apart, so times
+// 7 copies each to the two bits above it without carries.
+inline uint64_t PixelBits48(uint64_t equal) { return (equal & (equal >> 1) & (equal >> 2) & kFirstBytes) * 7; }
+
+constexpr uint64_t kAllPixels48 = (uint64_t{1} << 48) - 1;
 
 VRX_AVX2 inline __m256i Load32(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 VRX_AVX2 inline void Store32(uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
@@ -316,21 +312,16 @@ int ShadeRowAvx2(const ShadeSetup&, uint8_t*, int) { return 0; }
 // ---- Choosing the kernels ----
 namespace {
 
-bool CpuHasAvx2() {
-#ifdef VRX_UTILS_AVX2
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-#else
-  return false;
-#endif
-}
-
 TKernelSet Widest() {
-  static const TKernelSet widest = CpuHasAvx2() ? ksAvx2
-#ifdef VRX_UTILS_SSE2
-                                                : ksSse2;
+#if defined(VRX_UTILS_AVX2)
+  static const TKernelSet widest = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? ksAvx2 : ksSse2;
+  }();
+#elif defined(VRX_UTILS_SSE2)
+  constexpr TKernelSet widest = ksSse2;
 #else
-                                                : ksScalar;
+  constexpr TKernelSet widest = ksScalar;
 #endif
   return widest;
 }
