@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "data/VRXChartPersistent.h"
@@ -59,10 +60,10 @@ struct TVRXScaleBreakGaps {
   double posAt = 0, posBefore = 0;  // a[posIdx], a[posIdx - 1] (0 when posIdx is 0)
 };
 
-// The gap scan over `values` (sorted in place: ascending, -0.0 before 0.0, NaN last, which
-// the scan never picks). Large inputs are sorted by radix on the doubles' order-preserving
-// keys; the result is that of any sort into this order.
-TVRXScaleBreakGaps VRXScanScaleBreakGaps(std::vector<double>& values);
+// The gap scan over `values`, with the result of sorting them (ascending, -0.0 before 0.0,
+// NaN last, where the scan never picks it) and walking the sorted cells pair by pair. Large
+// inputs are grouped instead of sorted where that gives the same answer.
+TVRXScaleBreakGaps VRXScanScaleBreakGaps(std::span<const double> values);
 
 class TVRXChartScaleBreak : public TVRXChartPersistent {
  public:

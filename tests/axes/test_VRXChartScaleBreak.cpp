@@ -199,10 +199,11 @@ void ExpectSameGaps(const TVRXScaleBreakGaps& got, const TVRXScaleBreakGaps& wan
 }
 
 // Random cells of one of several flavours: wide magnitudes of both signs, few distinct values
-// (duplicates), chart-like data around a level, or specials mixed in (zeros of both signs,
-// infinities, NaN of both signs, the smallest and largest doubles).
+// (duplicates), chart-like data around a level or through zero, repeated powers of two with a
+// few subnormal numbers, or specials mixed in (zeros of both signs, infinities, NaN of both
+// signs, the smallest and largest doubles).
 std::vector<double> RandomCells(std::mt19937_64& rng, size_t n) {
-  std::uniform_int_distribution<int> flavourOf(0, 3);
+  std::uniform_int_distribution<int> flavourOf(0, 5);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const int flavour = flavourOf(rng);
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -223,6 +224,13 @@ std::vector<double> RandomCells(std::mt19937_64& rng, size_t n) {
       case 2:
         x = std::round((40.0 + 30.0 * std::sin(unit(rng) * 6.3) + (unit(rng) < 0.01 ? 900.0 : 0.0)) * 1e4) / 1e4;
         break;
+      case 3:  // waves through zero, 4 decimals: sparse near zero, dense elsewhere
+        x = std::round((12.0 * std::sin(unit(rng) * 6.3) + 3.0 + 4.0 * (unit(rng) - 0.5)) * 1e4) / 1e4;
+        break;
+      case 4:  // powers of two, repeated, and a few distinct subnormal numbers close together
+        x = unit(rng) < 0.02 ? sign * std::ldexp(1.0 + unit(rng), -1060 + static_cast<int>(unit(rng) * 6))
+                             : sign * std::ldexp(1.0, static_cast<int>(unit(rng) * 40) - 20);
+        break;
       default:
         x = unit(rng) < 0.2 ? specials[static_cast<size_t>(unit(rng) * std::size(specials))]
                             : sign * std::exp((unit(rng) - 0.5) * 20.0);
@@ -234,31 +242,48 @@ std::vector<double> RandomCells(std::mt19937_64& rng, size_t n) {
 
 TEST(GapScan, MatchesTheReferenceOnRandomCells) {
   std::mt19937_64 rng(20261222);
-  std::uniform_int_distribution<size_t> small(0, 3000);
+  std::uniform_int_distribution<size_t> small(0, 12000);
   for (int round = 0; round < 400; ++round) {
-    // Mostly sizes around the switch to the radix sort, some far above it.
+    // Small and large tables (grouped rather than sorted), some far larger.
     const size_t n = round % 40 == 39 ? 60000 + small(rng) * 20 : small(rng);
     const std::vector<double> cells = RandomCells(rng, n);
-    std::vector<double> scanned = cells;
-    ExpectSameGaps(VRXScanScaleBreakGaps(scanned), ReferenceGaps(cells),
+    ExpectSameGaps(VRXScanScaleBreakGaps(cells), ReferenceGaps(cells),
                    "round " + std::to_string(round) + ", " + std::to_string(n) + " cells");
-    ASSERT_TRUE(std::is_sorted(scanned.begin(), scanned.end(), [](double x, double y) {
-      return !std::isnan(x) && (std::isnan(y) || x < y);
-    })) << round;
     if (::testing::Test::HasFailure()) return;
   }
 }
 
+TEST(GapScan, TheLargestGapInsideOneGroupOfCloseValues) {
+  // Values 1.1, 1.15, ... 1.95 (each many times) lie close together, each alone in its group
+  // of neighbours; 1.0 and 1.05 share one group, and their ratio is the largest of all. Both
+  // signs, and the same beside a few values far off on the other side.
+  for (double sign : {1.0, -1.0}) {
+    for (bool far : {false, true}) {
+      std::vector<double> cells;
+      for (int rep = 0; rep < 300; ++rep)
+        for (int k = 0; k <= 17; ++k) cells.push_back(sign * (1.1 + 0.05 * k));
+      cells.push_back(sign * 1.05);
+      cells.push_back(sign * 1.0);
+      cells.push_back(sign * 1.0);
+      if (far) cells.insert(cells.end(), {-sign * 1e6, -sign * 1e7, -sign * 3e9});
+      std::mt19937 rng(3);
+      std::shuffle(cells.begin(), cells.end(), rng);
+      const TVRXScaleBreakGaps want = ReferenceGaps(cells);
+      ExpectSameGaps(VRXScanScaleBreakGaps(cells), want, sign > 0 ? "positive" : "negative");
+      EXPECT_DOUBLE_EQ(sign > 0 ? want.posRatio : want.negRatio, 1.05) << sign << far;
+    }
+  }
+}
+
 TEST(GapScan, ZerosOfBothSignsSortNegativeFirst) {
-  // Large enough for the radix sort and small enough for the comparison sort: the same order.
+  // Small tables and large ones (which take other ways to the answer) alike.
   for (size_t n : {size_t{7}, size_t{5000}}) {
     std::vector<double> cells(n, 3.0);
     for (size_t i = 0; i < n; i += 2) cells[i] = i % 4 == 0 ? 0.0 : -0.0;
     const size_t zeros = (n + 1) / 2;
     const TVRXScaleBreakGaps g = VRXScanScaleBreakGaps(cells);
     EXPECT_EQ(g.posIdx, zeros + 1) << n;  // pairs with a zero are skipped: the first is (3, 3)
-    EXPECT_TRUE(std::signbit(cells[0])) << n;
-    EXPECT_FALSE(std::signbit(cells[zeros - 1])) << n;
+    EXPECT_EQ(g.posBefore, 3.0) << n;
     EXPECT_TRUE(std::signbit(g.negAt)) << n;  // a[0]: the limits take -0.0
   }
 }
