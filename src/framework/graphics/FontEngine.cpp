@@ -57,7 +57,8 @@ struct Engine {
   FT_Library library = nullptr;
   bool fcReady = false;
   bool cacheLoaded = false;
-  std::string cachePath;  // empty: no cache
+  bool cacheWatching = false;  // the cache records the state of this process's fontconfig
+  std::string cachePath;       // empty: no cache
   FaceCache cache;
   std::map<std::pair<std::string, int>, std::unique_ptr<FaceData>> faces;  // (file, index)
   std::map<std::tuple<std::string, bool, bool, bool>, FaceChoice> choices;
@@ -148,7 +149,12 @@ Match FcMatchFamily(const std::string& family, bool bold, bool italic, bool fixe
   if (!m) return {};
   Match result{OpenFace(m->file, m->index, m->family), m->weight, m->slant, m->familyMatches};
   if (result.face != nullptr && !e.cachePath.empty()) {
-    cache.Watch(FontconfigInputs());
+    // fontconfig keeps the configuration it loaded for the rest of the process, so every answer
+    // it gives here belongs to the state recorded right after it started.
+    if (!e.cacheWatching) {
+      cache.Watch(FontconfigInputs());
+      e.cacheWatching = true;
+    }
     cache.Add(key, *m);
     cache.Save(e.cachePath);
   }
@@ -301,8 +307,11 @@ std::string FaceCache::Context() {
 }
 
 void FaceCache::Watch(const std::vector<std::string>& paths) {
-  watched_.clear();
-  for (const std::string& p : paths) watched_.emplace_back(p, PathState(p));
+  std::vector<std::pair<std::string, std::string>> now;
+  now.reserve(paths.size());
+  for (const std::string& p : paths) now.emplace_back(p, PathState(p));
+  if (now != watched_) matches_.clear();
+  watched_ = std::move(now);
 }
 
 const FaceMatch* FaceCache::Find(const std::string& key) const {
@@ -358,7 +367,7 @@ FaceCache FaceCache::Load(const std::string& path) {
       const auto file = Unescape(fields[2]);
       const auto index = ParseInt(fields[3]), weight = ParseInt(fields[4]), slant = ParseInt(fields[5]);
       const auto family = Unescape(fields[7]);
-      if (!key || !file || !index || !weight || !slant || !family || file->empty() ||
+      if (!key || !file || !index || !weight || !slant || !family || file->empty() || *index < 0 ||
           (fields[6] != "0" && fields[6] != "1"))
         return {};
       m.file = *file;

@@ -130,7 +130,8 @@ class FaceCache {
   const FaceMatch* Find(const std::string& key) const;
   void Add(const std::string& key, const FaceMatch& match) { matches_[key] = match; }
   bool Empty() const { return matches_.empty(); }
-  // The files and folders the answers depend on, recorded as they are now.
+  // The files and folders the answers depend on, recorded as they are now. Answers held from
+  // before are dropped unless the recorded state is the same: they were given under another.
   void Watch(const std::vector<std::string>& paths);
 
   // What a path's recorded state is made of ("-" when it does not exist).

@@ -169,6 +169,19 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+TEST(FaceCache, AnswersOfAnotherStateAreDroppedWhenWatchingAgain) {
+  const fs::path dir = Scratch("rewatch");
+  FaceCache c = SampleCache(dir);
+  const std::vector<std::string> paths = {(dir / "fonts.conf").string(), (dir / "fonts").string(),
+                                          (dir / "absent.conf").string()};
+  c.Watch(paths);
+  EXPECT_FALSE(c.Empty());
+  // A font installed after the answers were given: they may not be what fontconfig says now.
+  WriteText(dir / "fonts" / "New.ttf", "x");
+  c.Watch(paths);
+  EXPECT_TRUE(c.Empty());
+}
+
 TEST(FaceCache, AnotherEnvironmentDiscardsTheAnswers) {
   const fs::path dir = Scratch("environment");
   const std::string path = (dir / "faces").string();
@@ -234,6 +247,11 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const std::string& g) {
                      const std::string line = FaceLine(g);
                      return ReplaceFirst(g, line, ReplaceFirst(line, "\t2\t", "\t2x\t"));
+                   }},
+        DamageCase{"negative_index",
+                   [](const std::string& g) {
+                     const std::string line = FaceLine(g);
+                     return ReplaceFirst(g, line, ReplaceFirst(line, "\t2\t", "\t-1\t"));
                    }},
         DamageCase{"bad_flag",
                    [](const std::string& g) {
