@@ -145,7 +145,8 @@ void DrawTransparency(TBitmap& dest, TBitmap& white, TBitmap& black, bool shadow
       if (kernels >= ksAvx2) x = CompositeRunAvx2(setup, row, x, end, shadowed);
       if (kernels >= ksSse2) x = CompositeRunSse2(setup, row, x, end, shadowed);
       for (; x < end; ++x) {
-        scalarPixel(row.white + 3 * x, row.black + 3 * x, row.dest + 3 * x, shadowed ? row.shadow + 3 * x : nullptr);
+        scalarPixel(row.white + 3 * x, row.black + 3 * x, row.dest + 3 * x,
+                    shadowed ? row.shadow + 3 * x : nullptr);
       }
     };
     run(0, shadowCols, true);

@@ -14,6 +14,8 @@
 #if defined(VRX_UTILS_SSE2) && defined(__GNUC__)
 #define VRX_UTILS_AVX2 1
 #define VRX_AVX2 __attribute__((target("avx2")))
+// For the step of a run: called from two places, and a call per step costs more than it does.
+#define VRX_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 #endif
 
 namespace vrx::utils_simd {
@@ -22,7 +24,8 @@ BlendTable::BlendTable(TColor cover, int weight) {
   const int q[3] = {GetBValue(cover), GetGValue(cover), GetRValue(cover)};
   const int keep = 255 - weight;
   for (int c = 0; c < 3; ++c) {
-    for (int p = 0; p < 256; ++p) ch[c][p] = weight >= 255 ? static_cast<uint8_t>(q[c]) : Blend(p, q[c], keep);
+    for (int p = 0; p < 256; ++p)
+      ch[c][p] = weight >= 255 ? static_cast<uint8_t>(q[c]) : Blend(p, q[c], keep);
   }
 }
 
@@ -53,7 +56,8 @@ inline void Store16(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<_
 // (m·keep) div 255 per byte, k holding BlendFactor(keep).
 inline __m128i ScaleBytes(__m128i m, __m128i k) {
   const __m128i z = _mm_setzero_si128();
-  return _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(m, z), k), _mm_mulhi_epu16(_mm_unpackhi_epi8(m, z), k));
+  return _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(m, z), k),
+                          _mm_mulhi_epu16(_mm_unpackhi_epi8(m, z), k));
 }
 
 // Per byte: q + ((p − q)·keep) div 255 with the quotient truncated toward zero: the magnitude
@@ -84,10 +88,12 @@ inline MaskKind PixelMask48(const uint8_t* w, const uint8_t* b, __m128i m[3]) {
   if (_mm_movemask_epi8(_mm_or_si128(e0, _mm_or_si128(e1, e2))) == 0) return kNoPixel;
   if (_mm_movemask_epi8(_mm_and_si128(e0, _mm_and_si128(e1, e2))) == 0xFFFF) return kAllPixels;
   // Byte i and the two after it (over the 48 bytes).
-  const __m128i a0 = _mm_and_si128(e0, _mm_and_si128(_mm_or_si128(_mm_srli_si128(e0, 1), _mm_slli_si128(e1, 15)),
-                                                     _mm_or_si128(_mm_srli_si128(e0, 2), _mm_slli_si128(e1, 14))));
-  const __m128i a1 = _mm_and_si128(e1, _mm_and_si128(_mm_or_si128(_mm_srli_si128(e1, 1), _mm_slli_si128(e2, 15)),
-                                                     _mm_or_si128(_mm_srli_si128(e1, 2), _mm_slli_si128(e2, 14))));
+  const __m128i a0 =
+      _mm_and_si128(e0, _mm_and_si128(_mm_or_si128(_mm_srli_si128(e0, 1), _mm_slli_si128(e1, 15)),
+                                      _mm_or_si128(_mm_srli_si128(e0, 2), _mm_slli_si128(e1, 14))));
+  const __m128i a1 =
+      _mm_and_si128(e1, _mm_and_si128(_mm_or_si128(_mm_srli_si128(e1, 1), _mm_slli_si128(e2, 15)),
+                                      _mm_or_si128(_mm_srli_si128(e1, 2), _mm_slli_si128(e2, 14))));
   const __m128i a2 = _mm_and_si128(e2, _mm_and_si128(_mm_srli_si128(e2, 1), _mm_srli_si128(e2, 2)));
   // Kept on the first byte of each pixel: 48-byte offsets 0, 3, 6, ...
   const __m128i f0 = _mm_and_si128(a0, _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1));
@@ -105,7 +111,8 @@ inline MaskKind PixelMask48(const uint8_t* w, const uint8_t* b, __m128i m[3]) {
 }  // namespace
 
 int CompositeRunSse2(const CompositeSetup& setup, const CompositeRow& row, int x, int end, bool shadowed) {
-  const __m128i shadeQ[3] = {Load16(setup.shadeBytes), Load16(setup.shadeBytes + 16), Load16(setup.shadeBytes + 32)};
+  const __m128i shadeQ[3] = {Load16(setup.shadeBytes), Load16(setup.shadeBytes + 16),
+                             Load16(setup.shadeBytes + 32)};
   const __m128i shadeK = _mm_set1_epi16(static_cast<short>(setup.shadeFactor));
   const __m128i pictureK = _mm_set1_epi16(static_cast<short>(setup.pictureFactor));
   // Sixteen pixels per step. Within a step every shadow is stored before the picture is read,
@@ -169,11 +176,15 @@ constexpr uint64_t kFirstBytes = 0x249249249249ull;
 // From one bit per byte of sixteen pixels (bit set: white and black agree) to the three bits
 // of each pixel whose blue, green and red all agree. The first bits lie three apart, so times
 // 7 copies each to the two bits above it without carries.
-inline uint64_t PixelBits48(uint64_t equal) { return (equal & (equal >> 1) & (equal >> 2) & kFirstBytes) * 7; }
+inline uint64_t PixelBits48(uint64_t equal) {
+  return (equal & (equal >> 1) & (equal >> 2) & kFirstBytes) * 7;
+}
 
 constexpr uint64_t kAllPixels48 = (uint64_t{1} << 48) - 1;
 
-VRX_AVX2 inline __m256i Load32(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+VRX_AVX2 inline __m256i Load32(const uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
 VRX_AVX2 inline void Store32(uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
 // (m·keep) div 255 per byte as Blend16 has it, the even and the odd bytes of each 16-bit lane
@@ -196,14 +207,13 @@ VRX_AVX2 inline __m256i Blend32(__m256i p, __m256i q, __m256i k) {
 
 // 0xFF on byte i where bit i of `bits` is set.
 VRX_AVX2 inline __m256i ByteMask(uint32_t bits) {
-  const __m256i spread = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(bits)),
-                                             _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,  //
-                                                              2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3));
+  const __m256i spread =
+      _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(bits)),
+                          _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,  //
+                                           2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3));
   const __m256i bit = _mm256_set1_epi64x(static_cast<int64_t>(0x8040201008040201ull));
   return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
 }
-
-}  // namespace
 
 // The registers a run blends with.
 struct Avx2Setup {
@@ -222,15 +232,15 @@ struct Avx2Setup {
 // first `skip` of them are left as they are. The mask goes through the integer unit: one bit
 // per byte, whole pixels in each 48-bit half. As in CompositeRunSse2 every shadow of a step is
 // stored before the picture is read.
-VRX_AVX2 inline void CompositeStep32(const Avx2Setup& c, const uint8_t* w, const uint8_t* b, uint8_t* d, uint8_t* s,
-                                     int skip) {
+VRX_AVX2_INLINE void CompositeStep32(const Avx2Setup& c, const uint8_t* w, const uint8_t* b, uint8_t* d,
+                                     uint8_t* s, int skip) {
   uint64_t equal[3];
   for (int k = 0; k < 3; ++k) {
     const __m256i e = _mm256_cmpeq_epi8(Load32(w + 32 * k), Load32(b + 32 * k));
     equal[k] = static_cast<uint32_t>(_mm256_movemask_epi8(e));
   }
   uint64_t lo = PixelBits48(equal[0] | (equal[1] & 0xFFFF) << 32);  // pixels 0 .. 15
-  uint64_t hi = PixelBits48(equal[1] >> 16 | equal[2] << 16);      // pixels 16 .. 31
+  uint64_t hi = PixelBits48(equal[1] >> 16 | equal[2] << 16);       // pixels 16 .. 31
   if (skip > 0) {
     const int bits = 3 * skip;
     lo = bits >= 48 ? 0 : lo & ~((uint64_t{1} << bits) - 1);
@@ -266,7 +276,16 @@ VRX_AVX2 inline void CompositeStep32(const Avx2Setup& c, const uint8_t* w, const
   }
 }
 
-VRX_AVX2 int CompositeRunAvx2(const CompositeSetup& setup, const CompositeRow& row, int x, int end, bool shadowed) {
+// The blend of eight 32-bit pixels, on the bytes `keep` selects.
+VRX_AVX2 inline void Shade8(uint8_t* p, __m256i q, __m256i k, __m256i keep) {
+  const __m256i v = Load32(p);
+  Store32(p, _mm256_blendv_epi8(v, Blend32(v, q, k), keep));
+}
+
+}  // namespace
+
+VRX_AVX2 int CompositeRunAvx2(const CompositeSetup& setup, const CompositeRow& row, int x, int end,
+                              bool shadowed) {
   if (x >= end || end < 32) return x;
   const Avx2Setup c(setup);
   for (; x <= end - 32; x += 32) {
@@ -279,12 +298,6 @@ VRX_AVX2 int CompositeRunAvx2(const CompositeSetup& setup, const CompositeRow& r
   CompositeStep32(c, row.white + 3 * at, row.black + 3 * at, row.dest + 3 * at,
                   shadowed ? row.shadow + 3 * at : nullptr, x - at);
   return end;
-}
-
-// The blend of eight 32-bit pixels, on the bytes `keep` selects.
-VRX_AVX2 inline void Shade8(uint8_t* p, __m256i q, __m256i k, __m256i keep) {
-  const __m256i v = Load32(p);
-  Store32(p, _mm256_blendv_epi8(v, Blend32(v, q, k), keep));
 }
 
 VRX_AVX2 int ShadeRowAvx2(const ShadeSetup& setup, uint8_t* px, int n) {

@@ -51,8 +51,8 @@ struct CompositeSetup {
 struct CompositeRow {
   const uint8_t* white;  // the two renderings, row y
   const uint8_t* black;
-  uint8_t* dest;         // the destination, row y
-  uint8_t* shadow;       // where the shadow of column 0 falls (row y + depth, column depth); or null
+  uint8_t* dest;    // the destination, row y
+  uint8_t* shadow;  // where the shadow of column 0 falls (row y + depth, column depth); or null
 };
 
 // What one DrawRectangleShadow call blends with: the shadow colour as blue, green, red and a

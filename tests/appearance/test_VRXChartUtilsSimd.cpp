@@ -117,18 +117,19 @@ TEST_P(VectorKernels, CompositeLikeTheScalarForm) {
           TBitmap want(dest), got(dest);
           {
             KernelSetScope scalar(utils_simd::ksScalar);
-            DrawTransparency(want, white, black, shadowOn, sc, static_cast<uint8_t>(depth), static_cast<uint8_t>(st),
-                             static_cast<uint8_t>(t));
+            DrawTransparency(want, white, black, shadowOn, sc, static_cast<uint8_t>(depth),
+                             static_cast<uint8_t>(st), static_cast<uint8_t>(t));
           }
           {
             KernelSetScope vector(GetParam());
-            DrawTransparency(got, white, black, shadowOn, sc, static_cast<uint8_t>(depth), static_cast<uint8_t>(st),
-                             static_cast<uint8_t>(t));
+            DrawTransparency(got, white, black, shadowOn, sc, static_cast<uint8_t>(depth),
+                             static_cast<uint8_t>(st), static_cast<uint8_t>(t));
           }
           std::string where;
           ASSERT_TRUE(SameBytes(got, want, &where))
-              << where << " of dest " << s.dw << "x" << s.dh << ", white " << s.ww << "x" << s.wh << ", black "
-              << s.bw << "x" << s.bh << ", depth " << depth << ", t " << t << ", shadow " << shadowOn << " st " << st;
+              << where << " of dest " << s.dw << "x" << s.dh << ", white " << s.ww << "x" << s.wh
+              << ", black " << s.bw << "x" << s.bh << ", depth " << depth << ", t " << t << ", shadow "
+              << shadowOn << " st " << st;
         }
       }
     }
@@ -155,8 +156,9 @@ TEST_P(VectorKernels, RectangleShadowLikeTheScalarForm) {
         DrawRectangleShadow(x, y, w, h, got, sc, depth, static_cast<uint8_t>(t), true);
       }
       std::string where;
-      ASSERT_TRUE(SameBytes(got, want, &where)) << where << " of " << n + 17 << "x29, rect " << x << "," << y << " "
-                                                << w << "x" << h << ", depth " << int{depth} << ", t " << t;
+      ASSERT_TRUE(SameBytes(got, want, &where))
+          << where << " of " << n + 17 << "x29, rect " << x << "," << y << " " << w << "x" << h << ", depth "
+          << int{depth} << ", t " << t;
     }
   }
 }
@@ -172,7 +174,8 @@ TEST(KernelSets, ForcedSetIsUsedAndAnUnavailableOneFallsBack) {
   EXPECT_NE(utils_simd::ActiveKernelSet(), utils_simd::ksAutomatic);
   EXPECT_TRUE(utils_simd::KernelSetAvailable(utils_simd::ActiveKernelSet()));
   KernelSetScope avx2(utils_simd::ksAvx2);
-  EXPECT_EQ(utils_simd::ActiveKernelSet() == utils_simd::ksAvx2, utils_simd::KernelSetAvailable(utils_simd::ksAvx2));
+  EXPECT_EQ(utils_simd::ActiveKernelSet() == utils_simd::ksAvx2,
+            utils_simd::KernelSetAvailable(utils_simd::ksAvx2));
 }
 
 }  // namespace
