@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 #include "App.h"
@@ -21,6 +22,7 @@
 #include "data/VRXChartValuesBase.h"
 #include "framework/core/Exceptions.h"
 #include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Canvas.h"
 #include "framework/imaging/PngImage.h"
 #include "framework/streaming/FormStream.h"
 #include "persistence/VRXXMLNodeNames.h"
@@ -289,6 +291,29 @@ TEST_F(RunCli, PicturesOfEachPartHaveTheirSize) {
       for (int x = 0; x < bmp.Width() * 3 && !varied; ++x) varied = row[x] != first[x % 3];
     }
     EXPECT_TRUE(varied) << c.part << " is one flat colour";
+  }
+}
+
+// A form placed its chart at a size and gave it no background of its own (it showed the form
+// under it): without --size the picture has the chart's size, and it starts white, not black.
+TEST_F(RunCli, FormChartIsDrawnAtItsSizeOnWhite) {
+  TComponent form(nullptr);
+  form.SetName("Form1");
+  auto* chart = new TVRXChart(&form);
+  chart->SetName("Chart1");
+  chart->SetBounds(8, 12, 320, 200);
+  std::ofstream(Path("form.txt")) << WriteComponentToText(form);
+  for (const auto& [size, w, h] : {std::tuple<const char*, int, int>{nullptr, 320, 200}, {"100x80", 100, 80}}) {
+    std::vector<std::string> args{"render", Path("form.txt"), "-o", Path("form.png")};
+    if (size != nullptr) args.insert(args.end(), {"--size", size});
+    ASSERT_EQ(Run(args), 0) << err_.str();
+    TPngImage png;
+    png.LoadFromFile(Path("form.png"));
+    ASSERT_EQ(png.Width(), w);
+    ASSERT_EQ(png.Height(), h);
+    TBitmap bmp(png.Bitmap());
+    EXPECT_EQ(bmp.Canvas()->Pixel(0, 0), clWhite);
+    EXPECT_EQ(bmp.Canvas()->Pixel(w - 1, h - 1), clWhite);
   }
 }
 

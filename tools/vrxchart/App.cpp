@@ -29,7 +29,7 @@ constexpr const char* kDefaultChartType = "column";
 struct RenderArgs {
   std::string input;
   std::string output;
-  std::string size = "800x600";
+  std::optional<std::string> size;
   std::string type;
   std::string state;
   std::string part = "chart";
@@ -77,15 +77,18 @@ void CheckOutputIsNoInput(const std::string& output, std::initializer_list<const
 void RunRender(const RenderArgs& args) {
   // Every argument is checked before the input is read.
   const PictureFormat format = PictureFormatOf(args.output);
-  const PictureSize size = ParsePictureSize(args.size);
+  std::optional<PictureSize> size;
+  if (args.size) size = ParsePictureSize(*args.size);
   const ChartPart part = ParseChartPart(args.part);
   const std::string typeName = args.type.empty() ? std::string() : ParseChartTypeName(args.type);
   CheckOutputIsNoInput(args.output, {&args.input, &args.state});
 
   ChartDocument doc =
       PrepareChart(args.input, args.state, typeName, args.title, args.settings, part != ChartPart::legend);
+  // Without --size, a chart placed on a form is drawn at its size there.
+  if (!size) size = DefaultPictureSize(doc);
   WriteFileAtomically(args.output,
-                      [&](const std::string& temp) { WritePicture(doc, part, format, size, temp); });
+                      [&](const std::string& temp) { WritePicture(doc, part, format, *size, temp); });
 }
 
 void RunState(const StateArgs& args) {
@@ -115,7 +118,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
                    "CSV file (header cell, series names; category, values) or form file")
       ->required();
   renderCmd->add_option("-o,--output", render.output, "Picture file: .png, .bmp, .jpg or .jpeg")->required();
-  renderCmd->add_option("--size", render.size, "Picture size WIDTHxHEIGHT")->capture_default_str();
+  renderCmd->add_option("--size", render.size,
+                        "Picture size WIDTHxHEIGHT (default: the form's chart size, else 800x600)");
   renderCmd->add_option("--type", render.type,
                         "Chart type: " + TypeList() + " (default: the input's, else column)");
   renderCmd->add_option("--state", render.state, "XML state document applied before drawing");

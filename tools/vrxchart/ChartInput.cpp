@@ -77,11 +77,19 @@ std::unique_ptr<TVRXChartCTAbstract> MakeNamedChartType(const std::string& name)
   return id < 0 ? nullptr : MakeChartType(id);
 }
 
+// A chart without a background of its own shows what is under the control; a picture has
+// nothing under it, so it starts white (a new bitmap is black).
+void PaintWhite(TBitmap& bmp) {
+  bmp.Canvas()->Brush()->SetColor(clWhite);
+  bmp.Canvas()->FillRect(Rect(0, 0, bmp.Width(), bmp.Height()));
+}
+
 std::unique_ptr<TBitmap> DrawPart(ChartDocument& doc, ChartPart part, PictureSize size) {
   TVRXChart& chart = *doc.chart;
   switch (part) {
     case ChartPart::chart: {
       auto bmp = std::make_unique<TBitmap>(size.width, size.height);
+      PaintWhite(*bmp);
       // Rendered for this size, never the chart area's kept picture of an earlier paint.
       chart.ChartArea()->SetChanged();
       chart.DrawTo(*bmp->Canvas());
@@ -97,6 +105,7 @@ std::unique_ptr<TBitmap> DrawPart(ChartDocument& doc, ChartPart part, PictureSiz
       }
       chart.Data()->Refresh();
       TBitmap whole(size.width, size.height);
+      PaintWhite(whole);
       area.SetChanged();
       area.DrawChart(*whole.Canvas(), Rect(0, 0, size.width, size.height), chart.Data());
       auto plot = std::make_unique<TBitmap>(w, h);
@@ -110,10 +119,8 @@ std::unique_ptr<TBitmap> DrawPart(ChartDocument& doc, ChartPart part, PictureSiz
       chart.Data()->Refresh();
       // The legend lays itself out inside a rectangle; this one is the library's legend export's.
       TBitmap whole(600, 800);
-      // Under the legend is white, then the chart's background, as in the whole chart (a legend
-      // without a fill of its own would otherwise show the new bitmap's black).
-      whole.Canvas()->Brush()->SetColor(clWhite);
-      whole.Canvas()->FillRect(Rect(0, 0, 600, 800));
+      // Under the legend is white, then the chart's background, as in the whole chart.
+      PaintWhite(whole);
       chart.Background()->DrawBackground(*whole.Canvas(), Rect(0, 0, 600, 800));
       TRect box;
       chart.Legend()->Draw(*whole.Canvas(), Rect(0, 0, 600, 800), chart.Data(), box);
@@ -128,6 +135,12 @@ std::unique_ptr<TBitmap> DrawPart(ChartDocument& doc, ChartPart part, PictureSiz
 }
 
 }  // namespace
+
+PictureSize DefaultPictureSize(const ChartDocument& doc) {
+  const int w = doc.chart->Width(), h = doc.chart->Height();
+  if (w >= 1 && h >= 1 && w <= kMaxPictureSide && h <= kMaxPictureSide) return {w, h};
+  return {800, 600};
+}
 
 ChartDocument BuildChart(const ChartTable& table, TableLayout layout) {
   ChartDocument doc;

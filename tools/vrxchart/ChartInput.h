@@ -63,6 +63,9 @@ std::string DescribeProperties(ChartDocument& doc);
 // True when the chart has a chart type attached.
 bool HasChartType(const ChartDocument& doc);
 
+// The size of the chart where a form placed it (both sides 1 to 16384), else 800 x 600.
+PictureSize DefaultPictureSize(const ChartDocument& doc);
+
 // Draws the part at the size (the legend has its own size) and writes it in the format to
 // `fileName` (written directly: callers go through WriteFileAtomically).
 void WritePicture(ChartDocument& doc, ChartPart part, PictureFormat format, PictureSize size,
