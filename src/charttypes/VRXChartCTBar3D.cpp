@@ -13,6 +13,7 @@
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXChartScaleBreak.h"
 #include "charttypes/VRXChartFrame2D.h"
+#include "charttypes/VRXChartColumnBar2D.h"
 #include "charttypes/VRXChartFrame3D.h"
 #include "control/VRXChartArea.h"
 #include "data/VRXChartData.h"
@@ -188,7 +189,7 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
       DrawXTick(canvas, x, y1, yAxis->MajorTickSize(), yAxis->MajorTick(), *leftPlaneLine_);
       area->MajorGridLineVertical()->SetupCanvasPen(canvas.Pen());
       DrawLine(x, y1, SaturatingAdd(x, d), SaturatingSub(y1, d), canvas);
-      const std::string text = FloatToStr(frame3d::WholeAxisLabel(brk, v, stacked_));
+      const std::string text = FloatToStr(colbar::AxisLabelValue(brk, v, stacked_));
       const int w = canvas.TextWidth(text);
       canvas.Brush()->SetStyle(bsClear);
       canvas.TextOut(ClampToInt(int64_t{x} - w / 2), valueLabelY, text + indicator);

@@ -13,6 +13,7 @@
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXChartScaleBreak.h"
 #include "charttypes/VRXChartFrame2D.h"
+#include "charttypes/VRXChartColumnBar2D.h"
 #include "charttypes/VRXChartFrame3D.h"
 #include "control/VRXChartArea.h"
 #include "data/VRXChartData.h"
@@ -156,7 +157,7 @@ void TVRXChartCTColumn3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData
   frame.DrawBackHorizontalGrid();
   frame.DrawBackVerticalGridOnSlots(*bottomZMajorGrid_);
   frame.DrawYTicksAndLabels(*leftPlaneLine_, *leftZGrid_,
-                            [&brk, stacked](double v) { return frame3d::WholeAxisLabel(brk, v, stacked); });
+                            [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); });
   TCanvas& canvas = frame.Canvas();
   const std::array<TPoint, 4> leftPts = frame.LeftPlanePoints();
   const std::array<TPoint, 4> bottomPts = frame.BottomPlanePoints();

@@ -26,8 +26,8 @@ namespace colbar {
 
 // A value the way the data table's empty-cell marker counts for columns and bars: as 0.
 double CellValue(const TVRXChartData& data, int col, int row);
-// The Y (or bar value) label of an axis value: moved through the scale break unless the chart
-// is stacked, then rounded (halves to even).
+// The Y (or bar value) label of an axis value, for the flat and the 3D column and bar charts:
+// moved through the scale break unless the chart is stacked, then rounded (halves to even).
 double AxisLabelValue(const TVRXChartScaleBreak& brk, double v, bool stacked);
 // The value a column or bar is drawn to: beyond an enabled band it moves toward zero by the
 // band's width.

@@ -76,17 +76,6 @@ void DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std::array<TPoint, 4>&
   }
 }
 
-double WholeAxisLabel(const TVRXChartScaleBreak& brk, double v, bool stacked) {
-  if (!stacked && brk.Enabled()) {
-    const TVRXScaleBreakAppearance a = brk.Appearance();
-    if (v > brk.PositiveLowLimit().ToDouble() && (a == sbaPositive || a == sbaBoth))
-      v = v + brk.PositiveHighLimit().ToDouble() - brk.PositiveLowLimit().ToDouble();
-    if (v < brk.NegativeLowLimit().ToDouble() && (a == sbaNegative || a == sbaBoth))
-      v = v + brk.NegativeHighLimit().ToDouble() - brk.NegativeLowLimit().ToDouble();
-  }
-  return std::isfinite(v) ? static_cast<double>(Round(v)) : v;
-}
-
 }  // namespace frame3d
 
 int TVRXChartFrame3D::SaturatingSpan(int a, int b) { return ClampToInt(int64_t{b} - a); }

@@ -63,10 +63,6 @@ void DrawFloorHalf(TCanvas& canvas, const std::array<TPoint, 4>& bottomPlane, bo
 // charts: 1 and 0; the bar chart: 0 and 1).
 void DrawBackHalf(TCanvas& canvas, const TRect& backRect, bool leftHalf, int leftInset, int bottomRaise);
 
-// The value label the 3D column and bar charts show for the axis value v: unless stacked, v
-// is moved through the scale break (beyond an enabled band's low limit by the band's width),
-// then rounded to a whole number, halves to even (0.5 -> 0, 1.5 -> 2).
-double WholeAxisLabel(const TVRXChartScaleBreak& brk, double v, bool stacked);
 
 }  // namespace frame3d
 

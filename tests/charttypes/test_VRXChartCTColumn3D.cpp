@@ -16,6 +16,7 @@
 #include "charttypes/AreaTestScene.h"
 #include "charttypes/Solid3DTestSupport.h"
 #include "charttypes/VRXChartCTColumn.h"
+#include "charttypes/VRXChartColumnBar2D.h"
 #include "charttypes/VRXChartFrame2D.h"
 #include "charttypes/VRXChartFrame3D.h"
 #include "control/VRXChartTitleBox.h"
@@ -199,7 +200,7 @@ TEST_P(Column3DAxisLabels, WholeNumbersThroughTheBreak) {
   brk.SetNegativeLowLimit(Variant(-40));
   brk.SetAppearance(c.appearance);
   brk.SetEnabled(c.enabled);
-  EXPECT_EQ(frame3d::WholeAxisLabel(brk, c.v, c.stacked), c.shown);
+  EXPECT_EQ(colbar::AxisLabelValue(brk, c.v, c.stacked), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
