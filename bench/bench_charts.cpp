@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "appearance/VRXChartBackground.h"
 #include "axes/VRXChartAxis.h"
 #include "charttypes/VRXChartCTLine.h"
 #include "control/VRXChart.h"
@@ -43,6 +44,9 @@ struct LineWorkload {
   // W3: (10 + s) sin(2 pi i (s + 1) / 25000) + 12 s + 4 n, seed 301 + s.
   LineWorkload(int series, int points, bool w3) {
     chart.TitleBox()->SetText(w3 ? "W3 line chart" : "W2 line chart");
+    // On white, as the other workloads and the program draw (a new bitmap is black).
+    chart.Background()->SetStyle(cbsSolid);
+    chart.Background()->SetSolidColor(clWhite);
     chart.SetChartType(&line);
     chart.ChartArea()->SetShowMarkers(false);
     chart.ChartArea()->YAxis()->SetAutoScale(true);  // the data reach above the initial 100

@@ -50,7 +50,13 @@ const TBitmap& ChartPicture() {
     }
     c.Pen()->SetWidth(1);
     c.Brush()->SetStyle(bsClear);
-    for (int i = 0; i < 12; ++i) c.TextOut(80 + i * 58, 548, "Q" + std::to_string(i + 1) + " 2024");
+    for (int i = 0; i < 12; ++i) {
+      // Appended rather than "Q" + ...: GCC 12 warns falsely (-Wrestrict) on that inlined insert.
+      std::string label("Q");
+      label += std::to_string(i + 1);
+      label += " 2024";
+      c.TextOut(80 + i * 58, 548, label);
+    }
     for (int y = 90; y < 540; y += 50) c.TextOut(12, y - 7, std::to_string((540 - y) * 3));
     c.TextOut(300, 10, "Quarterly revenue by region (million)");
     return b;
