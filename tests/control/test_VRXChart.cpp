@@ -465,7 +465,7 @@ TEST(ChartFormTest, FormWithChartEventsReadsWithoutItsHandlersAndWritesTheNamesB
   std::unique_ptr<TComponent> form = CreateComponentFromText(text);
   auto* chart = dynamic_cast<TVRXChart*>(form->FindComponent("Chart1"));
   ASSERT_NE(chart, nullptr);
-  EXPECT_EQ(chart->BoundsRect(), TRect(8, 12, 648, 492));
+  EXPECT_EQ(chart->BoundsRect(), Rect(8, 12, 648, 492));
   EXPECT_EQ(chart->Align(), alClient);
   EXPECT_TRUE(chart->ShowHint());
   EXPECT_EQ(chart->PopupMenu(), form->FindComponent("ChartMenu"));
