@@ -17,6 +17,9 @@ namespace vrx {
 using raster::ClampToInt;
 using raster::FloorDiv;
 using raster::Int128;
+using raster::EllipseRow;
+using raster::RadialEnd;
+using raster::Sweep;
 
 namespace {
 
@@ -131,66 +134,6 @@ TRect Normalized(int l, int t, int r, int b) {
   if (t > b) std::swap(t, b);
   return TRect{l, t, r, b};
 }
-
-// Integer square root of v (floor).
-uint64_t ISqrt(uint64_t v) {
-  uint64_t r = static_cast<uint64_t>(std::sqrt(static_cast<long double>(v)));
-  while (r > 0 && static_cast<Int128>(r) * r > v) --r;
-  while (static_cast<Int128>(r + 1) * (r + 1) <= v) ++r;
-  return r;
-}
-
-// The pixels [x0, x1) of row y whose centres lie inside the ellipse filling box b;
-// false when the row misses it.
-bool EllipseRow(const TRect& b, int64_t y, int64_t& x0, int64_t& x1) {
-  const int64_t w = int64_t{b.Right} - b.Left, h = int64_t{b.Bottom} - b.Top;
-  if (w <= 0 || h <= 0 || y < b.Top || y >= b.Bottom) return false;
-  // With doubled coordinates about the centre: dx^2 / w^2 + dy^2 / h^2 <= 1.
-  const int64_t dy = 2 * y + 1 - (int64_t{b.Top} + b.Bottom);
-  const Int128 s = Int128(h) * h - Int128(dy) * dy;
-  if (s < 0) return false;
-  // w, h < 2^32 (int boxes), so w^2 * s < 2^128 fits the unsigned product.
-  __extension__ typedef unsigned __int128 U128;
-  const U128 m2 = U128(uint64_t(w)) * uint64_t(w) * U128(s) / (U128(uint64_t(h)) * uint64_t(h));
-  const int64_t m = static_cast<int64_t>(ISqrt(static_cast<uint64_t>(m2)));
-  const int64_t c = int64_t{b.Left} + b.Right - 1;  // 2x = c + dx
-  x0 = -FloorDiv(Int128(m) - c, 2);                 // ceil((c - m) / 2)
-  x1 = FloorDiv(Int128(c) + m, 2) + 1;
-  if (x0 >= x1) return false;
-  return true;
-}
-
-// Whether a vector lies in the counter-clockwise sweep from a to b (y up). Equal
-// directions mean the full turn.
-struct Sweep {
-  Int128 ax, ay, bx, by;
-  bool full = false, small = false;
-  bool narrow = false;  // the radials fit 30 bits: 64-bit products suffice for such vectors
-  Sweep(Int128 ax_, Int128 ay_, Int128 bx_, Int128 by_) : ax(ax_), ay(ay_), bx(bx_), by(by_) {
-    const Int128 k = Int128(1) << 30;
-    narrow = ax > -k && ax < k && ay > -k && ay < k && bx > -k && bx < k && by > -k && by < k;
-    const Int128 cr = ax * by - ay * bx, dot = ax * bx + ay * by;
-    full = cr == 0 && dot > 0;
-    if (ax == 0 && ay == 0) full = true;
-    if (bx == 0 && by == 0) full = true;
-    small = cr > 0;
-  }
-  bool Contains(int64_t vx, int64_t vy) const {
-    if (full) return true;
-    constexpr int64_t k = int64_t{1} << 30;
-    if (narrow && vx > -k && vx < k && vy > -k && vy < k) {
-      const int64_t c1 = int64_t(ax) * vy - int64_t(ay) * vx, c2 = vx * int64_t(by) - vy * int64_t(bx);
-      return small ? c1 >= 0 && c2 >= 0 : c1 >= 0 || c2 >= 0;
-    }
-    return Contains128(vx, vy);
-  }
-  bool Contains128(Int128 vx, Int128 vy) const {
-    const Int128 c1 = ax * vy - ay * vx;  // v left of a
-    const Int128 c2 = vx * by - vy * bx;  // b left of v
-    if (small) return c1 >= 0 && c2 >= 0;
-    return c1 >= 0 || c2 >= 0;
-  }
-};
 
 }  // namespace
 
@@ -502,17 +445,10 @@ struct TCanvas::Impl {
         Span(y, a, b, ink);
         return;
       }
-      const int64_t vy = cy2 - (2 * y + 1);
-      int64_t run = -1;
-      for (int64_t x = a; x < b; ++x) {
-        const bool in = sweep->Contains(2 * x + 1 - cx2, vy);
-        if (in && run < 0) run = x;
-        if (!in && run >= 0) {
-          Span(y, run, x, ink);
-          run = -1;
-        }
-      }
-      if (run >= 0) Span(y, run, b, ink);
+      // The span cut by the wedge: a few divisions per row, not a test per pixel.
+      int64_t runs[4];
+      const int n = sweep->Runs(cy2 - (2 * y + 1), cx2, a, b, runs);
+      for (int i = 0; i < n; ++i) Span(y, runs[2 * i], runs[2 * i + 1], ink);
     };
     for (int64_t y = y0; y < y1; ++y) {
       int64_t oa, ob;
@@ -690,26 +626,6 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
   Impl im(*this);
   im.EllipseShape(Normalized(left, top, right, bottom), nullptr, true, true);
 }
-
-namespace {
-
-// A radial's end: where the ray from the box centre through (x, y) leaves the ellipse, as
-// the pixel whose centre is nearest (halves down, as for the centre), clamped into the box.
-TPoint RadialEnd(const TRect& b, int x, int y) {
-  const double cx = (double(b.Left) + b.Right) / 2, cy = (double(b.Top) + b.Bottom) / 2;
-  const double a = (double(b.Right) - b.Left) / 2, bb = (double(b.Bottom) - b.Top) / 2;
-  const double vx = x - cx, vy = y - cy;
-  const double k = std::sqrt((vx * vx) / (a * a) + (vy * vy) / (bb * bb));
-  double px = cx, py = cy;
-  if (k > 0) {
-    px = cx + vx / k;
-    py = cy + vy / k;
-  }
-  return TPoint{static_cast<int>(std::clamp(std::ceil(px - 0.5) - 1, double(b.Left), double(b.Right) - 1)),
-                static_cast<int>(std::clamp(std::ceil(py - 0.5) - 1, double(b.Top), double(b.Bottom) - 1))};
-}
-
-}  // namespace
 
 void TCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
   if (target_ == nullptr) return;

@@ -1,6 +1,7 @@
 #include "framework/graphics/RasterScan.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vrx::raster {
 
@@ -34,7 +35,116 @@ struct Edge {
   }
 };
 
+// The integers x with p * x <= q, as [lo, hi) clamped to [x0, x1).
+void HalfLine(Int128 p, Int128 q, int64_t x0, int64_t x1, int64_t& lo, int64_t& hi) {
+  lo = x0;
+  hi = x1;
+  if (p > 0) {
+    const Int128 m = FloorDiv128(q, p) + 1;
+    if (m < hi) hi = m < lo ? lo : static_cast<int64_t>(m);
+  } else if (p < 0) {
+    const Int128 m = -FloorDiv128(q, -p);  // ceil(q / p)
+    if (m > lo) lo = m > hi ? hi : static_cast<int64_t>(m);
+  } else if (q < 0) {
+    hi = lo;
+  }
+}
+
 }  // namespace
+
+uint64_t ISqrt(uint64_t v) {
+  uint64_t r = static_cast<uint64_t>(std::sqrt(static_cast<long double>(v)));
+  while (r > 0 && static_cast<Int128>(r) * r > v) --r;
+  while (static_cast<Int128>(r + 1) * (r + 1) <= v) ++r;
+  return r;
+}
+
+bool EllipseRow(const TRect& b, int64_t y, int64_t& x0, int64_t& x1) {
+  const int64_t w = int64_t{b.Right} - b.Left, h = int64_t{b.Bottom} - b.Top;
+  if (w <= 0 || h <= 0 || y < b.Top || y >= b.Bottom) return false;
+  // With doubled coordinates about the centre: dx^2 / w^2 + dy^2 / h^2 <= 1.
+  const int64_t dy = 2 * y + 1 - (int64_t{b.Top} + b.Bottom);
+  const Int128 s = Int128(h) * h - Int128(dy) * dy;
+  if (s < 0) return false;
+  // w, h < 2^32 (int boxes), so w^2 * s < 2^128 fits the unsigned product.
+  __extension__ typedef unsigned __int128 U128;
+  const U128 m2 = U128(uint64_t(w)) * uint64_t(w) * U128(s) / (U128(uint64_t(h)) * uint64_t(h));
+  const int64_t m = static_cast<int64_t>(ISqrt(static_cast<uint64_t>(m2)));
+  const int64_t c = int64_t{b.Left} + b.Right - 1;  // 2x = c + dx
+  x0 = -FloorDiv(Int128(m) - c, 2);                 // ceil((c - m) / 2)
+  x1 = FloorDiv(Int128(c) + m, 2) + 1;
+  if (x0 >= x1) return false;
+  return true;
+}
+
+Sweep::Sweep(Int128 ax_, Int128 ay_, Int128 bx_, Int128 by_) : ax(ax_), ay(ay_), bx(bx_), by(by_) {
+  const Int128 k = Int128(1) << 30;
+  narrow = ax > -k && ax < k && ay > -k && ay < k && bx > -k && bx < k && by > -k && by < k;
+  const Int128 cr = ax * by - ay * bx, dot = ax * bx + ay * by;
+  full = cr == 0 && dot > 0;
+  if (ax == 0 && ay == 0) full = true;
+  if (bx == 0 && by == 0) full = true;
+  small = cr > 0;
+}
+
+TPoint RadialEnd(const TRect& b, int x, int y) {
+  const double cx = (double(b.Left) + b.Right) / 2, cy = (double(b.Top) + b.Bottom) / 2;
+  const double a = (double(b.Right) - b.Left) / 2, bb = (double(b.Bottom) - b.Top) / 2;
+  const double vx = x - cx, vy = y - cy;
+  const double k = std::sqrt((vx * vx) / (a * a) + (vy * vy) / (bb * bb));
+  double px = cx, py = cy;
+  if (k > 0) {
+    px = cx + vx / k;
+    py = cy + vy / k;
+  }
+  return TPoint{static_cast<int>(std::clamp(std::ceil(px - 0.5) - 1, double(b.Left), double(b.Right) - 1)),
+                static_cast<int>(std::clamp(std::ceil(py - 0.5) - 1, double(b.Top), double(b.Bottom) - 1))};
+}
+
+int Sweep::Runs(int64_t vy, int64_t cx2, int64_t x0, int64_t x1, int64_t runs[4]) const {
+  if (x0 >= x1) return 0;
+  if (full) {
+    runs[0] = x0;
+    runs[1] = x1;
+    return 1;
+  }
+  // With vx = 2x + 1 - cx2: a x v >= 0 is 2ay x <= ax vy + ay (cx2 - 1), and v x b >= 0 is
+  // -2by x <= -(bx vy + by (cx2 - 1)). Each is a half-line of x.
+  const Int128 k = Int128(cx2) - 1;
+  int64_t l1, h1, l2, h2;
+  HalfLine(2 * ay, ax * vy + ay * k, x0, x1, l1, h1);
+  HalfLine(-2 * by, -(bx * vy + by * k), x0, x1, l2, h2);
+  if (small) {
+    const int64_t l = std::max(l1, l2), h = std::min(h1, h2);
+    if (l >= h) return 0;
+    runs[0] = l;
+    runs[1] = h;
+    return 1;
+  }
+  int n = 0;
+  if (l1 >= h1) {
+    l1 = l2;
+    h1 = h2;
+  } else if (l2 < h2) {
+    if (l2 < l1) {
+      std::swap(l1, l2);
+      std::swap(h1, h2);
+    }
+    if (l2 <= h1) {  // overlapping or touching: one run
+      h1 = std::max(h1, h2);
+    } else {
+      runs[0] = l1;
+      runs[1] = h1;
+      n = 1;
+      l1 = l2;
+      h1 = h2;
+    }
+  }
+  if (l1 >= h1) return n;
+  runs[2 * n] = l1;
+  runs[2 * n + 1] = h1;
+  return n + 1;
+}
 
 void ScanPolygon(std::span<const TPoint> points, const TRect& limit,
                  const std::function<void(int y, int x0, int x1)>& emit) {

@@ -1,6 +1,7 @@
 #pragma once
 // Scan conversion shared by the canvas and clip regions: the even-odd fill of a polygon on
-// pixel centres, row by row, exact for any int coordinates.
+// pixel centres, row by row, and the rows of ellipses and of their angular wedges, exact for
+// any int coordinates.
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -22,6 +23,53 @@ inline int64_t FloorDiv(Int128 a, Int128 b) {
 inline int ClampToInt(int64_t v) {
   return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<int>(v);
 }
+
+// Floor of a / b for b > 0, without narrowing.
+inline Int128 FloorDiv128(Int128 a, Int128 b) {
+  Int128 q = a / b;
+  if ((a % b) != 0 && a < 0) --q;
+  return q;
+}
+
+// Integer square root of v (floor).
+uint64_t ISqrt(uint64_t v);
+
+// The pixels [x0, x1) of row y whose centres lie inside the ellipse filling box b;
+// false when the row misses it.
+bool EllipseRow(const TRect& b, int64_t y, int64_t& x0, int64_t& x1);
+
+// A radial's end: where the ray from the centre of box b through (x, y) leaves the ellipse,
+// as the pixel whose centre is nearest (halves down, as for the centre), clamped into the box.
+TPoint RadialEnd(const TRect& b, int x, int y);
+
+// Whether a vector lies in the counter-clockwise sweep from a to b (y up, both ends
+// included). Equal directions, or a zero radial, mean the full turn. Vectors are in doubled
+// pixel coordinates about a centre, so pixel centres are whole numbers.
+struct Sweep {
+  Int128 ax, ay, bx, by;
+  bool full = false, small = false;
+  bool narrow = false;  // the radials fit 30 bits: 64-bit products suffice for such vectors
+  Sweep(Int128 ax_, Int128 ay_, Int128 bx_, Int128 by_);
+  bool Contains(int64_t vx, int64_t vy) const {
+    if (full) return true;
+    constexpr int64_t k = int64_t{1} << 30;
+    if (narrow && vx > -k && vx < k && vy > -k && vy < k) {
+      const int64_t c1 = int64_t(ax) * vy - int64_t(ay) * vx, c2 = vx * int64_t(by) - vy * int64_t(bx);
+      return small ? c1 >= 0 && c2 >= 0 : c1 >= 0 || c2 >= 0;
+    }
+    return Contains128(vx, vy);
+  }
+  bool Contains128(Int128 vx, Int128 vy) const {
+    const Int128 c1 = ax * vy - ay * vx;  // v left of a
+    const Int128 c2 = vx * by - vy * bx;  // b left of v
+    if (small) return c1 >= 0 && c2 >= 0;
+    return c1 >= 0 || c2 >= 0;
+  }
+  // The pixels of [x0, x1) whose centres (2x + 1 - cx2, vy) lie in the sweep, as at most two
+  // disjoint runs left to right in runs[0..2*n); returns n. The same pixels as Contains
+  // asked of each, from two divisions per radial.
+  int Runs(int64_t vy, int64_t cx2, int64_t x0, int64_t x1, int64_t runs[4]) const;
+};
 
 // Calls emit(y, x0, x1) for every run of pixels [x0, x1) of row y inside the polygon,
 // for rows and columns within `limit` only, rows in increasing order, runs left to right.

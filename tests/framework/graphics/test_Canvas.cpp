@@ -12,6 +12,7 @@
 
 #include "CanvasTestUtil.h"
 #include "framework/graphics/Canvas.h"
+#include "framework/graphics/RasterScan.h"
 
 namespace vrx {
 namespace {
@@ -582,6 +583,121 @@ TEST(Canvas, SameSceneOn24And32Bits) {
   scene(*b.Canvas());
   for (int y = 0; y < 80; ++y)
     for (int x = 0; x < 100; ++x) ASSERT_EQ(a.Canvas()->Pixel(x, y), b.Canvas()->Pixel(x, y)) << x << "," << y;
+}
+
+// ---- pies scanned by rows ----
+
+// The per-pixel wedge test pies were drawn with: every pixel centre of the span asked in turn.
+std::vector<int64_t> PerPixelWedge(const raster::Sweep& sw, int64_t vy, int64_t cx2, int64_t a, int64_t b) {
+  std::vector<int64_t> runs;
+  bool open = false;
+  for (int64_t x = a; x < b; ++x) {
+    const bool in = sw.Contains(2 * x + 1 - cx2, vy);
+    if (in && !open) runs.push_back(x);
+    if (!in && open) runs.push_back(x);
+    open = in;
+  }
+  if (open) runs.push_back(b);
+  return runs;
+}
+
+// Radials for random tests: every octant, the axes and diagonals exactly, zero, and huge.
+TPoint RandomRadial(std::mt19937& rng, TPoint centre) {
+  const auto num = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  switch (num(0, 5)) {
+    case 0: {  // along an axis or a diagonal
+      const int k = num(1, 40), dx[] = {1, 1, 0, -1, -1, -1, 0, 1}, dy[] = {0, 1, 1, 1, 0, -1, -1, -1};
+      const int o = num(0, 7);
+      return {centre.X + dx[o] * k, centre.Y + dy[o] * k};
+    }
+    case 1: return centre;  // a zero radial: the full turn
+    case 2: return {num(0, 1) ? INT32_MAX : INT32_MIN, num(-2000000000, 2000000000)};
+    default: return {centre.X + num(-60, 60), centre.Y + num(-60, 60)};
+  }
+}
+
+TEST(CanvasPie, WedgeRunsAreThePixelsThePerPixelTestFinds) {
+  std::mt19937 rng(9090);
+  const auto num = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int round = 0; round < 4000; ++round) {
+    const int64_t cx2 = num(-41, 41), cy2 = num(-41, 41);
+    const TPoint c{static_cast<int>(cx2 / 2), static_cast<int>(cy2 / 2)};
+    const TPoint p = RandomRadial(rng, c);
+    // Equal radials now and then, and opposite ones.
+    const int kind = num(0, 9);
+    const TPoint q = kind == 0 ? p : kind == 1 ? TPoint{2 * c.X - p.X, 2 * c.Y - p.Y} : RandomRadial(rng, c);
+    const raster::Sweep sw(2 * int64_t{p.X} - cx2, cy2 - 2 * int64_t{p.Y}, 2 * int64_t{q.X} - cx2,
+                           cy2 - 2 * int64_t{q.Y});
+    for (int row = 0; row < 8; ++row) {
+      const int64_t vy = num(-50, 50);
+      const int64_t a = num(-60, 60), b = a + num(-2, 90);
+      int64_t runs[4];
+      const int n = sw.Runs(vy, cx2, a, b, runs);
+      ASSERT_EQ(std::vector<int64_t>(runs, runs + 2 * n), PerPixelWedge(sw, vy, cx2, a, b))
+          << "radials " << p.X << "," << p.Y << " / " << q.X << "," << q.Y << " centre*2 " << cx2 << "," << cy2
+          << " row " << vy << " span " << a << ".." << b;
+    }
+  }
+}
+
+// A pie drawn by the canvas against the same pie put together from its parts: the ellipse
+// with the same pen and brush, each pixel kept only where its centre passes the per-pixel
+// wedge test, then the two radials drawn as lines from the centre with their end pixel.
+TEST(CanvasPie, RowScanPaintsWhatThePerPixelTestPaints) {
+  std::mt19937 rng(777);
+  const auto num = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  constexpr int kW = 47, kH = 39;
+  for (int round = 0; round < 1500; ++round) {
+    // Boxes of odd, even and one- or two-pixel sizes, some off the bitmap, some reversed.
+    const int l = num(-20, 40), t = num(-20, 30);
+    const int bw = num(0, 3) == 0 ? num(1, 2) : num(1, 60), bh = num(0, 3) == 0 ? num(1, 2) : num(1, 50);
+    TRect box{l, t, l + bw, t + bh};
+    const TPoint c{static_cast<int>((int64_t{box.Left} + box.Right) / 2),
+                   static_cast<int>((int64_t{box.Top} + box.Bottom) / 2)};
+    const TPoint p = RandomRadial(rng, c), q = num(0, 9) == 0 ? p : RandomRadial(rng, c);
+    const int width = num(0, 2) == 0 ? 1 : num(1, 4);
+    const TPenStyle style = num(0, 4) == 0 ? psClear : num(0, 4) == 0 ? psInsideFrame : psSolid;
+    const bool clipped = num(0, 3) == 0;
+    const TPixelFormat pf = round % 2 ? pf32bit : pf24bit;
+    auto setup = [&](TCanvas& cv) {
+      Solid(cv, clRed);
+      cv.Pen()->SetWidth(width);
+      cv.Pen()->SetStyle(style);
+      if (clipped) cv.SelectClipPolygon(std::vector<TPoint>{{3, -5}, {50, 10}, {30, 45}, {-6, 25}});
+    };
+    TBitmap drawn = test::WhiteBitmap(kW, kH, pf), built = test::WhiteBitmap(kW, kH, pf);
+    setup(*drawn.Canvas());
+    setup(*built.Canvas());
+    if (num(0, 1)) std::swap(box.Left, box.Right);
+    drawn.Canvas()->Pie(box.Left, box.Top, box.Right, box.Bottom, p.X, p.Y, q.X, q.Y);
+    // The parts.
+    TCanvas& r = *built.Canvas();
+    r.Ellipse(box);
+    const TRect b = Rect(std::min(box.Left, box.Right), box.Top, std::max(box.Left, box.Right), box.Bottom);
+    const int64_t cx2 = int64_t{b.Left} + b.Right, cy2 = int64_t{b.Top} + b.Bottom;
+    const raster::Sweep sw(2 * int64_t{p.X} - cx2, cy2 - 2 * int64_t{p.Y}, 2 * int64_t{q.X} - cx2,
+                           cy2 - 2 * int64_t{q.Y});
+    r.RemoveClipRegion();
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (!sw.Contains(2 * x + 1 - cx2, cy2 - 2 * y - 1)) r.SetPixel(x, y, clWhite);
+    if (clipped) r.SelectClipPolygon(std::vector<TPoint>{{3, -5}, {50, 10}, {30, 45}, {-6, 25}});
+    if (style != psClear && !sw.full) {
+      const TPoint centre{static_cast<int>(raster::FloorDiv(cx2 - 1, 2)), static_cast<int>(raster::FloorDiv(cy2 - 1, 2))};
+      for (const TPoint& e : {raster::RadialEnd(b, p.X, p.Y), raster::RadialEnd(b, q.X, q.Y)}) {
+        r.MoveTo(centre.X, centre.Y);
+        r.LineTo(e.X, e.Y);
+        r.MoveTo(e.X, e.Y);
+        r.LineTo(e.X + 1, e.Y);
+      }
+    }
+    for (int y = 0; y < kH; ++y)
+      ASSERT_EQ(std::memcmp(drawn.ScanLine(y), built.ScanLine(y), static_cast<size_t>(kW) * drawn.BytesPerPixel()), 0)
+          << "round " << round << " box " << box.Left << "," << box.Top << "," << box.Right << "," << box.Bottom
+          << " radials " << p.X << "," << p.Y << " / " << q.X << "," << q.Y << " width " << width << " style "
+          << int(style) << (clipped ? " clipped" : "") << ": row " << y << "\n"
+          << ::testing::PrintToString(Art(drawn)) << "\n" << ::testing::PrintToString(Art(built));
+  }
 }
 
 }  // namespace
