@@ -56,6 +56,14 @@ uint32_t Rop(TPenMode mode, uint32_t p, uint32_t d) {
   return r & 0xFFFFFFu;
 }
 
+// A three-operand raster operation on whole words: the OR of the truth table's minterms.
+uint32_t Rop3(uint8_t table, uint32_t p, uint32_t s, uint32_t d) {
+  uint32_t r = 0;
+  for (int i = 0; i < 8; ++i)
+    if ((table >> i) & 1) r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+  return r;
+}
+
 bool HatchBit(TBrushStyle style, int x, int y) {
   const int hx = x & 7, hy = y & 7;
   switch (style) {
@@ -840,12 +848,39 @@ void TCanvas::CopyFromBitmap(const TRect& dest, const TBitmap& source, const TRe
     xs[static_cast<size_t>(x - vis.Left)] = mapAxis(x, d.Left, dw, s.Left, sw, mirrorX, source.Width());
   const int sbpp = source.BytesPerPixel();
   const bool straight = dw == sw && !mirrorX;
+  constexpr uint8_t kSrcCopyTable = 0xCC;
+  const uint8_t rop = static_cast<uint8_t>(static_cast<uint32_t>(copyMode_) >> 16);
+  const TBitmap* pattern = brush_->Bitmap() != nullptr && !brush_->Bitmap()->Empty() ? brush_->Bitmap() : nullptr;
+  const uint32_t patternBgr = ToBgr(brush_->Color());
   for (int y = vis.Top; y < vis.Bottom; ++y) {
     const int sy = mapAxis(y, d.Top, dh, s.Top, sh, mirrorY, source.Height());
     if (sy < 0) continue;
     const uint8_t* srow = source.ScanLine(sy);
     uint8_t* drow = target_->ScanLine(y);
     auto copyRun = [&](int x0, int x1) {
+      if (rop != kSrcCopyTable) {
+        // Any other operation reads the destination and the brush: one pixel at a time.
+        const uint8_t* prow = pattern ? pattern->ScanLine(((y % pattern->Height()) + pattern->Height()) % pattern->Height()) : nullptr;
+        for (int x = x0; x < x1; ++x) {
+          const int sx = xs[static_cast<size_t>(x - vis.Left)];
+          if (sx < 0) continue;
+          const uint8_t* sp = srow + static_cast<ptrdiff_t>(sx) * sbpp;
+          uint8_t* dp = drow + static_cast<ptrdiff_t>(x) * im.bpp;
+          uint32_t sv = Get(sp), dv = Get(dp), pv = patternBgr;
+          if (sbpp == 4) sv |= static_cast<uint32_t>(sp[3]) << 24;
+          if (im.bpp == 4) dv |= static_cast<uint32_t>(dp[3]) << 24;
+          if (prow) {
+            const int pw = pattern->Width();
+            pv = Get(prow + static_cast<ptrdiff_t>(((x % pw) + pw) % pw) * pattern->BytesPerPixel());
+          }
+          const uint32_t r = Rop3(rop, pv, sv, dv);
+          dp[0] = static_cast<uint8_t>(r);
+          dp[1] = static_cast<uint8_t>(r >> 8);
+          dp[2] = static_cast<uint8_t>(r >> 16);
+          if (im.bpp == 4) dp[3] = static_cast<uint8_t>(r >> 24);
+        }
+        return;
+      }
       if (straight) {
         // Same width: a contiguous run of the source row.
         int a = x0, b = x1;

@@ -36,6 +36,27 @@ class TGraphic;
 
 enum TFillStyle : uint8_t { fsSurface, fsBorder };
 
+// How the copies (CopyRect, and Draw and StretchDraw of bitmaps) combine source S, destination
+// D and pattern P (the brush: its bitmap, else its colour) bit by bit: the classic
+// three-operand raster codes. Bits 16 to 23 hold the truth table, bit 4P + 2S + D giving the
+// result; the rest of the code is not read, so any such table works.
+using TCopyMode = int32_t;
+inline constexpr TCopyMode cmBlackness = 0x00000042;    // 0
+inline constexpr TCopyMode cmDstInvert = 0x00550009;    // ~D
+inline constexpr TCopyMode cmMergeCopy = 0x00C000CA;    // P & S
+inline constexpr TCopyMode cmMergePaint = 0x00BB0226;   // ~S | D
+inline constexpr TCopyMode cmNotSrcCopy = 0x00330008;   // ~S
+inline constexpr TCopyMode cmNotSrcErase = 0x001100A6;  // ~(S | D)
+inline constexpr TCopyMode cmPatCopy = 0x00F00021;      // P
+inline constexpr TCopyMode cmPatInvert = 0x005A0049;    // P ^ D
+inline constexpr TCopyMode cmPatPaint = 0x00FB0A09;     // P | ~S | D
+inline constexpr TCopyMode cmSrcAnd = 0x008800C6;       // S & D
+inline constexpr TCopyMode cmSrcCopy = 0x00CC0020;      // S
+inline constexpr TCopyMode cmSrcErase = 0x00440328;     // S & ~D
+inline constexpr TCopyMode cmSrcInvert = 0x00660046;    // S ^ D
+inline constexpr TCopyMode cmSrcPaint = 0x00EE0086;     // S | D
+inline constexpr TCopyMode cmWhiteness = 0x00FF0062;    // all ones
+
 class TCanvas : public TPersistent {
  public:
   // A canvas drawing onto `target` (not owned; nullptr draws nothing).
@@ -101,6 +122,12 @@ class TCanvas : public TPersistent {
   int TextWidth(std::string_view text) const { return TextExtent(text).cx; }
   int TextHeight(std::string_view text) const { return TextExtent(text).cy; }
 
+  // The raster operation of the copies below; cmSrcCopy at first. Every byte of a written
+  // pixel takes it, the fourth byte of a 32-bit pixel too (a 24-bit source and the brush
+  // give 0 there). Only pixels that have a source pixel change, whatever the mode.
+  TCopyMode CopyMode() const { return copyMode_; }
+  void SetCopyMode(TCopyMode value) { copyMode_ = value; }
+
   void Draw(int x, int y, const TGraphic& graphic);
   void StretchDraw(const TRect& rect, const TGraphic& graphic);
   // Copies srcRect of `source` into dest, stretching (nearest pixel) when sizes differ and
@@ -141,6 +168,7 @@ class TCanvas : public TPersistent {
   std::unique_ptr<TFont, FontDeleter> font_;
   TPoint penPos_{};
   std::optional<TRegion> clip_;
+  TCopyMode copyMode_ = cmSrcCopy;
   // Pen pattern position and joint state carried along a chain of LineTo calls.
   int64_t patternPhase_ = 0;
   bool chained_ = false;

@@ -700,5 +700,76 @@ TEST(CanvasPie, RowScanPaintsWhatThePerPixelTestPaints) {
   }
 }
 
+// ---- copy modes ----
+
+struct CopyModeCase {
+  const char* name;
+  TCopyMode mode;
+  uint32_t (*expected)(uint32_t p, uint32_t s, uint32_t d);
+};
+
+class CanvasCopyMode : public ::testing::TestWithParam<CopyModeCase> {};
+
+// Every mode on a few source / destination pairs, with the brush as pattern, on both row
+// layouts; a same-size copy, a mirrored stretch and a bitmap's Draw all take the mode.
+TEST_P(CanvasCopyMode, CombinesSourceDestinationAndBrushPerByte) {
+  const CopyModeCase& c = GetParam();
+  const TColor src[] = {0x000000, 0xFFFFFF, 0x12F0A5, 0x5A3C0F, 0xC3C3C3};
+  const TColor dst[] = {0xFFFFFF, 0x000000, 0xA50F3C, 0x33CC99, 0x0F5AF0};
+  const TColor brush = 0x0FF00F;
+  for (TPixelFormat spf : {pf24bit, pf32bit})
+    for (TPixelFormat dpf : {pf24bit, pf32bit})
+      for (int how = 0; how < 3; ++how) {
+        TBitmap s(5, 1, spf), d(how == 1 ? 10 : 5, 1, dpf);
+        for (int x = 0; x < 5; ++x) s.Canvas()->SetPixel(x, 0, src[x]);
+        for (int x = 0; x < d.Width(); ++x) d.Canvas()->SetPixel(x, 0, dst[how == 1 ? x / 2 : x]);
+        TCanvas& cv = *d.Canvas();
+        cv.Brush()->SetColor(brush);
+        cv.SetCopyMode(c.mode);
+        if (how == 0) cv.CopyRect(Rect(0, 0, 5, 1), *s.Canvas(), Rect(0, 0, 5, 1));
+        if (how == 1) cv.CopyRect(Rect(10, 0, 0, 1), *s.Canvas(), Rect(0, 0, 5, 1));  // doubled, mirrored
+        if (how == 2) cv.Draw(0, 0, s);
+        for (int x = 0; x < d.Width(); ++x) {
+          const int k = how == 1 ? x / 2 : x, sk = how == 1 ? 4 - x / 2 : x;
+          EXPECT_EQ(cv.Pixel(x, 0), static_cast<TColor>(c.expected(brush, src[sk], dst[k]) & 0xFFFFFF))
+              << c.name << " pixel " << x << " copy " << how << " source " << (spf == pf32bit ? 32 : 24) << " bit, target "
+              << (dpf == pf32bit ? 32 : 24) << " bit";
+        }
+      }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CanvasCopyMode,
+    ::testing::Values(CopyModeCase{"SrcCopy", cmSrcCopy, [](uint32_t, uint32_t s, uint32_t) { return s; }},
+                      CopyModeCase{"SrcAnd", cmSrcAnd, [](uint32_t, uint32_t s, uint32_t d) { return s & d; }},
+                      CopyModeCase{"SrcPaint", cmSrcPaint, [](uint32_t, uint32_t s, uint32_t d) { return s | d; }},
+                      CopyModeCase{"SrcInvert", cmSrcInvert, [](uint32_t, uint32_t s, uint32_t d) { return s ^ d; }},
+                      CopyModeCase{"SrcErase", cmSrcErase, [](uint32_t, uint32_t s, uint32_t d) { return s & ~d; }},
+                      CopyModeCase{"NotSrcCopy", cmNotSrcCopy, [](uint32_t, uint32_t s, uint32_t) { return ~s; }},
+                      CopyModeCase{"NotSrcErase", cmNotSrcErase, [](uint32_t, uint32_t s, uint32_t d) { return ~(s | d); }},
+                      CopyModeCase{"MergeCopy", cmMergeCopy, [](uint32_t p, uint32_t s, uint32_t) { return p & s; }},
+                      CopyModeCase{"MergePaint", cmMergePaint, [](uint32_t, uint32_t s, uint32_t d) { return ~s | d; }},
+                      CopyModeCase{"PatCopy", cmPatCopy, [](uint32_t p, uint32_t, uint32_t) { return p; }},
+                      CopyModeCase{"PatPaint", cmPatPaint, [](uint32_t p, uint32_t s, uint32_t d) { return p | ~s | d; }},
+                      CopyModeCase{"PatInvert", cmPatInvert, [](uint32_t p, uint32_t, uint32_t d) { return p ^ d; }},
+                      CopyModeCase{"DstInvert", cmDstInvert, [](uint32_t, uint32_t, uint32_t d) { return ~d; }},
+                      CopyModeCase{"Blackness", cmBlackness, [](uint32_t, uint32_t, uint32_t) { return 0u; }},
+                      CopyModeCase{"Whiteness", cmWhiteness, [](uint32_t, uint32_t, uint32_t) { return ~0u; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CanvasCopyMode, PatternIsTheBrushBitmapAndTheModeStaysInsideTheClip) {
+  TBitmap tile = test::WhiteBitmap(2, 1);
+  tile.Canvas()->SetPixel(1, 0, clBlue);
+  TBitmap src = test::WhiteBitmap(6, 2), dst = test::WhiteBitmap(6, 2, pf32bit);
+  TCanvas& c = *dst.Canvas();
+  c.Brush()->SetBitmap(&tile);
+  c.SetCopyMode(cmPatCopy);
+  c.SelectClipRect(Rect(1, 0, 6, 1));
+  c.CopyRect(Rect(0, 0, 6, 2), *src.Canvas(), Rect(0, 0, 6, 2));
+  EXPECT_EQ(Art(dst), (Pic{".b.b.b", "......"}));
+  EXPECT_EQ(c.CopyMode(), cmPatCopy);
+  EXPECT_EQ(TCanvas().CopyMode(), cmSrcCopy);
+}
+
 }  // namespace
 }  // namespace vrx
