@@ -275,9 +275,10 @@ struct TCanvas::Impl {
   }
 
   // One segment of a stroke, target pixel excluded. `phase` is the pattern step of the
-  // first pixel; returns the number of steps taken.
+  // first pixel; returns the number of steps taken. Reversed, the pattern runs from the
+  // target back to the start (step i takes phase + n - i), over the same pixels.
   int64_t Segment(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t phase, const Ink& ink,
-                  const std::vector<uint8_t>& pattern) {
+                  const std::vector<uint8_t>& pattern, bool reverse = false) {
     const int64_t dx = x1 - x0, dy = y1 - y0;
     const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     if (adx == 0 && ady == 0) return 0;
@@ -323,7 +324,7 @@ struct TCanvas::Impl {
     int64_t q = FloorDiv(num, e);
     int64_t r = static_cast<int64_t>(num - Int128(q) * e);
     const size_t plen = pattern.size();
-    size_t pi = plen ? static_cast<size_t>((phase + iLo) % static_cast<int64_t>(plen)) : 0;
+    size_t pi = plen ? static_cast<size_t>((reverse ? phase + n - iLo : phase + iLo) % static_cast<int64_t>(plen)) : 0;
     for (int64_t i = iLo; i <= iHi; ++i) {
       if (!plen || pattern[pi]) {
         const int64_t a = a0 + sa * i, b = b0 + sb * q;
@@ -336,7 +337,13 @@ struct TCanvas::Impl {
           Span(a, b + lo, b + hi + 1, ink);
         }
       }
-      if (plen && ++pi == plen) pi = 0;
+      if (plen) {
+        if (!reverse) {
+          if (++pi == plen) pi = 0;
+        } else {
+          pi = pi == 0 ? plen - 1 : pi - 1;
+        }
+      }
       r += 2 * m;
       if (r >= e) {
         r -= e;
@@ -428,19 +435,25 @@ struct TCanvas::Impl {
   }
 
   // The ellipse in box `b`: interior with the brush, outline with the pen. With a sweep,
-  // only pixels inside it (a pie); with fill off, the outline alone (an arc).
-  void EllipseShape(const TRect& box, const Sweep* sweep, bool fill, bool outline) {
+  // only pixels inside it (a pie); with fill off, the outline alone (an arc). A styled pen
+  // walks its pattern along the outline (OutlinePath); the brush then fills inside the
+  // one-pixel outline, as a rectangle's does. Returns the number of pattern steps the
+  // outline took (0 for solid pens).
+  int64_t EllipseShape(const TRect& box, const Sweep* sweep, bool fill, bool outline) {
     const int width = PenWidth();
     const bool pen = outline && PenVisible();
+    const std::vector<uint8_t> pattern = pen ? PenPattern(c.pen_->Style(), width) : std::vector<uint8_t>{};
+    const bool styled = !pattern.empty();
+    const int lw = styled ? 1 : width;  // the outline's width for the shape's geometry
     const bool insideFrame = c.pen_->Style() == psInsideFrame;
-    const int e = insideFrame || width == 1 ? 0 : (width - 1) / 2;
+    const int e = insideFrame || lw == 1 ? 0 : (lw - 1) / 2;
     // Grown boxes stay in the int range: what lies beyond it is far off the bitmap anyway.
     auto box64 = [](int64_t l, int64_t t, int64_t r, int64_t b) {
       return TRect{ClampToInt(l), ClampToInt(t), ClampToInt(r), ClampToInt(b)};
     };
     const TRect outer = box64(int64_t{box.Left} - e, int64_t{box.Top} - e, int64_t{box.Right} + e, int64_t{box.Bottom} + e);
-    const TRect inner = box64(int64_t{outer.Left} + width, int64_t{outer.Top} + width, int64_t{outer.Right} - width,
-                              int64_t{outer.Bottom} - width);
+    const TRect inner = box64(int64_t{outer.Left} + lw, int64_t{outer.Top} + lw, int64_t{outer.Right} - lw,
+                              int64_t{outer.Bottom} - lw);
     const Ink penInk = PenInk(), brushInk = BrushVisible() ? BrushInk() : Ink{};
     const bool brush = fill && BrushVisible();
     const int64_t y0 = std::max<int64_t>(outer.Top, 0), y1 = std::min<int64_t>(outer.Bottom, h);
@@ -458,21 +471,13 @@ struct TCanvas::Impl {
       const int n = sweep->Runs(cy2 - (2 * y + 1), cx2, a, b, runs);
       for (int i = 0; i < n; ++i) Span(y, runs[2 * i], runs[2 * i + 1], ink);
     };
-    for (int64_t y = y0; y < y1; ++y) {
+    for (int64_t y = y0; y < y1 && (brush || !styled); ++y) {
       int64_t oa, ob;
       if (!EllipseRow(outer, y, oa, ob)) continue;
       int64_t ia = 0, ib = 0;
       bool hasInner;
-      if (width == 1) {
-        // Outline: the pixels with a 4-neighbour outside the ellipse.
-        int64_t pa, pb, na, nb;
-        const bool up = EllipseRow(outer, y - 1, pa, pb), down = EllipseRow(outer, y + 1, na, nb);
-        hasInner = up && down;
-        if (hasInner) {
-          ia = std::max({oa + 1, pa, na});
-          ib = std::min({ob - 1, pb, nb});
-          hasInner = ia < ib;
-        }
+      if (lw == 1) {
+        hasInner = OutlineRow(outer, y, oa, ob, ia, ib);
       } else {
         hasInner = EllipseRow(inner, y, ia, ib);
       }
@@ -485,12 +490,221 @@ struct TCanvas::Impl {
       }
       if (hasInner) {
         if (brush) paint(y, ia, ib, brushInk);
+        if (styled) continue;
         paint(y, oa, ia, penInk);
         paint(y, ib, ob, penInk);
-      } else {
+      } else if (!styled) {
         paint(y, oa, ob, penInk);
       }
     }
+    return styled ? StyledOutline(box, sweep, pattern) : 0;
+  }
+
+  // Row y of the one-pixel outline of the ellipse in box b, whose row is [oa, ob): the pixels
+  // with a 4-neighbour outside. True when it leaves an inside [ia, ib) between two parts.
+  static bool OutlineRow(const TRect& b, int64_t y, int64_t oa, int64_t ob, int64_t& ia, int64_t& ib) {
+    int64_t pa, pb, na, nb;
+    const bool up = EllipseRow(b, y - 1, pa, pb), down = EllipseRow(b, y + 1, na, nb);
+    if (!up || !down) return false;
+    ia = std::max({oa + 1, pa, na});
+    ib = std::min({ob - 1, pb, nb});
+    return ia < ib;
+  }
+
+  // The one-pixel outline of an ellipse as the path a pen walks: counter-clockwise on the
+  // screen from 3 o'clock, as runs of pixels of one row. Within each quarter the pixels come
+  // row by row (the outline is a staircase there), so the path is in order of angle about
+  // the centre and a direction finds its place by bisection.
+  struct OutlinePath {
+    struct Run {
+      int64_t y, first, last, dir, start;  // pixels first, first + dir, ..., last; start: path index
+    };
+    std::vector<Run> runs;
+    int64_t length = 0;
+    int64_t cx2 = 0, cy2 = 0;
+
+    // Quarter of a vector about the centre (doubled coordinates, y up), each half-open
+    // counter-clockwise; the zero vector counts as 3 o'clock.
+    static int Quarter(Int128 x, Int128 y) {
+      if ((x > 0 && y >= 0) || (x == 0 && y == 0)) return 0;
+      if (x <= 0 && y > 0) return 1;
+      if (x < 0 && y <= 0) return 2;
+      return 3;
+    }
+    static bool AngleLess(Int128 ux, Int128 uy, Int128 vx, Int128 vy) {
+      const int qu = Quarter(ux, uy), qv = Quarter(vx, vy);
+      if (qu != qv) return qu < qv;
+      return ux * vy - uy * vx > 0;
+    }
+    Int128 Vx(int64_t x) const { return Int128(2) * x + 1 - cx2; }
+    Int128 Vy(int64_t y) const { return Int128(cy2) - (Int128(2) * y + 1); }
+    // Whether pixel (x, y) comes before direction v (or at it, with `atToo`).
+    bool Before(int64_t x, int64_t y, Int128 vx, Int128 vy, bool atToo) const {
+      const Int128 px = Vx(x), py = Vy(y);
+      return atToo ? !AngleLess(vx, vy, px, py) : AngleLess(px, py, vx, vy);
+    }
+    // The number of path pixels before direction v (or at it, with `atToo`).
+    int64_t Count(Int128 vx, Int128 vy, bool atToo) const {
+      size_t lo = 0, hi = runs.size();  // runs whose first pixel is before v: [0, lo)
+      while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (Before(runs[mid].first, runs[mid].y, vx, vy, atToo)) lo = mid + 1; else hi = mid;
+      }
+      if (lo == 0) return 0;
+      const Run& r = runs[lo - 1];
+      int64_t a = 1, b = (r.last - r.first) * r.dir + 1;  // pixels before v: at least a, at most b
+      while (a < b) {
+        const int64_t mid = a + (b - a + 1) / 2;
+        if (Before(r.first + r.dir * (mid - 1), r.y, vx, vy, atToo)) a = mid; else b = mid - 1;
+      }
+      return r.start + a;
+    }
+    TPoint PixelAt(int64_t index) const {
+      size_t lo = 0, hi = runs.size();
+      while (hi - lo > 1) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (runs[mid].start <= index) lo = mid; else hi = mid;
+      }
+      const Run& r = runs[lo];
+      return TPoint{static_cast<int>(r.first + r.dir * (index - r.start)), static_cast<int>(r.y)};
+    }
+  };
+
+  // Rows of boxes taller than this are taken only near the bitmap: the path's count then
+  // starts there, which no picture of sensible size meets.
+  static constexpr int64_t kFullPathRows = int64_t{1} << 16;
+
+  OutlinePath BuildOutlinePath(const TRect& b) const {
+    OutlinePath path;
+    path.cx2 = int64_t{b.Left} + b.Right;
+    path.cy2 = int64_t{b.Top} + b.Bottom;
+    int64_t top = b.Top, bottom = b.Bottom;
+    if (bottom - top > kFullPathRows) {
+      top = std::max<int64_t>(top, -2);
+      bottom = std::min<int64_t>(bottom, int64_t{h} + 2);
+    }
+    struct Row {
+      int64_t y;
+      int n;
+      int64_t a[2], b[2];  // spans [a, b)
+    };
+    std::vector<Row> rows;
+    for (int64_t y = top; y < bottom; ++y) {
+      int64_t oa, ob, ia, ib;
+      if (!EllipseRow(b, y, oa, ob)) continue;
+      Row r{y, 1, {oa, 0}, {ob, 0}};
+      if (OutlineRow(b, y, oa, ob, ia, ib)) {
+        r.n = 2;
+        r.b[0] = ia;
+        r.a[1] = ib;
+        r.b[1] = ob;
+      }
+      rows.push_back(r);
+    }
+    // Columns right of the centre (dx > 0) start at xr, those at or right of it at xz.
+    const int64_t xr = FloorDiv(path.cx2 - 1, 2) + 1, xz = -FloorDiv(1 - path.cx2, 2);
+    auto add = [&](int64_t y, int64_t a, int64_t b, bool descending) {
+      if (a >= b) return;
+      const int64_t dir = descending ? -1 : 1;
+      path.runs.push_back({y, descending ? b - 1 : a, descending ? a : b - 1, dir, path.length});
+      path.length += b - a;
+    };
+    auto rowsIn = [&](bool upward, auto&& take) {
+      if (upward) {
+        for (size_t i = rows.size(); i-- > 0;) take(rows[i]);
+      } else {
+        for (const Row& r : rows) take(r);
+      }
+    };
+    // 3 to 12 o'clock: rows upwards, right to left; 12 to 9: rows downwards, right to left;
+    // 9 to 6: downwards, left to right; 6 to 3: upwards, left to right.
+    rowsIn(true, [&](const Row& r) {
+      const Int128 vy = path.Vy(r.y);
+      if (vy < 0) return;
+      const int64_t from = vy == 0 ? xz : xr;
+      for (int k = r.n - 1; k >= 0; --k) add(r.y, std::max(r.a[k], from), r.b[k], true);
+    });
+    rowsIn(false, [&](const Row& r) {
+      if (path.Vy(r.y) <= 0) return;
+      for (int k = r.n - 1; k >= 0; --k) add(r.y, r.a[k], std::min(r.b[k], xr), true);
+    });
+    rowsIn(false, [&](const Row& r) {
+      if (path.Vy(r.y) > 0) return;
+      for (int k = 0; k < r.n; ++k) add(r.y, r.a[k], std::min(r.b[k], xz), false);
+    });
+    rowsIn(true, [&](const Row& r) {
+      if (path.Vy(r.y) >= 0) return;
+      for (int k = 0; k < r.n; ++k) add(r.y, std::max(r.a[k], xz), r.b[k], false);
+    });
+    return path;
+  }
+
+  // A styled outline of the ellipse in `box` (within the sweep, if any): the pattern starts
+  // where the sweep does (3 o'clock for a whole ellipse) and runs counter-clockwise along the
+  // one-pixel outline. A wider pen paints the band a solid pen of its width would, each pixel
+  // taking the pattern step of the outline pixel in its direction from the centre. Returns
+  // the number of steps along the outline within the sweep.
+  int64_t StyledOutline(const TRect& box, const Sweep* sweep, const std::vector<uint8_t>& pattern) {
+    const OutlinePath path = BuildOutlinePath(box);
+    const int64_t n = path.length;
+    if (n == 0) return 0;
+    const bool whole = sweep == nullptr || sweep->full;
+    int64_t first = 0, steps = n;
+    if (!whole) {
+      first = path.Count(sweep->ax, sweep->ay, false) % n;
+      steps = ((path.Count(sweep->bx, sweep->by, true) - first) % n + n) % n;
+      if (steps == 0) {
+        const TPoint p = path.PixelAt(first);
+        if (sweep->Contains128(path.Vx(p.X), path.Vy(p.Y))) steps = n;
+      }
+    }
+    const Ink ink = PenInk();
+    const size_t plen = pattern.size();
+    auto on = [&](int64_t index) {
+      int64_t k = ((index - first) % n + n) % n;
+      if (k >= steps) k = k == steps ? steps - 1 : 0;  // band pixels just beyond the arc's ends
+      return k >= 0 && pattern[static_cast<size_t>(k % static_cast<int64_t>(plen))] != 0;
+    };
+    const int width = PenWidth();
+    if (width == 1) {
+      for (const OutlinePath::Run& r : path.runs) {
+        if (r.y < 0 || r.y >= h) continue;
+        const int64_t lo = std::max<int64_t>(std::min(r.first, r.last), 0);
+        const int64_t hi = std::min<int64_t>(std::max(r.first, r.last), int64_t{w} - 1);
+        const Int128 vy = path.Vy(r.y);
+        for (int64_t x = lo; x <= hi; ++x) {
+          if (!whole && !sweep->Contains128(path.Vx(x), vy)) continue;
+          if (on(r.start + (x - r.first) * r.dir)) Plot(x, r.y, ink);
+        }
+      }
+      return steps;
+    }
+    // The band of a solid pen of this width, centred on the one-pixel outline.
+    const int e = (width - 1) / 2;
+    const TRect outer{ClampToInt(int64_t{box.Left} - e), ClampToInt(int64_t{box.Top} - e),
+                      ClampToInt(int64_t{box.Right} + e), ClampToInt(int64_t{box.Bottom} + e)};
+    const TRect inner{ClampToInt(int64_t{outer.Left} + width), ClampToInt(int64_t{outer.Top} + width),
+                      ClampToInt(int64_t{outer.Right} - width), ClampToInt(int64_t{outer.Bottom} - width)};
+    for (int64_t y = std::max<int64_t>(outer.Top, 0); y < std::min<int64_t>(outer.Bottom, h); ++y) {
+      int64_t oa, ob, ia, ib;
+      if (!EllipseRow(outer, y, oa, ob)) continue;
+      const bool hasInner = EllipseRow(inner, y, ia, ib);
+      const Int128 vy = path.Vy(y);
+      auto band = [&](int64_t a, int64_t b) {
+        for (int64_t x = std::max<int64_t>(a, 0); x < std::min<int64_t>(b, w); ++x) {
+          const Int128 vx = path.Vx(x);
+          if (!whole && !sweep->Contains128(vx, vy)) continue;
+          if (on(path.Count(vx, vy, true) - 1)) Plot(x, y, ink);
+        }
+      };
+      if (hasInner) {
+        band(oa, ia);
+        band(ib, ob);
+      } else {
+        band(oa, ob);
+      }
+    }
+    return steps;
   }
 };
 
@@ -642,17 +856,30 @@ void TCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
   if (b.IsEmpty()) return;
   const int64_t cx2 = int64_t{b.Left} + b.Right, cy2 = int64_t{b.Top} + b.Bottom;
   const Sweep sw(2 * int64_t{x3} - cx2, cy2 - 2 * int64_t{y3}, 2 * int64_t{x4} - cx2, cy2 - 2 * int64_t{y4});
-  im.EllipseShape(b, &sw, true, true);
+  const int64_t arc = im.EllipseShape(b, &sw, true, true);
   if (!im.PenVisible() || sw.full) return;
   // The two radials, centre to arc, both ends drawn.
   const TPoint centre{static_cast<int>(FloorDiv(cx2 - 1, 2)), static_cast<int>(FloorDiv(cy2 - 1, 2))};
   const TPoint ends[] = {RadialEnd(b, x3, y3), RadialEnd(b, x4, y4)};
   const Ink ink = im.PenInk();
   const auto pattern = PenPattern(pen_->Style(), im.PenWidth());
-  for (const TPoint& e : ends) {
-    im.Segment(centre.X, centre.Y, e.X, e.Y, 0, ink, pattern);
-    im.Segment(e.X, e.Y, e.X + 1, e.Y, 0, ink, {});
+  if (pattern.empty()) {
+    for (const TPoint& e : ends) {
+      im.Segment(centre.X, centre.Y, e.X, e.Y, 0, ink, pattern);
+      im.Segment(e.X, e.Y, e.X + 1, e.Y, 0, ink, {});
+    }
+    return;
   }
+  // A styled pen runs on from the arc's end down the second radial to the centre and out
+  // along the first, over the same pixels as the solid radials.
+  const auto plen = static_cast<int64_t>(pattern.size());
+  auto endPixel = [&](const TPoint& e, int64_t step) {
+    if (pattern[static_cast<size_t>(step % plen)]) im.Segment(e.X, e.Y, e.X + 1, e.Y, 0, ink, {});
+  };
+  endPixel(ends[1], arc);
+  const int64_t down = im.Segment(centre.X, centre.Y, ends[1].X, ends[1].Y, arc, ink, pattern, true);
+  const int64_t up = im.Segment(centre.X, centre.Y, ends[0].X, ends[0].Y, arc + down, ink, pattern);
+  endPixel(ends[0], arc + down + up);
 }
 
 void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
@@ -692,10 +919,13 @@ void TCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
       if (run >= 0) im.Span(y, run, z, ink);
     }
   }
-  Arc(x1, y1, x2, y2, x3, y3, x4, y4);
+  const int64_t cx2 = int64_t{b.Left} + b.Right, cy2 = int64_t{b.Top} + b.Bottom;
+  const Sweep sw(2 * int64_t{x3} - cx2, cy2 - 2 * int64_t{y3}, 2 * int64_t{x4} - cx2, cy2 - 2 * int64_t{y4});
+  const int64_t arc = im.EllipseShape(b, &sw, false, true);
   if (im.PenVisible() && !(e3 == e4)) {
+    // A styled pen runs on from the arc's end back along the chord.
     const auto pattern = PenPattern(pen_->Style(), im.PenWidth());
-    im.Segment(e3.X, e3.Y, e4.X, e4.Y, 0, im.PenInk(), pattern);
+    im.Segment(e3.X, e3.Y, e4.X, e4.Y, arc, im.PenInk(), pattern, !pattern.empty());
   }
 }
 

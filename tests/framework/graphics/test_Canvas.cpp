@@ -1,6 +1,7 @@
 // The canvas's pixel rules, each checked on real pixels as character pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -769,6 +770,197 @@ TEST(CanvasCopyMode, PatternIsTheBrushBitmapAndTheModeStaysInsideTheClip) {
   EXPECT_EQ(Art(dst), (Pic{".b.b.b", "......"}));
   EXPECT_EQ(c.CopyMode(), cmPatCopy);
   EXPECT_EQ(TCanvas().CopyMode(), cmSrcCopy);
+}
+
+// ---- styled pens on curves ----
+
+// The pixels of a bitmap in a colour other than white, as a set of indexes.
+std::vector<int> Inked(TBitmap& bmp) {
+  std::vector<int> out;
+  for (int y = 0; y < bmp.Height(); ++y)
+    for (int x = 0; x < bmp.Width(); ++x)
+      if (bmp.Canvas()->Pixel(x, y) != clWhite) out.push_back(y * bmp.Width() + x);
+  return out;
+}
+
+bool Subset(const std::vector<int>& a, const std::vector<int>& b) { return std::includes(b.begin(), b.end(), a.begin(), a.end()); }
+
+// Ink steps of a pattern over `steps` pixels from its start.
+int OnSteps(const std::vector<int>& lengths, int64_t steps) {
+  int n = 0;
+  for (int64_t i = 0, k = 0, left = lengths[0]; i < steps; ++i) {
+    n += k % 2 == 0;
+    if (--left == 0) {
+      k = (k + 1) % static_cast<int64_t>(lengths.size());
+      left = lengths[static_cast<size_t>(k)];
+    }
+  }
+  return n;
+}
+
+struct CurveStyle {
+  TPenStyle style;
+  std::vector<int> lengths;  // on, off, on, ... of a one-pixel pen
+};
+
+const CurveStyle kCurveStyles[] = {{psDash, {18, 6}},        {psDot, {3, 3}},
+                                   {psDashDot, {9, 6, 3, 6}}, {psDashDotDot, {9, 3, 3, 3, 3, 3}},
+                                   {psAlternate, {1, 1}}};
+
+using CurveDraw = std::function<void(TCanvas&)>;
+
+TBitmap DrawCurve(const CurveDraw& draw, TPenStyle style, int width, int w = 120, int h = 90) {
+  TBitmap bmp = test::WhiteBitmap(w, h);
+  bmp.Canvas()->Pen()->SetStyle(style);
+  bmp.Canvas()->Pen()->SetWidth(width);
+  draw(*bmp.Canvas());
+  return bmp;
+}
+
+// A one-pixel styled outline paints a part of the solid outline's pixels: one pattern step
+// per outline pixel, so as many pixels as the pattern has ink steps over the whole outline.
+TEST(CanvasStyledCurves, EllipseOutlineWalksThePatternOnePixelPerStep) {
+  const CurveDraw ellipses[] = {
+      [](TCanvas& c) { c.Ellipse(3, 4, 110, 80); },
+      [](TCanvas& c) { c.Ellipse(10, 10, 11, 60); },   // one column
+      [](TCanvas& c) { c.Ellipse(2, 40, 118, 43); },   // flat: rows with long runs
+      [](TCanvas& c) { c.Ellipse(20, 5, 71, 86); },    // odd sizes
+      [](TCanvas& c) { c.Ellipse(-40, -30, 60, 50); },  // partly off the bitmap
+  };
+  for (size_t i = 0; i < std::size(ellipses); ++i) {
+    TBitmap solid = DrawCurve(ellipses[i], psSolid, 1);
+    const std::vector<int> all = Inked(solid);
+    for (const CurveStyle& st : kCurveStyles) {
+      TBitmap styled = DrawCurve(ellipses[i], st.style, 1);
+      const std::vector<int> some = Inked(styled);
+      EXPECT_TRUE(Subset(some, all)) << "ellipse " << i << " style " << int(st.style);
+      if (i != 4) {
+        EXPECT_EQ(static_cast<int>(some.size()), OnSteps(st.lengths, static_cast<int64_t>(all.size())))
+            << "ellipse " << i << " style " << int(st.style);
+      }
+    }
+  }
+}
+
+// Where an outline runs along a row, its runs are the straight pattern's: the flat top of a
+// wide ellipse shows whole dashes and gaps of the line lengths.
+TEST(CanvasStyledCurves, PatternAlongAFlatStretchIsTheLinePattern) {
+  for (const CurveStyle& st : kCurveStyles) {
+    TBitmap bmp = DrawCurve([](TCanvas& c) { c.Ellipse(-100000, 2, 100120, 400); }, st.style, 1, 120, 10);
+    // Row 2 is the top: the whole bitmap's width lies on the outline.
+    std::vector<int> runs;
+    TColor last = bmp.Canvas()->Pixel(0, 2);
+    int n = 0;
+    for (int x = 0; x < 120; ++x) {
+      const TColor p = bmp.Canvas()->Pixel(x, 2);
+      if (p != last) {
+        runs.push_back(n);
+        n = 0;
+        last = p;
+      }
+      ++n;
+    }
+    ASSERT_GT(runs.size(), 3u) << int(st.style);
+    // Inner runs (whole ones) are pattern lengths, in the pattern's order backwards (the path
+    // runs right to left along the top).
+    for (size_t k = 1; k + 1 < runs.size(); ++k)
+      EXPECT_TRUE(std::find(st.lengths.begin(), st.lengths.end(), runs[k]) != st.lengths.end())
+          << "style " << int(st.style) << " run " << k << " is " << runs[k];
+  }
+}
+
+// A pie's styled outline stays on the solid pie's outline pixels and its radials carry the
+// pattern; arcs and chords the same; each piece is what the solid pen paints, thinned.
+TEST(CanvasStyledCurves, PieArcAndChordOutlinesArePatternedPartsOfTheSolidOnes) {
+  const CurveDraw shapes[] = {
+      [](TCanvas& c) { c.Pie(0, 0, 101, 81, 101, 40, 50, 0); },          // a quarter
+      [](TCanvas& c) { c.Pie(5, 5, 115, 85, 5, 20, 115, 20); },          // more than half
+      [](TCanvas& c) { c.Pie(5, 5, 115, 85, 60, 85, 90, 85); },          // a thin wedge
+      [](TCanvas& c) { c.Arc(5, 5, 115, 85, 115, 5, 5, 85); },
+      [](TCanvas& c) { c.Chord(5, 5, 115, 85, 115, 60, 5, 30); },
+      [](TCanvas& c) { c.Pie(-50, -60, 100, 70, 100, 70, -50, 0); },     // clipped by the bitmap
+  };
+  for (size_t i = 0; i < std::size(shapes); ++i)
+    for (int width : {1, 2, 3}) {
+      TBitmap solidBmp = DrawCurve(shapes[i], psSolid, width);
+      const std::vector<int> all = Inked(solidBmp);
+      for (const CurveStyle& st : kCurveStyles) {
+        TBitmap styled = DrawCurve(shapes[i], st.style, width);
+        const std::vector<int> some = Inked(styled);
+        EXPECT_TRUE(Subset(some, all)) << "shape " << i << " width " << width << " style " << int(st.style);
+        EXPECT_LT(some.size(), all.size()) << "shape " << i << " width " << width << " style " << int(st.style);
+        EXPECT_GT(some.size() * 4, all.size()) << "shape " << i << " width " << width << " style " << int(st.style);
+      }
+    }
+  // The first radial, centre to 3 o'clock along row 40, shows the dash's runs; the pattern
+  // does not restart there (it comes on from the arc and the second radial).
+  TBitmap bmp = DrawCurve(shapes[0], psDash, 1);
+  std::vector<int> runs;
+  TColor last = bmp.Canvas()->Pixel(50, 40);
+  int n = 0;
+  for (int x = 50; x < 101; ++x) {
+    const TColor p = bmp.Canvas()->Pixel(x, 40);
+    if (p != last) {
+      runs.push_back(n);
+      n = 0;
+      last = p;
+    }
+    ++n;
+  }
+  ASSERT_GE(runs.size(), 3u);
+  for (size_t k = 1; k + 1 < runs.size(); ++k)
+    EXPECT_TRUE(runs[k] == 18 || runs[k] == 6) << k << ": " << ::testing::PrintToString(runs);
+  EXPECT_NE(runs[0], 18);
+}
+
+// A clear pen leaves only the brush; an inside-frame pen keeps a wide curve inside the box
+// (not a pie: its radials end on the arc with the pen's width around their ends).
+TEST(CanvasStyledCurves, ClearAndInsideFramePens) {
+  const std::function<void(TCanvas&, int)> shapes[] = {
+      [](TCanvas& c, int d) { c.Ellipse(10 + d, 10 + d, 100 - d, 80 - d); },
+      [](TCanvas& c, int d) { c.Pie(10 + d, 10 + d, 100 - d, 80 - d, 100, 45, 55, 0); },
+      [](TCanvas& c, int d) { c.Chord(10 + d, 10 + d, 100 - d, 80 - d, 100, 60, 10, 30); },
+      [](TCanvas& c, int d) { c.Arc(10 + d, 10 + d, 100 - d, 80 - d, 100, 60, 10, 30); },
+  };
+  for (size_t i = 0; i < std::size(shapes); ++i) {
+    TBitmap clear = test::WhiteBitmap(110, 90), brushOnly = test::WhiteBitmap(110, 90);
+    Solid(*clear.Canvas(), clRed);
+    clear.Canvas()->Pen()->SetStyle(psClear);
+    clear.Canvas()->Pen()->SetWidth(3);
+    shapes[i](*clear.Canvas(), 0);
+    EXPECT_EQ(test::CountColor(clear, clBlack), 0) << i;
+    if (i == 3) {
+      EXPECT_EQ(test::CountColor(clear, clWhite), 110 * 90);
+    }
+    if (i == 1) continue;
+    TBitmap inside = test::WhiteBitmap(110, 90);
+    Solid(*inside.Canvas(), clRed);
+    inside.Canvas()->Pen()->SetStyle(psInsideFrame);
+    inside.Canvas()->Pen()->SetWidth(5);
+    shapes[i](*inside.Canvas(), 0);
+    EXPECT_GT(test::CountColor(inside, clBlack), 0) << i;
+    for (int y = 0; y < 90; ++y)
+      for (int x = 0; x < 110; ++x)
+        if (x < 10 || x >= 100 || y < 10 || y >= 80) {
+          ASSERT_EQ(inside.Canvas()->Pixel(x, y), clWhite) << i << ": " << x << "," << y;
+        }
+  }
+}
+
+// Styled outlines of boxes anywhere in the int range are clipped, not walked.
+TEST(CanvasStyledCurves, FarOutsideBoxes) {
+  for (int width : {1, 3}) {
+    TBitmap bmp = test::WhiteBitmap(10, 10);
+    TCanvas& c = *bmp.Canvas();
+    c.Pen()->SetStyle(psDot);
+    c.Pen()->SetWidth(width);
+    c.Ellipse(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+    c.Ellipse(-5, INT32_MIN, 5, INT32_MAX);
+    c.Pie(INT32_MIN, -3, INT32_MAX, 20, 0, INT32_MAX, INT32_MAX, 0);
+    c.Arc(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN, 0, INT32_MAX, 0);
+    c.Chord(-3, INT32_MIN, 8, 6, INT32_MAX, 0, INT32_MIN, 0);
+    EXPECT_GT(test::CountColor(bmp, clBlack), 0);
+  }
 }
 
 }  // namespace
