@@ -194,6 +194,27 @@ TEST(CanvasSheet, EveryPrimitiveMatchesItsGolden) {
     c.Brush()->SetColor(clSkyBlue);
     c.TextRect(Rect(330, 300, 420, 312), 330, 296, "Clipped by TextRect");
   }
+  // Styled pens on curves, below the text cell: the pattern runs along outlines and radials.
+  {
+    const TPoint p{450, 322};
+    c.Brush()->SetStyle(bsClear);
+    c.Pen()->SetStyle(psDash);
+    c.Ellipse(p.X, p.Y, p.X + 80, p.Y + 36);
+    c.Pen()->SetStyle(psDot);
+    c.Brush()->SetStyle(bsSolid);
+    c.Brush()->SetColor(clYellow);
+    c.Pie(p.X + 95, p.Y, p.X + 175, p.Y + 70, p.X + 175, p.Y + 35, p.X + 95, p.Y);
+    c.Pen()->SetStyle(psDashDot);
+    c.Brush()->SetColor(clAqua);
+    c.Chord(p.X, p.Y + 40, p.X + 80, p.Y + 76, p.X + 80, p.Y + 52, p.X, p.Y + 52);
+    c.Pen()->SetStyle(psDashDotDot);
+    c.Pen()->SetWidth(2);
+    c.Pen()->SetColor(clPurple);
+    c.Arc(p.X + 95, p.Y + 40, p.X + 175, p.Y + 76, p.X + 95, p.Y + 76, p.X + 175, p.Y + 58);
+    c.Pen()->SetStyle(psSolid);
+    c.Pen()->SetWidth(1);
+    c.Pen()->SetColor(clBlack);
+  }
   TBitmap b32(bmp);
   b32.SetPixelFormat(pf32bit);
   WriteSheet(b32, test::OutputPath("canvas-sheet.bmp"));
