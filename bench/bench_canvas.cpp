@@ -47,6 +47,18 @@ void BM_CopyRect800x600(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyRect800x600)->Arg(pf24bit)->Arg(pf32bit);
 
+// A copy through a raster operation other than cmSrcCopy (reads the destination too).
+void BM_CopyRectSrcInvert800x600(benchmark::State& state) {
+  TBitmap src(kW, kH, pf32bit), dst(kW, kH, pf32bit);
+  dst.Canvas()->SetCopyMode(cmSrcInvert);
+  for (auto _ : state) {
+    dst.Canvas()->CopyRect(Rect(0, 0, kW, kH), *src.Canvas(), Rect(0, 0, kW, kH));
+    benchmark::ClobberMemory();
+  }
+  PerPixel(state, double(kW) * kH);
+}
+BENCHMARK(BM_CopyRectSrcInvert800x600);
+
 void BM_StretchCopy400x300To800x600(benchmark::State& state) {
   TBitmap src(kW / 2, kH / 2, pf32bit), dst(kW, kH, pf32bit);
   for (auto _ : state) {
@@ -122,6 +134,21 @@ void BM_Ellipse800x600(benchmark::State& state) {
   PerPixel(state, double(kW) * kH);
 }
 BENCHMARK(BM_Ellipse800x600);
+
+// Outlines with a styled pen (argument: width), brush clear: the walk along the outline.
+void BM_DashedEllipse800x600(benchmark::State& state) {
+  TBitmap bmp(kW, kH, pf32bit);
+  TCanvas* c = bmp.Canvas();
+  c->Brush()->SetStyle(bsClear);
+  c->Pen()->SetStyle(psDash);
+  c->Pen()->SetWidth(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    c->Ellipse(0, 0, kW, kH);
+    benchmark::ClobberMemory();
+  }
+  PerCall(state, 1);
+}
+BENCHMARK(BM_DashedEllipse800x600)->Arg(1)->Arg(3);
 
 void BM_Pie800x600(benchmark::State& state) {
   TBitmap bmp(kW, kH, pf32bit);

@@ -103,6 +103,43 @@ inline uint32_t Get(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16);
 }
 
+// Runs a raster operation over pixels x0 .. x1-1: `fetch` gives each pixel's pattern, source
+// and destination (false to skip it). The common tables get their own loop; the rest go
+// through Rop3.
+template <class Fetch>
+void RopRun(uint8_t table, int x0, int x1, Fetch&& fetch, int bpp) {
+  auto run = [&](auto&& f) {
+    uint32_t p = 0, sv = 0;
+    uint8_t* dp = nullptr;
+    for (int x = x0; x < x1; ++x) {
+      if (!fetch(x, p, sv, dp)) continue;
+      const uint32_t dv = Get(dp) | (bpp == 4 ? static_cast<uint32_t>(dp[3]) << 24 : 0u);
+      const uint32_t r = f(p, sv, dv);
+      dp[0] = static_cast<uint8_t>(r);
+      dp[1] = static_cast<uint8_t>(r >> 8);
+      dp[2] = static_cast<uint8_t>(r >> 16);
+      if (bpp == 4) dp[3] = static_cast<uint8_t>(r >> 24);
+    }
+  };
+  switch (table) {
+    case 0x88: run([](uint32_t, uint32_t s, uint32_t d) { return s & d; }); break;
+    case 0xEE: run([](uint32_t, uint32_t s, uint32_t d) { return s | d; }); break;
+    case 0x66: run([](uint32_t, uint32_t s, uint32_t d) { return s ^ d; }); break;
+    case 0x44: run([](uint32_t, uint32_t s, uint32_t d) { return s & ~d; }); break;
+    case 0x33: run([](uint32_t, uint32_t s, uint32_t) { return ~s; }); break;
+    case 0x11: run([](uint32_t, uint32_t s, uint32_t d) { return ~(s | d); }); break;
+    case 0xC0: run([](uint32_t p, uint32_t s, uint32_t) { return p & s; }); break;
+    case 0xBB: run([](uint32_t, uint32_t s, uint32_t d) { return ~s | d; }); break;
+    case 0xF0: run([](uint32_t p, uint32_t, uint32_t) { return p; }); break;
+    case 0x5A: run([](uint32_t p, uint32_t, uint32_t d) { return p ^ d; }); break;
+    case 0xFB: run([](uint32_t p, uint32_t s, uint32_t d) { return p | ~s | d; }); break;
+    case 0x55: run([](uint32_t, uint32_t, uint32_t d) { return ~d; }); break;
+    case 0x00: run([](uint32_t, uint32_t, uint32_t) { return 0u; }); break;
+    case 0xFF: run([](uint32_t, uint32_t, uint32_t) { return ~0u; }); break;
+    default: run([table](uint32_t p, uint32_t s, uint32_t d) { return Rop3(table, p, s, d); }); break;
+  }
+}
+
 // Fills `count` pixels of one colour starting at `d` (bpp 3 or 4).
 void FillSolid(uint8_t* d, int count, int bpp, uint32_t bgr) {
   if (count <= 0) return;
@@ -1087,28 +1124,23 @@ void TCanvas::CopyFromBitmap(const TRect& dest, const TBitmap& source, const TRe
     if (sy < 0) continue;
     const uint8_t* srow = source.ScanLine(sy);
     uint8_t* drow = target_->ScanLine(y);
+    const uint8_t* prow =
+        pattern ? pattern->ScanLine(((y % pattern->Height()) + pattern->Height()) % pattern->Height()) : nullptr;
     auto copyRun = [&](int x0, int x1) {
       if (rop != kSrcCopyTable) {
-        // Any other operation reads the destination and the brush: one pixel at a time.
-        const uint8_t* prow = pattern ? pattern->ScanLine(((y % pattern->Height()) + pattern->Height()) % pattern->Height()) : nullptr;
-        for (int x = x0; x < x1; ++x) {
+        RopRun(rop, x0, x1, [&](int x, uint32_t& p, uint32_t& sv, uint8_t*& dp) {
           const int sx = xs[static_cast<size_t>(x - vis.Left)];
-          if (sx < 0) continue;
+          if (sx < 0) return false;
           const uint8_t* sp = srow + static_cast<ptrdiff_t>(sx) * sbpp;
-          uint8_t* dp = drow + static_cast<ptrdiff_t>(x) * im.bpp;
-          uint32_t sv = Get(sp), dv = Get(dp), pv = patternBgr;
-          if (sbpp == 4) sv |= static_cast<uint32_t>(sp[3]) << 24;
-          if (im.bpp == 4) dv |= static_cast<uint32_t>(dp[3]) << 24;
+          sv = Get(sp) | (sbpp == 4 ? static_cast<uint32_t>(sp[3]) << 24 : 0u);
+          dp = drow + static_cast<ptrdiff_t>(x) * im.bpp;
+          p = patternBgr;
           if (prow) {
             const int pw = pattern->Width();
-            pv = Get(prow + static_cast<ptrdiff_t>(((x % pw) + pw) % pw) * pattern->BytesPerPixel());
+            p = Get(prow + static_cast<ptrdiff_t>(((x % pw) + pw) % pw) * pattern->BytesPerPixel());
           }
-          const uint32_t r = Rop3(rop, pv, sv, dv);
-          dp[0] = static_cast<uint8_t>(r);
-          dp[1] = static_cast<uint8_t>(r >> 8);
-          dp[2] = static_cast<uint8_t>(r >> 16);
-          if (im.bpp == 4) dp[3] = static_cast<uint8_t>(r >> 24);
-        }
+          return true;
+        }, im.bpp);
         return;
       }
       if (straight) {

@@ -626,7 +626,8 @@ TEST(CanvasPie, WedgeRunsAreThePixelsThePerPixelTestFinds) {
     const TPoint p = RandomRadial(rng, c);
     // Equal radials now and then, and opposite ones.
     const int kind = num(0, 9);
-    const TPoint q = kind == 0 ? p : kind == 1 ? TPoint{2 * c.X - p.X, 2 * c.Y - p.Y} : RandomRadial(rng, c);
+    const TPoint opposite{raster::ClampToInt(2 * int64_t{c.X} - p.X), raster::ClampToInt(2 * int64_t{c.Y} - p.Y)};
+    const TPoint q = kind == 0 ? p : kind == 1 ? opposite : RandomRadial(rng, c);
     const raster::Sweep sw(2 * int64_t{p.X} - cx2, cy2 - 2 * int64_t{p.Y}, 2 * int64_t{q.X} - cx2,
                            cy2 - 2 * int64_t{q.Y});
     for (int row = 0; row < 8; ++row) {
