@@ -12,6 +12,12 @@
 //    on the screen from the first radial to the second.
 //  - Wide outlines of closed shapes are centred on the one-pixel outline (growing by
 //    (w-1)/2 outwards); with psInsideFrame they stay inside the box.
+//  - A styled pen's pattern runs on along a whole outline, one step per pixel of the
+//    one-pixel outline: rectangles from the top-left corner clockwise; ellipses from
+//    3 o'clock, arcs, pies and chords from their first radial, counter-clockwise, a pie on
+//    down its second radial and out along its first, a chord back along its chord. A wider
+//    styled pen paints, of the band a solid pen would, the pixels whose outline step (in
+//    their direction from the centre) is ink. Brushes fill inside the one-pixel outline.
 //  - A clip region masks every pixel written until removed. Coordinates anywhere in the int
 //    range are clipped before they are walked.
 #include <cstdint>
