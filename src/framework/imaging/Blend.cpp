@@ -48,7 +48,12 @@ void DrawBlended(TCanvas& canvas, const TRect& rect, const TBitmap& source) {
       }
     }
   }
+  // `under` already holds the blended result: it replaces what was there whatever the
+  // canvas's copy mode (which would otherwise combine it with the destination a second time).
+  const TCopyMode mode = canvas.CopyMode();
+  canvas.SetCopyMode(cmSrcCopy);
   canvas.CopyFromBitmap(visible, under, Rect(0, 0, vw, vh));
+  canvas.SetCopyMode(mode);
 }
 
 }  // namespace vrx::imaging

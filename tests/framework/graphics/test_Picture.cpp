@@ -287,6 +287,12 @@ TEST(Picture, PngAlphaIsKeptAndBlendedWhenDrawn) {
   EXPECT_EQ(Px(sheet, 0, 0), 0xFF7F7Fu);
   EXPECT_EQ(Px(sheet, 1, 0), 0xFFFFFFu);
   EXPECT_EQ(Px(sheet, 2, 0), 0x0000FFu);
+  // The blend is the result whatever the canvas's copy mode: it is not combined once more.
+  sheet.Canvas()->FillRect(Rect(0, 0, 3, 1));
+  sheet.Canvas()->SetCopyMode(cmSrcInvert);
+  sheet.Canvas()->Draw(0, 0, *png);
+  EXPECT_EQ(Px(sheet, 0, 0), 0xFF7F7Fu);
+  EXPECT_EQ(sheet.Canvas()->CopyMode(), cmSrcInvert);
   // Saved again, the alpha survives; taken as a bitmap it is a 32-bit one holding it.
   TMemoryStream stream;
   picture.SaveToStream(stream);
