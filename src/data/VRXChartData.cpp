@@ -121,29 +121,35 @@ void TVRXChartData::Refresh() {
       const auto* memory = dynamic_cast<const TVRXChartValues*>(list);
       const int n = list->GetCount();
       Variant copy;
+      // Plain numbers against plain-number extremes: the typed comparison's answer, without
+      // asking the variants again for every comparison.
+      const auto widen = [&](const Variant& v, double d) {
+        if (d > highD) {
+          highest_ = v;
+          highD = d;
+        }
+        if (d < lowD) {
+          lowest_ = v;
+          lowD = d;
+        }
+      };
       for (int i = 0; i < n; ++i) {
         const Variant* v;
         if (memory != nullptr) {
           v = &memory->Values()[static_cast<size_t>(i)];
+          if (const double* d = v->DoublePtr(); d != nullptr && numericExtremes) {
+            widen(*v, *d);
+            continue;
+          }
           // Only empty, null and text can be blank: numbers skip the call.
           if ((v->IsEmpty() || v->IsNull() || v->IsStr()) && ChartValueTextIsBlank(*v)) v = &zero;
         } else {
           copy = list->GetValues(i);
           v = &copy;
         }
-        // Plain numbers against plain-number extremes: the typed comparison's answer, without
-        // asking the variants again for every comparison.
         const TVarType t = v->VarType();
         if (numericExtremes && (t == varDouble || t == varInteger)) {
-          const double d = v->ToDouble();
-          if (d > highD) {
-            highest_ = *v;
-            highD = d;
-          }
-          if (d < lowD) {
-            lowest_ = *v;
-            lowD = d;
-          }
+          widen(*v, v->ToDouble());
           continue;
         }
         if (CompareTypedChartValues(*v, highest_, kind) > 0) highest_ = *v;
@@ -440,6 +446,7 @@ TVRXChartDataRow::TVRXChartDataRow(const TVRXChartData& data, int row) : data_(&
 
 // CellValue of a stored cell; the common kinds are told apart without a call.
 inline double TVRXChartDataRow::Cell(const Variant& cell) const {
+  if (const double* d = cell.DoublePtr()) return *d;
   if (cell.IsEmpty() || cell.IsNull()) return 0.0;
   if (cell.IsStr() && ChartValueTextIsBlank(cell)) return 0.0;
   return cell.ToDouble();

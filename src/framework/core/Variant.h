@@ -132,6 +132,9 @@ class Variant {
 
   // Direct access to the stored value; nullptr when the kind differs.
   const std::string* StringPtr() const { return std::get_if<std::string>(&v_); }
+  // A double stored as such (not a date-time or currency); loops over large tables read it
+  // without a call.
+  const double* DoublePtr() const { return std::get_if<double>(&v_); }
 
   Variant operator-() const;
   friend Variant operator+(const Variant& a, const Variant& b);
