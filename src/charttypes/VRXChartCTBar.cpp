@@ -40,18 +40,6 @@ namespace {
 [[maybe_unused]] const bool kBarMaker =
     RegisterChartTypeMaker(ChartBarID, [] { return std::make_unique<TVRXChartCTBar>(nullptr); });
 
-// The room the outside part of an axis's ticks takes, with 4 pixels to spare. Not the flat
-// frame's allowance plus 4: the minor ticks' size is compared with the allowance that already
-// holds the 4 (major 2 and minor 5 give 6 here, 9 there).
-int TickRoom(const TVRXChartAxis& axis) {
-  int t = 0;
-  if (axis.MajorTick() == ttOutside || axis.MajorTick() == ttCross)
-    t = SaturatingAdd(axis.MajorTickSize(), 4);
-  if ((axis.MinorTick() == ttOutside || axis.MinorTick() == ttCross) && t < axis.MinorTickSize())
-    t = SaturatingAdd(axis.MinorTickSize(), 4);
-  return t;
-}
-
 }  // namespace
 
 TVRXChartCTBar::TVRXChartCTBar(TComponent* owner)
@@ -98,10 +86,10 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
   int labelW = 0;
   for (int j = 0; j < colCount; ++j) labelW = Max(labelW, canvas.TextWidth(data->GetColumnsNames(j)));
   const int catLabelX = SaturatingAdd(left, 1);
-  left = SaturatingAdd(left, TickRoom(xAxis));
+  left = SaturatingAdd(left, FrameBarTickRoom(xAxis));
   const int th = canvas.TextHeight("0,0");
   const int valueLabelY = SaturatingSub(SaturatingSub(bh, bottom), th);
-  bottom = SaturatingAdd(bottom, TickRoom(yAxis));
+  bottom = SaturatingAdd(bottom, FrameBarTickRoom(yAxis));
 
   const int x0 = SaturatingAdd(SaturatingAdd(left, labelW), 1);
   const int y0 = SaturatingAdd(top, 1);

@@ -12,8 +12,8 @@
 #include "appearance/VRXChartUtilsSolid.h"
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXChartScaleBreak.h"
-#include "charttypes/VRXChartFrame2D.h"
 #include "charttypes/VRXChartColumnBar2D.h"
+#include "charttypes/VRXChartFrame2D.h"
 #include "charttypes/VRXChartFrame3D.h"
 #include "control/VRXChartArea.h"
 #include "data/VRXChartData.h"
@@ -65,14 +65,6 @@ using solid3d::Cell;
 using solid3d::DrawMarker;
 using solid3d::DrawValueLabel;
 using solid3d::FillColor;
-
-// The value tick / category tick allowance: the outside part of the ticks plus 4.
-int TickAllowance(TVRXChartTickTypes major, int majorSize, TVRXChartTickTypes minor, int minorSize) {
-  int64_t t = 0;
-  if (major == ttOutside || major == ttCross) t = int64_t{majorSize} + 4;
-  if ((minor == ttOutside || minor == ttCross) && minorSize > t) t = int64_t{minorSize} + 4;
-  return ClampToInt(t);
-}
 
 // The front face of a bar between the values lo and hi, between the rows top and bottom,
 // moved right by `off`.
@@ -139,12 +131,10 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
   int catW = 0;
   for (int j = 0; j < cols; ++j) catW = std::max(catW, canvas.TextWidth(data->GetColumnsNames(j)));
   const int catLabelX = SaturatingAdd(left, 1);
-  left = SaturatingAdd(left, TickAllowance(xAxis.MajorTick(), xAxis.MajorTickSize(), xAxis.MinorTick(),
-                                           xAxis.MinorTickSize()));
+  left = SaturatingAdd(left, FrameBarTickRoom(xAxis));
   const int th = canvas.TextHeight("0,0");
   const int valueLabelY = ClampToInt(int64_t{bh} - bottom - th);
-  bottom = SaturatingAdd(bottom, TickAllowance(yAxis->MajorTick(), yAxis->MajorTickSize(), yAxis->MinorTick(),
-                                               yAxis->MinorTickSize()));
+  bottom = SaturatingAdd(bottom, FrameBarTickRoom(*yAxis));
 
   const int x0 = ClampToInt(int64_t{left} + catW + 1);
   const int y0 = SaturatingAdd(top, 1);

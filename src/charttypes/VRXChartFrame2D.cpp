@@ -350,6 +350,13 @@ int FrameTickAllowance(int majorTick, int majorTickSize, int minorTick, int mino
   return t;
 }
 
+int FrameBarTickRoom(const TVRXChartAxis& axis) {
+  int t = 0;
+  if (Outside(axis.MajorTick())) t = SaturatingAdd(axis.MajorTickSize(), 4);
+  if (Outside(axis.MinorTick()) && t < axis.MinorTickSize()) t = SaturatingAdd(axis.MinorTickSize(), 4);
+  return t;
+}
+
 TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
                                    const TVRXFrame2DStyle& style)
     : plot_(&plot), canvas_(plot.Canvas()), area_(&area), data_(&data), yAxis_(area.YAxis()) {

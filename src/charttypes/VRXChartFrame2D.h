@@ -23,6 +23,7 @@ namespace vrx {
 class TBitmap;
 class TCanvas;
 class TVRXChartArea;
+class TVRXChartAxis;
 class TVRXChartData;
 class TVRXChartLine;
 class TVRXChartYAxis;
@@ -61,6 +62,11 @@ int FrameStepCount(const Variant& min, const Variant& max, const Variant& step, 
 // The outside part of an axis's ticks: its MajorTickSize when the major tick is ttOutside or
 // ttCross, raised to the MinorTickSize likewise (the bar chart adds its own 4).
 int FrameTickAllowance(int majorTick, int majorTickSize, int minorTick, int minorTickSize);
+
+// The bar charts' (flat and 3D) room for an axis's ticks, with 4 pixels to spare. Not the
+// allowance above plus 4: the minor ticks' size is compared with the room that already holds
+// the 4 (major 2 and minor 5 give 6 here, 9 there).
+int FrameBarTickRoom(const TVRXChartAxis& axis);
 
 // TextOut of `text` at (x, y) on `canvas`, or, when `centred`, at (x - TextWidth div 2, y).
 // Where the result is certain to be the same (no clip region, clear brush, aliased font,
