@@ -22,6 +22,9 @@
 #include "charttypes/VRXChartCTColumn3D.h"
 #include "control/VRXChart.h"
 #include "control/VRXChartArea.h"
+#include "control/VRXChartTitleBox.h"
+#include "data/VRXChartData.h"
+#include "data/VRXChartSeriesCollection.h"
 #include "framework/controls/Application.h"
 #include "framework/core/Exceptions.h"
 #include "framework/graphics/Bitmap.h"
@@ -58,7 +61,8 @@ struct OwnLine {
 // Per chart class: kTypeID and kTag ("ChartType" and the class element of the state
 // document), kAutoSizeValue and kCustomSize (the initial sizes), OwnLines() and
 // DrawStacked(type, canvas, data, left, top, right, bottom, yAxis), its stacked routine
-// over the plot (left, top) .. (right, bottom).
+// over the plot (left, top) .. (right, bottom); for the whole-chart pictures kPicture and
+// kTitle, kPictureDepth and CheckPicture(bitmap, rows).
 template <class T>
 struct Solid3DTraits;
 
@@ -368,10 +372,64 @@ TYPED_TEST_P(Solid3DCommon, SkippedStackedLayersChangeNoPixel) {
   }
 }
 
+// Whole charts, as a person sees them: plain, multi-row, stacked and negative, written as
+// <kPicture>_chart*.png; each class checks its picture (Traits::CheckPicture).
+TYPED_TEST_P(Solid3DCommon, ChartPictures) {
+  using Traits = Solid3DTraits<TypeParam>;
+  struct Variant3D {
+    std::string suffix;
+    std::function<void(TypeParam&)> setup;
+    std::vector<std::vector<double>> rows;
+  };
+  const std::vector<Variant3D> variants = {
+      {"", [](auto&) {}, {{12, 18, 15, 22}, {8, 6, 9, 7}, {3, 5, 4, 6}}},
+      {"_multirow", [](auto& t) { t.SetMultiRow(true); }, {{12, 18, 15, 22}, {8, 6, 9, 7}, {3, 5, 4, 6}}},
+      {"_stacked", [](auto& t) { t.SetStacked(true); }, {{12, 18, 15, 22}, {8, 6, 9, 7}, {3, 5, 4, 6}}},
+      {"_negative",
+       [](auto& t) {
+         t.BottomPlaneFill()->SetStyle(cbsSolid);
+         t.BottomPlaneFill()->SetSolidColor(0xE0E0E0);
+         t.LeftPlaneFill()->SetStyle(cbsSolid);
+         t.LeftPlaneFill()->SetSolidColor(0xF0F0F0);
+       },
+       {{12, -8, 15, 22}, {-6, 6, 9, -7}}},
+  };
+  for (const Variant3D& v : variants) {
+    const std::string file = std::string(Traits::kPicture) + "_chart" + v.suffix + ".png";
+    TVRXChart chart(nullptr);
+    chart.TitleBox()->SetText(std::string(Traits::kTitle));
+    chart.Background()->SetStyle(cbsSolid);
+    chart.Background()->SetSolidColor(clWhite);
+    const int rows = static_cast<int>(v.rows.size());
+    chart.Data()->SetTableSize(4, rows);
+    const char* names[] = {"North", "South", "East"};
+    for (int r = 0; r < rows; ++r) {
+      chart.SeriesObjects()->Items(r)->Fill()->SetStyle(cbsSolid);
+      chart.SeriesObjects()->Items(r)->Fill()->SetSolidColor(kFills[static_cast<size_t>(r)]);
+      chart.Data()->SetRowsNames(r, names[r]);
+      for (int c = 0; c < 4; ++c)
+        chart.Data()->SetTableValue(v.rows[static_cast<size_t>(r)][static_cast<size_t>(c)], c, r);
+    }
+    for (int c = 0; c < 4; ++c) chart.Data()->SetColumnsNames(c, "Q" + std::to_string(c + 1));
+    chart.ChartArea()->YAxis()->SetAutoScale(true);
+    TypeParam type(nullptr);
+    type.SetChartDepth(Traits::kPictureDepth);
+    v.setup(type);
+    chart.SetChartType(&type);
+    TBitmap bmp(480, 360);
+    chart.DrawTo(*bmp.Canvas());
+    SavePng(bmp, file);
+    EXPECT_EQ(chart.Data()->HighestForStacked(), type.Stacked()) << file;
+    Traits::CheckPicture(bmp, rows);
+    chart.SetChartType(nullptr);
+  }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(Solid3DCommon, SettersMarkChangedAndRepaintTheAttachedChart,
                             EveryOwnedObjectFoldsIntoIsChanged,
                             AssignCopiesTheAppearanceButNotTheLayoutSwitches, StateSubtreeRoundTrip,
                             LoadStoresStraightIntoTheFieldsWithoutCouplings,
-                            ChartAreaStateMakesTheSameChartTypeAgain, SkippedStackedLayersChangeNoPixel);
+                            ChartAreaStateMakesTheSameChartTypeAgain, SkippedStackedLayersChangeNoPixel,
+                            ChartPictures);
 
 }  // namespace vrx::test

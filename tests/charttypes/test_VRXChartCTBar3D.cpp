@@ -32,6 +32,11 @@ struct test::Solid3DTraits<TVRXChartCTBar3D> {
   static constexpr int kTypeID = ChartBar3DID;
   static constexpr std::string_view kTag = "Bar3D";
   static constexpr int kAutoSizeValue = 10, kCustomSize = 20;
+  static constexpr std::string_view kPicture = "bar3d", kTitle = "Bar 3D";
+  static constexpr int kPictureDepth = 30;
+  static void CheckPicture(TBitmap& bmp, int rows) {
+    for (int r = 0; r < rows; ++r) EXPECT_GT(CountColour(bmp, kFills[static_cast<size_t>(r)]), 0) << r;
+  }
   // No lines beyond the shared ones.
   static std::vector<OwnLine<TVRXChartCTBar3D>> OwnLines() { return {}; }
   static void DrawStacked(TVRXChartCTBar3D& type, TCanvas& canvas, TVRXChartData* data, int left, int top,
@@ -934,59 +939,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Whole charts ----
-
-TEST(Bar3DChartTest, ChartPictures) {
-  struct Variant3D {
-    const char* file;
-    std::function<void(TVRXChartCTBar3D&)> setup;
-    std::vector<std::vector<double>> rows;
-  };
-  const std::vector<Variant3D> variants = {
-      {"bar3d_chart.png", [](auto&) {}, {{12, 18, 15, 22}, {8, 6, 9, 7}, {3, 5, 4, 6}}},
-      {"bar3d_chart_multirow.png",
-       [](auto& t) { t.SetMultiRow(true); },
-       {{12, 18, 15, 22}, {8, 6, 9, 7}, {3, 5, 4, 6}}},
-      {"bar3d_chart_stacked.png",
-       [](auto& t) { t.SetStacked(true); },
-       {{12, 18, 15, 22}, {8, 6, 9, 7}, {3, 5, 4, 6}}},
-      {"bar3d_chart_negative.png",
-       [](auto& t) {
-         t.BottomPlaneFill()->SetStyle(cbsSolid);
-         t.BottomPlaneFill()->SetSolidColor(0xE0E0E0);
-         t.LeftPlaneFill()->SetStyle(cbsSolid);
-         t.LeftPlaneFill()->SetSolidColor(0xF0F0F0);
-       },
-       {{12, -8, 15, 22}, {-6, 6, 9, -7}}},
-  };
-  for (const Variant3D& v : variants) {
-    TVRXChart chart(nullptr);
-    chart.TitleBox()->SetText("Bar 3D");
-    chart.Background()->SetStyle(cbsSolid);
-    chart.Background()->SetSolidColor(clWhite);
-    const int rows = static_cast<int>(v.rows.size());
-    chart.Data()->SetTableSize(4, rows);
-    const char* names[] = {"North", "South", "East"};
-    for (int r = 0; r < rows; ++r) {
-      chart.SeriesObjects()->Items(r)->Fill()->SetStyle(cbsSolid);
-      chart.SeriesObjects()->Items(r)->Fill()->SetSolidColor(test::kFills[static_cast<size_t>(r)]);
-      chart.Data()->SetRowsNames(r, names[r]);
-      for (int c = 0; c < 4; ++c)
-        chart.Data()->SetTableValue(v.rows[static_cast<size_t>(r)][static_cast<size_t>(c)], c, r);
-    }
-    for (int c = 0; c < 4; ++c) chart.Data()->SetColumnsNames(c, "Q" + std::to_string(c + 1));
-    chart.ChartArea()->YAxis()->SetAutoScale(true);
-    TVRXChartCTBar3D type(nullptr);
-    type.SetChartDepth(30);
-    v.setup(type);
-    chart.SetChartType(&type);
-    TBitmap bmp(480, 360);
-    chart.DrawTo(*bmp.Canvas());
-    test::SavePng(bmp, v.file);
-    EXPECT_EQ(chart.Data()->HighestForStacked(), type.Stacked()) << v.file;
-    for (int r = 0; r < rows; ++r) EXPECT_GT(CountColour(bmp, test::kFills[static_cast<size_t>(r)]), 0);
-    chart.SetChartType(nullptr);
-  }
-}
 
 }  // namespace
 }  // namespace vrx

@@ -34,6 +34,9 @@ struct test::Solid3DTraits<TVRXChartCTColumn3D> {
   static constexpr int kTypeID = ChartColumn3DID;
   static constexpr std::string_view kTag = "Column3D";
   static constexpr int kAutoSizeValue = 30, kCustomSize = 40;
+  static constexpr std::string_view kPicture = "column3d", kTitle = "Column 3D";
+  static constexpr int kPictureDepth = 40;
+  static void CheckPicture(TBitmap& bmp, int /*rows*/) { EXPECT_GT(CountColour(bmp, clWhite), 0); }
   // The depth grids, written after the shared parts.
   static std::vector<OwnLine<TVRXChartCTColumn3D>> OwnLines() {
     using T = TVRXChartCTColumn3D;
@@ -688,59 +691,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Whole charts, as a person sees them ----
-
-TEST(Column3DChartTest, ChartPictures) {
-  struct Variant3D {
-    const char* file;
-    std::function<void(TVRXChartCTColumn3D&)> setup;
-    std::vector<std::vector<double>> rows;
-  };
-  const std::vector<Variant3D> variants = {
-      {"column3d_chart.png", [](auto&) {}, {{12, 18, 15, 22}, {8, 6, 9, 7}, {3, 5, 4, 6}}},
-      {"column3d_chart_multirow.png",
-       [](auto& t) { t.SetMultiRow(true); },
-       {{12, 18, 15, 22}, {8, 6, 9, 7}, {3, 5, 4, 6}}},
-      {"column3d_chart_stacked.png",
-       [](auto& t) { t.SetStacked(true); },
-       {{12, 18, 15, 22}, {8, 6, 9, 7}, {3, 5, 4, 6}}},
-      {"column3d_chart_negative.png",
-       [](auto& t) {
-         t.BottomPlaneFill()->SetStyle(cbsSolid);
-         t.BottomPlaneFill()->SetSolidColor(0xE0E0E0);
-         t.LeftPlaneFill()->SetStyle(cbsSolid);
-         t.LeftPlaneFill()->SetSolidColor(0xF0F0F0);
-       },
-       {{12, -8, 15, 22}, {-6, 6, 9, -7}}},
-  };
-  for (const Variant3D& v : variants) {
-    TVRXChart chart(nullptr);
-    chart.TitleBox()->SetText("Column 3D");
-    chart.Background()->SetStyle(cbsSolid);
-    chart.Background()->SetSolidColor(clWhite);
-    const int rows = static_cast<int>(v.rows.size());
-    chart.Data()->SetTableSize(4, rows);
-    const char* names[] = {"North", "South", "East"};
-    for (int r = 0; r < rows; ++r) {
-      chart.SeriesObjects()->Items(r)->Fill()->SetStyle(cbsSolid);
-      chart.SeriesObjects()->Items(r)->Fill()->SetSolidColor(test::kFills[static_cast<size_t>(r)]);
-      chart.Data()->SetRowsNames(r, names[r]);
-      for (int c = 0; c < 4; ++c)
-        chart.Data()->SetTableValue(v.rows[static_cast<size_t>(r)][static_cast<size_t>(c)], c, r);
-    }
-    for (int c = 0; c < 4; ++c) chart.Data()->SetColumnsNames(c, "Q" + std::to_string(c + 1));
-    chart.ChartArea()->YAxis()->SetAutoScale(true);
-    TVRXChartCTColumn3D type(nullptr);
-    type.SetChartDepth(40);
-    v.setup(type);
-    chart.SetChartType(&type);
-    TBitmap bmp(480, 360);
-    chart.DrawTo(*bmp.Canvas());
-    test::SavePng(bmp, v.file);
-    EXPECT_EQ(chart.Data()->HighestForStacked(), type.Stacked()) << v.file;
-    EXPECT_GT(CountColour(bmp, clWhite), 0);
-    chart.SetChartType(nullptr);
-  }
-}
 
 TEST(Column3DChartTest, ScaleBreakThroughTheChartArea) {
   TVRXChart chart(nullptr);
