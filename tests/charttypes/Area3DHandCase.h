@@ -11,6 +11,8 @@
 //   bottom = 1 + 20 + th + 15 (th: text height of "1"),             Y1 = 299 - bottom
 // W = X1 - X0, H = Y1 - Y0, pos(v) = Round(H * v / 100), px(k) = X0 + Trunc(k * W / 2); the
 // zero line Z = Y1; the Y labels at x = 6, the category labels at y = Y1 + 15.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -21,6 +23,20 @@
 #include "framework/core/SysUtils.h"
 
 namespace vrx::test {
+
+// The rows y (from 1 up) of column x where the colour differs from the row above.
+inline std::vector<int> Transitions(TBitmap& b, int x) {
+  std::vector<int> ys;
+  for (int y = 1; y < b.Height(); ++y)
+    if (b.Canvas()->Pixel(x, y) != b.Canvas()->Pixel(x, y - 1)) ys.push_back(y);
+  return ys;
+}
+
+inline void ExpectNear(const std::vector<int>& got, const std::vector<int>& want, int tolerance) {
+  ASSERT_EQ(got.size(), want.size()) << ::testing::PrintToString(got);
+  for (size_t i = 0; i < got.size(); ++i)
+    EXPECT_NEAR(got[i], want[i], tolerance) << i << ": " << ::testing::PrintToString(got);
+}
 
 struct Area3DHandCase {
   // Every pen of the frame in a colour of its own.

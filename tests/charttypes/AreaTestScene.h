@@ -79,6 +79,15 @@ struct AreaScene {
   TColor At(int x, int y) { return bmp.Canvas()->Pixel(x, y); }
 };
 
+// Pixels of colour c in the bitmap.
+inline int CountColour(TBitmap& b, TColor c) {
+  int n = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      if (b.Canvas()->Pixel(x, y) == c) ++n;
+  return n;
+}
+
 // Number of pixels that differ between two bitmaps of one size.
 inline int DifferingPixels(TBitmap& a, TBitmap& b) {
   int n = 0;

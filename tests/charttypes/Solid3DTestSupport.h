@@ -33,14 +33,8 @@
 
 namespace vrx::test {
 
-// Pixels of colour c in the bitmap, or inside the rectangle [l, r] x [t, bottom] of it.
-inline int CountColour(TBitmap& b, TColor c) {
-  int n = 0;
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x)
-      if (b.Canvas()->Pixel(x, y) == c) ++n;
-  return n;
-}
+// Pixels of colour c inside the rectangle [l, r] x [t, bottom] of the bitmap (CountColour
+// counts the whole bitmap).
 inline int CountIn(TBitmap& b, TColor c, int l, int t, int r, int bottom) {
   int n = 0;
   for (int y = std::max(t, 0); y <= std::min(bottom, b.Height() - 1); ++y)

@@ -23,29 +23,11 @@ namespace {
 
 using test::Area3DHandCase;
 using test::AreaScene;
+using test::CountColour;
 using test::ExpectedPixel;
+using test::ExpectNear;
 using test::kOutline;
-
-int CountColour(TBitmap& b, TColor c) {
-  int n = 0;
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x)
-      if (b.Canvas()->Pixel(x, y) == c) ++n;
-  return n;
-}
-
-std::vector<int> Transitions(TBitmap& b, int x) {
-  std::vector<int> ys;
-  for (int y = 1; y < b.Height(); ++y)
-    if (b.Canvas()->Pixel(x, y) != b.Canvas()->Pixel(x, y - 1)) ys.push_back(y);
-  return ys;
-}
-
-void ExpectNear(const std::vector<int>& got, const std::vector<int>& want, int tolerance) {
-  ASSERT_EQ(got.size(), want.size()) << ::testing::PrintToString(got);
-  for (size_t i = 0; i < got.size(); ++i)
-    EXPECT_NEAR(got[i], want[i], tolerance) << i << ": " << ::testing::PrintToString(got);
-}
+using test::Transitions;
 
 TEST(AreaSpline3DTest, InitialValuesRegistrationAndTheIndentsDefault) {
   TVRXChartCTAreaSpline3D type(nullptr);
