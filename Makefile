@@ -30,8 +30,10 @@ build: configure
 demo: build
 	$(BUILD)/tools/vrxchart/vrxchart demo vrxchart-demo
 
+# Golden pictures are only rewritten by scripts/update-golden.sh, never by a test run: its
+# marker is dropped here, so a VRX_UPDATE_GOLDEN left in the environment fails the golden tests.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	env -u VRX_UPDATE_GOLDEN_RUN ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD)
