@@ -10,10 +10,19 @@ all: build
 deps:
 	@bash scripts/install-deps.sh
 
+# In CI (CI=true) every tool a test needs must be there: configure fails without one, and no
+# test skips for want of it. A build folder configured before is switched over too.
+ifeq ($(CI),true)
+REQUIRE_FLAGS := -DVRX_REQUIRE_TEST_TOOLS=ON
+endif
+
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) $(REQUIRE_FLAGS)
 
 configure: deps $(BUILD)/build.ninja
+ifeq ($(CI),true)
+	cmake -S . -B $(BUILD) $(REQUIRE_FLAGS)
+endif
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -21,8 +30,10 @@ build: configure
 demo: build
 	$(BUILD)/tools/vrxchart/vrxchart demo vrxchart-demo
 
+# Golden pictures are only rewritten by scripts/update-golden.sh, never by a test run: its
+# marker is dropped here, so a VRX_UPDATE_GOLDEN left in the environment fails the golden tests.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	env -u VRX_UPDATE_GOLDEN_RUN ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD)

@@ -382,6 +382,50 @@ TEST(ScaleBreak, LimitSettersAcceptOnlyConsistentValues) {
   EXPECT_EQ(sb.Spacing(), 1);
 }
 
+// Zero lies on neither side of a band: each limit setter refuses it, also where the other end
+// of its pair (loaded past zero) would let it through. A value just beside zero on the
+// setter's own side is taken in the same setup, so zero alone is what is refused.
+TEST(ScaleBreak, LimitSettersRefuseZero) {
+  using Loader = void (TVRXChartScaleBreak::*)(const Variant&);
+  using Getter = const Variant& (TVRXChartScaleBreak::*)() const;
+  struct Case {
+    const char* what;
+    Loader loadOther;  // the pair's other end
+    double other;
+    Loader set;
+    Getter get;
+    double beside;  // accepted
+  };
+  const Case cases[] = {
+      {"positive low", &TVRXChartScaleBreak::LoadPositiveHighLimit, 1000, &TVRXChartScaleBreak::SetPositiveLowLimit,
+       &TVRXChartScaleBreak::PositiveLowLimit, 0.5},
+      {"positive high", &TVRXChartScaleBreak::LoadPositiveLowLimit, -10, &TVRXChartScaleBreak::SetPositiveHighLimit,
+       &TVRXChartScaleBreak::PositiveHighLimit, 0.5},
+      {"negative low", &TVRXChartScaleBreak::LoadNegativeHighLimit, -1000, &TVRXChartScaleBreak::SetNegativeLowLimit,
+       &TVRXChartScaleBreak::NegativeLowLimit, -0.5},
+      {"negative high", &TVRXChartScaleBreak::LoadNegativeLowLimit, 10, &TVRXChartScaleBreak::SetNegativeHighLimit,
+       &TVRXChartScaleBreak::NegativeHighLimit, -0.5},
+  };
+  for (const Case& c : cases) {
+    for (const Variant& zero : {Variant(0), Variant(0.0)}) {
+      CountingChart owner;
+      TVRXChartScaleBreak sb(&owner);
+      (sb.*c.loadOther)(Variant(c.other));
+      const Variant before = (sb.*c.get)();
+      sb.NoChanged();
+      owner.invalidates = 0;
+      (sb.*c.set)(zero);
+      EXPECT_TRUE((sb.*c.get)().Identical(before)) << c.what;
+      EXPECT_FALSE(sb.IsChanged()) << c.what;
+      EXPECT_EQ(owner.invalidates, 0) << c.what;
+    }
+    TVRXChartScaleBreak sb(nullptr);
+    (sb.*c.loadOther)(Variant(c.other));
+    (sb.*c.set)(Variant(c.beside));
+    EXPECT_TRUE((sb.*c.get)().Identical(Variant(c.beside))) << c.what;
+  }
+}
+
 TEST(ScaleBreak, AssignCopiesTheLookNotTheLimits) {
   TVRXChartScaleBreak src(nullptr), dst(nullptr);
   src.SetColor(clRed);

@@ -26,6 +26,9 @@ using test::RowRuns;
 using test::TRun;
 
 // Plot edges handed to DrawBars: H = 200 shared by the categories, W = 400 for the values.
+// The pixel columns of values below are worked out by hand from the Y axis's mapping,
+// x = Left + Round(W (v - min) / (max - min)), halves to even; the axis's own mapping is not
+// asked, so a fault in it shows.
 constexpr int kLeft = 50;
 constexpr int kRight = 450;
 constexpr int kTop = 20;
@@ -40,8 +43,6 @@ const test::TStacking<TVRXChartCTBar> kStacking{"BarsStacked", &TVRXChartCTBar::
 
 struct BarFixture : test::ColBarFixture<TVRXChartCTBar> {
   TVRXChartCTBar& bar = type;
-  // The x of a value along the value axis.
-  int X(double v) { return kLeft + YAxis()->CalcPosFromBottom(kRight - kLeft, v); }
   void SetStacked(bool value) { bar.SetBarsStacked(value); }
   void Draw() {
     if (bar.BarsStacked())
@@ -98,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BarChartTest, BarsRunFromZeroToTheirValue) {
   BarFixture f;
   FillTable(f.chart, {{50, -50}});
-  f.YAxis()->SetAutoScale(true);  // the values -50 .. 50: zero at Left + 200
-  ASSERT_EQ(f.X(0), kLeft + 200);
+  f.YAxis()->SetAutoScale(true);  // the values -50 .. 50: zero at Left + Round(400 * 50 / 100)
+  ASSERT_EQ(f.YAxis()->CalcPosFromBottom(kRight - kLeft, 0), 200);
   f.Draw();
   // Right of the zero line for a positive value, left of it for a negative one; both rectangles
   // include the zero column and their end column.
@@ -107,39 +108,46 @@ TEST(BarChartTest, BarsRunFromZeroToTheirValue) {
   EXPECT_EQ(RowRuns(f.canvas, 70, 0, 499), (std::vector<TRun>{{kA, kLeft, kLeft + 200}}));
 }
 
-using test::StackCase;
+// A pile and where its segments land: the runs along its middle row (y = 120), left to right,
+// and a pixel column inside the first segment.
+struct BarPileCase {
+  test::StackCase pile;
+  std::vector<TRun> along;
+  int across;
+};
 
-class BarsStacked : public ::testing::TestWithParam<StackCase> {};
+class BarsStacked : public ::testing::TestWithParam<BarPileCase> {};
 
-// The pile of the single category, scanned along its middle row: each segment is one run from
-// X(from) to X(to), the later drawn one taking the shared column.
+// Each segment is one run; a column at a shared border belongs to the segment right of it,
+// drawn later (the positive pass follows the negative one, and a pile grows rightwards).
 TEST_P(BarsStacked, SegmentsOfThePile) {
-  const StackCase& c = GetParam();
+  const test::StackCase& c = GetParam().pile;
   BarFixture f;
   test::SetUpPile(f, c);
   f.Draw();
-  std::vector<TRun> expected;
-  for (const auto& [series, span] : c.segments)
-    expected.push_back(TRun{kSeriesColours[series], f.X(std::min(span.first, span.second)),
-                            f.X(std::max(span.first, span.second))});
-  std::sort(expected.begin(), expected.end(), [](const TRun& a, const TRun& b) { return a.first < b.first; });
-  for (size_t i = 0; i + 1 < expected.size(); ++i)
-    if (expected[i].last >= expected[i + 1].first) expected[i].last = expected[i + 1].first - 1;
-  EXPECT_EQ(RowRuns(f.canvas, 120, 0, 499), expected);
+  EXPECT_EQ(RowRuns(f.canvas, 120, 0, 499), GetParam().along);
   // The whole slot less 10 pixels above and below, not shared: yB = 220 - 100 + 90, top yB - 180,
   // the bottom edge yB itself outside.
-  EXPECT_EQ(ColumnRuns(f.canvas, f.X((c.segments[0].second.first + c.segments[0].second.second) / 2), 0, 259),
+  EXPECT_EQ(ColumnRuns(f.canvas, GetParam().across, 0, 259),
             (std::vector<TRun>{{kSeriesColours[c.segments[0].first], 30, 209}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Piles, BarsStacked,
     ::testing::Values(
-        // 30, -10, 20: -10 leftward from 0 first, then 0 .. 30 and 30 .. 50.
-        StackCase{"MixedSigns", {{30}, {-10}, {20}}, false, 0, {{1, {0, -10}}, {0, {0, 30}}, {2, {30, 50}}}},
+        // 30, -10, 20: -10 leftward from 0 first, then 0 .. 30 and 30 .. 50. The automatic scale
+        // runs from the lowest cell to the sum of the rows' maxima, -10 .. 50: x = 50 +
+        // Round(400 (v + 10) / 60), -10 -> 50, 0 -> 117 (66.7), 30 -> 317 (266.7), 50 -> 450,
+        // and -5 -> 83 (33.3).
+        BarPileCase{{"MixedSigns", {{30}, {-10}, {20}}, false, 0, {{1, {0, -10}}, {0, {0, 30}}, {2, {30, 50}}}},
+                    {{kB, 50, 116}, {kA, 117, 316}, {kC, 317, 450}},
+                    83},
         // Full stacking of 30 and 10 under a maximum of 80: segments of 60 and 20.
-        StackCase{"FullStackedFactorTwo", {{30}, {10}}, true, 80, {{0, {0, 60}}, {1, {60, 80}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        // x = 50 + 5 v: 0 -> 50, 60 -> 350, 80 -> 450, 30 -> 200.
+        BarPileCase{{"FullStackedFactorTwo", {{30}, {10}}, true, 80, {{0, {0, 60}}, {1, {60, 80}}}},
+                    {{kA, 50, 349}, {kB, 350, 450}},
+                    200}),
+    [](const auto& info) { return std::string(info.param.pile.name); });
 
 TEST(BarChartTest, FullStackedZeroSumCategoryDrawsNothing) {
   BarFixture f;
@@ -150,9 +158,9 @@ TEST(BarChartTest, FullStackedZeroSumCategoryDrawsNothing) {
   f.Draw();
   // The lower half (the first category) stays empty; the upper pile is whole.
   for (int y = 120; y < 260; ++y) EXPECT_TRUE(RowRuns(f.canvas, y, 0, 499).empty()) << y;
-  // Its rows are 30 .. 109 (yB = 220 - 150 + 40); row 35 passes above its labels.
-  EXPECT_EQ(RowRuns(f.canvas, 35, 0, 499),
-            (std::vector<TRun>{{kA, f.X(0), f.X(60) - 1}, {kB, f.X(60), f.X(80)}}));
+  // Its rows are 30 .. 109 (yB = 220 - 150 + 40); row 35 passes above its labels. Segments of
+  // 60 and 20 of 0 .. 80: x = 50 + 5 v, 0 -> 50, 60 -> 350, 80 -> 450.
+  EXPECT_EQ(RowRuns(f.canvas, 35, 0, 499), (std::vector<TRun>{{kA, 50, 349}, {kB, 350, 450}}));
 }
 
 // Labels: right of a bar's end (left-aligned) for positive values, left of it (right-aligned)
@@ -163,8 +171,8 @@ struct LabelCase {
   const char* name;
   bool stacked;
   std::vector<std::vector<double>> rows;
-  // text, value whose x is taken, x offset, y, corner, centring
-  std::vector<std::tuple<const char*, double, int, int, TVRXChartLableAlign, TVRXChartLableCentring>> labels;
+  // text, x of the value the label belongs to, x offset, y, corner, centring
+  std::vector<std::tuple<const char*, int, int, int, TVRXChartLableAlign, TVRXChartLableCentring>> labels;
 };
 
 class BarLabels : public ::testing::TestWithParam<LabelCase> {};
@@ -174,8 +182,8 @@ TEST_P(BarLabels, DrawnWhereExpected) {
   test::ExpectLabelsAsDrawnByHand<BarFixture>(
       c.rows, c.stacked,
       [&](BarFixture& f) {
-        for (const auto& [text, at, dx, y, align, centring] : c.labels)
-          f.bar.ColumnsLabels()->Draw(*f.canvas.Canvas(), text, f.X(at) + dx, y + 2, align, centring);
+        for (const auto& [text, x, dx, y, align, centring] : c.labels)
+          f.bar.ColumnsLabels()->Draw(*f.canvas.Canvas(), text, x + dx, y + 2, align, centring);
       },
       std::string("bar_labels_") + c.name + ".png");
 }
@@ -184,21 +192,24 @@ INSTANTIATE_TEST_SUITE_P(
     Places, BarLabels,
     ::testing::Values(
         // Bars of 90 rows: the first from s = 210 up, centre Trunc(210 - 45); the second from 120.
+        // The scale is the data's -20 .. 60: x = 50 + 5 (v + 20), 60 -> 450, -20 -> 50.
         LabelCase{"SideBySide",
                   false,
                   {{60}, {-20}},
-                  {{"60", 60, 4 + 3, 165, claLeftTop, clcVertical},
-                   {"-20", -20, -4 - 3, 75, claRightTop, clcVertical}}},
-        // One pile, yB = 210, w = 180: labels at yB - 90, from the middle of each segment.
+                  {{"60", 450, 4 + 3, 165, claLeftTop, clcVertical},
+                   {"-20", 50, -4 - 3, 75, claRightTop, clcVertical}}},
+        // One pile, yB = 210, w = 180: labels at yB - 90, from the middle of each segment, 15
+        // (x = 50 + 4 * 15) and 40 (x = 50 + 4 * 40) of 0 .. 100.
         LabelCase{"Stacked",
                   true,
                   {{30}, {20}},
-                  {{"30", 15, 4 + 3, 120, claLeftTop, clcHorzVert},
-                   {"20", 40, 4 + 3, 120, claLeftTop, clcHorzVert}}}),
+                  {{"30", 110, 4 + 3, 120, claLeftTop, clcHorzVert},
+                   {"20", 210, 4 + 3, 120, claLeftTop, clcHorzVert}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The scale break: PositiveLowLimit 100, PositiveHighLimit 1000, sbaPositive. 1200 is drawn as
-// 300; a vertical break line stands at the x of 100 from the plot's top to its bottom.
+// 300; a vertical break line stands at the x of 100 from the plot's top to its bottom. On
+// 0 .. 400 over 400 pixels x = 50 + v: 100 -> 150, 300 -> 350, 50 -> 100.
 TEST(BarChartTest, ScaleBreakMovesBarsAndDrawsAVerticalBreak) {
   BarFixture f;
   FillTable(f.chart, {{1200, 50}});
@@ -209,10 +220,9 @@ TEST(BarChartTest, ScaleBreakMovesBarsAndDrawsAVerticalBreak) {
   brk->SetStyle2D(sbt2DStraight);
   brk->SetSpacing(1);
   f.Draw();
-  EXPECT_EQ(f.X(100), kLeft + 100);
+  EXPECT_EQ(f.YAxis()->CalcPosFromBottom(kRight - kLeft, 100), 100);
   EXPECT_EQ(RowRuns(f.canvas, 170, 0, 499),
-            (std::vector<TRun>{
-                {kA, kLeft, kLeft + 99}, {clYellow, kLeft + 100, kLeft + 100}, {kA, kLeft + 101, f.X(300)}}));
+            (std::vector<TRun>{{kA, kLeft, kLeft + 99}, {clYellow, kLeft + 100, kLeft + 100}, {kA, kLeft + 101, 350}}));
   EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 100, 0, 259), (std::vector<TRun>{{clYellow, kTop, kBottom}}));
   // The label still shows 1200, right of the moved end.
   f.bar.SetShowColumnsLabels(true);
@@ -222,8 +232,8 @@ TEST(BarChartTest, ScaleBreakMovesBarsAndDrawsAVerticalBreak) {
   f.bar.SetShowColumnsLabels(false);
   TBitmap expected = test::WhiteBitmap(500, 260);
   f.bar.DrawBars(*expected.Canvas(), f.chart.Data(), kTop, kBottom, kLeft, kRight, f.YAxis(), false);
-  f.bar.ColumnsLabels()->Draw(*expected.Canvas(), "1200", f.X(300) + 4, 170, claLeftTop, clcVertical);
-  f.bar.ColumnsLabels()->Draw(*expected.Canvas(), "50", f.X(50) + 4, 70, claLeftTop, clcVertical);
+  f.bar.ColumnsLabels()->Draw(*expected.Canvas(), "1200", 350 + 4, 170, claLeftTop, clcVertical);
+  f.bar.ColumnsLabels()->Draw(*expected.Canvas(), "50", 100 + 4, 70, claLeftTop, clcVertical);
   EXPECT_EQ(test::DifferingPixels(shown, expected), 0);
 }
 

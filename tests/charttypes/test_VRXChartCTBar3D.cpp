@@ -813,13 +813,13 @@ TEST(Bar3DStackedTest, NegativeAndPositivePartsRunFromZeroInSeriesOrder) {
   st.type.SetChartDepth(0);
   st.Draw(st.s.bmp);
   TCanvas& c = *st.s.bmp.Canvas();
-  auto x = [&](double v) { return 40 + st.s.Axis()->CalcPosFromBottom(300, v); };
-  ASSERT_GT(x(0), x(-20) + 20);
-  EXPECT_EQ(c.Pixel((x(-20) + x(0)) / 2, 150), clRed);       // -20 .. 0
-  EXPECT_EQ(c.Pixel((x(-30) + x(-20)) / 2, 150), clYellow);  // -30 .. -20
-  EXPECT_EQ(c.Pixel((x(0) + x(30)) / 2, 150), clBlue);       // 0 .. 30
-  EXPECT_EQ(c.Pixel(x(0), 150), kOutline);                   // the parts meet at 0
-  EXPECT_EQ(c.Pixel(x(30) + 3, 150), clWhite);
+  // Worked out by hand: the automatic scale runs from the lowest cell, -20, to the highest, 30,
+  // so x = 40 + Round(300 (v + 20) / 50) = 160 + 6 v: -30 -> -20, -20 -> 40, 0 -> 160, 30 -> 340.
+  EXPECT_EQ(c.Pixel(100, 150), clRed);     // -20 .. 0
+  EXPECT_EQ(c.Pixel(10, 150), clYellow);   // -30 .. -20
+  EXPECT_EQ(c.Pixel(250, 150), clBlue);    // 0 .. 30
+  EXPECT_EQ(c.Pixel(160, 150), kOutline);  // the parts meet at 0
+  EXPECT_EQ(c.Pixel(343, 150), clWhite);
 }
 
 struct EdgeCase {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -26,7 +25,9 @@ using test::kSeriesColours;
 using test::RowRuns;
 using test::TRun;
 
-// Plot edges handed to DrawColumns: W = 400, H = 200.
+// Plot edges handed to DrawColumns: W = 400, H = 200. The pixel rows below are worked out by
+// hand from the Y axis's mapping, row = Bottom - Round(H (v - min) / (max - min)), halves to
+// even; the axis's own mapping is not asked, so a fault in it shows.
 constexpr int kLeft = 50;
 constexpr int kRight = 450;
 constexpr int kTop = 20;
@@ -37,7 +38,6 @@ const test::TStacking<TVRXChartCTColumn> kStacking{"ColumnsStacked", &TVRXChartC
 
 struct ColumnFixture : test::ColBarFixture<TVRXChartCTColumn> {
   TVRXChartCTColumn& column = type;
-  int Y(double v) { return kBottom - YAxis()->CalcPosFromBottom(kBottom - kTop, v); }
   void SetStacked(bool value) { column.SetColumnsStacked(value); }
   void Draw() {
     if (column.ColumnsStacked())
@@ -115,51 +115,55 @@ TEST(ColumnChartTest, NegativeColumnHangsFromTheZeroLine) {
   f.YAxis()->SetAutoScale(true);  // the scale is the data's -50 .. 50
   ASSERT_EQ(f.YAxis()->GetMinValue().ToDouble(), -50);
   f.Draw();
-  const int zero = f.Y(0);
-  EXPECT_EQ(zero, 120);
-  EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 100, 0, 259), (std::vector<TRun>{{kA, f.Y(50), zero}}));
-  EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 300, 0, 259), (std::vector<TRun>{{kA, zero, f.Y(-50)}}));
+  // Rows 220 - Round(200 (v + 50) / 100): 50 -> 20, 0 -> 120, -50 -> 220.
+  EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 100, 0, 259), (std::vector<TRun>{{kA, 20, 120}}));
+  EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 300, 0, 259), (std::vector<TRun>{{kA, 120, 220}}));
 }
 
-using test::StackCase;
+// A pile and where its segments land: the runs down its centre (x = Left + 200), top to
+// bottom, and a row inside the first segment.
+struct ColumnPileCase {
+  test::StackCase pile;
+  std::vector<TRun> down;
+  int across;
+};
 
-class ColumnsStacked : public ::testing::TestWithParam<StackCase> {};
+class ColumnsStacked : public ::testing::TestWithParam<ColumnPileCase> {};
 
-// The pile of one category, scanned down its centre (x = Left + 200): each segment is
-// one run from Y(to) to Y(from), the later drawn segment taking the shared row.
+// Each segment is one run; a row at a shared border belongs to the segment above it, drawn
+// later (the positive pass follows the negative one, and a pile grows upwards).
 TEST_P(ColumnsStacked, SegmentsOfThePile) {
-  const StackCase& c = GetParam();
+  const test::StackCase& c = GetParam().pile;
   ColumnFixture f;
   test::SetUpPile(f, c);
   f.Draw();
-  std::vector<TRun> expected;
-  for (const auto& [series, span] : c.segments) {
-    const auto [from, to] = span;
-    int first = f.Y(std::max(from, to));
-    int last = f.Y(std::min(from, to));
-    expected.push_back(TRun{kSeriesColours[series], first, last});
-  }
-  // Runs come out top to bottom; a segment's row at a shared border belongs to the one above
-  // it when that one was drawn later (the positive pass follows the negative one).
-  std::sort(expected.begin(), expected.end(), [](const TRun& a, const TRun& b) { return a.first < b.first; });
-  for (size_t i = 0; i + 1 < expected.size(); ++i)
-    if (expected[i].last >= expected[i + 1].first) expected[i + 1].first = expected[i].last + 1;
-  EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 200, 0, 259), expected);
+  EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 200, 0, 259), GetParam().down);
   // The pile is the whole slot less the free space, not shared: x from Left + 200 - 190 on.
-  const int y = f.Y((c.segments[0].second.first + c.segments[0].second.second) / 2);
-  EXPECT_EQ(RowRuns(f.canvas, y, kLeft, kRight),
+  EXPECT_EQ(RowRuns(f.canvas, GetParam().across, kLeft, kRight),
             (std::vector<TRun>{{kSeriesColours[c.segments[0].first], kLeft + 10, kLeft + 389}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Piles, ColumnsStacked,
     ::testing::Values(
-        // 30, -10, 20: -10 from 0 down, then 0 .. 30 and 30 .. 50.
-        StackCase{"MixedSigns", {{30}, {-10}, {20}}, false, 0, {{1, {0, -10}}, {0, {0, 30}}, {2, {30, 50}}}},
+        // 30, -10, 20: -10 from 0 down, then 0 .. 30 and 30 .. 50. The automatic scale runs
+        // from the lowest cell to the sum of the rows' maxima, -10 .. 50: rows
+        // 220 - Round(200 (v + 10) / 60), 50 -> 20, 30 -> 87 (133.3), 0 -> 187 (33.3), -10 -> 220,
+        // and -5 -> 203 (16.7).
+        ColumnPileCase{
+            {"MixedSigns", {{30}, {-10}, {20}}, false, 0, {{1, {0, -10}}, {0, {0, 30}}, {2, {30, 50}}}},
+            {{kC, 20, 87}, {kA, 88, 187}, {kB, 188, 220}},
+            203},
         // Full stacking of 30 and 10 under a maximum of 80: factor 2, segments of 60 and 20.
-        StackCase{"FullStackedFactorTwo", {{30}, {10}}, true, 80, {{0, {0, 60}}, {1, {60, 80}}}},
-        StackCase{"PlainStackUnderFixedScale", {{30}, {10}}, false, 80, {{0, {0, 30}}, {1, {30, 40}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        // Rows 220 - Round(2.5 v): 80 -> 20, 60 -> 70, 30 -> 145.
+        ColumnPileCase{{"FullStackedFactorTwo", {{30}, {10}}, true, 80, {{0, {0, 60}}, {1, {60, 80}}}},
+                       {{kB, 20, 70}, {kA, 71, 220}},
+                       145},
+        // 40 -> 120, 30 -> 145, and 15 -> 220 - Round(37.5) = 182.
+        ColumnPileCase{{"PlainStackUnderFixedScale", {{30}, {10}}, false, 80, {{0, {0, 30}}, {1, {30, 40}}}},
+                       {{kB, 120, 145}, {kA, 146, 220}},
+                       182}),
+    [](const auto& info) { return std::string(info.param.pile.name); });
 
 // Full stacking divides the maximum by the category's sum: a category whose values are all 0
 // or empty has no pile, and the others are unaffected.
@@ -171,9 +175,9 @@ TEST(ColumnChartTest, FullStackedZeroSumCategoryDrawsNothing) {
   f.column.SetShowColumnsLabels(true);
   f.Draw();
   for (int y = 0; y < 260; ++y) EXPECT_TRUE(RowRuns(f.canvas, y, 0, kLeft + 199).empty()) << y;
-  // The other pile, scanned beside its labels: x = Left + 300 - 90 + 2.
-  EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 212, f.Y(80), kBottom),
-            (std::vector<TRun>{{kB, f.Y(80), f.Y(60)}, {kA, f.Y(60) + 1, kBottom}}));
+  // The other pile, scanned beside its labels: x = Left + 300 - 90 + 2. Rows
+  // 220 - Round(200 v / 80): 80 -> 20, 60 -> 70.
+  EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 212, 20, kBottom), (std::vector<TRun>{{kB, 20, 70}, {kA, 71, 220}}));
 }
 
 // The label of a side-by-side column is the value's text centred above the column, the one of
@@ -183,8 +187,8 @@ struct LabelCase {
   const char* name;
   bool stacked;
   std::vector<std::vector<double>> rows;
-  // text, x, the value whose height y is taken at, y offset, corner, centring
-  std::vector<std::tuple<const char*, int, double, int, TVRXChartLableAlign, TVRXChartLableCentring>> labels;
+  // text, x, the row of the value the label belongs to, y offset, corner, centring
+  std::vector<std::tuple<const char*, int, int, int, TVRXChartLableAlign, TVRXChartLableCentring>> labels;
 };
 
 class ColumnLabels : public ::testing::TestWithParam<LabelCase> {};
@@ -194,8 +198,8 @@ TEST_P(ColumnLabels, DrawnWhereExpected) {
   test::ExpectLabelsAsDrawnByHand<ColumnFixture>(
       c.rows, c.stacked,
       [&](ColumnFixture& f) {
-        for (const auto& [text, x, at, dy, align, centring] : c.labels)
-          f.column.ColumnsLabels()->Draw(*f.canvas.Canvas(), text, x + 3, f.Y(at) + dy, align, centring);
+        for (const auto& [text, x, y, dy, align, centring] : c.labels)
+          f.column.ColumnsLabels()->Draw(*f.canvas.Canvas(), text, x + 3, y + dy, align, centring);
       },
       std::string("column_labels_") + c.name + ".png");
 }
@@ -205,21 +209,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // One slot, two columns of w = 190 from x = 61 and 250: centres Trunc(x + 95). Above the
         // top: margin 4 up, deviation 2 down; below the end: margin 4 down, deviation 2 up.
+        // The scale is the data's -20 .. 60: 60 is row 20, -20 row 220.
         LabelCase{"SideBySide",
                   false,
                   {{60}, {-20}},
-                  {{"60", kLeft + 106, 60, -4 + 2, claLeftBottom, clcHorizontal},
-                   {"-20", kLeft + 295, -20, 4 - 2, claLeftTop, clcHorizontal}}},
-        // One pile of w = 380 from x = 60: labels at its centre, on each segment's middle.
+                  {{"60", kLeft + 106, 20, -4 + 2, claLeftBottom, clcHorizontal},
+                   {"-20", kLeft + 295, 220, 4 - 2, claLeftTop, clcHorizontal}}},
+        // One pile of w = 380 from x = 60: labels at its centre, on each segment's middle, 15
+        // (row 220 - 30) and 40 (row 220 - 80) of 0 .. 100.
         LabelCase{"Stacked",
                   true,
                   {{30}, {20}},
-                  {{"30", kLeft + 200, 15, -4 + 2, claLeftTop, clcHorzVert},
-                   {"20", kLeft + 200, 40, -4 + 2, claLeftTop, clcHorzVert}}}),
+                  {{"30", kLeft + 200, 190, -4 + 2, claLeftTop, clcHorzVert},
+                   {"20", kLeft + 200, 140, -4 + 2, claLeftTop, clcHorzVert}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The scale break: PositiveLowLimit 100, PositiveHighLimit 1000, sbaPositive. A value of 1200
-// is drawn as 300 (and labelled 1200); the break line runs across the plot at 100.
+// is drawn as 300 (and labelled 1200); the break line runs across the plot at 100. Rows
+// 220 - Round(200 v / 400): 300 -> 70, 100 -> 170, 50 -> 195.
 TEST(ColumnChartTest, ScaleBreakMovesColumnsAndDrawsTheBreak) {
   ColumnFixture f;
   FillTable(f.chart, {{1200, 50}});
@@ -232,10 +239,9 @@ TEST(ColumnChartTest, ScaleBreakMovesColumnsAndDrawsTheBreak) {
   f.column.SetColumnAutoSizeValue(30);
   f.Draw();
   EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 100, 0, 259),
-            (std::vector<TRun>{
-                {kA, f.Y(300), f.Y(100) - 1}, {clYellow, f.Y(100), f.Y(100)}, {kA, f.Y(100) + 1, kBottom}}));
+            (std::vector<TRun>{{kA, 70, 169}, {clYellow, 170, 170}, {kA, 171, kBottom}}));
   // Across the plot, also between the columns.
-  EXPECT_EQ(RowRuns(f.canvas, f.Y(100), kLeft, kRight), (std::vector<TRun>{{clYellow, kLeft, kRight}}));
+  EXPECT_EQ(RowRuns(f.canvas, 170, kLeft, kRight), (std::vector<TRun>{{clYellow, kLeft, kRight}}));
   // The labels show the values themselves: 1200 above the moved column. One series, w = 140:
   // the columns start at Left + 100 - 70 and Left + 300 - 70, centres Left + 100 and + 300.
   f.column.SetShowColumnsLabels(true);
@@ -245,10 +251,8 @@ TEST(ColumnChartTest, ScaleBreakMovesColumnsAndDrawsTheBreak) {
   TBitmap expected = test::WhiteBitmap(500, 260);
   f.column.SetShowColumnsLabels(false);
   f.column.DrawColumns(*expected.Canvas(), f.chart.Data(), kLeft, kRight, kTop, kBottom, f.YAxis(), false);
-  f.column.ColumnsLabels()->Draw(*expected.Canvas(), "1200", kLeft + 100, f.Y(300) - 4, claLeftBottom,
-                                 clcHorizontal);
-  f.column.ColumnsLabels()->Draw(*expected.Canvas(), "50", kLeft + 300, f.Y(50) - 4, claLeftBottom,
-                                 clcHorizontal);
+  f.column.ColumnsLabels()->Draw(*expected.Canvas(), "1200", kLeft + 100, 70 - 4, claLeftBottom, clcHorizontal);
+  f.column.ColumnsLabels()->Draw(*expected.Canvas(), "50", kLeft + 300, 195 - 4, claLeftBottom, clcHorizontal);
   EXPECT_EQ(test::DifferingPixels(withLabel, expected), 0);
 }
 

@@ -1,5 +1,7 @@
 #include "support/Golden.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -30,11 +32,16 @@ void SavePng(const TBitmap& bitmap, const std::string& path) {
 GoldenResult CompareWithGolden(const std::string& name, const TBitmap& actual) {
   const std::string goldenPath = std::string(VRX_GOLDEN_DIR) + "/" + name + ".png";
   const TBitmap got = As24(actual);
-  const char* update = std::getenv("VRX_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
+  if (const char* update = std::getenv("VRX_UPDATE_GOLDEN")) {
+    const char* run = std::getenv("VRX_UPDATE_GOLDEN_RUN");
+    if (std::string(update) != "1" || run == nullptr || std::string(run) != "1")
+      return {false, "VRX_UPDATE_GOLDEN is set in a test run, which compares with the goldens; "
+                     "unset it, and rewrite goldens with scripts/update-golden.sh"};
     std::filesystem::create_directories(VRX_GOLDEN_DIR);
     SavePng(got, goldenPath);
-    return {true, "golden written: " + goldenPath};
+    // Reported as skipped: the picture was written, nothing was compared.
+    [&] { GTEST_SKIP() << "updated " << goldenPath; }();
+    return {true, "updated " + goldenPath};
   }
 
   const std::string actualPath = OutputPath(name + ".actual.png");

@@ -1,8 +1,12 @@
 #pragma once
 // Golden pictures: a rendering is compared pixel for pixel with tests/golden/<name>.png.
 // On a mismatch (or a missing golden) the actual picture and an amplified difference are
-// written to the test output folder for a person to look at. With VRX_UPDATE_GOLDEN=1 in the
-// environment the golden is (re)written instead (scripts/update-golden.sh does that).
+// written to the test output folder for a person to look at.
+//
+// scripts/update-golden.sh rewrites the goldens: it runs the golden tests with
+// VRX_UPDATE_GOLDEN=1 and the marker VRX_UPDATE_GOLDEN_RUN=1, and each comparison then writes
+// its picture and reports the test skipped ("updated"), so an update never counts as a pass.
+// A VRX_UPDATE_GOLDEN found without the marker (a normal test run) fails the comparison.
 #include <string>
 
 namespace vrx {

@@ -14,4 +14,12 @@ std::string OutputPath(const std::string& name) {
   return (dir / name).string();
 }
 
+bool TestToolsRequired() {
+#if defined(VRX_REQUIRE_TEST_TOOLS) && VRX_REQUIRE_TEST_TOOLS
+  return true;
+#else
+  return false;
+#endif
+}
+
 }  // namespace vrx::test

@@ -118,7 +118,7 @@ TEST(FormInput, FirstChartOfTheFormAndErrorsNamingTheFile) {
 }
 
 TEST(FormInput, ChartTypeMadeByNameTravelsWithTheForm) {
-  if (!ChartTypeMakerOf(ChartColumnID)) GTEST_SKIP() << "no column chart type in this build";
+  ASSERT_TRUE(ChartTypeMakerOf(ChartColumnID)) << "the column chart type is not registered";
   ChartDocument made = BuildChart(ParseCsv("M,A\nJan,3\n", "t.csv"));
   SetChartType(made, "column");
   ApplySetting(made, "ChartType.ColumnsStacked=True");
@@ -269,7 +269,7 @@ TEST_F(RunCli, ErrorsAndExitStatus) {
 // Pictures of a real renderer, where one is built: each part at its size, and the picture is
 // not one flat colour.
 TEST_F(RunCli, PicturesOfEachPartHaveTheirSize) {
-  if (!ChartTypeMakerOf(ChartColumnID)) GTEST_SKIP() << "no column chart type in this build";
+  ASSERT_TRUE(ChartTypeMakerOf(ChartColumnID)) << "the column chart type is not registered";
   struct Case {
     const char* part;
     int width, height;  // of the picture
@@ -318,7 +318,7 @@ TEST_F(RunCli, FormChartIsDrawnAtItsSizeOnWhite) {
 }
 
 TEST_F(RunCli, PlotPartNeedsRoomInsideTheMargins) {
-  if (!ChartTypeMakerOf(ChartColumnID)) GTEST_SKIP() << "no column chart type in this build";
+  ASSERT_TRUE(ChartTypeMakerOf(ChartColumnID)) << "the column chart type is not registered";
   EXPECT_EQ(
       Run({"render", csv_, "-o", Path("p.png"), "--size", "20x300", "--type", "column", "--part", "plot"}),
       2);

@@ -56,7 +56,7 @@ TEST(Gallery, DemoWritesEveryBuiltSceneAndTheDocuments) {
     EXPECT_EQ(picture.Width(), scene.width) << scene.name;
     EXPECT_EQ(picture.Height(), scene.height) << scene.name;
   }
-  if (built == 0) GTEST_SKIP() << "no chart type in this build";
+  ASSERT_EQ(built, static_cast<int>(GalleryScenes().size())) << "a scene's chart type is not registered";
   EXPECT_EQ(written, built + 2);
 
   // The documents read back into charts with the first scene's title.

@@ -21,7 +21,7 @@ TEST_P(GalleryGolden, SceneMatchesItsGolden) {
   try {
     doc = BuildScene(scene);
   } catch (const NotBuiltError& e) {
-    GTEST_SKIP() << e.what();
+    FAIL() << e.what() << " (every gallery scene's chart type is registered)";
   }
   // A ragged scale break is random; a fixed seed makes it the same line every run.
   TScaleBreakSeedScope seed(20261222);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
 #include <functional>
 
 #include "framework/core/Exceptions.h"
@@ -13,8 +12,7 @@
 #include "framework/graphics/Canvas.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/FontEngine_p.h"
-#include "framework/imaging/PngImage.h"
-#include "support/TestSupport.h"
+#include "support/Golden.h"
 
 namespace vrx {
 namespace {
@@ -521,8 +519,9 @@ TEST(Font, CanvasTextLandsInsideTheMeasuredCell) {
   EXPECT_EQ(outside, 0);
 }
 
-// A sheet of faces, styles, sizes, qualities and rotations, for a person to look at.
-TEST(Font, WritesASampleSheet) {
+// A sheet of faces, styles, sizes, qualities and rotations, compared pixel for pixel with its
+// golden picture: any change to how text is resolved, rasterised or placed shows here.
+TEST(Font, SampleSheetMatchesItsGolden) {
   TBitmap bmp(640, 560);
   TCanvas* c = bmp.Canvas();
   c->Brush()->SetColor(clWhite);
@@ -571,10 +570,8 @@ TEST(Font, WritesASampleSheet) {
     c->Brush()->SetStyle(bsClear);
     c->TextOut(500, 420, "  Escapement " + std::to_string(k * 45));
   }
-  const std::vector<uint8_t> png = imaging::EncodePng(imaging::ViewOf(bmp));
-  std::ofstream(test::OutputPath("font_sheet.png"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  SUCCEED();
+  const test::GoldenResult golden = test::CompareWithGolden("font-sheet", bmp);
+  EXPECT_TRUE(golden.ok) << golden.message;
 }
 
 }  // namespace

@@ -136,7 +136,10 @@ TEST(BmpCodec, LetterFIsStoredBottomUpInBlueGreenRedOrder) {
 }
 
 TEST(BmpCodec, WrittenFilesOpenInImageMagick) {
-  if (!test::HaveTool("identify")) GTEST_SKIP() << "ImageMagick's identify is not installed";
+  if (!test::HaveTool("identify")) {
+    if (test::TestToolsRequired()) FAIL() << "ImageMagick's identify is not installed";
+    GTEST_SKIP() << "ImageMagick's identify is not installed";
+  }
   for (auto [w, h] : {std::pair{1, 1}, {5, 3}, {17, 9}, {640, 480}}) {
     Raster src = test::Pattern(w, h, 3);
     const std::string path = test::OutputPath("identify_" + std::to_string(w) + "x" + std::to_string(h) + ".bmp");
@@ -254,7 +257,10 @@ TEST(BmpCodec, AlphaOf32BitFilesIsKept) {
 }
 
 TEST(BmpCodec, ImageMagickPaletteFilesDecodeLikeTheirSource) {
-  if (!test::HaveTool("convert") || !test::HaveTool("identify")) GTEST_SKIP() << "ImageMagick is not installed";
+  if (!test::HaveTool("convert") || !test::HaveTool("identify")) {
+    if (test::TestToolsRequired()) FAIL() << "ImageMagick is not installed";
+    GTEST_SKIP() << "ImageMagick is not installed";
+  }
   // The tool's own true-colour copy is the reference for its palette files.
   Raster f = test::LetterF();
   const std::string src = test::OutputPath("im_source.bmp");
@@ -262,7 +268,7 @@ TEST(BmpCodec, ImageMagickPaletteFilesDecodeLikeTheirSource) {
   for (const char* opts : {"-type Palette -depth 8", "-colors 4 -depth 4", "-type Bilevel -depth 1"}) {
     const std::string out = test::OutputPath("im_palette.bmp");
     if (std::system(("convert '" + src + "' " + opts + " 'BMP3:" + out + "' >/dev/null 2>&1").c_str()) != 0) {
-      GTEST_SKIP() << "convert failed";
+      FAIL() << "convert " << opts << " failed";
     }
     std::vector<uint8_t> bytes = test::ReadFileBytes(out);
     ASSERT_GT(bytes.size(), 54u);

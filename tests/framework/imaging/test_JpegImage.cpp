@@ -94,7 +94,10 @@ TEST(JpegCodec, QualityTradesSizeForFidelity) {
 }
 
 TEST(JpegCodec, GreyAndCmykFilesFromImageMagickDecode) {
-  if (!test::HaveTool("convert")) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  if (!test::HaveTool("convert")) {
+    if (test::TestToolsRequired()) FAIL() << "ImageMagick's convert is not installed";
+    GTEST_SKIP() << "ImageMagick's convert is not installed";
+  }
   const std::string src = test::OutputPath("jpeg_src.ppm");
   {
     // A binary PPM of the F picture (RGB order).
@@ -116,7 +119,7 @@ TEST(JpegCodec, GreyAndCmykFilesFromImageMagickDecode) {
   for (Case c : {Case{"-colorspace Gray", true}, {"-colorspace CMYK", false}, {"-interlace JPEG", false}}) {
     const std::string out = test::OutputPath("jpeg_variant.jpg");
     if (std::system(("convert '" + src + "' " + c.options + " -quality 92 '" + out + "' >/dev/null 2>&1").c_str()) != 0)
-      GTEST_SKIP() << "convert failed";
+      FAIL() << "convert " << c.options << " failed";
     std::vector<uint8_t> bytes = test::ReadFileBytes(out);
     Raster r;
     ASSERT_NO_THROW(DecodeJpeg(bytes.data(), bytes.size(), r)) << c.options;
