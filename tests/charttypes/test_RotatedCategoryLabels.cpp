@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "appearance/VRXChartFont.h"
@@ -39,14 +41,9 @@ constexpr TColor kCategoryInk = static_cast<TColor>(0x13C407);
 constexpr TColor kValueInk = static_cast<TColor>(0xA1127E);
 constexpr TColor kAxisInk = static_cast<TColor>(0x05F0E9);
 
-// The last is long: the bar charts' top label, whose turned box reaches past the top of the
-// plot when it is centred on a slot lower than the box is tall.
-const char* const kNames[] = {"Heatwave", "Flood", "Hail", "Storm surge"};
-
 struct Box {
   int l = INT_MAX, t = INT_MAX, r = INT_MIN, b = INT_MIN;  // r, b outside
   int count = 0;
-  bool Contains(int x, int y) const { return x >= l && x < r && y >= t && y < b; }
 };
 
 Box InkBox(TBitmap& bmp, TColor ink) {
@@ -95,73 +92,102 @@ const TypeCase kTypes[] = {
     {"spline3d", [] { return std::make_unique<TVRXChartCTAreaSpline3D>(nullptr); }, false},
 };
 
+// A plot bitmap drawn by one chart type: two series over the four categories `names`, a Y
+// scale of 0 .. 60, the category labels 11 points high in kCategoryInk and turned by
+// `escapement`, the value labels in kValueInk, the lines framing the plot in kAxisInk, no
+// ticks (the axis lines alone mark the plot's edges).
+struct Scene {
+  TVRXChart chart{nullptr};
+  TBitmap plot = test::WhiteBitmap(520, 480);
+  Box labels, values, axes;
+  int expectedInk = 0;  // the labels' pixels, each drawn alone
+
+  Scene(const TypeCase& tc, int escapement, const std::vector<std::string>& names) {
+    test::FillTable(chart, {{30, 45, 20, 50}, {15, 25, 40, 35}});
+    for (int c = 0; c < 4; ++c) chart.Data()->SetColumnsNames(c, names[static_cast<size_t>(c)]);
+    TVRXChartArea& area = *chart.ChartArea();
+    // Room at the right for half of the last label, unturned, centred on the line chart's
+    // last category (which stands on the plot's right edge).
+    area.SetInnerIndentRight(50);
+    TVRXChartYAxis& yAxis = *area.YAxis();
+    yAxis.SetAutoScale(false);
+    yAxis.SetMinValue(Variant(0));
+    yAxis.SetMaxValue(Variant(60));
+    yAxis.SetMajorStep(Variant(10));
+    yAxis.Font()->SetColor(kValueInk);
+    TVRXChartAxis& xAxis = *area.XAxis();
+    xAxis.Font()->SetColor(kCategoryInk);
+    xAxis.Font()->SetSize(11);
+    xAxis.Font()->SetEscapement(escapement);
+    for (TVRXChartAxis* axis : {static_cast<TVRXChartAxis*>(&yAxis), &xAxis}) {
+      axis->SetMajorTick(ttNone);
+      axis->SetMinorTick(ttNone);
+    }
+    const std::unique_ptr<TVRXChartCTAbstract> type = tc.make();
+    for (TVRXChartLine* line : AxisLines(*type)) line->SetColor(kAxisInk);
+    chart.SetChartType(type.get());
+    type->Draw(&plot, Rect(0, 0, plot.Width(), plot.Height()), chart.Data(), &area);
+    chart.SetChartType(nullptr);
+    labels = InkBox(plot, kCategoryInk);
+    values = InkBox(plot, kValueInk);
+    axes = InkBox(plot, kAxisInk);
+    for (const std::string& name : names) expectedInk += InkCount(*xAxis.Font(), name);
+  }
+  int Edge() { return chart.ChartArea()->Edge()->Width(); }
+  // Every label inside the plot bitmap's edge, each pixel of it there and uncovered.
+  void ExpectWhole() {
+    EXPECT_GE(labels.l, Edge());
+    EXPECT_GE(labels.t, Edge());
+    EXPECT_LE(labels.r, plot.Width() - Edge());
+    EXPECT_LE(labels.b, plot.Height() - Edge());
+    EXPECT_EQ(labels.count, expectedInk) << "labels cut, covered or overlapping";
+  }
+};
+
+// The last is long: the bar charts' top label, whose turned box reaches past the top of the
+// plot when it is centred on a slot lower than the box is tall.
+const std::vector<std::string> kNames = {"Heatwave", "Flood", "Hail", "Storm surge"};
+
 using Param = std::tuple<int, int>;  // type index, escapement in tenths
 
 class RotatedCategoryLabels : public ::testing::TestWithParam<Param> {};
 
 TEST_P(RotatedCategoryLabels, StayInTheirRoomOffThePlotAndWhole) {
   const TypeCase& tc = kTypes[std::get<0>(GetParam())];
-  const int escapement = std::get<1>(GetParam());
-
-  TVRXChart chart(nullptr);
-  test::FillTable(chart, {{30, 45, 20, 50}, {15, 25, 40, 35}});
-  for (int c = 0; c < 4; ++c) chart.Data()->SetColumnsNames(c, kNames[c]);
-  TVRXChartArea& area = *chart.ChartArea();
-  // Room at the right for half of the last label, unturned, centred on the line chart's last
-  // category (which stands on the plot's right edge).
-  area.SetInnerIndentRight(40);
-  TVRXChartYAxis& yAxis = *area.YAxis();
-  yAxis.SetAutoScale(false);
-  yAxis.SetMinValue(Variant(0));
-  yAxis.SetMaxValue(Variant(60));
-  yAxis.SetMajorStep(Variant(10));
-  yAxis.Font()->SetColor(kValueInk);
-  TVRXChartAxis& xAxis = *area.XAxis();
-  xAxis.Font()->SetColor(kCategoryInk);
-  xAxis.Font()->SetEscapement(escapement);
-  // No ticks: the axis lines alone mark the plot's edges.
-  for (TVRXChartAxis* axis : {static_cast<TVRXChartAxis*>(&yAxis), &xAxis}) {
-    axis->SetMajorTick(ttNone);
-    axis->SetMinorTick(ttNone);
-  }
-  const std::unique_ptr<TVRXChartCTAbstract> type = tc.make();
-  for (TVRXChartLine* line : AxisLines(*type)) line->SetColor(kAxisInk);
-  chart.SetChartType(type.get());
-
-  TBitmap plot = test::WhiteBitmap(520, 480);
-  type->Draw(&plot, Rect(0, 0, plot.Width(), plot.Height()), chart.Data(), &area);
-  chart.SetChartType(nullptr);
-
-  const Box labels = InkBox(plot, kCategoryInk), values = InkBox(plot, kValueInk), axes = InkBox(plot, kAxisInk);
-  ASSERT_GT(labels.count, 0);
-  ASSERT_GT(values.count, 0);
-  ASSERT_GT(axes.count, 0);
+  Scene s(tc, std::get<1>(GetParam()), kNames);
+  ASSERT_GT(s.labels.count, 0);
+  ASSERT_GT(s.values.count, 0);
+  ASSERT_GT(s.axes.count, 0);
   // Off the plot: below its bottom row, or left of its left column and within its height for
   // the bars (the axis ink's left column runs from the plot's top to its bottom).
   if (tc.categoriesUpright) {
-    EXPECT_LT(labels.r, axes.l + 1) << "category labels reach into the plot";
+    EXPECT_LT(s.labels.r, s.axes.l + 1) << "category labels reach into the plot";
     int top = INT_MAX;
-    for (int y = 0; y < plot.Height() && top == INT_MAX; ++y)
-      if (plot.Canvas()->Pixel(axes.l, y) == kAxisInk) top = y;
-    EXPECT_GE(labels.t, top) << "category labels stand above the plot";
-    EXPECT_LE(labels.b, axes.b) << "category labels stand below the plot";
+    for (int y = 0; y < s.plot.Height() && top == INT_MAX; ++y)
+      if (s.plot.Canvas()->Pixel(s.axes.l, y) == kAxisInk) top = y;
+    EXPECT_GE(s.labels.t, top) << "category labels stand above the plot";
+    EXPECT_LE(s.labels.b, s.axes.b) << "category labels stand below the plot";
   } else {
-    EXPECT_GT(labels.t, axes.b - 1) << "category labels reach into the plot";
+    EXPECT_GT(s.labels.t, s.axes.b - 1) << "category labels reach into the plot";
   }
   // Off the value labels.
   int overValues = 0;
-  for (int y = values.t; y < values.b; ++y)
-    for (int x = values.l; x < values.r; ++x) overValues += plot.Canvas()->Pixel(x, y) == kCategoryInk;
+  for (int y = s.values.t; y < s.values.b; ++y)
+    for (int x = s.values.l; x < s.values.r; ++x) overValues += s.plot.Canvas()->Pixel(x, y) == kCategoryInk;
   EXPECT_EQ(overValues, 0) << "category-label pixels inside the value labels' box";
-  // Whole: inside the plot bitmap's edge, every pixel of every label there and uncovered.
-  const int e = area.Edge()->Width();
-  EXPECT_GE(labels.l, e);
-  EXPECT_GE(labels.t, e);
-  EXPECT_LE(labels.r, plot.Width() - e);
-  EXPECT_LE(labels.b, plot.Height() - e);
-  int expected = 0;
-  for (const char* name : kNames) expected += InkCount(*xAxis.Font(), name);
-  EXPECT_EQ(labels.count, expected) << "labels cut, covered or overlapping";
+  s.ExpectWhole();
+}
+
+// The first category of the line and area charts stands on the plot's left edge: a long label
+// turned by 45 degrees and centred there would run out of the picture; it is moved in.
+TEST(RotatedCategoryLabelsAtTheEdge, ALongFirstLabelIsMovedIntoThePicture) {
+  for (const char* name : {"line", "area3d"}) {
+    const TypeCase& tc = *std::find_if(std::begin(kTypes), std::end(kTypes),
+                                       [&](const TypeCase& t) { return std::string(t.name) == name; });
+    Scene s(tc, 450, {"Extreme temperature", "Flood", "Hail", "Drought"});
+    SCOPED_TRACE(name);
+    s.ExpectWhole();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(TypesAndTurns, RotatedCategoryLabels,
