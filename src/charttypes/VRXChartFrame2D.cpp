@@ -547,7 +547,8 @@ void TVRXChartFrame2D::DrawCategoryLabels(int64_t n, int64_t first, int64_t stri
     const int x = SaturatingAdd(x0_, FrameSlotPos(first + int64_t{j - 1} * stride, W(), n));
     if (turned) {
       // The turned box hangs from the label row, centred on the category.
-      const TPoint at = FrameBoxTopCentre(canvas_->TextBounds(text), x, xLabelY_, e, SaturatingSub(plot_->Width(), e));
+      const TPoint at =
+          FrameBoxTopCentre(canvas_->TextBounds(text), x, xLabelY_, e, SaturatingSub(plot_->Width(), e));
       canvas_->TextOut(at.X, at.Y, text);
     } else {
       writer.Centred(x, xLabelY_, text);

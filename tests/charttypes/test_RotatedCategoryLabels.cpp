@@ -60,7 +60,8 @@ Box InkBox(TBitmap& bmp, TColor ink) {
 
 int InkCount(const TFont& font, const std::string& text) {
   const TTextRaster r = font.Rasterize(text);
-  return static_cast<int>(std::count_if(r.Coverage.begin(), r.Coverage.end(), [](uint8_t a) { return a != 0; }));
+  return static_cast<int>(
+      std::count_if(r.Coverage.begin(), r.Coverage.end(), [](uint8_t a) { return a != 0; }));
 }
 
 // The lines that frame the plot: their ink marks the plot's bottom row (Y1) and left column
