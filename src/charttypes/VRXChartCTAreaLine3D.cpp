@@ -344,9 +344,17 @@ void TVRXChartCTArea3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
     for (int j = 1; j <= c; ++j) {
       std::string text = data->GetColumnsNames(j - 1);
       if (text.empty()) text = IntToStr(j);
-      const int tw = canvas.TextWidth(text);
       canvas.Brush()->SetStyle(bsClear);
-      canvas.TextOut(ClampToInt(CategoryX(x0, w, j - 1, c) - tw / 2), frame.XLabelY(), text);
+      const int64_t x = CategoryX(x0, w, j - 1, c);
+      if (FrameTextTurned(canvas)) {
+        const int e = area->Edge()->Width();  // inside the plot bitmap's edge
+        const TPoint at = FrameBoxTopCentre(canvas.TextBounds(text), ClampToInt(x), frame.XLabelY(), e,
+                                            SaturatingSub(bitmap->Width(), e));
+        canvas.TextOut(at.X, at.Y, text);
+        continue;
+      }
+      const int tw = canvas.TextWidth(text);
+      canvas.TextOut(ClampToInt(x - tw / 2), frame.XLabelY(), text);
     }
   }
   // The floor's right depth edge, last, in the floor's pen (also when no tick set it).

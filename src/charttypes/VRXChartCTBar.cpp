@@ -81,10 +81,15 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
   const int n = FrameStepCount(minVar, yAxis.GetMaxValue(), stepVar, false, &steps);
   auto stepValue = [&](int k) { return (minVar + Variant(k) * stepVar).ToDouble(); };
 
-  // The category label column: as wide as the widest name (empty names take no room).
+  // The category label column: as wide as the widest name (empty names take no room), or as
+  // the widest turned label.
   canvas.SetFont(xAxis.Font());
+  const bool turned = FrameTextTurned(canvas);
   int labelW = 0;
-  for (int j = 0; j < colCount; ++j) labelW = Max(labelW, canvas.TextWidth(data->GetColumnsNames(j)));
+  if (turned)
+    labelW = FrameCategoryBoxes(canvas, *data).cx;
+  else
+    for (int j = 0; j < colCount; ++j) labelW = Max(labelW, canvas.TextWidth(data->GetColumnsNames(j)));
   const int catLabelX = SaturatingAdd(left, 1);
   left = SaturatingAdd(left, FrameBarTickRoom(xAxis));
   const int th = canvas.TextHeight("0,0");
@@ -158,6 +163,12 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
       std::string text = data->GetColumnsNames(j - 1);
       if (text.empty()) text = IntToStr(j);
       canvas.Brush()->SetStyle(bsClear);
+      if (turned) {
+        // Beside its slot, within the plot's height.
+        const TPoint at = FrameBoxLeftMiddle(canvas.TextBounds(text), catLabelX, y, y0, SaturatingAdd(y1, 1));
+        canvas.TextOut(at.X, at.Y, text);
+        continue;
+      }
       canvas.TextOut(catLabelX, SaturatingSub(y, canvas.TextHeight(text) / 2), text);
     }
   }

@@ -127,9 +127,15 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
   const int n = FrameStepCount(minV, maxV, stepV, false, &steps);
   auto stepValue = [&](int k) { return (minV + Variant(k) * stepV).ToDouble(); };
 
+  // The category label column: the widest name (empty names take no room), or the widest
+  // turned label.
   canvas.SetFont(xAxis.Font());
+  const bool turned = FrameTextTurned(canvas);
   int catW = 0;
-  for (int j = 0; j < cols; ++j) catW = std::max(catW, canvas.TextWidth(data->GetColumnsNames(j)));
+  if (turned)
+    catW = FrameCategoryBoxes(canvas, *data).cx;
+  else
+    for (int j = 0; j < cols; ++j) catW = std::max(catW, canvas.TextWidth(data->GetColumnsNames(j)));
   const int catLabelX = SaturatingAdd(left, 1);
   left = SaturatingAdd(left, FrameBarTickRoom(xAxis));
   const int th = canvas.TextHeight("0,0");
@@ -217,8 +223,15 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
       const int64_t y = int64_t{y1} - FrameSlotPos(int64_t{j} * 2 - 1, plotH, twoC);
       std::string text = data->GetColumnsNames(j - 1);
       if (text.empty()) text = IntToStr(j);
-      const int h = canvas.TextHeight(text);
       canvas.Brush()->SetStyle(bsClear);
+      if (turned) {
+        // Beside its slot, within the plot's front height.
+        const TPoint at =
+            FrameBoxLeftMiddle(canvas.TextBounds(text), catLabelX, ClampToInt(y), y0, SaturatingAdd(y1, 1));
+        canvas.TextOut(at.X, at.Y, text);
+        continue;
+      }
+      const int h = canvas.TextHeight(text);
       canvas.TextOut(catLabelX, ClampToInt(y - h / 2), text);
     }
   }

@@ -357,6 +357,44 @@ int FrameBarTickRoom(const TVRXChartAxis& axis) {
   return t;
 }
 
+bool FrameTextTurned(const TCanvas& canvas) { return canvas.Font()->Escapement() % 3600 != 0; }
+
+TSize FrameCategoryBoxes(const TCanvas& canvas, const TVRXChartData& data) {
+  const TVRXChartDataRow names(data, 0);
+  TSize most{0, 0};
+  for (int j = 0, c = data.GetColCount(); j < c; ++j) {
+    std::string text = names.Name(j);
+    if (text.empty()) text = IntToStr(SaturatingAdd(j, 1));
+    const TRect box = canvas.TextBounds(text);
+    most.cx = std::max(most.cx, box.Width());
+    most.cy = std::max(most.cy, box.Height());
+  }
+  return most;
+}
+
+namespace {
+
+// The start of a span of `size` from `start`, moved into lo .. hi (exclusive) where it fits,
+// else to lo.
+int64_t KeepInside(int64_t start, int64_t size, int64_t lo, int64_t hi) {
+  if (start + size > hi) start = hi - size;
+  return std::max(start, lo);
+}
+
+}  // namespace
+
+TPoint FrameBoxTopCentre(const TRect& box, int x, int y, int lo, int hi) {
+  const int64_t l = int64_t{x} - (int64_t{box.Left} + box.Right) / 2 + box.Left;
+  const int64_t kept = KeepInside(l, int64_t{box.Right} - box.Left, lo, hi);
+  return TPoint{ClampToInt(kept - box.Left), SaturatingSub(y, box.Top)};
+}
+
+TPoint FrameBoxLeftMiddle(const TRect& box, int x, int y, int lo, int hi) {
+  const int64_t t = int64_t{y} - (int64_t{box.Top} + box.Bottom) / 2 + box.Top;
+  const int64_t kept = KeepInside(t, int64_t{box.Bottom} - box.Top, lo, hi);
+  return TPoint{SaturatingSub(x, box.Left), ClampToInt(kept - box.Top)};
+}
+
 TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
                                    const TVRXFrame2DStyle& style)
     : plot_(&plot), canvas_(plot.Canvas()), area_(&area), data_(&data), yAxis_(area.YAxis()) {
@@ -399,7 +437,10 @@ TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVR
   left = SaturatingAdd(left, labelWidth_);
 
   canvas_->SetFont(area.XAxis()->Font());
-  bottom = SaturatingAdd(bottom, SaturatingAdd(canvas_->TextHeight("1"), style.xLabelGap));
+  // The category label row: one cell high, or as high as the tallest turned label.
+  int labelRow = canvas_->TextHeight("1");
+  if (cols_ > 1 && FrameTextTurned(*canvas_)) labelRow = FrameCategoryBoxes(*canvas_, data).cy;
+  bottom = SaturatingAdd(bottom, SaturatingAdd(labelRow, style.xLabelGap));
   xLabelY_ = ClampToInt(int64_t{bh} - 1 - bottom + style.xLabelGap);
 
   x0_ = SaturatingAdd(left, 1);
@@ -497,11 +538,21 @@ void TVRXChartFrame2D::DrawXTicks(const std::vector<int>& xs, int size, TVRXChar
 void TVRXChartFrame2D::DrawCategoryLabels(int64_t n, int64_t first, int64_t stride) {
   // Label j = 1 .. C at X0 + Trunc(k * W / n), k = first + (j - 1) * stride.
   const TVRXChartDataRow names(*data_, 0);
+  const bool turned = FrameTextTurned(*canvas_);
+  const int e = area_->Edge()->Width();  // turned labels stay inside the plot bitmap's edge
   TLabelWriter writer(*canvas_);
   for (int j = 1; j <= cols_; ++j) {
     std::string text = names.Name(j - 1);
     if (text.empty()) text = IntToStr(j);
-    writer.Centred(SaturatingAdd(x0_, FrameSlotPos(first + int64_t{j - 1} * stride, W(), n)), xLabelY_, text);
+    const int x = SaturatingAdd(x0_, FrameSlotPos(first + int64_t{j - 1} * stride, W(), n));
+    if (turned) {
+      // The turned box hangs from the label row, centred on the category.
+      const TPoint at =
+          FrameBoxTopCentre(canvas_->TextBounds(text), x, xLabelY_, e, SaturatingSub(plot_->Width(), e));
+      canvas_->TextOut(at.X, at.Y, text);
+    } else {
+      writer.Centred(x, xLabelY_, text);
+    }
   }
 }
 

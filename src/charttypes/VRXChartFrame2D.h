@@ -68,6 +68,22 @@ int FrameTickAllowance(int majorTick, int majorTickSize, int minorTick, int mino
 // the 4 (major 2 and minor 5 give 6 here, 9 there).
 int FrameBarTickRoom(const TVRXChartAxis& axis);
 
+// Category labels in a turned font (the X axis's font with an escapement that is not a
+// whole turn) are laid out by the box of their rotated text (TCanvas::TextBounds): the room
+// kept for them is the extent of those boxes, and each label is placed by its box, so that
+// its ink lands in that room. Labels in an unturned font keep the cell rules of each chart.
+bool FrameTextTurned(const TCanvas& canvas);
+// The widest and the tallest TextBounds of the category labels in the canvas's font (the
+// names, a category without one by its 1-based number; 0 x 0 without categories).
+TSize FrameCategoryBoxes(const TCanvas& canvas, const TVRXChartData& data);
+// The TextOut point that puts `box` (a TextBounds) centred on x with its top at y (labels
+// under a horizontal axis), moved along the row as far as needed to keep it within the
+// columns lo .. hi - 1 (the left end wins where it is wider); and the one that puts its left
+// edge at x, centred on y (labels beside a vertical axis), kept within the rows lo .. hi - 1.
+// A long turned label is thus shifted rather than cut by the picture or run past the plot.
+TPoint FrameBoxTopCentre(const TRect& box, int x, int y, int lo, int hi);
+TPoint FrameBoxLeftMiddle(const TRect& box, int x, int y, int lo, int hi);
+
 // TextOut of `text` at (x, y) on `canvas`, or, when `centred`, at (x - TextWidth div 2, y).
 // Where the result is certain to be the same (no clip region, clear brush, aliased font,
 // unrotated) the glyph mask is put into the bitmap directly: several times faster for the

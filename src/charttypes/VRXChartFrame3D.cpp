@@ -113,7 +113,10 @@ TVRXChartFrame3D::TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVR
   left = SaturatingAdd(left, labelW);
 
   canvas_->SetFont(area.XAxis()->Font());
-  bottom = ClampToInt(int64_t{bottom} + canvas_->TextHeight("1") + style.xLabelGap);
+  // The category label row: one cell high, or as high as the tallest turned label.
+  int labelRow = canvas_->TextHeight("1");
+  if (cols_ > 1 && FrameTextTurned(*canvas_)) labelRow = FrameCategoryBoxes(*canvas_, data).cy;
+  bottom = ClampToInt(int64_t{bottom} + labelRow + style.xLabelGap);
 
   x0_ = SaturatingAdd(left, 1);
   y0_ = SaturatingAdd(top, 1);
@@ -226,8 +229,16 @@ void TVRXChartFrame3D::DrawFloor(TVRXChartBackground& fill, const TVRXChartLine&
 void TVRXChartFrame3D::DrawCategoryLabel(int j, int x) {
   std::string text = data_->GetColumnsNames(j - 1);
   if (text.empty()) text = IntToStr(j);
-  const int w = canvas_->TextWidth(text);
   canvas_->Brush()->SetStyle(bsClear);
+  if (FrameTextTurned(*canvas_)) {
+    // Inside the plot bitmap's edge.
+    const int e = area_->Edge()->Width();
+    const TPoint at =
+        FrameBoxTopCentre(canvas_->TextBounds(text), x, xLabelY_, e, SaturatingSub(plot_->Width(), e));
+    canvas_->TextOut(at.X, at.Y, text);
+    return;
+  }
+  const int w = canvas_->TextWidth(text);
   canvas_->TextOut(ClampToInt(int64_t{x} - w / 2), xLabelY_, text);
 }
 

@@ -1023,6 +1023,8 @@ TSize TCanvas::TextExtent(std::string_view text) const {
   return font_->TextExtent(text);
 }
 
+TRect TCanvas::TextBounds(std::string_view text) const { return font_->TextBounds(text); }
+
 void TCanvas::TextOut(int x, int y, std::string_view text) {
   if (target_ == nullptr) return;
   const TRect all{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};

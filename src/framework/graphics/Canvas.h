@@ -127,6 +127,9 @@ class TCanvas : public TPersistent {
   TSize TextExtent(std::string_view text) const;
   int TextWidth(std::string_view text) const { return TextExtent(text).cx; }
   int TextHeight(std::string_view text) const { return TextExtent(text).cy; }
+  // What TextOut(x, y, text) can paint, relative to (x, y): the rotated cell and its ink
+  // (TFont::TextBounds). TextExtent stays the unrotated advance and cell height.
+  TRect TextBounds(std::string_view text) const;
 
   // The raster operation of the copies below; cmSrcCopy at first. Every byte of a written
   // pixel takes it, the fourth byte of a 32-bit pixel too (a 24-bit source and the brush

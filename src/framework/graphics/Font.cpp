@@ -185,6 +185,26 @@ TSize TFont::TextExtent(std::string_view utf8) const {
   return TSize{static_cast<int>(std::min(w, kMaxTextAdvance)), in.ascent + in.descent};
 }
 
+TRect TFont::TextBounds(std::string_view utf8) const {
+  const TTextRaster r = Rasterize(utf8);
+  int x0 = r.Cell[0].X, y0 = r.Cell[0].Y, x1 = x0, y1 = y0;
+  for (const TPoint& p : r.Cell) {
+    x0 = std::min(x0, p.X), y0 = std::min(y0, p.Y);
+    x1 = std::max(x1, p.X), y1 = std::max(y1, p.Y);
+  }
+  // Glyph masks are rounded out to whole pixels after the turn, so an oblique text's ink can
+  // stand a pixel past its cell; overhanging glyphs (an italic f, a j) do so unrotated too.
+  for (int j = 0; j < r.Height; ++j) {
+    const uint8_t* row = r.Coverage.data() + static_cast<size_t>(j) * r.Width;
+    for (int i = 0; i < r.Width; ++i) {
+      if (row[i] == 0) continue;
+      x0 = std::min(x0, r.Left + i), y0 = std::min(y0, r.Top + j);
+      x1 = std::max(x1, r.Left + i + 1), y1 = std::max(y1, r.Top + j + 1);
+    }
+  }
+  return TRect{x0, y0, x1, y1};
+}
+
 TTextRaster TFont::Rasterize(std::string_view utf8) const {
   fontengine::Instance& in = Resolve();
   const int esc = NormaliseTenths(escapement_);

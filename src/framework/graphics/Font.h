@@ -115,6 +115,11 @@ class TFont : public TPersistent {
   TSize TextExtent(std::string_view utf8) const;
   int TextWidth(std::string_view utf8) const { return TextExtent(utf8).cx; }
   int TextHeight(std::string_view utf8) const { return TextExtent(utf8).cy; }
+  // The box that TextOut(0, 0, text) can paint: the text cell rotated by the escapement
+  // (the corners of TTextRaster::Cell), grown to any ink of a glyph that reaches past the
+  // cell. Unrotated text whose glyphs stay in their cell gives (0, 0, TextWidth, TextHeight);
+  // read upwards (900) it is (0, -TextWidth, TextHeight, 0). What a layout keeps room for.
+  TRect TextBounds(std::string_view utf8) const;
   // Coverage pixel (i, j) lands at (x + Left + i, y + Top + j) for TextOut(x, y). The
   // baseline lies `ascent` below the cell's top edge (rotated with it).
   TTextRaster Rasterize(std::string_view utf8) const;

@@ -102,6 +102,62 @@ TEST_P(CanvasText, TextRectClipsEverything) {
   EXPECT_FALSE(c.HasClipRegion());  // the rectangle is for that call only
 }
 
+// TextBounds: everything TextOut paints (the brush's cell and the glyphs) lies in the box it
+// gives, and the box is no larger than that: exact at the quarter turns, within a pixel of
+// the painting on every side at oblique angles.
+TEST_P(CanvasText, TextBoundsHoldsWhatTextOutPaints) {
+  const int escapements[] = {0, 300, 450, 900, 1350, 1800, 2250, 2700, 3150, -450};
+  const char* texts[] = {"Jan", "Extreme temperature", "jg fy", "1"};
+  for (int esc : escapements)
+    for (const char* text : texts) {
+      TBitmap bmp = test::WhiteBitmap(360, 360, GetParam());
+      TCanvas& c = *bmp.Canvas();
+      c.Font()->SetSize(11);
+      c.Font()->SetEscapement(esc);
+      const TRect b = c.TextBounds(text);
+      const int x = 180, y = 180;
+      // The glyphs alone first (an oblique glyph can stand past its cell), then over the brush.
+      c.TextOut(x, y, text);
+      const Box ink = InkBox(bmp, clBlack);
+      c.Brush()->SetStyle(bsSolid);
+      c.Brush()->SetColor(clYellow);
+      c.TextOut(x, y, text);
+      const Box cell = InkBox(bmp, clYellow);
+      const std::string where = std::to_string(esc) + " " + text;
+      ASSERT_GT(ink.count, 0) << where;
+      const Box all{std::min(ink.l, cell.l), std::min(ink.t, cell.t), std::max(ink.r, cell.r),
+                    std::max(ink.b, cell.b)};
+      EXPECT_GE(all.l, x + b.Left) << where;
+      EXPECT_GE(all.t, y + b.Top) << where;
+      EXPECT_LE(all.r, x + b.Right) << where;
+      EXPECT_LE(all.b, y + b.Bottom) << where;
+      const int slack = esc % 900 == 0 ? 0 : 1;
+      EXPECT_LE(all.l - (x + b.Left), slack) << where;
+      EXPECT_LE(all.t - (y + b.Top), slack) << where;
+      EXPECT_LE(x + b.Right - all.r, slack) << where;
+      EXPECT_LE(y + b.Bottom - all.b, slack) << where;
+    }
+}
+
+TEST_P(CanvasText, TextBoundsTurnsTheCellWithTheEscapement) {
+  TBitmap bmp = test::WhiteBitmap(10, 10, GetParam());
+  TCanvas& c = *bmp.Canvas();
+  const TSize e = c.TextExtent("Label");
+  struct Case {
+    int esc;
+    TRect box;
+  };
+  const Case cases[] = {{0, Rect(0, 0, e.cx, e.cy)},
+                        {900, Rect(0, -e.cx, e.cy, 0)},
+                        {1800, Rect(-e.cx, -e.cy, 0, 0)},
+                        {2700, Rect(-e.cy, 0, 0, e.cx)}};
+  for (const Case& k : cases) {
+    c.Font()->SetEscapement(k.esc);
+    EXPECT_EQ(c.TextBounds("Label"), k.box) << k.esc;
+    EXPECT_EQ(c.TextExtent("Label"), e) << "the extent stays unrotated";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, CanvasText, ::testing::Values(pf24bit, pf32bit),
                          [](const auto& info) { return info.param == pf24bit ? "bits24" : "bits32"; });
 
