@@ -10,6 +10,7 @@
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXChartScaleBreak.h"
 #include "charttypes/ColBarTestUtil.h"
+#include "charttypes/AxisLabelTestUtil.h"
 #include "charttypes/VRXChartCTBar.h"
 #include "charttypes/VRXChartFrame2D.h"
 #include "control/VRXChartArea.h"
@@ -252,7 +253,8 @@ TEST(ColumnChartTest, ScaleBreakMovesColumnsAndDrawsTheBreak) {
   EXPECT_EQ(test::DifferingPixels(withLabel, expected), 0);
 }
 
-// Axis labels: whole numbers (halves to even), and through the break unless stacked.
+// Axis labels: the tick's value through the break unless stacked, written with the decimals
+// of the scale (here 0 .. by 0.5).
 TEST(ColumnChartTest, AxisLabelValues) {
   TVRXChartScaleBreak brk(nullptr);
   struct Case {
@@ -260,24 +262,24 @@ TEST(ColumnChartTest, AxisLabelValues) {
     TVRXScaleBreakAppearance appearance;
     bool stacked;
     double v;
-    double label;
+    const char* label;
   };
   const Case cases[] = {
-      {false, sbaNone, false, 0, 0},           {false, sbaNone, false, 0.5, 0},
-      {false, sbaNone, false, 1, 1},           {false, sbaNone, false, 1.5, 2},
-      {false, sbaNone, false, 2, 2},           {false, sbaNone, false, -2.5, -2},
-      {true, sbaPositive, false, 150, 1050},   {true, sbaPositive, false, 100, 100},
-      {true, sbaPositive, true, 150, 150},     {true, sbaNegative, false, 150, 150},
-      {true, sbaNegative, false, -150, -1050}, {true, sbaBoth, false, -150, -1050},
-      {true, sbaBoth, false, 300, 1200},       {false, sbaBoth, false, 300, 300},
+      {false, sbaNone, false, 0, "0"},           {false, sbaNone, false, 0.5, "0.5"},
+      {false, sbaNone, false, 1, "1"},           {false, sbaNone, false, 1.5, "1.5"},
+      {false, sbaNone, false, 2, "2"},           {false, sbaNone, false, -2.5, "-2.5"},
+      {true, sbaPositive, false, 150, "1050"},   {true, sbaPositive, false, 100, "100"},
+      {true, sbaPositive, true, 150, "150"},     {true, sbaNegative, false, 150, "150"},
+      {true, sbaNegative, false, -150, "-1050"}, {true, sbaBoth, false, -150, "-1050"},
+      {true, sbaBoth, false, 300, "1200"},       {false, sbaBoth, false, 300, "300"},
   };
+  const int decimals = AxisLabelDecimals(0, 0.5, 1200);
   for (const Case& c : cases) {
     brk.SetEnabled(c.enabled);
     brk.SetAppearance(c.appearance);
-    EXPECT_EQ(colbar::AxisLabelValue(brk, c.v, c.stacked), c.label)
+    EXPECT_EQ(FormatAxisValue(colbar::AxisLabelValue(brk, c.v, c.stacked), decimals), c.label)
         << c.v << " appearance " << int(c.appearance);
   }
-  EXPECT_EQ(FloatToStr(colbar::AxisLabelValue(brk, 0.5, false)), "0");
 }
 
 TEST(ColumnChartTest, ShiftedValues) {
@@ -291,7 +293,7 @@ TEST(ColumnChartTest, ShiftedValues) {
 }
 
 // The Y labels of the whole frame, compared with the texts drawn by hand where the frame puts
-// them: whole numbers (halves to even), and through the scale break.
+// them: each tick's value, and through the scale break.
 struct YLabelCase {
   const char* name;
   double max;
@@ -345,7 +347,7 @@ TEST_P(ColumnYLabels, TextsInTheLabelColumn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ColumnYLabels,
-    ::testing::Values(YLabelCase{"HalfSteps", 2, 0.5, false, {"0", "0", "1", "2", "2"}},
+    ::testing::Values(YLabelCase{"HalfSteps", 2, 0.5, false, {"0", "0.5", "1", "1.5", "2"}},
                       // Band 100 .. 1000 cut out: the label at 150 reads 1050.
                       YLabelCase{
                           "ScaleBreak", 300, 50, true, {"0", "50", "100", "1050", "1100", "1150", "1200"}},
@@ -435,6 +437,28 @@ TEST(ColumnChartTest, ChartPicture) {
   EXPECT_GT(test::CountPixels(bmp, kA), 1000);
   EXPECT_GT(test::CountPixels(bmp, kB), 1000);
 }
+
+// ---- The value axis's labels on real pixels ----
+
+// Each Y label names the value at its tick (the scene's labels, from the lowest tick up).
+class ColumnAxisLabels : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ColumnAxisLabels, EachLabelNamesItsTick) {
+  const test::AxisLabelScene& scene = test::FindAxisLabelScene(GetParam());
+  TVRXChartCTColumn column(nullptr);
+  test::ExpectAxisLabels(
+      column, scene, scene.labels, false,
+      [&] {
+        column.SetShowColumnsLabels(false);
+        if (scene.fullStacked) column.SetFullStacked(true);
+      },
+      std::string("column_axis_") + scene.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ColumnAxisLabels,
+                         ::testing::Values("Anomalies", "NotWholeMinimum", "BelowZero", "AllZero", "MinimumByHand", "BelowOne",
+                                           "FullStacked"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace vrx
