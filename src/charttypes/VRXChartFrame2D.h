@@ -34,8 +34,8 @@ class TVRXChartYAxis;
 struct TVRXFrame2DStyle {
   // The column chart holds the range Max - Min and the step count in 32-bit floats.
   bool singlePrecisionSteps = false;
-  // true: the Y label column is as wide as the widest of the label texts Min + k * Step;
-  // false (column chart): as wide as the text of Min, or of "100000" when there are steps.
+  // true: the Y label column is as wide as the widest of the label texts; false (column
+  // chart): as wide as that, but at least as wide as "100000" when there are steps.
   bool measureAllYLabels = true;
   // Pixels added below the text height of "1" for the category labels' row (15; column: 2).
   int xLabelGap = 15;
