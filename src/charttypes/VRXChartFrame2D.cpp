@@ -362,8 +362,17 @@ TVRXValueTicks::TVRXValueTicks(const TVRXChartYAxis& axis, bool singlePrecision,
     flat_ = false;
     return;
   }
-  const double largest = any_ ? std::max(std::fabs(Shown(Value(0))), std::fabs(Shown(Value(n_)))) : 0.0;
+  if (!any_) {
+    decimals_ = AxisLabelDecimals(min_, step_, min_);
+    return;
+  }
+  const double bottom = Value(0), top = Value(n_);
+  const double largest = std::max(std::fabs(Shown(bottom)), std::fabs(Shown(top)));
   decimals_ = AxisLabelDecimals(min_, step_, largest);
+  // Labels moved through a scale break show the value at their tick, the band's width
+  // included: its decimals count too. Each band moves one end of the scale.
+  if (labelValue_)
+    decimals_ = std::max(decimals_, AxisLabelDecimals(Shown(bottom) - bottom, Shown(top) - top, largest));
 }
 
 double TVRXValueTicks::Value(int k) const {

@@ -72,7 +72,8 @@ int FrameStepCount(const Variant& min, const Variant& max, const Variant& step, 
 // one tick k = 0 at its value. With `percent` (a full-stacked chart, whose piles fill the
 // maximum) the ticks are those of FullStackedPercentTicks and read "0 %" .. "100 %", unless
 // the axis gives no percentage to read. A label shows its tick's value, moved by `labelValue`
-// where given, with the decimals the scale needs (AxisLabelDecimals, FormatAxisValue).
+// where given, with the decimals the scale needs (AxisLabelDecimals, FormatAxisValue): those
+// of Min and Step, and of the distance a label is moved by (a scale break's band width).
 class TVRXValueTicks {
  public:
   TVRXValueTicks(const TVRXChartYAxis& axis, bool singlePrecision, bool percent = false,

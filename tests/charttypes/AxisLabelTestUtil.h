@@ -146,10 +146,34 @@ inline const AxisLabelScene& FindAxisLabelScene(const std::string& name) {
   throw std::runtime_error("no axis label scene " + name);
 }
 
+// Each of `labels` found once on `bmp` in `font`, in order along the axis: upwards for a
+// vertical value axis, rightwards for the bar charts' (`horizontal`). The picture is written
+// out to look at.
+inline void ExpectLabelsOnPicture(TBitmap& bmp, const TFont& font, const std::vector<std::string>& labels,
+                                  bool horizontal, const std::string& picture) {
+  TPngImage png;
+  png.Assign(&bmp);
+  png.SaveToFile(OutputPath(picture));
+  const TInkMap ink(bmp, font.Color());
+  std::vector<TPoint> at;
+  for (const std::string& text : labels) {
+    const std::vector<TPoint> found = ink.Find(font, text);
+    ASSERT_EQ(found.size(), 1u) << "the label \"" << text << "\" is found " << found.size() << " times in "
+                                << picture;
+    at.push_back(found[0]);
+  }
+  for (size_t k = 1; k < at.size(); ++k) {
+    if (horizontal)
+      EXPECT_GT(at[k].X, at[k - 1].X) << labels[k] << " in " << picture;
+    else
+      EXPECT_LT(at[k].Y, at[k - 1].Y) << labels[k] << " in " << picture;
+  }
+}
+
 // The scene drawn whole through DrawTo on a white width x height bitmap, without legend and
 // title, with `type` attached; `prepare` sets what the chart type needs (value labels off,
 // full stacking). Then each of `labels` is expected once in the Y axis's font, in order along
-// the axis: upwards for a vertical value axis, rightwards for the bar charts' (`horizontal`).
+// the axis (ExpectLabelsOnPicture).
 inline void ExpectAxisLabels(TVRXChartCTAbstract& type, const AxisLabelScene& scene,
                              const std::vector<std::string>& labels, bool horizontal,
                              const std::function<void()>& prepare, const std::string& picture,
@@ -177,24 +201,7 @@ inline void ExpectAxisLabels(TVRXChartCTAbstract& type, const AxisLabelScene& sc
   bmp.Canvas()->FillRect(Rect(0, 0, width, height));
   chart.DrawTo(*bmp.Canvas());
   chart.SetChartType(nullptr);
-  TPngImage png;
-  png.Assign(&bmp);
-  png.SaveToFile(OutputPath(picture));
-
-  const TInkMap ink(bmp, yAxis.Font()->Color());
-  std::vector<TPoint> at;
-  for (const std::string& text : labels) {
-    const std::vector<TPoint> found = ink.Find(*yAxis.Font(), text);
-    ASSERT_EQ(found.size(), 1u) << "the label \"" << text << "\" is found " << found.size() << " times in "
-                                << picture;
-    at.push_back(found[0]);
-  }
-  for (size_t k = 1; k < at.size(); ++k) {
-    if (horizontal)
-      EXPECT_GT(at[k].X, at[k - 1].X) << labels[k] << " in " << picture;
-    else
-      EXPECT_LT(at[k].Y, at[k - 1].Y) << labels[k] << " in " << picture;
-  }
+  ExpectLabelsOnPicture(bmp, *yAxis.Font(), labels, horizontal, picture);
 }
 
 // The labels of a scene without its lowest or its highest tick (the 3D charts leave one out).

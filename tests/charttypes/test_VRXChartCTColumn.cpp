@@ -440,6 +440,28 @@ TEST(ColumnChartTest, ChartPicture) {
 
 // ---- The value axis's labels on real pixels ----
 
+// Beyond a band of 100 .. 1000.5 the labels name the values the ticks stand for, the band's
+// half unit included: the tick at 150 reads 1050.5, not a rounded 1050.
+TEST(ColumnChartTest, ScaleBreakLabelsKeepTheBandsDecimals) {
+  TVRXChart chart(nullptr);
+  TVRXChartCTColumn column(nullptr);
+  chart.SetChartType(&column);
+  FillTable(chart, {{50, 1200}});
+  TVRXChartArea* area = chart.ChartArea();
+  area->YAxis()->SetMaxValue(Variant(300));
+  area->YAxis()->SetMajorStep(Variant(50));
+  TVRXChartScaleBreak& brk = *area->YAxis()->ScaleBreak();
+  brk.SetPositiveHighLimit(Variant(1000.5));
+  brk.SetEnabled(true);
+  brk.SetAppearance(sbaPositive);
+  column.SetShowColumnsLabels(false);
+  TBitmap plot = test::WhiteBitmap(400, 300);
+  column.Draw(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
+  test::ExpectLabelsOnPicture(plot, *area->YAxis()->Font(),
+                              {"0", "50", "100", "1050.5", "1100.5", "1150.5", "1200.5"}, false,
+                              "column_axis_ScaleBreakBand.png");
+}
+
 // Each Y label names the value at its tick (the scene's labels, from the lowest tick up).
 class ColumnAxisLabels : public ::testing::TestWithParam<const char*> {};
 
