@@ -1,11 +1,17 @@
 #include "axes/VRXChartAxis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "data/VRXChartData.h"
 #include "framework/core/Math.h"
+#include "framework/core/SysUtils.h"
 #include "framework/graphics/Font.h"
 #include "framework/streaming/Published.h"
 #include "persistence/VRXXMLNodeNames.h"
@@ -129,6 +135,84 @@ VRX_PUBLISHED(TVRXChartYAxis, TVRXChartAxis) {
       [](TVRXChartYAxis& a, const Variant& v) { a.SetMinorStep(v); }, Variant(5));
   p.Prop("AutoScale", &TVRXChartYAxis::AutoScale, &TVRXChartYAxis::SetAutoScale, false);
   p.Prop("ScaleBreak", &TVRXChartYAxis::ScaleBreak);
+  p.Prop("UseMinValue", &TVRXChartYAxis::UseMinValue, &TVRXChartYAxis::SetUseMinValue, false);
+}
+
+// ---- Label texts ----
+
+namespace {
+
+// The decimals of `v` written with 15 significant digits, trailing zeros dropped.
+int DecimalsOf(double v) {
+  if (!std::isfinite(v) || v == 0) return 0;
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.14e", v);  // [-]d.dddddddddddddde[+-]x
+  const char* dot = std::strchr(buf, '.');
+  const char* exp = std::strchr(buf, 'e');
+  if (dot == nullptr || exp == nullptr) return 0;
+  int digits = static_cast<int>(exp - dot - 1);
+  while (digits > 0 && dot[digits] == '0') --digits;
+  return std::max(0, digits - std::atoi(exp + 1));
+}
+
+}  // namespace
+
+int AxisLabelDecimals(double first, double step, double largest) {
+  int d = std::max(DecimalsOf(first), DecimalsOf(step));
+  largest = std::fabs(largest);
+  if (std::isfinite(largest) && largest > 0) {
+    // Digits before the point (negative for leading zeros after it) use up the 15.
+    const int whole = static_cast<int>(std::floor(std::log10(largest))) + 1;
+    d = std::min(d, std::max(0, 15 - whole));
+  }
+  return d;
+}
+
+std::string FormatAxisValue(double value, int decimals) {
+  double shown = value;
+  if (std::isfinite(value) && decimals >= 0) {
+    const double p = std::pow(10.0, decimals);
+    const double scaled = value * p;
+    // Beyond 2^52 a double has no fraction left at this many decimals: it is shown as it is.
+    if (std::isfinite(p) && std::fabs(scaled) < 4.5e15) shown = std::nearbyint(scaled) / p;
+  }
+  if (shown == 0) shown = 0.0;  // -0.0 and the residue of -0.3 + 3 * 0.1 read 0
+  return FloatToStr(shown);
+}
+
+double TVRXPercentTicks::Value(int k) const {
+  return maximum * ((firstPercent + static_cast<double>(k) * stepPercent) / 100.0);
+}
+
+std::string TVRXPercentTicks::Text(int k) const {
+  return FormatAxisValue(firstPercent + static_cast<double>(k) * stepPercent, decimals) + kAxisPercentIndicator;
+}
+
+std::optional<TVRXPercentTicks> FullStackedPercentTicks(double min, double max, double step) {
+  if (!std::isfinite(min) || !std::isfinite(max) || !std::isfinite(step)) return std::nullopt;
+  if (!(max > 0) || !(max > min) || !(step > 0)) return std::nullopt;
+  // Every candidate divides 100, so 100 % is always a tick.
+  const double target = std::clamp(step / max * 100.0, 1.0, 100.0);
+  double best = 100;
+  double bestDistance = std::numeric_limits<double>::infinity();
+  for (const double c : {1.0, 2.0, 2.5, 5.0, 10.0, 20.0, 25.0, 50.0, 100.0}) {
+    const double distance = std::fabs(std::log(c / target));
+    if (distance < bestDistance) {
+      best = c;
+      bestDistance = distance;
+    }
+  }
+  // A minimum far below 0 would give endless ticks: at most this many are kept, the top ones.
+  constexpr double kMaxTicks = 100000;
+  const double lowest = min / max * 100.0;
+  const double firstK = std::max(std::ceil(lowest / best - 1e-9), 100.0 / best - kMaxTicks);
+  TVRXPercentTicks t;
+  t.maximum = max;
+  t.stepPercent = best;
+  t.firstPercent = firstK * best;
+  t.count = static_cast<int>(std::floor((100.0 - t.firstPercent) / best + 1e-9));
+  t.decimals = AxisLabelDecimals(t.firstPercent, best, std::max(std::fabs(t.firstPercent), 100.0));
+  return t;
 }
 
 // ---- Rounding ----
@@ -246,6 +330,7 @@ Variant TVRXChartYAxis::GetMaxValue() const {
 
 Variant TVRXChartYAxis::GetMinValue() const {
   if (autoScale_ && data_ != nullptr) return data_->GetLowestValue();
+  if (useMinValue_) return minValue_;
   return Variant(0);
 }
 
@@ -299,12 +384,18 @@ void TVRXChartYAxis::SetAutoScale(bool value) {
   autoScale_ = value;
   if (value && data_ != nullptr) {
     maxValue_ = SmartRoundUp(data_->GetHighestValue(), Variant(10));
-    minValue_ = -maxValue_;
-    majorStep_ = IntegerVariant(maxValue_.ToInt64() / 10);
+    // The step follows the side farther from 0, rounded as the maximum is rounded on its side.
+    const double lowest = data_->GetLowestValue().ToDouble();
+    const Variant magnitude =
+        -lowest > maxValue_.ToDouble() ? SmartRoundUp(Variant(-lowest), Variant(10)) : maxValue_;
+    minValue_ = -magnitude;
+    majorStep_ = IntegerVariant(magnitude.ToInt64() / 10);
   }
   if (!scaleBreak_->Enabled()) SetChangedFlag(true);
   HighestOwnerRepaint();
 }
+
+void TVRXChartYAxis::SetUseMinValue(bool value) { SetGuarded(useMinValue_, value); }
 
 void TVRXChartYAxis::SetScaleBreak(const TVRXChartScaleBreak* value) {
   if (value == scaleBreak_.get()) return;
@@ -350,6 +441,7 @@ void TVRXChartYAxis::Assign(const TPersistent* source) {
     minorStep_ = src->minorStep_;
     SetValuesTypeField(src->ValuesType());
     autoScale_ = src->autoScale_;
+    useMinValue_ = src->useMinValue_;
   }
   TVRXChartAxis::Assign(source);
   HighestOwnerRepaint();
@@ -361,6 +453,7 @@ void TVRXChartYAxis::SaveValues(const IVRXXmlNode& e) const {
   WriteVariantProp(e, "MinValue", minValue_);
   WriteVariantProp(e, "MajorStep", majorStep_);
   WriteVariantProp(e, "MinorStep", minorStep_);
+  WriteBoolProp(e, "UseMinValue", useMinValue_);
 }
 
 void TVRXChartYAxis::LoadStateFromElement(const IVRXXmlNode& e) {
@@ -369,6 +462,7 @@ void TVRXChartYAxis::LoadStateFromElement(const IVRXXmlNode& e) {
   minValue_ = ReadVariantProp(e, "MinValue");
   majorStep_ = ReadVariantProp(e, "MajorStep");
   minorStep_ = ReadVariantProp(e, "MinorStep");
+  useMinValue_ = ReadBoolProp(e, "UseMinValue");
 }
 
 }  // namespace vrx

@@ -5,6 +5,7 @@
 // CalcPosFromBottom is the one value-to-pixel mapping of every rectangular chart type.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "appearance/VRXChartFont.h"
@@ -36,6 +37,46 @@ enum TVRXChartAxisValuesTypes : uint8_t { avtDateTime, avtFloat };
 // range. A value or step that is no number fails with the variant's conversion error.
 Variant SmartRoundUp(const Variant& value, const Variant& step);
 Variant SmartRoundDown(const Variant& value, const Variant& step);
+
+// ---- Value-axis label texts ----
+//
+// Every label of a value axis (the ticks of the frames, the bar charts' value row, the labels
+// moved through the scale break) is written by FormatAxisValue with the decimals of
+// AxisLabelDecimals, so that a label names the value at its tick and nothing else.
+
+// The decimals that show every tick value first + k * step exactly: the larger of the
+// decimals `first` and `step` need in their 15-significant-digit form (0.5 -> 1, -0.47 -> 2,
+// 0.00007 -> 5, 20 -> 0), but no more than keep the largest label (`largest`, a magnitude)
+// within 15 significant digits. Non-finite values need none.
+int AxisLabelDecimals(double first, double step, double largest);
+// `value` rounded to `decimals` places, in the framework's float text (general format, the
+// process's decimal separator): trailing zeros go (1.50 reads 1.5, 2.0 reads 2), a value that
+// rounds to zero reads "0", never "-0". Whole values read as FloatToStr reads them.
+std::string FormatAxisValue(double value, int decimals);
+
+// What follows the number of a label on the value axis of a full-stacked chart.
+inline constexpr const char* kAxisPercentIndicator = " %";
+
+// The ticks of a full-stacked chart's value axis. The piles fill the axis maximum, so the
+// maximum reads 100 % and a value v reads v / Max * 100 %. The ticks stand at whole multiples
+// of a round percentage (1, 2, 2.5 or 5 times a power of ten, between 1 and 100) from the
+// lowest multiple not below Min up to 100 %: the round percentage nearest to what one axis
+// step is of the maximum (Step / Max * 100), so an axis whose step already divides the
+// maximum roundly (0 .. 100 by 25, 0 .. 80 by 20) keeps its ticks where they were.
+struct TVRXPercentTicks {
+  double maximum = 0;        // the axis maximum, 100 %
+  double firstPercent = 0;   // the lowest tick, in percent
+  double stepPercent = 0;    // the distance between ticks, in percent
+  int count = 0;             // ticks k = 0 .. count
+  int decimals = 0;          // of the label numbers
+  // The axis value of tick k, Max * (firstPercent + k * stepPercent) / 100.
+  double Value(int k) const;
+  // The label of tick k: "20 %".
+  std::string Text(int k) const;
+};
+// None where the axis gives no percentage to read: a maximum not above 0 or not above Min,
+// a step not above 0, or values that are no numbers.
+std::optional<TVRXPercentTicks> FullStackedPercentTicks(double min, double max, double step);
 
 class TVRXChartAxis : public TVRXChartPersistent {
  public:
@@ -109,8 +150,9 @@ class TVRXChartYAxis : public TVRXChartAxis {
 
   // The reads. With AutoScale on and a data table attached, the maximum and minimum are the
   // table's highest and lowest values, unrounded; otherwise the stored maximum, and for the
-  // minimum the integer 0 whatever is stored (the stored minimum only bounds the maximum's
-  // setter and is reported through automatic scaling).
+  // minimum the integer 0 whatever is stored (the stored minimum then only bounds the
+  // maximum's setter and is reported through automatic scaling), unless UseMinValue asks for
+  // the stored minimum.
   Variant GetMaxValue() const;
   Variant GetMinValue() const;
   // The stored major step, but 1 where it is 0 (a step of 0 would never advance).
@@ -134,11 +176,22 @@ class TVRXChartYAxis : public TVRXChartAxis {
   void LoadStoredMaxValue(const Variant& value);
   void LoadStoredMinValue(const Variant& value);
 
-  // Switching it on rescales from the data table: stored maximum = SmartRoundUp(highest, 10),
-  // stored minimum = -maximum, stored major step = maximum div 10. Without a data table the
-  // rescale is skipped. The same value again does nothing at all.
+  // Switching it on rescales from the data table: stored maximum = SmartRoundUp(highest, 10);
+  // the step comes from the larger magnitude m of the highest and the lowest value:
+  // M = SmartRoundUp(m, 10), stored minimum = -M, stored major step = M div 10. For data whose
+  // lowest is not farther from 0 than its highest, M is the stored maximum; data below 0 gets
+  // the scale of its mirror image (-150 .. -3 steps by 15, as 3 .. 150 does, where the highest
+  // alone, 0, would give a step of 1). Without a data table the rescale is skipped. The same
+  // value again does nothing at all.
   bool AutoScale() const { return autoScale_; }
   void SetAutoScale(bool value);
+
+  // With AutoScale off, whether the minimum reads the stored minimum (a scale set by hand
+  // below 0, such as -160 .. 0) rather than 0. Off initially, so that charts and stored
+  // documents that never asked for it draw from 0 as before. The setters' checks of the
+  // limits hold either way. Guarded like the other setters.
+  bool UseMinValue() const { return useMinValue_; }
+  void SetUseMinValue(bool value);
 
   // The owned scale break. The setter copies the given one in (Assign), unless it is the held one.
   TVRXChartScaleBreak* ScaleBreak() const { return scaleBreak_.get(); }
@@ -170,12 +223,13 @@ class TVRXChartYAxis : public TVRXChartAxis {
   bool IsChanged() override;
   void NoChanged() override;
 
-  // From another Y axis: the stored maximum, minimum, steps, ValuesType and AutoScale; then
-  // the axis part (a foreign source fails there); then a repaint. The scale break is not copied.
+  // From another Y axis: the stored maximum, minimum, steps, ValuesType, AutoScale and
+  // UseMinValue; then the axis part (a foreign source fails there); then a repaint. The scale
+  // break is not copied.
   void Assign(const TPersistent* source) override;
 
   // After the axis part: "MaxValue", "MinValue", "MajorStep", "MinorStep" from the stored
-  // variants, read back into them as they are.
+  // variants, read back into them as they are, then "UseMinValue" (missing: false).
   void LoadStateFromElement(const IVRXXmlNode& element) override;
 
  protected:
@@ -188,6 +242,7 @@ class TVRXChartYAxis : public TVRXChartAxis {
   Variant majorStep_ = Variant(10);
   Variant minorStep_ = Variant(5);
   bool autoScale_ = false;
+  bool useMinValue_ = false;
   TVRXChartData* data_ = nullptr;
   bool chartStacked_ = false;
   bool invertRequest_ = false;

@@ -75,11 +75,11 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
   const int right = SaturatingAdd(e, area->InnerIndentRight());
   int bottom = SaturatingAdd(e, area->InnerIndentBottom());
 
-  const Variant minVar = yAxis.GetMinValue();
-  const Variant stepVar = yAxis.GetMajorStep();
-  double steps = 0;
-  const int n = FrameStepCount(minVar, yAxis.GetMaxValue(), stepVar, false, &steps);
-  auto stepValue = [&](int k) { return (minVar + Variant(k) * stepVar).ToDouble(); };
+  // The value ticks: through the break, or in percent for full-stacked piles.
+  const TVRXChartScaleBreak& brk = *yAxis.ScaleBreak();
+  const TVRXValueTicks ticks(yAxis, false, FullStackedPiles(),
+                             [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); });
+  const int n = ticks.Count();
 
   // The category label column: as wide as the widest name (empty names take no room), or as
   // the widest turned label.
@@ -115,23 +115,24 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
   // Value ticks and labels under the plot.
   canvas.Brush()->SetStyle(bsClear);
   canvas.SetFont(yAxis.Font());
-  if (steps > 0)
+  if (ticks.Any()) {
+    const std::string indicator = ticks.Indicator(*data);
     for (int k = 0; k <= n; ++k) {
-      const double v = stepValue(k);
-      const int x = SaturatingAdd(x0, posV(v));
+      const int x = SaturatingAdd(x0, posV(ticks.Value(k)));
       DrawXTick(canvas, x, y1, yAxis.MajorTickSize(), yAxis.MajorTick(), *YLine());
-      const std::string text = FloatToStr(colbar::AxisLabelValue(*yAxis.ScaleBreak(), v, stacked));
+      const std::string text = ticks.Text(k);
       canvas.Brush()->SetStyle(bsClear);
-      canvas.TextOut(SaturatingSub(x, canvas.TextWidth(text) / 2), valueLabelY, text + data->ValIndicator());
+      canvas.TextOut(SaturatingSub(x, canvas.TextWidth(text) / 2), valueLabelY, text + indicator);
     }
+  }
   // Value axis line.
   YLine()->SetupCanvasPen(canvas.Pen());
   DrawLine(x0, y1, x1, y1, canvas);
   // Vertical grid at the value steps.
   area->MajorGridLineVertical()->SetupCanvasPen(canvas.Pen());
-  if (area->MajorGridVertical() && steps > 0)
+  if (area->MajorGridVertical() && ticks.Any())
     for (int k = 0; k <= n; ++k) {
-      const int x = SaturatingAdd(x0, posV(stepValue(k)));
+      const int x = SaturatingAdd(x0, posV(ticks.Value(k)));
       DrawLine(x, y1, x, y0, canvas);
     }
 

@@ -120,12 +120,11 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
   const int right = ClampToInt(int64_t{e} + area->InnerIndentRight() + d);
   int bottom = SaturatingAdd(e, area->InnerIndentBottom());
 
-  const Variant minV = yAxis->GetMinValue();
-  const Variant maxV = yAxis->GetMaxValue();
-  const Variant stepV = yAxis->GetMajorStep();
-  double steps = 0;
-  const int n = FrameStepCount(minV, maxV, stepV, false, &steps);
-  auto stepValue = [&](int k) { return (minV + Variant(k) * stepV).ToDouble(); };
+  // The value ticks: through the break unless stacked, or in percent for full-stacked piles.
+  const bool stacked = stacked_;
+  const TVRXValueTicks ticks(*yAxis, false, FullStackedPiles(),
+                             [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); });
+  const int n = ticks.Count();
 
   // The category label column: the widest name (empty names take no room), or the widest
   // turned label.
@@ -162,9 +161,9 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
       DrawLine(backRect.Left, y, backRect.Right, y, canvas);
     }
   area->MajorGridLineVertical()->SetupCanvasPen(canvas.Pen());
-  if (area->MajorGridVertical() && steps > 0)
+  if (area->MajorGridVertical() && ticks.Any())
     for (int k = 0; k <= n; ++k) {
-      const int x = ClampToInt(x0 + posV(stepValue(k)) + d);
+      const int x = ClampToInt(x0 + posV(ticks.Value(k)) + d);
       DrawLine(x, backRect.Bottom, x, backRect.Top, canvas);
     }
 
@@ -174,18 +173,19 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
   const std::array<TPoint, 4> floorPts = Plane(canvas, TPoint{x0, y1}, TPoint{x1, y1}, d);
   bottomPlaneFill_->DrawBackgroundReg(canvas, std::span<const TPoint>(floorPts.data(), floorPts.size()));
 
-  // Value ticks, depth lines across the floor and value labels; the scale's minimum has none.
+  // Value ticks, depth lines across the floor and value labels; the scale's minimum has none,
+  // unless it is the one level of a flat scale or a percent axis reads from it.
   canvas.Brush()->SetStyle(bsClear);
   canvas.SetFont(yAxis->Font());
-  if (steps > 0) {
-    const std::string& indicator = data->ValIndicator();
-    for (int k = 1; k <= n; ++k) {
-      const double v = stepValue(k);
+  if (ticks.Any()) {
+    const std::string indicator = ticks.Indicator(*data);
+    for (int k = ticks.Flat() || ticks.Percent() ? 0 : 1; k <= n; ++k) {
+      const double v = ticks.Value(k);
       const int x = ClampToInt(x0 + posV(v));
       DrawXTick(canvas, x, y1, yAxis->MajorTickSize(), yAxis->MajorTick(), *leftPlaneLine_);
       area->MajorGridLineVertical()->SetupCanvasPen(canvas.Pen());
       DrawLine(x, y1, SaturatingAdd(x, d), SaturatingSub(y1, d), canvas);
-      const std::string text = FloatToStr(colbar::AxisLabelValue(brk, v, stacked_));
+      const std::string text = ticks.Text(k);
       const int w = canvas.TextWidth(text);
       canvas.Brush()->SetStyle(bsClear);
       canvas.TextOut(ClampToInt(int64_t{x} - w / 2), valueLabelY, text + indicator);

@@ -59,21 +59,23 @@ void TVRXChartCTColumn::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
                              TVRXChartPersistent* owner) {
   TVRXChartArea* area = BeginDraw(bitmap, rect, data, owner);
   if (area == nullptr) return;
-  // The column chart's layout: steps in single precision, the Y label column measured on Min
-  // and "100000", the category labels 2 pixels below their row.
+  TVRXChartYAxis* yAxis = area->YAxis();
+  const TVRXChartScaleBreak& brk = *yAxis->ScaleBreak();
+  const bool stacked = ColumnsStacked();
+  // The column chart's layout: steps in single precision, the Y label column at least as wide
+  // as "100000", the category labels 2 pixels below their row. The labels show the values the
+  // axis stands for (through the break); full-stacked piles read in percent.
   TVRXFrame2DStyle style;
   style.singlePrecisionSteps = true;
   style.measureAllYLabels = false;
   style.xLabelGap = 2;
+  style.yLabelValue = [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); };
+  style.percentAxis = FullStackedPiles();
   TVRXChartFrame2D frame(*bitmap, *area, *data, style);
-  TVRXChartYAxis* yAxis = area->YAxis();
-  const TVRXChartScaleBreak& brk = *yAxis->ScaleBreak();
-  const bool stacked = ColumnsStacked();
 
   frame.DrawHorizontalGrid();
   frame.DrawVerticalGridOnSlots();
-  // Labels show the values the axis stands for (through the break) in whole numbers.
-  frame.DrawYTicksAndLabels(*YLine(), [&](double v) { return colbar::AxisLabelValue(brk, v, stacked); });
+  frame.DrawYTicksAndLabels(*YLine());
   frame.DrawYAxisLine(*YLine());
   const bool showMarkers = area->ShowMarkers();
   frame.DrawData(ColumnsTransparency(), [&](TCanvas& canvas) {

@@ -147,17 +147,21 @@ void TVRXChartCTColumn3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData
   if (bitmap == nullptr || data == nullptr || area == nullptr) return;
   data->SetHighestForStacked(stacked_);
 
-  TVRXChartFrame3D frame(*bitmap, *area, *data, chartDepth_);
   TVRXChartYAxis* yAxis = area->YAxis();
   const TVRXChartScaleBreak& brk = *yAxis->ScaleBreak();
   const bool stacked = stacked_;
+  // The labels show the values the axis stands for (through the break); full-stacked piles
+  // read in percent.
+  TVRXFrame3DStyle style;
+  style.yLabelValue = [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); };
+  style.percentAxis = FullStackedPiles();
+  TVRXChartFrame3D frame(*bitmap, *area, *data, chartDepth_, style);
 
   frame.DrawBackPlane(*backPlaneFill_);
   frame.DrawLeftPlane(*leftPlaneFill_, *leftPlaneLine_);
   frame.DrawBackHorizontalGrid();
   frame.DrawBackVerticalGridOnSlots(*bottomZMajorGrid_);
-  frame.DrawYTicksAndLabels(*leftPlaneLine_, *leftZGrid_,
-                            [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); });
+  frame.DrawYTicksAndLabels(*leftPlaneLine_, *leftZGrid_);
   TCanvas& canvas = frame.Canvas();
   const std::array<TPoint, 4> leftPts = frame.LeftPlanePoints();
   const std::array<TPoint, 4> bottomPts = frame.BottomPlanePoints();

@@ -34,8 +34,7 @@ double AxisLabelValue(const TVRXChartScaleBreak& brk, double v, bool stacked) {
     if (v < brk.NegativeLowLimit().ToDouble() && (a == sbaNegative || a == sbaBoth))
       v = v + brk.NegativeHighLimit().ToDouble() - brk.NegativeLowLimit().ToDouble();
   }
-  if (!std::isfinite(v)) return v;
-  return static_cast<double>(Round(v));
+  return v;
 }
 
 double ShiftedValue(const TVRXChartScaleBreak& brk, double v) {

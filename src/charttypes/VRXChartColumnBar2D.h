@@ -26,8 +26,9 @@ namespace colbar {
 
 // A value the way the data table's empty-cell marker counts for columns and bars: as 0.
 double CellValue(const TVRXChartData& data, int col, int row);
-// The Y (or bar value) label of an axis value, for the flat and the 3D column and bar charts:
-// moved through the scale break unless the chart is stacked, then rounded (halves to even).
+// The value the Y (or bar value) label of an axis value shows, for the flat and the 3D column
+// and bar charts: moved through the scale break unless the chart is stacked. The text is
+// written with the scale's decimals (TVRXValueTicks).
 double AxisLabelValue(const TVRXChartScaleBreak& brk, double v, bool stacked);
 // The value a column or bar is drawn to: beyond an enabled band it moves toward zero by the
 // band's width.
@@ -120,6 +121,9 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   void SetStacked(bool value);
   // The field alone: no coupling, no change reported.
   void SetStackedField(bool value) { stacked_ = value; }
+  // Whether the piles are drawn scaled to the axis maximum (a loaded document may hold
+  // FullStacked without stacking, which draws side by side): the value axis then reads percent.
+  bool FullStackedPiles() const { return stacked_ && fullStacked_; }
 
   // Labels, switches, sizes, margins, deviations, transparency (through its setter) and the
   // two lines' settings; not the stacking switches.

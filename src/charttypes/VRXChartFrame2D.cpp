@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartUtils.h"
@@ -343,6 +344,51 @@ int FrameStepCount(const Variant& min, const Variant& max, const Variant& step, 
   return std::clamp(TruncToInt(parsed), 0, kMaxSteps);
 }
 
+TVRXValueTicks::TVRXValueTicks(const TVRXChartYAxis& axis, bool singlePrecision, bool percent,
+                               std::function<double(double)> labelValue)
+    : minV_(axis.GetMinValue()), stepV_(axis.GetMajorStep()), labelValue_(std::move(labelValue)) {
+  const Variant maxV = axis.GetMaxValue();
+  min_ = minV_.ToDouble();
+  max_ = maxV.ToDouble();
+  step_ = stepV_.ToDouble();
+  n_ = FrameStepCount(minV_, maxV, stepV_, singlePrecision, &steps_);
+  // All-zero data scales to 0 .. 0: one level, which is labelled like any other.
+  flat_ = !(steps_ > 0) && max_ == min_ && std::isfinite(min_) && step_ > 0;
+  any_ = steps_ > 0 || flat_;
+  if (percent) percent_ = FullStackedPercentTicks(min_, max_, step_);
+  if (percent_) {
+    n_ = std::min(percent_->count, kMaxSteps);
+    any_ = true;
+    flat_ = false;
+    return;
+  }
+  if (!any_) {
+    decimals_ = AxisLabelDecimals(min_, step_, min_);
+    return;
+  }
+  const double bottom = Value(0), top = Value(n_);
+  const double largest = std::max(std::fabs(Shown(bottom)), std::fabs(Shown(top)));
+  decimals_ = AxisLabelDecimals(min_, step_, largest);
+  // Labels moved through a scale break show the value at their tick, the band's width
+  // included: its decimals count too. Each band moves one end of the scale.
+  if (labelValue_)
+    decimals_ = std::max(decimals_, AxisLabelDecimals(Shown(bottom) - bottom, Shown(top) - top, largest));
+}
+
+double TVRXValueTicks::Value(int k) const {
+  if (percent_) return percent_->Value(k);
+  return (minV_ + Variant(k) * stepV_).ToDouble();
+}
+
+std::string TVRXValueTicks::Text(int k) const {
+  if (percent_) return percent_->Text(k);
+  return Format(Shown(Value(k)));
+}
+
+std::string TVRXValueTicks::Indicator(const TVRXChartData& data) const {
+  return percent_ ? std::string() : data.ValIndicator();
+}
+
 int FrameTickAllowance(int majorTick, int majorTickSize, int minorTick, int minorTickSize) {
   int t = 0;
   if (Outside(static_cast<TVRXChartTickTypes>(majorTick))) t = majorTickSize;
@@ -397,7 +443,12 @@ TPoint FrameBoxLeftMiddle(const TRect& box, int x, int y, int lo, int hi) {
 
 TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
                                    const TVRXFrame2DStyle& style)
-    : plot_(&plot), canvas_(plot.Canvas()), area_(&area), data_(&data), yAxis_(area.YAxis()) {
+    : plot_(&plot),
+      canvas_(plot.Canvas()),
+      area_(&area),
+      data_(&data),
+      yAxis_(area.YAxis()),
+      ticks_(*area.YAxis(), style.singlePrecisionSteps, style.percentAxis, style.yLabelValue) {
   cols_ = data.GetColCount();
   rows_ = data.GetRowCount();
   const int bw = plot.Width(), bh = plot.Height();
@@ -411,26 +462,19 @@ TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVR
                                    yAxis_->MinorTickSize());
   left = SaturatingAdd(left, t);
 
-  minV_ = yAxis_->GetMinValue();
-  const Variant maxV = yAxis_->GetMaxValue();
-  stepV_ = yAxis_->GetMajorStep();
-  min_ = minV_.ToDouble();
-  max_ = maxV.ToDouble();
-  step_ = stepV_.ToDouble();
-  n_ = FrameStepCount(minV_, maxV, stepV_, style.singlePrecisionSteps, &steps_);
   // The mapping of CalcPosFromBottom, with the axis's reads taken once per Draw.
-  posMin_ = min_;
-  posRange_ = max_ - min_;
+  posMin_ = ticks_.Min();
+  posRange_ = ticks_.Max() - ticks_.Min();
   if (!(posRange_ > 0)) posRange_ = 1.0;
 
+  // The label column holds the texts the labels will show (without the data table's
+  // ValIndicator); the column chart makes room for "100000" at least.
   canvas_->SetFont(yAxis_->Font());
-  int labelW = canvas_->TextWidth(FloatToStr(min_));
+  const int n = ticks_.Count();
+  int labelW = canvas_->TextWidth(ticks_.Text(0));
   if (HasSteps()) {
-    if (style.measureAllYLabels) {
-      for (int k = 1; k <= n_; ++k) labelW = std::max(labelW, canvas_->TextWidth(FloatToStr(StepValue(k))));
-    } else if (n_ >= 1) {
-      labelW = std::max(labelW, canvas_->TextWidth("100000"));
-    }
+    if (!style.measureAllYLabels && n >= 1) labelW = std::max(labelW, canvas_->TextWidth("100000"));
+    for (int k = 1; k <= n; ++k) labelW = std::max(labelW, canvas_->TextWidth(ticks_.Text(k)));
   }
   labelWidth_ = labelW + 4;
   yLabelX_ = SaturatingAdd(left - t, -15);
@@ -450,8 +494,6 @@ TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVR
   zeroY_ = ClampToInt(int64_t{y1_} - Pos(0.0));
 }
 
-double TVRXChartFrame2D::StepValue(int k) const { return (minV_ + Variant(k) * stepV_).ToDouble(); }
-
 int TVRXChartFrame2D::Pos(double v) const {
   const double f = (v - posMin_) / posRange_;
   return ClampToInt(Round(static_cast<double>(H()) * f));
@@ -461,7 +503,7 @@ void TVRXChartFrame2D::DrawHorizontalGrid() {
   area_->MajorGridLineHorizontal()->SetupCanvasPen(canvas_->Pen());
   if (!area_->MajorGridHorizontal() || !HasSteps()) return;
   Dedup last;
-  for (int k = 0; k <= n_; ++k) {
+  for (int k = 0; k <= StepCount(); ++k) {
     const int y = ClampToInt(int64_t{y1_} - Pos(StepValue(k)));
     if (last.Seen(y)) continue;
     DrawLine(x0_ + 1, y, x1_, y, *canvas_);
@@ -485,12 +527,12 @@ void TVRXChartFrame2D::DrawYTicksAndLabels(const TVRXChartLine& yLine,
   canvas_->SetFont(yAxis_->Font());
   canvas_->Brush()->SetStyle(bsClear);
   if (!HasSteps()) return;
-  const std::string& indicator = data_->ValIndicator();
-  for (int k = 0; k <= n_; ++k) {
+  const std::string indicator = ticks_.Indicator(*data_);
+  for (int k = 0; k <= StepCount(); ++k) {
     const double v = StepValue(k);
     const int y = ClampToInt(int64_t{y1_} - Pos(v));
     DrawYTick(*canvas_, x0_, y, yAxis_->MajorTickSize(), yAxis_->MajorTick(), yLine);
-    const std::string text = FloatToStr(labelValue ? labelValue(v) : v);
+    const std::string text = labelValue ? ticks_.Format(labelValue(v)) : ticks_.Text(k);
     const int h = canvas_->TextHeight(text);
     canvas_->TextOut(yLabelX_, ClampToInt(int64_t{y} - h / 2), text + indicator);
   }

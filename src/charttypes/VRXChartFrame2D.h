@@ -11,11 +11,13 @@
 // charts (line and area).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "appearance/VRXChartUtils.h"
+#include "axes/VRXChartAxis.h"
 #include "framework/core/Variant.h"
 
 namespace vrx {
@@ -32,11 +34,16 @@ class TVRXChartYAxis;
 struct TVRXFrame2DStyle {
   // The column chart holds the range Max - Min and the step count in 32-bit floats.
   bool singlePrecisionSteps = false;
-  // true: the Y label column is as wide as the widest of the label texts Min + k * Step;
-  // false (column chart): as wide as the text of Min, or of "100000" when there are steps.
+  // true: the Y label column is as wide as the widest of the label texts; false (column
+  // chart): as wide as that, but at least as wide as "100000" when there are steps.
   bool measureAllYLabels = true;
   // Pixels added below the text height of "1" for the category labels' row (15; column: 2).
   int xLabelGap = 15;
+  // The value an axis label shows for the value at its tick (the column chart: through the
+  // scale break); none shows the tick's own value. The label column is measured on these.
+  std::function<double(double)> yLabelValue;
+  // The axis of a full-stacked chart: ticks and labels in percent of the maximum.
+  bool percentAxis = false;
 };
 
 // The transparency pass on its own: fills a white and a black work bitmap of the plot's
@@ -58,6 +65,54 @@ int FrameSlotPos(int64_t k, int size, int64_t n);
 // range and the quotient in 32-bit floats first. `steps` receives the unrounded quotient.
 // Non-finite or huge quotients saturate (at most 1,000,000 steps are reported).
 int FrameStepCount(const Variant& min, const Variant& max, const Variant& step, bool single, double* steps);
+
+// The ticks of the value axis in one drawing and the texts of their labels, for every flat and
+// 3D chart type. Ticks stand at Min + k * Step for k = 0 .. Count() (FrameStepCount; the
+// axis's variant arithmetic); a scale of one value (Max = Min, as all-zero data gives) has the
+// one tick k = 0 at its value. With `percent` (a full-stacked chart, whose piles fill the
+// maximum) the ticks are those of FullStackedPercentTicks and read "0 %" .. "100 %", unless
+// the axis gives no percentage to read. A label shows its tick's value, moved by `labelValue`
+// where given, with the decimals the scale needs (AxisLabelDecimals, FormatAxisValue): those
+// of Min and Step, and of the distance a label is moved by (a scale break's band width).
+class TVRXValueTicks {
+ public:
+  TVRXValueTicks(const TVRXChartYAxis& axis, bool singlePrecision, bool percent = false,
+                 std::function<double(double)> labelValue = {});
+
+  // The axis's reads.
+  double Min() const { return min_; }
+  double Max() const { return max_; }
+  double Step() const { return step_; }
+  // (Max - Min) / Step before it was made whole.
+  double Steps() const { return steps_; }
+  // Whether there is any tick, and the last one's k.
+  bool Any() const { return any_; }
+  int Count() const { return n_; }
+  // A scale of one value: its only tick, k = 0, is also its top.
+  bool Flat() const { return flat_; }
+  bool Percent() const { return percent_.has_value(); }
+  // The value at tick k.
+  double Value(int k) const;
+  // The label of tick k, without the data table's ValIndicator.
+  std::string Text(int k) const;
+  // A shown value written as the labels are (the decimals of this scale).
+  std::string Format(double shown) const { return FormatAxisValue(shown, decimals_); }
+  // What follows each label: the data table's ValIndicator; nothing on a percent axis, whose
+  // texts carry their "%".
+  std::string Indicator(const TVRXChartData& data) const;
+
+ private:
+  double Shown(double v) const { return labelValue_ ? labelValue_(v) : v; }
+
+  Variant minV_, stepV_;
+  double min_ = 0, max_ = 0, step_ = 1, steps_ = 0;
+  int n_ = 0;
+  bool any_ = false;
+  bool flat_ = false;
+  int decimals_ = 0;
+  std::optional<TVRXPercentTicks> percent_;
+  std::function<double(double)> labelValue_;
+};
 
 // The outside part of an axis's ticks: its MajorTickSize when the major tick is ttOutside or
 // ttCross, raised to the MinorTickSize likewise (the bar chart adds its own 4).
@@ -120,14 +175,17 @@ class TVRXChartFrame2D {
 
   // The Y scale as the axis reports it, and the step count (the labels are k = 0 .. n when
   // HasSteps()).
-  double Min() const { return min_; }
-  double Max() const { return max_; }
-  double Step() const { return step_; }
-  double Steps() const { return steps_; }
-  int StepCount() const { return n_; }
-  bool HasSteps() const { return steps_ > 0; }
-  // Min + k * Step, in the axis's variant arithmetic.
-  double StepValue(int k) const;
+  double Min() const { return ticks_.Min(); }
+  double Max() const { return ticks_.Max(); }
+  double Step() const { return ticks_.Step(); }
+  double Steps() const { return ticks_.Steps(); }
+  int StepCount() const { return ticks_.Count(); }
+  bool HasSteps() const { return ticks_.Any(); }
+  // The value at tick k: Min + k * Step, in the axis's variant arithmetic (a percent axis: its
+  // round percentages of the maximum).
+  double StepValue(int k) const { return ticks_.Value(k); }
+  // The ticks and their label texts.
+  const TVRXValueTicks& Ticks() const { return ticks_; }
   // The Y axis's CalcPosFromBottom for the plot's height (Y1 - Y0).
   int Pos(double v) const;
 
@@ -148,9 +206,10 @@ class TVRXChartFrame2D {
   // Vertical grid lines on the slot borders: x = X0 + Trunc(k * W / C), k = 0 .. C (column
   // chart; nothing for C <= 1).
   void DrawVerticalGridOnSlots();
-  // Y ticks at the steps and the labels FloatToStr(labelValue(v)) + ValIndicator at their
-  // left; `labelValue` maps the step value to the shown one (scale break, rounding), none
-  // shows it as it is. The ticks stay at the unmapped values.
+  // Y ticks at the steps and their labels (Ticks().Text(k) + indicator) at their left. A
+  // `labelValue` given here maps the step value to the shown one in place of the style's
+  // (the label column was measured on the style's); the text is written with the scale's
+  // decimals. The ticks stay at the unmapped values.
   void DrawYTicksAndLabels(const TVRXChartLine& yLine, const std::function<double(double)>& labelValue = {});
   // The Y axis line from (X0, Y0) to (X0, Y1).
   void DrawYAxisLine(const TVRXChartLine& yLine);
@@ -180,10 +239,8 @@ class TVRXChartFrame2D {
   const TVRXChartArea* area_;
   TVRXChartData* data_;
   TVRXChartYAxis* yAxis_;
-  Variant minV_, stepV_;
-  double min_ = 0, max_ = 0, step_ = 1, steps_ = 0;
+  TVRXValueTicks ticks_;
   double posMin_ = 0, posRange_ = 1;
-  int n_ = 0;
   int cols_ = 0, rows_ = 0;
   int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, zeroY_ = 0;
   int yLabelX_ = 0, xLabelY_ = 0, labelWidth_ = 0;

@@ -82,7 +82,13 @@ int TVRXChartFrame3D::SaturatingSpan(int a, int b) { return ClampToInt(int64_t{b
 
 TVRXChartFrame3D::TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data, int depth,
                                    const TVRXFrame3DStyle& style)
-    : plot_(&plot), canvas_(plot.Canvas()), area_(&area), data_(&data), yAxis_(area.YAxis()), depth_(depth) {
+    : plot_(&plot),
+      canvas_(plot.Canvas()),
+      area_(&area),
+      data_(&data),
+      yAxis_(area.YAxis()),
+      ticks_(*area.YAxis(), false, style.percentAxis, style.yLabelValue),
+      depth_(depth) {
   cols_ = data.GetColCount();
   rows_ = data.GetRowCount();
   const int bw = plot.Width(), bh = plot.Height();
@@ -96,18 +102,11 @@ TVRXChartFrame3D::TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVR
                                    yAxis_->MinorTickSize());
   left = SaturatingAdd(left, t);
 
-  minV_ = yAxis_->GetMinValue();
-  const Variant maxV = yAxis_->GetMaxValue();
-  stepV_ = yAxis_->GetMajorStep();
-  min_ = minV_.ToDouble();
-  max_ = maxV.ToDouble();
-  step_ = stepV_.ToDouble();
-  n_ = FrameStepCount(minV_, maxV, stepV_, false, &steps_);
-
+  // The label column holds the texts the labels will show (without the ValIndicator).
   canvas_->SetFont(yAxis_->Font());
-  int labelW = canvas_->TextWidth(FloatToStr(min_));
+  int labelW = canvas_->TextWidth(ticks_.Text(0));
   if (HasSteps())
-    for (int k = 1; k <= n_; ++k) labelW = std::max(labelW, canvas_->TextWidth(FloatToStr(StepValue(k))));
+    for (int k = 1; k <= StepCount(); ++k) labelW = std::max(labelW, canvas_->TextWidth(ticks_.Text(k)));
   labelW = SaturatingAdd(labelW, 4);
   yLabelX_ = ClampToInt(int64_t{left} - t - 15);
   left = SaturatingAdd(left, labelW);
@@ -125,8 +124,6 @@ TVRXChartFrame3D::TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVR
   xLabelY_ = SaturatingAdd(y1_, style.xLabelGap);
   zeroY_ = SaturatingSub(y1_, Pos(0.0));
 }
-
-double TVRXChartFrame3D::StepValue(int k) const { return (minV_ + Variant(k) * stepV_).ToDouble(); }
 
 int TVRXChartFrame3D::Pos(double v) const { return yAxis_->CalcPosFromBottom(H(), v); }
 
@@ -158,7 +155,7 @@ void TVRXChartFrame3D::DrawBackHorizontalGrid() {
   if (!area_->MajorGridHorizontal() || !HasSteps()) return;
   const int xl = ClampToInt(int64_t{x0_} + 1 + depth_);
   const int xr = SaturatingAdd(x1_, depth_);
-  for (int k = 0; k <= n_; ++k) {
+  for (int k = 0; k <= StepCount(); ++k) {
     const int y = ClampToInt(int64_t{y1_} - Pos(StepValue(k)) - depth_);
     DrawLine(xl, y, xr, y, *canvas_);
   }
@@ -185,19 +182,21 @@ void TVRXChartFrame3D::DrawBackVerticalGridOnCategories() {
   }
 }
 
-void TVRXChartFrame3D::DrawYTicksAndLabels(const TVRXChartLine& tickLine, const TVRXChartLine& depthLine,
-                                           const std::function<double(double)>& labelValue) {
+void TVRXChartFrame3D::DrawYTicksAndLabels(const TVRXChartLine& tickLine, const TVRXChartLine& depthLine) {
   canvas_->SetFont(yAxis_->Font());
   canvas_->Brush()->SetStyle(bsClear);
   if (!HasSteps()) return;
-  const std::string& indicator = data_->ValIndicator();
-  for (int k = 0; k < n_; ++k) {
+  const std::string indicator = ticks_.Indicator(*data_);
+  // The top of the scale gets its back-plane line only; a flat scale's one level is labelled,
+  // and a percent axis reads up to its 100 %.
+  const int last = ticks_.Flat() ? 0 : ticks_.Percent() ? StepCount() : StepCount() - 1;
+  for (int k = 0; k <= last; ++k) {
     const double v = StepValue(k);
     const int y = SaturatingSub(y1_, Pos(v));
     DrawYTick(*canvas_, x0_, y, yAxis_->MajorTickSize(), yAxis_->MajorTick(), tickLine);
     depthLine.SetupCanvasPen(canvas_->Pen());
     Line(*canvas_, TPoint{x0_, y}, depth_);
-    const std::string text = FloatToStr(labelValue ? labelValue(v) : v);
+    const std::string text = ticks_.Text(k);
     const int h = canvas_->TextHeight(text);
     canvas_->Brush()->SetStyle(bsClear);
     canvas_->TextOut(yLabelX_, ClampToInt(int64_t{y} - h / 2), text + indicator);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "charttypes/VRXChartFrame2D.h"
 #include "framework/core/Variant.h"
 #include "framework/graphics/Types.h"
 
@@ -33,6 +34,11 @@ struct TVRXFrame3DStyle {
   // Pixels added below the text height of "1" for the category labels' row; the labels sit
   // this far below the plot's bottom (column and bar: 2; area: 15).
   int xLabelGap = 2;
+  // The value a Y label shows for the value at its tick (the column chart: through the scale
+  // break); none shows the tick's own value. The label column is measured on these.
+  std::function<double(double)> yLabelValue;
+  // The axis of a full-stacked chart: ticks and labels in percent of the maximum.
+  bool percentAxis = false;
 };
 
 namespace frame3d {
@@ -88,15 +94,18 @@ class TVRXChartFrame3D {
   int YLabelX() const { return yLabelX_; }
   int XLabelY() const { return xLabelY_; }
 
-  // The Y scale as the axis reports it and the step count n (labels at k = 0 .. n - 1,
-  // back-plane lines at k = 0 .. n, when HasSteps()).
-  double Min() const { return min_; }
-  double Max() const { return max_; }
-  double Step() const { return step_; }
-  int StepCount() const { return n_; }
-  bool HasSteps() const { return steps_ > 0; }
-  // Min + k * Step, in the axis's variant arithmetic.
-  double StepValue(int k) const;
+  // The Y scale as the axis reports it and the step count n (labels at k = 0 .. n - 1, see
+  // DrawYTicksAndLabels; back-plane lines at k = 0 .. n, when HasSteps()).
+  double Min() const { return ticks_.Min(); }
+  double Max() const { return ticks_.Max(); }
+  double Step() const { return ticks_.Step(); }
+  int StepCount() const { return ticks_.Count(); }
+  bool HasSteps() const { return ticks_.Any(); }
+  // The value at tick k: Min + k * Step, in the axis's variant arithmetic (a percent axis: its
+  // round percentages of the maximum).
+  double StepValue(int k) const { return ticks_.Value(k); }
+  // The ticks and their label texts.
+  const TVRXValueTicks& Ticks() const { return ticks_; }
   // The Y axis's CalcPosFromBottom for the plot's height.
   int Pos(double v) const;
 
@@ -124,11 +133,11 @@ class TVRXChartFrame3D {
   // Vertical lines on the back plane at the category points X0 + Trunc(k * W / (C - 1)) + D,
   // k = 0 .. C - 1, in the chart area's vertical grid pen (area charts; C > 1).
   void DrawBackVerticalGridOnCategories();
-  // For k = 0 .. n - 1: the Y tick at (X0, Y1 - pos(v)) in `tickLine`, the depth line from
-  // there in `depthLine`, and the label FloatToStr(labelValue(v)) + ValIndicator, vertically
-  // centred on the tick at YLabelX. `labelValue` none shows v as it is.
-  void DrawYTicksAndLabels(const TVRXChartLine& tickLine, const TVRXChartLine& depthLine,
-                           const std::function<double(double)>& labelValue = {});
+  // For k = 0 .. n - 1 (a flat scale: its one level; a percent axis: k = 0 .. n, up to its
+  // 100 %): the Y tick at (X0, Y1 - pos(v)) in
+  // `tickLine`, the depth line from there in `depthLine`, and the label Ticks().Text(k) +
+  // indicator, vertically centred on the tick at YLabelX.
+  void DrawYTicksAndLabels(const TVRXChartLine& tickLine, const TVRXChartLine& depthLine);
   // The outlines (frame3d::DrawPlaneLines) of the left plane, of one half of the back plane
   // and of one half of the floor.
   void DrawLeftOutline(const TVRXChartLine& line);
@@ -152,9 +161,7 @@ class TVRXChartFrame3D {
   const TVRXChartArea* area_;
   TVRXChartData* data_;
   TVRXChartYAxis* yAxis_;
-  Variant minV_, stepV_;
-  double min_ = 0, max_ = 0, step_ = 1, steps_ = 0;
-  int n_ = 0;
+  TVRXValueTicks ticks_;
   int depth_ = 0;
   int cols_ = 0, rows_ = 0;
   int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, zeroY_ = 0;

@@ -125,6 +125,9 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   // NoEdge and the transparency (through its setter); not MultiRow, MultiRowIndent, Stacked
   // or FullStacked.
   void AssignSolid(const TVRXChartSolid3D& src);
+  // Whether piles are drawn scaled to the axis maximum (multi-row boxes, and a loaded
+  // FullStacked without stacking, are not): the value axis then reads percent.
+  bool FullStackedPiles() const { return fullStacked_ && stacked_ && !multiRow_; }
   // The chart's own parts of the state document, after the common ones.
   virtual void SaveOwnParts(const IVRXXmlNode& /*element*/) {}
   virtual void LoadOwnParts(const IVRXXmlNode& /*element*/) {}

@@ -5,11 +5,14 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "control/VRXChart.h"
 #include "data/VRXChartData.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/SysUtils.h"
 #include "framework/streaming/FormStream.h"
 #include "framework/xml/XmlNode.h"
 
@@ -422,11 +425,11 @@ TEST(AxisXml, ElementShapeAndOrder) {
   const IVRXXmlNode doc = VRXCreateXmlDocument("Root");
   const IVRXXmlNode e = y.SaveStateToXML(doc.FindElement("Root"), "Suffix");
   EXPECT_EQ(e.Name(), "ChartAxisSuffix");
-  EXPECT_EQ(e.ChildCount(), 11);
+  EXPECT_EQ(e.ChildCount(), 12);
   EXPECT_FALSE(e.FindElement("ChartLine").IsNull());
   EXPECT_FALSE(e.FindElement("ChartFont").IsNull());
   for (const char* name : {"MajorTick", "MinorTick", "MajorTickSize", "MinorTickSize", "ValuesType",
-                           "MaxValue", "MinValue", "MajorStep", "MinorStep"})
+                           "MaxValue", "MinValue", "MajorStep", "MinorStep", "UseMinValue"})
     EXPECT_FALSE(e.FindElement(name).IsNull()) << name;
   EXPECT_EQ(e.FindElement("MaxValue").ReadAttr("value", Variant()).VarType(), varInteger);
 }
@@ -500,6 +503,223 @@ TEST(AxisForm, AValueOfNoVariantKindFailsTheRead) {
   TVRXChartYAxis y(nullptr);
   EXPECT_THROW(ReadObjectFromText("object TVRXChartYAxis\n  MaxValue = Foo\nend\n", y), EReadError);
   EXPECT_TRUE(y.StoredMaxValue().Identical(Variant(100)));
+}
+
+// ---- Label texts ----
+
+struct DecimalsCase {
+  double first, step, largest;
+  int decimals;
+};
+
+class AxisLabelDecimalsTest : public ::testing::TestWithParam<DecimalsCase> {};
+
+TEST_P(AxisLabelDecimalsTest, EnoughForEveryTick) {
+  const DecimalsCase& c = GetParam();
+  EXPECT_EQ(AxisLabelDecimals(c.first, c.step, c.largest), c.decimals) << c.first << " by " << c.step;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AxisLabelDecimalsTest,
+    ::testing::Values(DecimalsCase{0, 10, 100, 0}, DecimalsCase{0, 0.5, 2, 1}, DecimalsCase{-0.47, 1, 0.53, 2},
+                      DecimalsCase{-6.5, 2, 13.5, 1}, DecimalsCase{0.00007, 0.0001, 0.00047, 5},
+                      DecimalsCase{-150, 15, 150, 0}, DecimalsCase{0, 0.1, 1, 1}, DecimalsCase{1e20, 1e19, 2e20, 0},
+                      // A third has 15 decimals; next to 10 only 13 of them are significant.
+                      DecimalsCase{1.0 / 3, 1, 10.4, 13},
+                      DecimalsCase{std::numeric_limits<double>::quiet_NaN(), 1, 1, 0}));
+
+struct FormatCase {
+  double value;
+  int decimals;
+  const char* text;
+};
+
+class FormatAxisValueTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatAxisValueTest, ShowsTheValueAtThatPrecision) {
+  const FormatCase& c = GetParam();
+  FormatSettings().DecimalSeparator = '.';
+  EXPECT_EQ(FormatAxisValue(c.value, c.decimals), c.text) << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FormatAxisValueTest,
+    ::testing::Values(FormatCase{0.5, 1, "0.5"}, FormatCase{2.0, 1, "2"}, FormatCase{1.5, 1, "1.5"},
+                      FormatCase{-0.47 + 1, 2, "0.53"}, FormatCase{-6.5 + 5 * 2, 1, "3.5"},
+                      FormatCase{0.00007 + 4 * 0.0001, 5, "0.00047"}, FormatCase{0.0003, 4, "0.0003"},
+                      // The residue of -0.3 + 3 * 0.1 and a negative zero both read 0.
+                      FormatCase{-0.3 + 3 * 0.1, 1, "0"}, FormatCase{-0.0, 0, "0"},
+                      FormatCase{-0.004, 2, "0"}, FormatCase{1234, 0, "1234"}, FormatCase{-150, 0, "-150"},
+                      // Rounded to the scale's precision, halves to even, as whole labels were.
+                      FormatCase{980.9, 0, "981"}, FormatCase{12.5, 0, "12"}, FormatCase{1e20, 0, "1E20"}));
+
+TEST(FormatAxisValue, UsesTheDecimalSeparator) {
+  FormatSettings().DecimalSeparator = ',';
+  EXPECT_EQ(FormatAxisValue(-6.5, 1), "-6,5");
+  FormatSettings().DecimalSeparator = '.';
+}
+
+struct PercentCase {
+  const char* name;
+  double min, max, step;
+  double stepPercent;
+  std::vector<const char*> texts;  // from the lowest tick up
+};
+
+class PercentTicksTest : public ::testing::TestWithParam<PercentCase> {};
+
+TEST_P(PercentTicksTest, TheMaximumReadsHundred) {
+  const PercentCase& c = GetParam();
+  FormatSettings().DecimalSeparator = '.';
+  const std::optional<TVRXPercentTicks> t = FullStackedPercentTicks(c.min, c.max, c.step);
+  ASSERT_TRUE(t.has_value());
+  EXPECT_EQ(t->stepPercent, c.stepPercent);
+  ASSERT_EQ(t->count + 1, static_cast<int>(c.texts.size()));
+  for (int k = 0; k <= t->count; ++k) EXPECT_EQ(t->Text(k), c.texts[static_cast<size_t>(k)]) << k;
+  EXPECT_EQ(t->Value(t->count), c.max);  // 100 % is where the piles end
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PercentTicksTest,
+    ::testing::Values(
+        // The gallery's share of month: maximum 156.8 by 16, about 10 % a step.
+        PercentCase{"Automatic", 0, 156.8, 16, 10,
+                    {"0 %", "10 %", "20 %", "30 %", "40 %", "50 %", "60 %", "70 %", "80 %", "90 %", "100 %"}},
+        // Steps that divide the maximum roundly keep their places: 0, 20, .. 80 for 0 .. 80.
+        PercentCase{"Quarters", 0, 80, 20, 25, {"0 %", "25 %", "50 %", "75 %", "100 %"}},
+        PercentCase{"Fortieths", 0, 100, 2.5, 2.5, {"0 %", "2.5 %", "5 %", "7.5 %", "10 %", "12.5 %", "15 %",
+                                                     "17.5 %", "20 %", "22.5 %", "25 %", "27.5 %", "30 %",
+                                                     "32.5 %", "35 %", "37.5 %", "40 %", "42.5 %", "45 %",
+                                                     "47.5 %", "50 %", "52.5 %", "55 %", "57.5 %", "60 %",
+                                                     "62.5 %", "65 %", "67.5 %", "70 %", "72.5 %", "75 %",
+                                                     "77.5 %", "80 %", "82.5 %", "85 %", "87.5 %", "90 %",
+                                                     "92.5 %", "95 %", "97.5 %", "100 %"}},
+        // Below 0 from the first round percentage not below the minimum.
+        PercentCase{"Negative", -45, 100, 20, 20, {"-40 %", "-20 %", "0 %", "20 %", "40 %", "60 %", "80 %", "100 %"}},
+        // A step beyond the maximum: 0 and 100 %.
+        PercentCase{"OneStep", 0, 50, 400, 100, {"0 %", "100 %"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PercentTicks, NoneWhereNoPercentageIsRead) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_FALSE(FullStackedPercentTicks(0, 0, 10).has_value());
+  EXPECT_FALSE(FullStackedPercentTicks(-10, -5, 1).has_value());
+  EXPECT_FALSE(FullStackedPercentTicks(0, 100, 0).has_value());
+  EXPECT_FALSE(FullStackedPercentTicks(nan, 100, 10).has_value());
+  // A minimum far below the maximum keeps a bounded number of ticks, the top ones.
+  const std::optional<TVRXPercentTicks> far = FullStackedPercentTicks(-1e300, 1, 1);
+  ASSERT_TRUE(far.has_value());
+  EXPECT_LE(far->count, 100000);
+  EXPECT_EQ(far->Text(far->count), "100 %");
+}
+
+// ---- The automatic step of data below 0 ----
+
+// Data and its mirror image get mirrored scales: the step from the side farther from 0.
+struct MirrorCase {
+  const char* name;
+  std::vector<double> values;
+  int step;
+};
+
+class AutoScaleMirrorTest : public ::testing::TestWithParam<MirrorCase> {};
+
+TEST_P(AutoScaleMirrorTest, MirroredDataMirroredScale) {
+  const MirrorCase& c = GetParam();
+  std::vector<double> mirrored;
+  for (double v : c.values) mirrored.push_back(-v);
+  auto data = ChartWithValues(c.values);
+  auto mirror = ChartWithValues(mirrored);
+  TVRXChartYAxis axis(nullptr), other(nullptr);
+  axis.SetData(data->Data());
+  other.SetData(mirror->Data());
+  axis.SetAutoScale(true);
+  other.SetAutoScale(true);
+  EXPECT_TRUE(axis.GetMajorStep().Identical(Variant(c.step)));
+  EXPECT_TRUE(other.GetMajorStep().Identical(Variant(c.step)));
+  EXPECT_EQ(axis.GetMaxValue().ToDouble(), -other.GetMinValue().ToDouble());
+  EXPECT_EQ(axis.GetMinValue().ToDouble(), -other.GetMaxValue().ToDouble());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AutoScaleMirrorTest,
+                         ::testing::Values(MirrorCase{"BelowZero", {-150, -80, -3, -42}, 15},
+                                           MirrorCase{"MostlyBelowZero", {-20, 10}, 2},
+                                           MirrorCase{"Fraction", {-3.7, -1}, 1},
+                                           // Every value 0: the step of 0 reads 1, the scale 0 .. 0.
+                                           MirrorCase{"AllZero", {0, 0, 0}, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(YAxis, AutoScaleBelowZeroStoresTheMirroredMinimum) {
+  auto chart = ChartWithValues({-150, -80, -3});
+  TVRXChartYAxis axis(nullptr);
+  axis.SetData(chart->Data());
+  axis.SetAutoScale(true);
+  EXPECT_TRUE(axis.StoredMaxValue().Identical(Variant(0)));
+  EXPECT_TRUE(axis.StoredMinValue().Identical(Variant(-150)));
+  EXPECT_TRUE(axis.StoredMajorStep().Identical(Variant(15)));
+  EXPECT_EQ(axis.GetMinValue().ToDouble(), -150);
+  EXPECT_EQ(axis.GetMaxValue().ToDouble(), 0);
+}
+
+// ---- A minimum set by hand ----
+
+TEST(YAxis, UseMinValueReadsTheStoredMinimum) {
+  CountingChart owner;
+  TVRXChartYAxis axis(&owner);
+  EXPECT_FALSE(axis.UseMinValue());
+  axis.SetMaxValue(Variant(0));
+  axis.SetMinValue(Variant(-160));
+  EXPECT_TRUE(axis.GetMinValue().Identical(Variant(0)));  // as before, unless asked
+  axis.NoChanged();
+  owner.invalidates = 0;
+  axis.SetUseMinValue(true);
+  EXPECT_TRUE(axis.IsChanged());
+  EXPECT_EQ(owner.invalidates, 1);
+  axis.NoChanged();
+  axis.SetUseMinValue(true);  // the same value: nothing
+  EXPECT_FALSE(axis.IsChanged());
+  EXPECT_EQ(owner.invalidates, 1);
+  EXPECT_TRUE(axis.GetMinValue().Identical(Variant(-160)));
+  EXPECT_EQ(axis.CalcPosFromBottom(160, -160), 0);
+  EXPECT_EQ(axis.CalcPosFromBottom(160, -80), 80);
+  EXPECT_EQ(axis.CalcPosFromBottom(160, 0), 160);
+  // The setters' checks still hold: a minimum not below the maximum is ignored.
+  axis.SetMinValue(Variant(10));
+  EXPECT_TRUE(axis.GetMinValue().Identical(Variant(-160)));
+  // With AutoScale the data decide.
+  auto chart = ChartWithValues({-20, 30});
+  axis.SetData(chart->Data());
+  axis.SetAutoScale(true);
+  EXPECT_EQ(axis.GetMinValue().ToDouble(), -20);
+}
+
+TEST(YAxis, UseMinValueIsCopiedSavedAndStreamed) {
+  TVRXChartYAxis src(nullptr);
+  src.SetUseMinValue(true);
+  TVRXChartYAxis copy(nullptr);
+  copy.Assign(&src);
+  EXPECT_TRUE(copy.UseMinValue());
+
+  const IVRXXmlNode doc = VRXCreateXmlDocument("Root");
+  src.SaveStateToXML(doc.FindElement("Root"), "");
+  TVRXChartYAxis loaded(nullptr);
+  loaded.LoadStateFromXML(VRXLoadXmlDocumentFromString(doc.SaveToString()).FindElement("Root"), "", 0);
+  EXPECT_TRUE(loaded.UseMinValue());
+  // A document without the element reads false.
+  TVRXChartYAxis old(nullptr);
+  old.SetUseMinValue(true);
+  old.LoadStateFromXML(
+      VRXLoadXmlDocumentFromString("<Root><ChartAxis><MinValue value=\"-5\"/></ChartAxis></Root>").FindElement("Root"),
+      "", 0);
+  EXPECT_FALSE(old.UseMinValue());
+
+  // A form stream leaves the default out and reads True back.
+  EXPECT_EQ(WriteObjectToText(TVRXChartYAxis(nullptr)).find("UseMinValue"), std::string::npos);
+  const std::string text = WriteObjectToText(src);
+  EXPECT_NE(text.find("UseMinValue = True"), std::string::npos) << text;
+  TVRXChartYAxis back(nullptr);
+  ReadObjectFromText(text, back);
+  EXPECT_TRUE(back.UseMinValue());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXChartScaleBreak.h"
 #include "charttypes/ColBarTestUtil.h"
+#include "charttypes/AxisLabelTestUtil.h"
 #include "charttypes/VRXChartCTColumn.h"
 #include "control/VRXChartArea.h"
 #include "framework/core/Exceptions.h"
@@ -401,6 +402,28 @@ TEST(BarChartTest, ChartPicture) {
   test::SavePng(bmp, "bar_chart.png");
   EXPECT_GT(test::CountPixels(bmp, kC), 1000);
 }
+
+// ---- The value axis's labels on real pixels ----
+
+// Each label under the plot names the value at its tick (the scene's labels, from the left).
+class BarAxisLabels : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BarAxisLabels, EachLabelNamesItsTick) {
+  const test::AxisLabelScene& scene = test::FindAxisLabelScene(GetParam());
+  TVRXChartCTBar bar(nullptr);
+  test::ExpectAxisLabels(
+      bar, scene, scene.labels, true,
+      [&] {
+        bar.SetShowColumnsLabels(false);
+        if (scene.fullStacked) bar.SetFullStacked(true);
+      },
+      std::string("bar_axis_") + scene.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, BarAxisLabels,
+                         ::testing::Values("Anomalies", "NotWholeMinimum", "BelowZero", "AllZero", "MinimumByHand", "BelowOne",
+                                           "FullStacked"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace vrx

@@ -14,6 +14,7 @@
 #include "appearance/VRXChartUtils.h"
 #include "axes/VRXChartScaleBreak.h"
 #include "charttypes/AreaTestScene.h"
+#include "charttypes/AxisLabelTestUtil.h"
 #include "charttypes/Solid3DTestSupport.h"
 #include "charttypes/VRXChartCTColumn3D.h"
 #include "charttypes/VRXChartFrame2D.h"
@@ -939,6 +940,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Whole charts ----
+
+// ---- The value axis's labels on real pixels ----
+
+// Each label under the floor names the value at its tick; the scale's minimum has none, but
+// for the one level of all-zero data and the 0 % of full-stacked piles.
+class Bar3DAxisLabels : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Bar3DAxisLabels, EachLabelNamesItsTick) {
+  const test::AxisLabelScene& scene = test::FindAxisLabelScene(GetParam());
+  const bool whole = scene.fullStacked || std::string(scene.name) == "AllZero";
+  TVRXChartCTBar3D bar(nullptr);
+  test::ExpectAxisLabels(
+      bar, scene, whole ? scene.labels : test::WithoutFirst(scene.labels), true,
+      [&] {
+        bar.SetShowColumnsLabels(false);
+        if (scene.fullStacked) bar.SetFullStacked(true);
+      },
+      std::string("bar3d_axis_") + scene.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Bar3DAxisLabels,
+                         ::testing::Values("Anomalies", "NotWholeMinimum", "BelowZero", "AllZero", "MinimumByHand", "BelowOne",
+                                           "FullStacked"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace vrx

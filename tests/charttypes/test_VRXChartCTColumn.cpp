@@ -9,6 +9,7 @@
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXChartScaleBreak.h"
 #include "charttypes/ColBarTestUtil.h"
+#include "charttypes/AxisLabelTestUtil.h"
 #include "charttypes/VRXChartCTBar.h"
 #include "charttypes/VRXChartFrame2D.h"
 #include "control/VRXChartArea.h"
@@ -256,7 +257,8 @@ TEST(ColumnChartTest, ScaleBreakMovesColumnsAndDrawsTheBreak) {
   EXPECT_EQ(test::DifferingPixels(withLabel, expected), 0);
 }
 
-// Axis labels: whole numbers (halves to even), and through the break unless stacked.
+// Axis labels: the tick's value through the break unless stacked, written with the decimals
+// of the scale (here 0 .. by 0.5).
 TEST(ColumnChartTest, AxisLabelValues) {
   TVRXChartScaleBreak brk(nullptr);
   struct Case {
@@ -264,24 +266,24 @@ TEST(ColumnChartTest, AxisLabelValues) {
     TVRXScaleBreakAppearance appearance;
     bool stacked;
     double v;
-    double label;
+    const char* label;
   };
   const Case cases[] = {
-      {false, sbaNone, false, 0, 0},           {false, sbaNone, false, 0.5, 0},
-      {false, sbaNone, false, 1, 1},           {false, sbaNone, false, 1.5, 2},
-      {false, sbaNone, false, 2, 2},           {false, sbaNone, false, -2.5, -2},
-      {true, sbaPositive, false, 150, 1050},   {true, sbaPositive, false, 100, 100},
-      {true, sbaPositive, true, 150, 150},     {true, sbaNegative, false, 150, 150},
-      {true, sbaNegative, false, -150, -1050}, {true, sbaBoth, false, -150, -1050},
-      {true, sbaBoth, false, 300, 1200},       {false, sbaBoth, false, 300, 300},
+      {false, sbaNone, false, 0, "0"},           {false, sbaNone, false, 0.5, "0.5"},
+      {false, sbaNone, false, 1, "1"},           {false, sbaNone, false, 1.5, "1.5"},
+      {false, sbaNone, false, 2, "2"},           {false, sbaNone, false, -2.5, "-2.5"},
+      {true, sbaPositive, false, 150, "1050"},   {true, sbaPositive, false, 100, "100"},
+      {true, sbaPositive, true, 150, "150"},     {true, sbaNegative, false, 150, "150"},
+      {true, sbaNegative, false, -150, "-1050"}, {true, sbaBoth, false, -150, "-1050"},
+      {true, sbaBoth, false, 300, "1200"},       {false, sbaBoth, false, 300, "300"},
   };
+  const int decimals = AxisLabelDecimals(0, 0.5, 1200);
   for (const Case& c : cases) {
     brk.SetEnabled(c.enabled);
     brk.SetAppearance(c.appearance);
-    EXPECT_EQ(colbar::AxisLabelValue(brk, c.v, c.stacked), c.label)
+    EXPECT_EQ(FormatAxisValue(colbar::AxisLabelValue(brk, c.v, c.stacked), decimals), c.label)
         << c.v << " appearance " << int(c.appearance);
   }
-  EXPECT_EQ(FloatToStr(colbar::AxisLabelValue(brk, 0.5, false)), "0");
 }
 
 TEST(ColumnChartTest, ShiftedValues) {
@@ -295,7 +297,7 @@ TEST(ColumnChartTest, ShiftedValues) {
 }
 
 // The Y labels of the whole frame, compared with the texts drawn by hand where the frame puts
-// them: whole numbers (halves to even), and through the scale break.
+// them: each tick's value, and through the scale break.
 struct YLabelCase {
   const char* name;
   double max;
@@ -349,7 +351,7 @@ TEST_P(ColumnYLabels, TextsInTheLabelColumn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ColumnYLabels,
-    ::testing::Values(YLabelCase{"HalfSteps", 2, 0.5, false, {"0", "0", "1", "2", "2"}},
+    ::testing::Values(YLabelCase{"HalfSteps", 2, 0.5, false, {"0", "0.5", "1", "1.5", "2"}},
                       // Band 100 .. 1000 cut out: the label at 150 reads 1050.
                       YLabelCase{
                           "ScaleBreak", 300, 50, true, {"0", "50", "100", "1050", "1100", "1150", "1200"}},
@@ -439,6 +441,50 @@ TEST(ColumnChartTest, ChartPicture) {
   EXPECT_GT(test::CountPixels(bmp, kA), 1000);
   EXPECT_GT(test::CountPixels(bmp, kB), 1000);
 }
+
+// ---- The value axis's labels on real pixels ----
+
+// Beyond a band of 100 .. 1000.5 the labels name the values the ticks stand for, the band's
+// half unit included: the tick at 150 reads 1050.5, not a rounded 1050.
+TEST(ColumnChartTest, ScaleBreakLabelsKeepTheBandsDecimals) {
+  TVRXChart chart(nullptr);
+  TVRXChartCTColumn column(nullptr);
+  chart.SetChartType(&column);
+  FillTable(chart, {{50, 1200}});
+  TVRXChartArea* area = chart.ChartArea();
+  area->YAxis()->SetMaxValue(Variant(300));
+  area->YAxis()->SetMajorStep(Variant(50));
+  TVRXChartScaleBreak& brk = *area->YAxis()->ScaleBreak();
+  brk.SetPositiveHighLimit(Variant(1000.5));
+  brk.SetEnabled(true);
+  brk.SetAppearance(sbaPositive);
+  column.SetShowColumnsLabels(false);
+  TBitmap plot = test::WhiteBitmap(400, 300);
+  column.Draw(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
+  test::ExpectLabelsOnPicture(plot, *area->YAxis()->Font(),
+                              {"0", "50", "100", "1050.5", "1100.5", "1150.5", "1200.5"}, false,
+                              "column_axis_ScaleBreakBand.png");
+}
+
+// Each Y label names the value at its tick (the scene's labels, from the lowest tick up).
+class ColumnAxisLabels : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ColumnAxisLabels, EachLabelNamesItsTick) {
+  const test::AxisLabelScene& scene = test::FindAxisLabelScene(GetParam());
+  TVRXChartCTColumn column(nullptr);
+  test::ExpectAxisLabels(
+      column, scene, scene.labels, false,
+      [&] {
+        column.SetShowColumnsLabels(false);
+        if (scene.fullStacked) column.SetFullStacked(true);
+      },
+      std::string("column_axis_") + scene.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ColumnAxisLabels,
+                         ::testing::Values("Anomalies", "NotWholeMinimum", "BelowZero", "AllZero", "MinimumByHand", "BelowOne",
+                                           "FullStacked"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace vrx

@@ -14,6 +14,7 @@
 #include "appearance/VRXChartUtils.h"
 #include "axes/VRXChartScaleBreak.h"
 #include "charttypes/AreaTestScene.h"
+#include "charttypes/AxisLabelTestUtil.h"
 #include "charttypes/Solid3DTestSupport.h"
 #include "charttypes/VRXChartCTColumn.h"
 #include "charttypes/VRXChartColumnBar2D.h"
@@ -190,11 +191,12 @@ struct LabelCase {
   double v;
   bool enabled, stacked;
   TVRXScaleBreakAppearance appearance;
-  double shown;
+  const char* shown;
 };
 class Column3DAxisLabels : public ::testing::TestWithParam<LabelCase> {};
 
-TEST_P(Column3DAxisLabels, WholeNumbersThroughTheBreak) {
+// The text of an axis label on a scale stepping by 0.5 from 0.
+TEST_P(Column3DAxisLabels, ValuesThroughTheBreakWithTheStepsDecimals) {
   const LabelCase& c = GetParam();
   TVRXChartScaleBreak brk(nullptr);
   brk.SetPositiveHighLimit(Variant(500));
@@ -203,20 +205,21 @@ TEST_P(Column3DAxisLabels, WholeNumbersThroughTheBreak) {
   brk.SetNegativeLowLimit(Variant(-40));
   brk.SetAppearance(c.appearance);
   brk.SetEnabled(c.enabled);
-  EXPECT_EQ(colbar::AxisLabelValue(brk, c.v, c.stacked), c.shown);
+  EXPECT_EQ(FormatAxisValue(colbar::AxisLabelValue(brk, c.v, c.stacked), AxisLabelDecimals(0, 0.5, 600)),
+            c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Column3DAxisLabels,
     ::testing::Values(
-        // A step of 0.5: halves go to the even neighbour.
-        LabelCase{0, false, false, sbaNone, 0}, LabelCase{0.5, false, false, sbaNone, 0},
-        LabelCase{1, false, false, sbaNone, 1}, LabelCase{1.5, false, false, sbaNone, 2},
-        LabelCase{2, false, false, sbaNone, 2}, LabelCase{2.5, false, false, sbaNone, 2},
+        // A step of 0.5: each label names its tick's value.
+        LabelCase{0, false, false, sbaNone, "0"}, LabelCase{0.5, false, false, sbaNone, "0.5"},
+        LabelCase{1, false, false, sbaNone, "1"}, LabelCase{1.5, false, false, sbaNone, "1.5"},
+        LabelCase{2, false, false, sbaNone, "2"}, LabelCase{2.5, false, false, sbaNone, "2.5"},
         // Beyond the band the label shows the value the column stands for.
-        LabelCase{60, true, false, sbaPositive, 510}, LabelCase{50, true, false, sbaPositive, 50},
-        LabelCase{60, true, true, sbaPositive, 60}, LabelCase{60, true, false, sbaNegative, 60},
-        LabelCase{-60, true, false, sbaBoth, -420}, LabelCase{-60, false, false, sbaBoth, -60}));
+        LabelCase{60, true, false, sbaPositive, "510"}, LabelCase{50, true, false, sbaPositive, "50"},
+        LabelCase{60, true, true, sbaPositive, "60"}, LabelCase{60, true, false, sbaNegative, "60"},
+        LabelCase{-60, true, false, sbaBoth, "-420"}, LabelCase{-60, false, false, sbaBoth, "-60"}));
 
 // ---- The frame on real pixels ----
 
@@ -723,6 +726,30 @@ TEST(Column3DChartTest, ScaleBreakThroughTheChartArea) {
   EXPECT_TRUE(axis.AutoScale());
   chart.SetChartType(nullptr);
 }
+
+// ---- The value axis's labels on real pixels ----
+
+// Each Y label names the value at its tick; the top of the scale has none, but for the one
+// level of all-zero data and the 100 % of full-stacked piles.
+class Column3DAxisLabelsOnPixels : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Column3DAxisLabelsOnPixels, EachLabelNamesItsTick) {
+  const test::AxisLabelScene& scene = test::FindAxisLabelScene(GetParam());
+  const bool whole = scene.fullStacked || std::string(scene.name) == "AllZero";
+  TVRXChartCTColumn3D column(nullptr);
+  test::ExpectAxisLabels(
+      column, scene, whole ? scene.labels : test::WithoutLast(scene.labels), false,
+      [&] {
+        column.SetShowColumnsLabels(false);
+        if (scene.fullStacked) column.SetFullStacked(true);
+      },
+      std::string("column3d_axis_") + scene.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Column3DAxisLabelsOnPixels,
+                         ::testing::Values("Anomalies", "NotWholeMinimum", "BelowZero", "AllZero", "MinimumByHand", "BelowOne",
+                                           "FullStacked"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace vrx

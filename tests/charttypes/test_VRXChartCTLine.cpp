@@ -5,6 +5,7 @@
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartMarker.h"
 #include "charttypes/VRXChartFrame2D.h"
+#include "charttypes/AxisLabelTestUtil.h"
 #include "control/VRXChart.h"
 #include "control/VRXChartArea.h"
 #include "data/VRXChartData.h"
@@ -93,6 +94,24 @@ TEST(LineChartElementsTest, LaterSeriesCoverEarlierMarkers) {
   EXPECT_EQ(bmp.Canvas()->Pixel(mid.X, mid.Y), clRed);       // covered by the second line
   EXPECT_EQ(bmp.Canvas()->Pixel(mid.X + 2, mid.Y), clRed);
 }
+
+// ---- The value axis's labels on real pixels ----
+
+// Each Y label names the value at its tick (the scene's labels, from the lowest tick up).
+class LineAxisLabels : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LineAxisLabels, EachLabelNamesItsTick) {
+  const test::AxisLabelScene& scene = test::FindAxisLabelScene(GetParam());
+  TVRXChartCTLine line(nullptr);
+  test::ExpectAxisLabels(
+      line, scene, scene.labels, false, [&] { line.SetShowLabels(false); },
+      std::string("line_axis_") + scene.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, LineAxisLabels,
+                         ::testing::Values("Anomalies", "NotWholeMinimum", "BelowZero", "AllZero", "MinimumByHand",
+                                           "BelowOne"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace vrx
