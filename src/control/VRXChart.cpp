@@ -226,9 +226,11 @@ TSize TVRXChart::LegendPictureSize() {
   const std::string size = std::to_string(box.width) + " x " + std::to_string(box.height);
   if (box.width < 1 || box.height < 1)
     throw EInvalidOperation("The legend box of " + size + " pixels has no pixels to save");
-  if (box.width > TBitmap::kMaxSide || box.height > TBitmap::kMaxSide || box.width * box.height > TBitmap::kMaxPixels)
+  if (box.width > TBitmap::kMaxSide || box.height > TBitmap::kMaxSide ||
+      box.width * box.height > TBitmap::kMaxPixels)
     throw EOutOfResources("The legend box of " + size + " pixels exceeds the bitmap limit of " +
-                          std::to_string(TBitmap::kMaxPixels) + " pixels and " + std::to_string(TBitmap::kMaxSide) +
+                          std::to_string(TBitmap::kMaxPixels) + " pixels and " +
+                          std::to_string(TBitmap::kMaxSide) +
                           " pixels a side: there is no legend picture to save");
   return TSize{static_cast<int>(box.width), static_cast<int>(box.height)};
 }

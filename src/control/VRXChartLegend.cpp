@@ -205,7 +205,8 @@ void TVRXChartLegend::DrawAt(TCanvas& canvas, int x, int y, TVRXChartData* data)
   DrawBox(canvas, x, y, MeasureLegend(data), data);
 }
 
-void TVRXChartLegend::DrawBox(TCanvas& canvas, int64_t lx, int64_t ly, const Measure& m, TVRXChartData* data) {
+void TVRXChartLegend::DrawBox(TCanvas& canvas, int64_t lx, int64_t ly, const Measure& m,
+                              TVRXChartData* data) {
   const int64_t lw = m.width;
   const int64_t lh = m.height;
 

@@ -395,16 +395,16 @@ struct WideLegendChart {
   std::vector<std::unique_ptr<TVRXChartSeries>> series;
   WideLegendChart() {
     static const char* const kNames[kRows] = {
-        "Afghanistan", "Albania",     "Algeria",     "Argentina",   "Australia",    "Austria",
-        "Bangladesh",  "Belgium",     "Bolivia",     "Brazil",      "Bulgaria",     "Cambodia",
-        "Cameroon",    "Canada",      "Chile",       "China",       "Colombia",     "Croatia",
-        "Denmark",     "Ecuador",     "Egypt",       "Ethiopia",    "Finland",      "France",
-        "Germany",     "Ghana",       "Greece",      "Hungary",     "Iceland",      "India",
-        "Indonesia",   "Ireland",     "Israel",      "Italy",       "Japan",        "Kenya",
-        "Malaysia",    "Mexico",      "Morocco",     "Netherlands", "New Zealand",  "Nigeria",
-        "Norway",      "Pakistan",    "Peru",        "Philippines", "Poland",       "Portugal",
-        "Romania",     "Saudi Arabia", "Senegal",    "South Africa", "South Korea", "Spain",
-        "Sweden",      "Switzerland", "Thailand",    "Turkey",      "United Kingdom", "Vietnam"};
+        "Afghanistan", "Albania",      "Algeria",  "Argentina",    "Australia",      "Austria",
+        "Bangladesh",  "Belgium",      "Bolivia",  "Brazil",       "Bulgaria",       "Cambodia",
+        "Cameroon",    "Canada",       "Chile",    "China",        "Colombia",       "Croatia",
+        "Denmark",     "Ecuador",      "Egypt",    "Ethiopia",     "Finland",        "France",
+        "Germany",     "Ghana",        "Greece",   "Hungary",      "Iceland",        "India",
+        "Indonesia",   "Ireland",      "Israel",   "Italy",        "Japan",          "Kenya",
+        "Malaysia",    "Mexico",       "Morocco",  "Netherlands",  "New Zealand",    "Nigeria",
+        "Norway",      "Pakistan",     "Peru",     "Philippines",  "Poland",         "Portugal",
+        "Romania",     "Saudi Arabia", "Senegal",  "South Africa", "South Korea",    "Spain",
+        "Sweden",      "Switzerland",  "Thailand", "Turkey",       "United Kingdom", "Vietnam"};
     chart.Legend()->SetAlignment(laTop);
     chart.Legend()->Background()->SetStyle(cbsSolid);
     chart.Legend()->Background()->SetSolidColor(clWhite);
@@ -471,7 +471,8 @@ TEST(ChartLegendExportTest, WideLegendIsTheWholeBoxAsDrawnOnTheChart) {
   // The same pixels as the legend draws on a chart wide enough to hold it.
   TBitmap onChart(static_cast<int>(size.width) + 40, 60);
   TRect box;
-  w.chart.Legend()->Draw(*onChart.Canvas(), Rect(0, 0, onChart.Width(), onChart.Height()), w.chart.Data(), box);
+  const TRect whole = Rect(0, 0, onChart.Width(), onChart.Height());
+  w.chart.Legend()->Draw(*onChart.Canvas(), whole, w.chart.Data(), box);
   ASSERT_EQ(box.Width(), read.Width());
   int differing = 0;
   for (int y = 0; y < read.Height(); ++y)
@@ -493,8 +494,8 @@ TEST(ChartLegendExportTest, LegendPastTheBitmapLimitIsAClearErrorAndNoFile) {
   } catch (const EOutOfResources& e) {
     const std::string message = e.what();
     EXPECT_NE(message.find("legend"), std::string::npos) << message;
-    EXPECT_NE(message.find(std::to_string(size.width) + " x " + std::to_string(size.height)), std::string::npos)
-        << message;
+    const std::string named = std::to_string(size.width) + " x " + std::to_string(size.height);
+    EXPECT_NE(message.find(named), std::string::npos) << message;
   }
   std::ifstream written(file);
   EXPECT_FALSE(written.good());

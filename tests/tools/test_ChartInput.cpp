@@ -169,7 +169,8 @@ TEST_F(RunCli, StateDocumentCarriesTheTitleAndAppliesToAnotherChart) {
 // identifier it records: the same picture as the chart type named on the command line.
 TEST_F(RunCli, LineChartStateDocumentDrawsTheLineChart) {
   ASSERT_EQ(Run({"state", csv_, "-o", Path("look.xml"), "--type", "line"}), 0) << err_.str();
-  ASSERT_EQ(Run({"render", csv_, "-o", Path("state.png"), "--size", "400x300", "--state", Path("look.xml")}), 0)
+  const std::string look = Path("look.xml");
+  ASSERT_EQ(Run({"render", csv_, "-o", Path("state.png"), "--size", "400x300", "--state", look}), 0)
       << err_.str();
   ASSERT_EQ(Run({"render", csv_, "-o", Path("typed.png"), "--size", "400x300", "--type", "line"}), 0)
       << err_.str();

@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Exact decimal ties round away from zero.
         FloatTextCase{1234567890123445.0, "1.23456789012345E15"},
         FloatTextCase{-1234567890123445.0, "-1.23456789012345E15"},
-        FloatTextCase{100000000000000.25, "100000000000000"}, FloatTextCase{10000000000000.25, "10000000000000.3"},
+        FloatTextCase{100000000000000.25, "100000000000000"},
+        FloatTextCase{10000000000000.25, "10000000000000.3"},
         FloatTextCase{kNaN, "NAN"}, FloatTextCase{kInf, "INF"}, FloatTextCase{-kInf, "-INF"}));
 
 struct FloatFCase {
@@ -95,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The precision's digits come from the exact value, rounded once; then the decimals.
         FloatFCase{-8994.848978686265, ffFixed, 15, 11, "-8994.84897868626"},
         FloatFCase{2.675, ffFixed, 17, 2, "2.67"}, FloatFCase{0.25, ffGeneral, 1, 0, "0.3"},
-        FloatFCase{2.5e21, ffExponent, 1, 0, "3E+21"}, FloatFCase{0.1, ffExponent, 17, 0, "1.0000000000000001E-1"},
+        FloatFCase{2.5e21, ffExponent, 1, 0, "3E+21"},
+        FloatFCase{0.1, ffExponent, 17, 0, "1.0000000000000001E-1"},
         FloatFCase{kNaN, ffFixed, 15, 2, "NAN"}));
 
 // A number's text taken apart: its significant digits (no leading or trailing zeros) and the
@@ -192,7 +194,8 @@ TEST(FloatToStrTest, RoundsTheExactValueOnceOnRandomDoubles) {
         v = unit(random) * std::pow(10.0, decade(random));
         break;
       default:
-        v = std::ldexp(static_cast<double>(random() % (uint64_t{1} << 40) | 1), -static_cast<int>(random() % 48));
+        v = std::ldexp(static_cast<double>(random() % (uint64_t{1} << 40) | 1),
+                       -static_cast<int>(random() % 48));
         break;
     }
     if (random() & 1) v = -v;
