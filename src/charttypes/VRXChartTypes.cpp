@@ -2,6 +2,9 @@
 
 #include <array>
 #include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "control/VRXChart.h"
 #include "control/VRXChartArea.h"
@@ -78,6 +81,8 @@ namespace {
 struct TChartTypeMakers {
   std::mutex lock;
   std::array<TChartTypeMaker, kChartTypeIDCount> makers;
+  // Class name -> the identifier the class records and its maker.
+  std::unordered_map<std::string, std::pair<int, TChartTypeMaker>> classMakers;
 };
 
 // Made on first use, so that registrations from other units' static initialisers find it.
@@ -106,6 +111,29 @@ TChartTypeMaker ChartTypeMakerOf(int id) {
 std::unique_ptr<TVRXChartCTAbstract> MakeChartType(int id) {
   const TChartTypeMaker maker = ChartTypeMakerOf(id);
   return maker ? maker() : nullptr;
+}
+
+bool RegisterChartTypeClassMaker(int id, const std::string& className, TChartTypeMaker maker) {
+  if (!IsChartTypeID(id)) return true;
+  TChartTypeMakers& m = Makers();
+  std::lock_guard<std::mutex> guard(m.lock);
+  if (maker) {
+    m.classMakers[className] = {id, std::move(maker)};
+  } else {
+    m.classMakers.erase(className);
+  }
+  return true;
+}
+
+std::unique_ptr<TVRXChartCTAbstract> MakeChartType(int id, std::string_view className) {
+  TChartTypeMaker maker;
+  {
+    TChartTypeMakers& m = Makers();
+    std::lock_guard<std::mutex> guard(m.lock);
+    const auto it = m.classMakers.find(std::string(className));
+    if (it != m.classMakers.end() && it->second.first == id) maker = it->second.second;
+  }
+  return maker ? maker() : MakeChartType(id);
 }
 
 }  // namespace vrx

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/classes/VRXBase.h"
@@ -96,5 +97,15 @@ TChartTypeMaker ChartTypeMakerOf(int id);
 // A new chart type without owner of that identifier; null outside 0 .. 9 or when none is
 // registered.
 std::unique_ptr<TVRXChartCTAbstract> MakeChartType(int id);
+
+// Chart types that share another kind's identifier (the line chart records the 2D area
+// chart's 0) register a maker under their class name as well, which they write beside the
+// identifier (xmltag::kChartTypeClass). A later maker for the same name replaces the earlier
+// one; an empty maker removes the name.
+bool RegisterChartTypeClassMaker(int id, const std::string& className, TChartTypeMaker maker);
+// What a state document's record makes: the class registered under `className` when it was
+// registered for this identifier, otherwise MakeChartType(id) (an unknown or missing class
+// name, or one that goes with another identifier, reads as the identifier alone).
+std::unique_ptr<TVRXChartCTAbstract> MakeChartType(int id, std::string_view className);
 
 }  // namespace vrx

@@ -219,15 +219,29 @@ void TVRXChart::SaveChartAreaToBMP(const std::string& fileName, int width, int h
   RenderPlot(*chartArea_, data_.get(), width, height)->SaveToFile(fileName);
 }
 
-void TVRXChart::SaveLegendToBMP(const std::string& fileName) {
+TSize TVRXChart::LegendPictureSize() {
   // A hidden legend draws nothing and has no box to cut: say so rather than write an empty file.
   if (!legend_->Show()) throw EInvalidOperation("The legend is hidden: there is no legend picture to save");
-  TBitmap whole(600, 800);
-  TRect box;
-  legend_->Draw(*whole.Canvas(), Rect(0, 0, 600, 800), data_.get(), box);
-  TBitmap cut(box.Width(), box.Height());
-  cut.Canvas()->CopyRect(Rect(0, 0, cut.Width(), cut.Height()), *whole.Canvas(), box);
-  cut.SaveToFile(fileName);
+  const TVRXChartLegend::TBoxSize box = legend_->BoxSize(data_.get());
+  const std::string size = std::to_string(box.width) + " x " + std::to_string(box.height);
+  if (box.width < 1 || box.height < 1)
+    throw EInvalidOperation("The legend box of " + size + " pixels has no pixels to save");
+  if (box.width > TBitmap::kMaxSide || box.height > TBitmap::kMaxSide ||
+      box.width * box.height > TBitmap::kMaxPixels)
+    throw EOutOfResources("The legend box of " + size + " pixels exceeds the bitmap limit of " +
+                          std::to_string(TBitmap::kMaxPixels) + " pixels and " +
+                          std::to_string(TBitmap::kMaxSide) +
+                          " pixels a side: there is no legend picture to save");
+  return TSize{static_cast<int>(box.width), static_cast<int>(box.height)};
+}
+
+void TVRXChart::SaveLegendToBMP(const std::string& fileName) {
+  // The picture is the box alone, however wide: drawn at (0, 0) rather than laid out inside a
+  // picture of some fixed size and cut out of it, which loses whatever runs past that size.
+  const TSize size = LegendPictureSize();
+  TBitmap picture(size.cx, size.cy);
+  legend_->DrawAt(*picture.Canvas(), 0, 0, data_.get());
+  picture.SaveToFile(fileName);
 }
 
 }  // namespace vrx

@@ -72,8 +72,14 @@ class TVRXChart : public TVRXCustomChart {
   // nothing inside the margins.
   void SaveChartAreaToJPG(const std::string& fileName, int width, int height);
   void SaveChartAreaToBMP(const std::string& fileName, int width, int height);
-  // The legend box alone; EInvalidOperation (and no file) when the legend is hidden.
+  // The legend box alone, in a picture of the box's size, drawn as on the chart (an unfilled
+  // legend shows the new picture's black under it). No file is written when
+  // LegendPictureSize fails.
   void SaveLegendToBMP(const std::string& fileName);
+  // The size of that picture: the legend box's. EInvalidOperation when the legend is hidden or
+  // its box has no pixels; EOutOfResources, naming the legend and its size, when the box
+  // exceeds the bitmap limit.
+  TSize LegendPictureSize();
 
  protected:
   void Paint() override;

@@ -341,7 +341,9 @@ void TVRXChartArea::LoadStateFromXML(const IVRXXmlNode& node, const std::string&
   showMarkers_ = ReadBoolProp(e, "ShowMarkers");
   // The loaded chart type replaces the previous one, which is detached (so that it cannot
   // later detach the new one) but left to its owner.
-  std::unique_ptr<TVRXChartCTAbstract> loaded = MakeChartType(ReadIntProp(e, xmltag::kChartType));
+  // A class named beside the identifier (the line chart's) is made where it goes with it.
+  std::unique_ptr<TVRXChartCTAbstract> loaded =
+      MakeChartType(ReadIntProp(e, xmltag::kChartType), ReadStrProp(e, xmltag::kChartTypeClass));
   if (loaded != nullptr) {
     loaded->LoadStateFromXML(e, "");
     TVRXChartCTAbstract* const fresh = loaded.get();

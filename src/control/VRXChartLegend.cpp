@@ -192,6 +192,23 @@ TRect TVRXChartLegend::Draw(TCanvas& canvas, const TRect& r, TVRXChartData* data
       break;
   }
   legendRect = Rect(ClampToInt(lx), ClampToInt(ly), ClampToInt(lx + lw), ClampToInt(ly + lh));
+  DrawBox(canvas, lx, ly, m, data);
+  return r;
+}
+
+TVRXChartLegend::TBoxSize TVRXChartLegend::BoxSize(TVRXChartData* data) {
+  const Measure m = MeasureLegend(data);
+  return TBoxSize{m.width, m.height};
+}
+
+void TVRXChartLegend::DrawAt(TCanvas& canvas, int x, int y, TVRXChartData* data) {
+  DrawBox(canvas, x, y, MeasureLegend(data), data);
+}
+
+void TVRXChartLegend::DrawBox(TCanvas& canvas, int64_t lx, int64_t ly, const Measure& m,
+                              TVRXChartData* data) {
+  const int64_t lw = m.width;
+  const int64_t lh = m.height;
 
   // Only the part of the legend picture that lands on the canvas is made: the same pixels,
   // without a picture the size of a legend that runs far off the canvas.
@@ -200,7 +217,7 @@ TRect TVRXChartLegend::Draw(TCanvas& canvas, const TRect& r, TVRXChartData* data
   const int64_t vt = std::max<int64_t>(ly, clip.Top);
   const int64_t vr = std::min<int64_t>(lx + lw, clip.Right);
   const int64_t vb = std::min<int64_t>(ly + lh, clip.Bottom);
-  if (vr <= vl || vb <= vt) return r;
+  if (vr <= vl || vb <= vt) return;
   const int64_t ox = vl - lx;
   const int64_t oy = vt - ly;
   auto X = [ox](int64_t x) { return ClampToInt(x - ox); };
@@ -263,7 +280,6 @@ TRect TVRXChartLegend::Draw(TCanvas& canvas, const TRect& r, TVRXChartData* data
     }
   }
   canvas.Draw(static_cast<int>(vl), static_cast<int>(vt), picture);
-  return r;
 }
 
 void TVRXChartLegend::Assign(const TPersistent* source) {

@@ -85,6 +85,18 @@ class TVRXChartLegend : public TVRXChartPersistent {
   // the legend is hidden). Returns `r`, which no caller uses.
   TRect Draw(TCanvas& canvas, const TRect& r, TVRXChartData* data, TRect& legendRect);
 
+  // The legend box's width and height (LW x LH) for the data table's rows, as Draw lays it
+  // out; 64-bit, since many long names add up past what a bitmap holds. Show is not asked.
+  struct TBoxSize {
+    int64_t width = 0;
+    int64_t height = 0;
+  };
+  TBoxSize BoxSize(TVRXChartData* data);
+  // Draws the legend box with its top-left corner at (x, y): the pixels Draw gives the box at
+  // its own placement, whatever the alignment. Show is not asked; only the part of the box on
+  // the canvas is drawn.
+  void DrawAt(TCanvas& canvas, int x, int y, TVRXChartData* data);
+
   // From another legend: every published value, edge, font and background, without marking.
   void Assign(const TPersistent* source) override;
   void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix);
@@ -103,6 +115,8 @@ class TVRXChartLegend : public TVRXChartPersistent {
     HighestOwnerRepaint();
   }
   Measure MeasureLegend(TVRXChartData* data);
+  // The box of measure `m` drawn with its top-left corner at (lx, ly).
+  void DrawBox(TCanvas& canvas, int64_t lx, int64_t ly, const Measure& m, TVRXChartData* data);
 
   std::unique_ptr<TVRXChartBackground> background_;
   std::unique_ptr<TVRXChartLine> edge_;

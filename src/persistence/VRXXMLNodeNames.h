@@ -19,7 +19,8 @@ namespace vrx {
 // How a chart type records itself in the chart area's element ("ChartType"). The ordinals are
 // part of saved documents: never reorder.
 enum TChartTypeID : uint8_t {
-  ChartAreaLineID,      // 0: 2D area with straight edges; also the line chart
+  ChartAreaLineID,      // 0: 2D area with straight edges; also the line chart (told apart by
+                        //    xmltag::kChartTypeClass)
   ChartAreaLine3DID,    // 1
   ChartAreaSplineID,    // 2
   ChartAreaSpline3DID,  // 3
@@ -51,6 +52,10 @@ inline constexpr std::string_view kChartLabel = "ChartLabel";
 inline constexpr std::string_view kChartAxis = "ChartAxis";
 // The property element through which the chart area records its chart type's identifier.
 inline constexpr std::string_view kChartType = "ChartType";
+// Beside it, from a chart type that has no identifier of its own and records another kind's
+// (the line chart records the 2D area chart's): its class name, so that a reader that knows
+// the class makes it, and one that does not makes the identifier's kind.
+inline constexpr std::string_view kChartTypeClass = "ChartTypeClass";
 // Chart-type tags (also reachable by identifier through ChartTypeTag).
 inline constexpr std::string_view kAreaLine = "AreaLine";
 inline constexpr std::string_view kAreaLine3D = "AreaLine3D";

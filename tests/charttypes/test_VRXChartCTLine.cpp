@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartMarker.h"
 #include "charttypes/VRXChartFrame2D.h"
@@ -13,6 +15,8 @@
 #include "framework/graphics/Brush.h"
 #include "framework/graphics/Canvas.h"
 #include "framework/graphics/Pen.h"
+#include "framework/xml/XmlNode.h"
+#include "persistence/VRXXMLNodeNames.h"
 
 namespace vrx {
 namespace {
@@ -112,6 +116,27 @@ INSTANTIATE_TEST_SUITE_P(Scenes, LineAxisLabels,
                          ::testing::Values("Anomalies", "NotWholeMinimum", "BelowZero", "AllZero", "MinimumByHand",
                                            "BelowOne"),
                          [](const auto& info) { return std::string(info.param); });
+
+// The record: the point charts' (identifier 0 and its "AreaLine" element with the labels'
+// settings) and the class beside it, by which a load makes a line chart with those settings.
+TEST(LineChartStateTest, RecordNamesTheClassAndLoadsBackAsALineChart) {
+  TVRXChartCTLine saved(nullptr);
+  saved.SetShowLabels(false);
+  saved.SetLabelsMargin(7);
+  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
+  const IVRXXmlNode area = doc.FindElement("Chart").AddElement("ChartArea");
+  saved.SaveStateToXML(area, "");
+  EXPECT_EQ(ReadIntProp(area, xmltag::kChartType), ChartAreaLineID);
+  EXPECT_EQ(ReadStrProp(area, xmltag::kChartTypeClass), saved.ClassName());
+
+  std::unique_ptr<TVRXChartCTAbstract> made =
+      MakeChartType(ReadIntProp(area, xmltag::kChartType), ReadStrProp(area, xmltag::kChartTypeClass));
+  auto* line = dynamic_cast<TVRXChartCTLine*>(made.get());
+  ASSERT_NE(line, nullptr);
+  line->LoadStateFromXML(area, "");
+  EXPECT_FALSE(line->ShowLabels());
+  EXPECT_EQ(line->LabelsMargin(), 7);
+}
 
 }  // namespace
 }  // namespace vrx

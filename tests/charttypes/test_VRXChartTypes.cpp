@@ -12,6 +12,7 @@
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
 #include "framework/streaming/Published.h"
+#include "persistence/VRXXMLNodeNames.h"
 
 namespace vrx {
 namespace {
@@ -92,6 +93,40 @@ TEST(ChartTypeBaseTest, PublishedProperties) {
   const TPropInfo* about = info->FindProperty("About");
   ASSERT_NE(about, nullptr);
   EXPECT_FALSE(about->IsStored(type));
+}
+
+class TNamedType : public TVRXChartCTAbstract {
+ public:
+  explicit TNamedType(int tag) : TVRXChartCTAbstract(nullptr), tag(tag) {}
+  ~TNamedType() override { NotifyDestroying(); }
+  int tag;
+};
+
+int TagOf(const std::unique_ptr<TVRXChartCTAbstract>& made) {
+  const auto* named = dynamic_cast<const TNamedType*>(made.get());
+  return named != nullptr ? named->tag : -1;
+}
+
+// A class name made where it goes with the identifier recorded, the identifier's own kind
+// everywhere else.
+TEST(ChartTypeMakersTest, ClassNameGoesWithItsIdentifier) {
+  const TChartTypeMaker saved = ChartTypeMakerOf(ChartBarID);
+  RegisterChartTypeMaker(ChartBarID, [] { return std::make_unique<TNamedType>(4); });
+  RegisterChartTypeClassMaker(ChartBarID, "TNamedBar", [] { return std::make_unique<TNamedType>(40); });
+  EXPECT_EQ(TagOf(MakeChartType(ChartBarID, "TNamedBar")), 40);
+  EXPECT_EQ(TagOf(MakeChartType(ChartBarID, "")), 4);
+  EXPECT_EQ(TagOf(MakeChartType(ChartBarID, "TNoSuchName")), 4);
+  EXPECT_EQ(MakeChartType(12, "TNamedBar"), nullptr);
+  EXPECT_EQ(TagOf(MakeChartType(ChartBar3DID, "TNamedBar")), TagOf(MakeChartType(ChartBar3DID)));
+  // A later maker replaces the earlier one; an empty one removes the name.
+  RegisterChartTypeClassMaker(ChartBarID, "TNamedBar", [] { return std::make_unique<TNamedType>(41); });
+  EXPECT_EQ(TagOf(MakeChartType(ChartBarID, "TNamedBar")), 41);
+  RegisterChartTypeClassMaker(ChartBarID, "TNamedBar", nullptr);
+  EXPECT_EQ(TagOf(MakeChartType(ChartBarID, "TNamedBar")), 4);
+  // Identifiers outside 0 .. 9 register nothing.
+  RegisterChartTypeClassMaker(10, "TNamedTen", [] { return std::make_unique<TNamedType>(10); });
+  EXPECT_EQ(MakeChartType(10, "TNamedTen"), nullptr);
+  RegisterChartTypeMaker(ChartBarID, saved);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -383,6 +384,121 @@ TEST(ChartTest, DrawToBitmapPicture) {
     }
   EXPECT_EQ(teal, 16);  // 4 x 4 inside each 6 x 6 frame
   EXPECT_EQ(olive, 16);
+}
+
+// A chart whose legend lists 60 countries side by side at the top, far wider than any
+// picture the chart is usually drawn in; every entry has a fill colour of its own.
+struct WideLegendChart {
+  static constexpr int kRows = 60;
+  static constexpr TColor kEdge = clNavy;
+  TVRXChart chart{nullptr};
+  std::vector<std::unique_ptr<TVRXChartSeries>> series;
+  WideLegendChart() {
+    static const char* const kNames[kRows] = {
+        "Afghanistan", "Albania",      "Algeria",  "Argentina",    "Australia",      "Austria",
+        "Bangladesh",  "Belgium",      "Bolivia",  "Brazil",       "Bulgaria",       "Cambodia",
+        "Cameroon",    "Canada",       "Chile",    "China",        "Colombia",       "Croatia",
+        "Denmark",     "Ecuador",      "Egypt",    "Ethiopia",     "Finland",        "France",
+        "Germany",     "Ghana",        "Greece",   "Hungary",      "Iceland",        "India",
+        "Indonesia",   "Ireland",      "Israel",   "Italy",        "Japan",          "Kenya",
+        "Malaysia",    "Mexico",       "Morocco",  "Netherlands",  "New Zealand",    "Nigeria",
+        "Norway",      "Pakistan",     "Peru",     "Philippines",  "Poland",         "Portugal",
+        "Romania",     "Saudi Arabia", "Senegal",  "South Africa", "South Korea",    "Spain",
+        "Sweden",      "Switzerland",  "Thailand", "Turkey",       "United Kingdom", "Vietnam"};
+    chart.Legend()->SetAlignment(laTop);
+    chart.Legend()->Background()->SetStyle(cbsSolid);
+    chart.Legend()->Background()->SetSolidColor(clWhite);
+    chart.Legend()->Edge()->SetColor(kEdge);
+    for (int i = 0; i < kRows; ++i) {
+      series.push_back(std::make_unique<TVRXChartSeries>(nullptr));
+      series.back()->SetSeriesName(kNames[i]);
+      TVRXChartSeriesCollectionItem* entry = chart.SeriesObjects()->Add();
+      entry->SetSeries(series.back().get());
+      entry->Fill()->SetStyle(cbsSolid);
+      entry->Fill()->SetSolidColor(Swatch(i));
+    }
+    chart.Data()->Refresh();
+  }
+  // Distinct by their red byte, and neither the text's black nor the box's white or edge.
+  static TColor Swatch(int i) { return static_cast<TColor>((10 + 4 * i) | (0x60 << 8) | (0x30 << 16)); }
+};
+
+TEST(ChartLegendExportTest, WideLegendIsTheWholeBoxAsDrawnOnTheChart) {
+  WideLegendChart w;
+  const TVRXChartLegend::TBoxSize size = w.chart.Legend()->BoxSize(w.chart.Data());
+  ASSERT_GT(size.width, 2048);
+  const std::string file = test::OutputPath("legend_60_countries.bmp");
+  w.chart.SaveLegendToBMP(file);
+  TBitmap read;
+  read.LoadFromFile(file);
+  ASSERT_EQ(read.Width(), size.width);
+  ASSERT_EQ(read.Height(), size.height);
+  TCanvas& c = *read.Canvas();
+
+  // The frame runs round the whole picture.
+  for (int x = 0; x < read.Width(); ++x) {
+    ASSERT_EQ(c.Pixel(x, 0), WideLegendChart::kEdge) << x;
+    ASSERT_EQ(c.Pixel(x, read.Height() - 1), WideLegendChart::kEdge) << x;
+  }
+  for (int y = 0; y < read.Height(); ++y) {
+    ASSERT_EQ(c.Pixel(0, y), WideLegendChart::kEdge) << y;
+    ASSERT_EQ(c.Pixel(read.Width() - 1, y), WideLegendChart::kEdge) << y;
+  }
+  // Every entry's swatch is whole (4 x 4 inside its 6 x 6 frame), in listing order, and every
+  // name leaves its black text after its swatch.
+  std::vector<int> count(WideLegendChart::kRows, 0);
+  std::vector<int> firstX(WideLegendChart::kRows, -1);
+  for (int x = 0; x < read.Width(); ++x)
+    for (int y = 0; y < read.Height(); ++y) {
+      for (int i = 0; i < WideLegendChart::kRows; ++i) {
+        if (c.Pixel(x, y) != WideLegendChart::Swatch(i)) continue;
+        ++count[static_cast<size_t>(i)];
+        if (firstX[static_cast<size_t>(i)] < 0) firstX[static_cast<size_t>(i)] = x;
+      }
+    }
+  for (int i = 0; i < WideLegendChart::kRows; ++i) {
+    EXPECT_EQ(count[static_cast<size_t>(i)], 16) << "entry " << i;
+    if (i > 0) {
+      EXPECT_GT(firstX[static_cast<size_t>(i)], firstX[static_cast<size_t>(i - 1)] + 6) << "entry " << i;
+    }
+    const int textEnd = i + 1 < WideLegendChart::kRows ? firstX[static_cast<size_t>(i + 1)] : read.Width();
+    int black = 0;
+    for (int x = firstX[static_cast<size_t>(i)] + 6; x < textEnd; ++x)
+      for (int y = 1; y < read.Height() - 1; ++y) black += c.Pixel(x, y) == clBlack;
+    EXPECT_GT(black, 10) << "entry " << i;
+  }
+
+  // The same pixels as the legend draws on a chart wide enough to hold it.
+  TBitmap onChart(static_cast<int>(size.width) + 40, 60);
+  TRect box;
+  const TRect whole = Rect(0, 0, onChart.Width(), onChart.Height());
+  w.chart.Legend()->Draw(*onChart.Canvas(), whole, w.chart.Data(), box);
+  ASSERT_EQ(box.Width(), read.Width());
+  int differing = 0;
+  for (int y = 0; y < read.Height(); ++y)
+    for (int x = 0; x < read.Width(); ++x)
+      differing += c.Pixel(x, y) != onChart.Canvas()->Pixel(box.Left + x, box.Top + y);
+  EXPECT_EQ(differing, 0);
+}
+
+TEST(ChartLegendExportTest, LegendPastTheBitmapLimitIsAClearErrorAndNoFile) {
+  WideLegendChart w;
+  w.chart.Legend()->SetIconSize(3000);  // 60 squares of 3000 pixels a side
+  const TVRXChartLegend::TBoxSize size = w.chart.Legend()->BoxSize(w.chart.Data());
+  ASSERT_GT(size.width, TBitmap::kMaxSide);
+  const std::string file = test::OutputPath("legend_past_the_limit.bmp");
+  std::remove(file.c_str());
+  try {
+    w.chart.SaveLegendToBMP(file);
+    FAIL() << "no error";
+  } catch (const EOutOfResources& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("legend"), std::string::npos) << message;
+    const std::string named = std::to_string(size.width) + " x " + std::to_string(size.height);
+    EXPECT_NE(message.find(named), std::string::npos) << message;
+  }
+  std::ifstream written(file);
+  EXPECT_FALSE(written.good());
 }
 
 }  // namespace

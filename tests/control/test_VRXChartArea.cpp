@@ -6,10 +6,14 @@
 #include <filesystem>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "appearance/VRXChartBackground.h"
 #include "appearance/VRXChartLine.h"
 #include "axes/VRXChartAxis.h"
+#include "charttypes/VRXChartCTLine.h"
 #include "control/ChartTestTypes.h"
 #include "control/VRXChart.h"
 #include "control/VRXChartLegend.h"
@@ -568,6 +572,78 @@ TEST(ChartAreaLoadTest, MakesAndAttachesTheRecordedChartType) {
   e.FindElement("ChartType").WriteAttr("value", Variant(12));
   chart.ChartArea()->LoadStateFromXML(doc.FindElement("Chart"), "");
   EXPECT_EQ(chart.ChartType(), &before);
+}
+
+// Every chart type the library makes, by the name of its class.
+struct MadeType {
+  std::string className;
+  std::function<std::unique_ptr<TVRXChartCTAbstract>()> make;
+};
+
+std::vector<MadeType> EveryChartType() {
+  std::vector<MadeType> types;
+  types.push_back({"TVRXChartCTLine", [] { return std::make_unique<TVRXChartCTLine>(nullptr); }});
+  for (int id = 0; id < kChartTypeIDCount; ++id) {
+    std::unique_ptr<TVRXChartCTAbstract> probe = MakeChartType(id);
+    if (probe == nullptr) continue;  // not built
+    types.push_back({probe->ClassName(), [id] { return MakeChartType(id); }});
+  }
+  return types;
+}
+
+TEST(ChartAreaLoadTest, EveryChartTypeComesBackAsItsOwnClass) {
+  const std::vector<MadeType> types = EveryChartType();
+  ASSERT_EQ(types.size(), 1u + kChartTypeIDCount);
+  for (const MadeType& t : types) {
+    std::unique_ptr<TVRXChartCTAbstract> saved = t.make();
+    TVRXChart src(nullptr);
+    src.SetChartType(saved.get());
+    const std::string file = test::OutputPath("chart_type_" + t.className + ".xml");
+    src.SaveStateToXML(file, "");
+    TVRXChart dst(nullptr);
+    dst.LoadStateFromXML(file, "");
+    ASSERT_NE(dst.ChartType(), nullptr) << t.className;
+    EXPECT_EQ(dst.ChartType()->ClassName(), t.className);
+  }
+}
+
+// The record of a line chart: the area chart's identifier, which readers that know nothing
+// more make an area chart of, and its class beside it.
+TEST(ChartAreaLoadTest, LineChartRecordsTheAreaIdentifierAndItsClass) {
+  TVRXChartCTLine line(nullptr);
+  TVRXChartArea area(nullptr);
+  area.SetChartType(&line);
+  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
+  area.SaveStateToXML(doc.FindElement("Chart"), "");
+  const IVRXXmlNode e = doc.FindElement("Chart").FindElement("ChartArea");
+  EXPECT_EQ(ReadIntProp(e, xmltag::kChartType), ChartAreaLineID);
+  EXPECT_EQ(ReadStrProp(e, xmltag::kChartTypeClass), "TVRXChartCTLine");
+  EXPECT_FALSE(e.FindElement("AreaLine").IsNull());
+  area.SetChartType(nullptr);
+}
+
+// Documents that carry the identifier alone, or a class that does not go with it, load the
+// identifier's kind as they always did.
+TEST(ChartAreaLoadTest, IdentifierAloneOrWithAStrangeClassLoadsTheIdentifiersKind) {
+  struct Case {
+    int id;
+    const char* className;  // nullptr: no class element
+    const char* loads;
+  };
+  const Case cases[] = {{ChartAreaLineID, nullptr, "TVRXChartCTAreaLine"},
+                        {ChartAreaLineID, "TVRXChartCTNoSuchType", "TVRXChartCTAreaLine"},
+                        {ChartAreaLineID, "TVRXChartCTLine", "TVRXChartCTLine"},
+                        {ChartPieID, "TVRXChartCTLine", "TVRXChartCTPie2D"}};
+  for (const Case& c : cases) {
+    IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
+    IVRXXmlNode e = doc.FindElement("Chart").AddElement("ChartArea");
+    WriteIntProp(e, xmltag::kChartType, c.id);
+    if (c.className != nullptr) WriteStrProp(e, xmltag::kChartTypeClass, c.className);
+    TVRXChartArea area(nullptr);
+    area.LoadStateFromXML(doc.FindElement("Chart"), "");
+    ASSERT_NE(area.ChartType(), nullptr) << c.loads;
+    EXPECT_EQ(area.ChartType()->ClassName(), c.loads) << c.id << " " << (c.className ? c.className : "-");
+  }
 }
 
 // A chart type that draws a few shapes, for a whole picture of the chart around it.

@@ -165,6 +165,26 @@ TEST_F(RunCli, StateDocumentCarriesTheTitleAndAppliesToAnotherChart) {
   EXPECT_EQ(doc.chart->TitleBox()->Text(), "Sales");
 }
 
+// A line chart's state document draws the line chart again, not the area chart whose
+// identifier it records: the same picture as the chart type named on the command line.
+TEST_F(RunCli, LineChartStateDocumentDrawsTheLineChart) {
+  ASSERT_EQ(Run({"state", csv_, "-o", Path("look.xml"), "--type", "line"}), 0) << err_.str();
+  const std::string look = Path("look.xml");
+  ASSERT_EQ(Run({"render", csv_, "-o", Path("state.png"), "--size", "400x300", "--state", look}), 0)
+      << err_.str();
+  ASSERT_EQ(Run({"render", csv_, "-o", Path("typed.png"), "--size", "400x300", "--type", "line"}), 0)
+      << err_.str();
+  TPngImage state, typed;
+  state.LoadFromFile(Path("state.png"));
+  typed.LoadFromFile(Path("typed.png"));
+  TBitmap a(state.Bitmap()), b(typed.Bitmap());
+  ASSERT_EQ(a.Width(), b.Width());
+  int differing = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) differing += a.Canvas()->Pixel(x, y) != b.Canvas()->Pixel(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(RunCli, ChartOfACsvFileIsTitledAfterIt) {
   EXPECT_EQ(LoadChartInput(csv_).chart->TitleBox()->Text(), "sales");
 }

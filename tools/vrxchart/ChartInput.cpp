@@ -117,18 +117,14 @@ std::unique_ptr<TBitmap> DrawPart(ChartDocument& doc, ChartPart part, PictureSiz
       if (!chart.Legend()->Show())
         throw EInvalidOperation("the chart's legend is hidden: there is nothing to draw");
       chart.Data()->Refresh();
-      // The legend lays itself out inside a rectangle; this one is the library's legend export's.
-      TBitmap whole(600, 800);
+      // The whole legend box, however wide, as the library's legend export draws it.
+      const TSize box = chart.LegendPictureSize();
+      auto picture = std::make_unique<TBitmap>(box.cx, box.cy);
       // Under the legend is white, then the chart's background, as in the whole chart.
-      PaintWhite(whole);
-      chart.Background()->DrawBackground(*whole.Canvas(), Rect(0, 0, 600, 800));
-      TRect box;
-      chart.Legend()->Draw(*whole.Canvas(), Rect(0, 0, 600, 800), chart.Data(), box);
-      if (box.Width() < 1 || box.Height() < 1)
-        throw EInvalidOperation("the chart's legend has no entries to draw");
-      auto cut = std::make_unique<TBitmap>(box.Width(), box.Height());
-      cut->Canvas()->CopyRect(Rect(0, 0, cut->Width(), cut->Height()), *whole.Canvas(), box);
-      return cut;
+      PaintWhite(*picture);
+      chart.Background()->DrawBackground(*picture->Canvas(), Rect(0, 0, box.cx, box.cy));
+      chart.Legend()->DrawAt(*picture->Canvas(), 0, 0, chart.Data());
+      return picture;
     }
   }
   throw EInvalidOperation("unknown chart part");

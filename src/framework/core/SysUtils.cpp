@@ -47,16 +47,12 @@ void StripTrailingZeros(Decimal& d) {
 
 void RoundToDecimals(Decimal& d, int decimals);
 
-// The double's digits rounded to `precision` significant digits (1..17). Finite v only.
-// Starts from the shortest text that reads back as the same double, so that 2.675 rounds as
-// the 2.675 a person wrote (to 2.68) and not as its binary neighbour 2.67499999...; the
-// rounding to the precision then takes halves away from zero.
-Decimal DecimalFromDouble(double v, int precision) {
+// The digits of a finite a > 0 correctly rounded to n significant digits (1..18): the
+// standard library rounds the exact binary value, exact ties to the even digit.
+Decimal DigitsOf(double a, int n) {
   Decimal d;
-  d.negative = std::signbit(v);
-  if (v == 0.0) return d;
   char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+  const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, n - 1);
   const char* end = res.ptr;
   const char* e = std::find(static_cast<const char*>(buf), end, 'e');
   for (const char* p = buf; p < e; ++p)
@@ -65,7 +61,60 @@ Decimal DecimalFromDouble(double v, int precision) {
   if (e < end) std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, exp10);
   d.exponent = exp10 + 1;
   StripTrailingZeros(d);
-  if (static_cast<int>(d.digits.size()) > precision) RoundToDecimals(d, precision - d.exponent);
+  return d;
+}
+
+// True when the exact value of a finite a > 0 is a decimal of p + 1 significant digits whose
+// last is 5 (p is 1..17): halfway between its two neighbours of p digits. With a = m * 2^e, m
+// odd, the exact decimal's significant digits are those of m * 5^-e when e < 0 (ending in 5),
+// and of m / 5^e (with the e zeros after it) when e >= 0.
+bool IsDecimalTie(double a, int p) {
+  int x = 0;
+  const double f = std::frexp(a, &x);
+  uint64_t m = static_cast<uint64_t>(std::ldexp(f, 53));  // exact: a double has 53 bits at most
+  int e = x - 53;
+  while ((m & 1) == 0) {
+    m >>= 1;
+    ++e;
+  }
+  uint64_t low = 1;  // 10^p
+  for (int i = 0; i < p; ++i) low *= 10;
+  const uint64_t limit = low * 10;
+  uint64_t n = m;
+  if (e < 0) {
+    for (int i = 0; i < -e; ++i) {
+      if (n > limit / 5) return false;  // already more than p + 1 digits
+      n *= 5;
+    }
+  } else {
+    for (int i = 0; i < e; ++i) {
+      if (n % 5 != 0) return false;  // fewer decimal zeros than factors of 2: ends in an even digit
+      n /= 5;
+    }
+    if (n % 5 != 0) return false;
+  }
+  return n >= low && n < limit;
+}
+
+// The double's exact binary value rounded once to `precision` significant digits (1..17).
+// Finite v only. Rounding the shortest text that reads back as v instead would round twice
+// (-8994.848978686265, exactly -8994.84897868626467..., would end in ...627). An exact tie
+// rounds away from zero, as every other decimal rounding of this unit does.
+Decimal DecimalFromDouble(double v, int precision) {
+  Decimal d;
+  const bool negative = std::signbit(v);
+  if (v == 0.0) {
+    d.negative = negative;
+    return d;
+  }
+  const double a = std::fabs(v);
+  if (IsDecimalTie(a, precision)) {
+    d = DigitsOf(a, precision + 1);  // the exact digits
+    RoundToDecimals(d, precision - d.exponent);
+  } else {
+    d = DigitsOf(a, precision);
+  }
+  d.negative = negative;
   return d;
 }
 

@@ -50,6 +50,10 @@ void ResetFormatSettings();
 
 enum TFloatFormat : uint8_t { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 
+// Every conversion of a double first rounds its exact binary value once to the precision's
+// significant digits (an exact decimal halfway case away from zero); decimals and pictures
+// then round those digits.
+//
 // General format with 15 significant digits: trailing zeros dropped, the decimal separator only
 // when there is a fraction, fixed notation while the integer part has at most 15 digits and
 // |v| >= 0.00001, scientific otherwise ("1E15", "1.5E-7"). NaN "NAN", +inf "INF", -inf "-INF";

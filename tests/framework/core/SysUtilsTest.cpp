@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <ostream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "framework/core/Exceptions.h"
 
@@ -43,8 +51,18 @@ INSTANTIATE_TEST_SUITE_P(
         FloatTextCase{-12.5, "-12.5"}, FloatTextCase{100.0, "100"}, FloatTextCase{0.1, "0.1"},
         FloatTextCase{1e100, "1E100"}, FloatTextCase{2.675, "2.675"},
         FloatTextCase{std::numeric_limits<double>::max(), "1.79769313486232E308"},
-        // Below the normal range a double holds fewer digits: its shortest text is printed.
-        FloatTextCase{5e-324, "5E-324"}, FloatTextCase{2.2250738585072014e-308, "2.2250738585072E-308"},
+        // Below the normal range too the exact value is rounded: the least double is
+        // 4.94065645841246544...E-324, whatever shorter text reads back as it.
+        FloatTextCase{5e-324, "4.94065645841247E-324"},
+        FloatTextCase{2.2250738585072014e-308, "2.2250738585072E-308"},
+        // Rounded once from the exact value -8994.84897868626467...: rounding its shortest
+        // text -8994.848978686265 instead would end in ...627.
+        FloatTextCase{-8994.848978686265, "-8994.84897868626"},
+        // Exact decimal ties round away from zero.
+        FloatTextCase{1234567890123445.0, "1.23456789012345E15"},
+        FloatTextCase{-1234567890123445.0, "-1.23456789012345E15"},
+        FloatTextCase{100000000000000.25, "100000000000000"},
+        FloatTextCase{10000000000000.25, "10000000000000.3"},
         FloatTextCase{kNaN, "NAN"}, FloatTextCase{kInf, "INF"}, FloatTextCase{-kInf, "-INF"}));
 
 struct FloatFCase {
@@ -75,7 +93,122 @@ INSTANTIATE_TEST_SUITE_P(
         FloatFCase{1234.5, ffExponent, 4, 2, "1.235E+03"}, FloatFCase{0.0, ffExponent, 3, 0, "0.00E+0"},
         FloatFCase{-0.00012, ffExponent, 2, 3, "-1.2E-004"}, FloatFCase{1e15, ffGeneral, 15, 2, "1E15"},
         FloatFCase{1.5e-7, ffGeneral, 15, 2, "1.5E-07"}, FloatFCase{12.345, ffGeneral, 3, 0, "12.3"},
+        // The precision's digits come from the exact value, rounded once; then the decimals.
+        FloatFCase{-8994.848978686265, ffFixed, 15, 11, "-8994.84897868626"},
+        FloatFCase{2.675, ffFixed, 17, 2, "2.67"}, FloatFCase{0.25, ffGeneral, 1, 0, "0.3"},
+        FloatFCase{2.5e21, ffExponent, 1, 0, "3E+21"},
+        FloatFCase{0.1, ffExponent, 17, 0, "1.0000000000000001E-1"},
         FloatFCase{kNaN, ffFixed, 15, 2, "NAN"}));
+
+// A number's text taken apart: its significant digits (no leading or trailing zeros) and the
+// power of ten of the first of them. Reads FloatToStr's fixed and scientific layouts alike.
+struct DecimalText {
+  bool negative = false;
+  std::string digits;
+  int exponent = 0;
+  bool operator==(const DecimalText&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const DecimalText& d) {
+  return os << (d.negative ? "-" : "") << "0." << d.digits << "E" << d.exponent + 1;
+}
+
+DecimalText Decode(std::string_view text) {
+  DecimalText d;
+  if (!text.empty() && text[0] == '-') {
+    d.negative = true;
+    text.remove_prefix(1);
+  }
+  int exp10 = 0;
+  if (const size_t e = text.find_first_of("Ee"); e != std::string_view::npos) {
+    exp10 = std::stoi(std::string(text.substr(e + 1)));
+    text = text.substr(0, e);
+  }
+  const size_t point = text.find('.');
+  const int intDigits = static_cast<int>(point == std::string_view::npos ? text.size() : point);
+  int first = -1;  // index among all mantissa digits
+  int index = 0;
+  for (char c : text) {
+    if (c == '.') continue;
+    if (first < 0 && c != '0') first = index;
+    if (first >= 0) d.digits.push_back(c);
+    ++index;
+  }
+  d.digits.erase(d.digits.find_last_not_of('0') + 1);
+  if (d.digits.empty()) return DecimalText{};
+  d.exponent = exp10 + intDigits - 1 - first;
+  return d;
+}
+
+// The exact decimal value of v: glibc's printf writes every digit of it (a double's exact
+// expansion has at most 767 significant digits).
+DecimalText Exact(double v) {
+  std::vector<char> buf(1100);
+  std::snprintf(buf.data(), buf.size(), "%.800e", v);
+  return Decode(buf.data());
+}
+
+// An exact value rounded by hand to p significant digits. The first dropped digit decides
+// alone: 5 or more rounds away from zero, so an exact halfway case (a 5 and only zeros after
+// it) goes away from zero too.
+DecimalText RoundedReference(const DecimalText& exact, int p) {
+  const size_t keep = static_cast<size_t>(p);
+  std::string kept = exact.digits.substr(0, std::min(exact.digits.size(), keep));
+  kept.resize(keep, '0');
+  int exponent = exact.exponent;
+  if (exact.digits.size() > keep && exact.digits[keep] >= '5') {
+    int i = p - 1;
+    while (i >= 0 && kept[static_cast<size_t>(i)] == '9') kept[static_cast<size_t>(i--)] = '0';
+    if (i < 0) {
+      kept.insert(kept.begin(), '1');
+      kept.pop_back();
+      ++exponent;
+    } else {
+      ++kept[static_cast<size_t>(i)];
+    }
+  }
+  kept.erase(kept.find_last_not_of('0') + 1);
+  return DecimalText{exact.negative, kept, exponent};
+}
+
+// Random doubles of three kinds, from a fixed seed: any bit pattern; chart-like values of
+// 1E-6 .. 1E17; and binary fractions with few digits, odd / 2^j, whose exact expansions are
+// short enough to fall on decimal ties.
+TEST(FloatToStrTest, RoundsTheExactValueOnceOnRandomDoubles) {
+  std::mt19937_64 random(20240612);
+  std::uniform_real_distribution<double> unit(1.0, 10.0);
+  std::uniform_int_distribution<int> decade(-6, 16);
+  std::uniform_int_distribution<int> precision(1, 17);
+  const TFormatSettings fs = DefaultFormatSettings();
+  int ties = 0;
+  for (int n = 0; n < 60000; ++n) {
+    double v = 0;
+    switch (n % 3) {
+      case 0: {
+        const uint64_t bits = random();
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v) || v == 0) continue;
+        break;
+      }
+      case 1:
+        v = unit(random) * std::pow(10.0, decade(random));
+        break;
+      default:
+        v = std::ldexp(static_cast<double>(random() % (uint64_t{1} << 40) | 1),
+                       -static_cast<int>(random() % 48));
+        break;
+    }
+    if (random() & 1) v = -v;
+    const DecimalText exact = Exact(v);
+    ASSERT_EQ(Decode(FloatToStr(v, fs)), RoundedReference(exact, 15)) << std::hexfloat << v;
+    const int p = precision(random);
+    ASSERT_EQ(Decode(FloatToStrF(v, ffExponent, p, 0, fs)), RoundedReference(exact, p))
+        << std::hexfloat << v << " to " << p;
+    // A tie: the exact expansion has p + 1 digits and ends in 5.
+    ties += exact.digits.size() == static_cast<size_t>(p) + 1 && exact.digits.back() == '5';
+  }
+  EXPECT_GT(ties, 100);  // the halfway rule was tried, not only the plain rounding
+}
 
 TEST(CurrencyFormatTest, CurrencyStringFollowsTheLayouts) {
   TFormatSettings fs;
@@ -430,6 +563,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"$#,##0.00;($#,##0.00)", -5.5, "($5.50)"},
                       PictureCase{"$#,##0.00;($#,##0.00);'nil'", 0.001, "nil"},
                       PictureCase{"0.00", -0.001, "0.00"}, PictureCase{"", 12.5, "12.5"},
+                      PictureCase{"0.00000000000", -8994.848978686265, "-8994.84897868626"},
                       PictureCase{"0.00", std::numeric_limits<double>::quiet_NaN(), "NAN"}));
 
 }  // namespace
