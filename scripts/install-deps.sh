@@ -15,6 +15,7 @@ PACKAGES=(
   libcairo2-dev libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick xvfb
+  hyperfine  # bench/cli_startup.sh times whole runs of vrxchart
 )
 
 missing=()
