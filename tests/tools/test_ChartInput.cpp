@@ -122,6 +122,15 @@ TEST(SliceValues, DoughnutNamesSeriesAndCategory) {
   EXPECT_EQ(CheckSliceValues(doc), "negative values are left out of the pie: B (-2)");
   SetChartType(doc, "column");
   EXPECT_EQ(CheckSliceValues(doc), "");
+
+  // A long list names the first ten.
+  std::string csv = "S,V\nFirst,1\n";
+  for (int i = 1; i <= 12; ++i) csv += "N" + std::to_string(i) + ",-" + std::to_string(i) + "\n";
+  ChartDocument many = BuildChart(ParseCsv(csv, "t.csv"), TableLayout::seriesPerRow);
+  SetChartType(many, "pie");
+  const std::string warning = CheckSliceValues(many);
+  EXPECT_NE(warning.find(": N1 (-1), N2 (-2), "), std::string::npos) << warning;
+  EXPECT_NE(warning.find(", N10 (-10) and 2 more"), std::string::npos) << warning;
 }
 
 TEST(BuildChart, HeaderOnlyGivesSeriesWithoutValues) {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -270,11 +271,12 @@ ChartDocument LoadChartInput(const std::string& fileName) {
 
 namespace {
 
-// The chart's parts in the order of its state document (TVRXChart::SaveStateToXML and
-// LoadStateFromXML, which go through files).
+// The elements of the chart's parts in a state document.
 constexpr std::string_view kStateParts[] = {xmltag::kChartLegend, xmltag::kChartBackground,
                                             xmltag::kChartTitleBox, xmltag::kChartArea};
 
+// What TVRXChart::SaveStateToXML and LoadStateFromXML write and read, in their order, without
+// going through a file.
 IVRXXmlNode StateDocumentOf(TVRXChart& chart) {
   IVRXXmlNode doc = VRXCreateXmlDocument(xmltag::kChart, "1.0");
   IVRXXmlNode root = doc.FindElement(xmltag::kChart);
@@ -294,22 +296,32 @@ void LoadStateDocument(TVRXChart& chart, const IVRXXmlNode& root) {
   chart.ChartArea()->LoadStateFromXML(root, "");
 }
 
-// The "Chart" element of a state document's text; EReadError where loading it would apply
-// nothing (the library reads such a document as empty, and every part would fall back to
-// its empty state).
-IVRXXmlNode ChartElementOf(const std::string& bytes, const std::string& fileName) {
-  const IVRXXmlNode root = VRXLoadXmlDocumentFromString(bytes, fileName).FindElement(xmltag::kChart);
+// The "Chart" element of a state document; EReadError where loading it would apply nothing
+// (the library reads such a document as empty, and every part would fall back to its empty
+// state).
+IVRXXmlNode ChartElementOf(const IVRXXmlNode& document, const std::string& fileName) {
+  const IVRXXmlNode root = document.FindElement(xmltag::kChart);
   if (root.IsNull()) {
     throw EReadError(fileName + ": not a chart state document: its root element is not <" +
                      std::string(xmltag::kChart) + ">");
   }
+  std::string parts;
   for (std::string_view part : kStateParts) {
     if (!root.FindElement(part).IsNull()) return root;
+    parts += (parts.empty() ? "" : ", ") + std::string(part);
   }
-  throw EReadError(fileName + ": the state document holds none of the chart's parts (" +
-                   std::string(xmltag::kChartLegend) + ", " + std::string(xmltag::kChartBackground) + ", " +
-                   std::string(xmltag::kChartTitleBox) + ", " + std::string(xmltag::kChartArea) +
+  throw EReadError(fileName + ": the state document holds none of the chart's parts (" + parts +
                    "): nothing to apply");
+}
+
+// Enough of a file's start to tell form text from XML ("" when it cannot be read: the loader
+// then says why).
+std::string FileStart(const std::string& fileName) {
+  std::string start(4096, '\0');
+  std::ifstream in(fileName, std::ios::binary);
+  in.read(start.data(), static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<size_t>(in.gcount()));
+  return start;
 }
 
 }  // namespace
@@ -317,13 +329,13 @@ IVRXXmlNode ChartElementOf(const std::string& bytes, const std::string& fileName
 void ApplyState(ChartDocument& doc, const std::string& fileName) {
   IVRXXmlNode root;
   try {
-    const std::string bytes = ReadWholeFile(fileName);
-    if (LooksLikeFormText(bytes)) {
+    if (LooksLikeFormText(FileStart(fileName))) {
       // The form's chart lives only until its look is taken.
-      ChartDocument form = LoadFormChart(bytes, fileName);
+      ChartDocument form = LoadFormChart(ReadWholeFile(fileName), fileName);
       root = StateDocumentOf(*form.chart);
     } else {
-      root = ChartElementOf(bytes, fileName);
+      // The file loader refuses a document too large before reading it.
+      root = ChartElementOf(VRXLoadXmlDocument(fileName), fileName);
     }
     LoadStateDocument(*doc.chart, root);
   } catch (const Exception& e) {
@@ -428,13 +440,16 @@ std::string CheckSliceValues(const ChartDocument& doc) {
   // The pie draws column 0, the doughnut a ring per column: the cells the renderers read,
   // as they read them (an empty cell is 0).
   const int columns = pie ? std::min(1, data.GetColCount()) : data.GetColCount();
+  // A long table's warning names the first few and counts the rest.
+  constexpr int kNamed = 10;
   bool anyPositive = false;
+  int negatives = 0;
   std::string leftOut;
   for (int row = 0; row < data.GetRowCount(); ++row) {
     for (int col = 0; col < columns; ++col) {
       const double v = piechart::SliceValue(data, col, row);
       anyPositive = anyPositive || v > 0;
-      if (v < 0) {
+      if (v < 0 && ++negatives <= kNamed) {
         leftOut += leftOut.empty() ? "" : ", ";
         leftOut += data.GetRowsNames(row);
         if (columns > 1) leftOut += " in " + data.GetColumnsNames(col);
@@ -444,7 +459,8 @@ std::string CheckSliceValues(const ChartDocument& doc) {
   }
   const std::string prefix = doc.source.empty() ? std::string() : doc.source + ": ";
   if (!anyPositive) throw EInvalidOperation(prefix + "no positive values to draw");
-  if (leftOut.empty()) return "";
+  if (negatives == 0) return "";
+  if (negatives > kNamed) leftOut += " and " + std::to_string(negatives - kNamed) + " more";
   return prefix + "negative values are left out of the " + (pie ? "pie" : "doughnut") + ": " + leftOut;
 }
 
