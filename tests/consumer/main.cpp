@@ -1,10 +1,25 @@
-// Links against the installed library and uses one of its classes.
-#include "framework/core/Exceptions.h"
+// Links against the installed library and draws with it: a chart with a title on a white
+// background, rendered into a bitmap. Succeeds when the picture holds more than the background.
+#include <iostream>
+
+#include "appearance/VRXChartBackground.h"
+#include "control/VRXChart.h"
+#include "control/VRXChartTitleBox.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Canvas.h"
 
 int main() {
-  try {
-    throw vrx::EConvertError("consumer check");
-  } catch (const vrx::Exception& e) {
-    return e.Message() == "consumer check" ? 0 : 1;
-  }
+  using namespace vrx;
+  TComponent form(nullptr);
+  auto* chart = new TVRXChart(&form);
+  chart->Background()->SetStyle(cbsSolid);
+  chart->Background()->SetSolidColor(clWhite);
+  chart->TitleBox()->SetText("consumer");
+  TBitmap bmp(160, 120);
+  chart->DrawTo(*bmp.Canvas());
+  int drawn = 0;
+  for (int y = 0; y < bmp.Height(); ++y)
+    for (int x = 0; x < bmp.Width(); ++x) drawn += bmp.Canvas()->Pixel(x, y) != clWhite;
+  std::cout << drawn << " pixels drawn\n";
+  return drawn > 0 ? 0 : 1;
 }

@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "App.h"
 #include "ChartInput.h"
+#include "CliRun.h"
 #include "appearance/VRXChartLine.h"
 #include "charttypes/VRXChartTypes.h"
 #include "control/VRXChart.h"
@@ -92,6 +92,47 @@ TEST(BuildChart, PieLayoutMakesASeriesPerRowFromTheFirstColumn) {
   EXPECT_DOUBLE_EQ(List(chart, 2, kXValuesName)->GetValues(0).ToDouble(), 14);
 }
 
+// A chart made from a table is laid out again when its type wants the other layout.
+TEST(BuildChart, LayoutFitsTheChartTypeAttachedLater) {
+  ChartDocument doc = BuildChart(ParseCsv("Slice,Share,Other\nAlpha,31,1\nBeta,22,2\nGamma,14,3\n", "t.csv"));
+  ASSERT_EQ(doc.chart->SeriesObjects()->Count(), 2);
+  struct Step {
+    const char* type;
+    int series;
+    const char* first;  // the first series' name
+  };
+  for (const Step& step : {Step{"pie", 3, "Alpha"}, Step{"doughnut", 3, "Alpha"}, Step{"bar", 2, "Share"}}) {
+    SetChartType(doc, step.type);
+    FitLayoutToChartType(doc);
+    ASSERT_EQ(doc.chart->SeriesObjects()->Count(), step.series) << step.type;
+    EXPECT_EQ(doc.chart->SeriesObjects()->Items(0)->Series()->SeriesName(), step.first) << step.type;
+    // The chart type's own series reference and the form text still hold together.
+    EXPECT_NO_THROW(LoadFormChart(WriteComponentToText(*doc.root), "chart.vfm")) << step.type;
+  }
+}
+
+// A doughnut of a form's chart may have rings of several categories: a left-out value is named
+// by its series and category.
+TEST(SliceValues, DoughnutNamesSeriesAndCategory) {
+  ChartDocument doc = BuildChart(ParseCsv("M,A,B\nJan,1,-2\nFeb,-3,4\n", "t.csv"));
+  SetChartType(doc, "doughnut");
+  EXPECT_EQ(CheckSliceValues(doc),
+            "negative values are left out of the doughnut: A in Feb (-3), B in Jan (-2)");
+  SetChartType(doc, "pie");
+  EXPECT_EQ(CheckSliceValues(doc), "negative values are left out of the pie: B (-2)");
+  SetChartType(doc, "column");
+  EXPECT_EQ(CheckSliceValues(doc), "");
+
+  // A long list names the first ten.
+  std::string csv = "S,V\nFirst,1\n";
+  for (int i = 1; i <= 12; ++i) csv += "N" + std::to_string(i) + ",-" + std::to_string(i) + "\n";
+  ChartDocument many = BuildChart(ParseCsv(csv, "t.csv"), TableLayout::seriesPerRow);
+  SetChartType(many, "pie");
+  const std::string warning = CheckSliceValues(many);
+  EXPECT_NE(warning.find(": N1 (-1), N2 (-2), "), std::string::npos) << warning;
+  EXPECT_NE(warning.find(", N10 (-10) and 2 more"), std::string::npos) << warning;
+}
+
 TEST(BuildChart, HeaderOnlyGivesSeriesWithoutValues) {
   ChartDocument doc = BuildChart(ParseCsv("M,A,B\n", "t.csv"));
   ASSERT_EQ(doc.chart->SeriesObjects()->Count(), 2);
@@ -126,37 +167,6 @@ TEST(FormInput, ChartTypeMadeByNameTravelsWithTheForm) {
   ASSERT_TRUE(HasChartType(read));
   EXPECT_EQ(FindProperty(*read.chart->ChartType(), "ColumnsStacked").GetText(), "True");
 }
-
-// The program run in-process, on files in a folder of its own.
-class RunCli : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ =
-        fs::path(test::OutputPath("cli")) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    csv_ = (dir_ / "sales.csv").string();
-    std::ofstream(csv_) << "Month,North,South\nJan,1,2\nFeb,3,4\n";
-  }
-  int Run(std::vector<std::string> args) {
-    args.insert(args.begin(), "vrxchart");
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    out_.str("");
-    err_.str("");
-    return cli::Run(static_cast<int>(argv.size()), argv.data(), out_, err_);
-  }
-  std::string Path(const char* name) const { return (dir_ / name).string(); }
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  fs::path dir_;
-  std::string csv_;
-  std::ostringstream out_, err_;
-};
 
 TEST_F(RunCli, StateDocumentCarriesTheTitleAndAppliesToAnotherChart) {
   ASSERT_EQ(Run({"state", csv_, "-o", Path("look.xml"), "--title", "Sales"}), 0) << err_.str();
@@ -195,6 +205,52 @@ TEST_F(RunCli, BadStateDocumentIsBadInputNamingIt) {
             1);
   EXPECT_NE(err_.str().find(Path("look.xml")), std::string::npos) << err_.str();
   EXPECT_EQ(Files(), (std::vector<std::string>{"look.xml", "sales.csv"}));
+}
+
+// A document another program wrote, or one with none of the chart's parts, would load as
+// empty states everywhere: it is refused naming the file, and the chart stays as it was.
+TEST_F(RunCli, StateDocumentThatAppliesNothingIsRefused) {
+  struct Case {
+    const char* xml;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"><rect/></svg>\n",
+       ": not a chart state document: its root element is not <Chart>"},
+      {"<ChartA><ChartLegend/></ChartA>", ": not a chart state document: its root element is not <Chart>"},
+      {"<Chart/>", ": the state document holds none of the chart's parts"},
+      {"<Chart><Legend/><Area/></Chart>", ": the state document holds none of the chart's parts"},
+  };
+  for (const Case& c : cases) {
+    const std::string look = Write("look.xml", c.xml);
+    ChartDocument doc = LoadChartInput(csv_);
+    try {
+      ApplyState(doc, look);
+      ADD_FAILURE() << c.xml << " accepted";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(look + c.message, 0), 0u) << e.what();
+    }
+    EXPECT_EQ(doc.chart->TitleBox()->Text(), "sales") << c.xml;
+    EXPECT_TRUE(doc.chart->Legend()->Show()) << c.xml;
+  }
+}
+
+// The look of a form file's first chart is what its state document holds.
+TEST_F(RunCli, FormFileLooksLikeItsStateDocument) {
+  ChartDocument made = LoadChartInput(csv_);
+  made.chart->TitleBox()->SetText("From the form");
+  made.chart->Legend()->SetShow(false);
+  const std::string vfm = Write("look.vfm", WriteComponentToText(*made.root));
+  ChartDocument doc = BuildChart(ParseCsv("M,A\nJan,1\n", "t.csv"));
+  ApplyState(doc, vfm);
+  EXPECT_EQ(doc.chart->TitleBox()->Text(), "From the form");
+  EXPECT_FALSE(doc.chart->Legend()->Show());
+  // Only the look: the series are the chart's own.
+  ASSERT_EQ(doc.chart->SeriesObjects()->Count(), 1);
+  EXPECT_EQ(doc.chart->SeriesObjects()->Items(0)->Series()->SeriesName(), "A");
+
+  const std::string empty = Write("empty.vfm", "object Form1: TComponent\nend\n");
+  EXPECT_THROW(ApplyState(doc, empty), EReadError);
 }
 
 TEST_F(RunCli, LegendPictureInEveryFormat) {
@@ -271,6 +327,9 @@ TEST_F(RunCli, ErrorsAndExitStatus) {
       {{"render", csv_}, 2, "-o"},
       {{"render", csv_, "-o", Path("no-dir/out.png"), "--part", "legend"}, 1, "cannot create a file in"},
       {{"state", csv_, "-o", csv_}, 2, "is the input file"},
+      {{"state", csv_, "-o", Path("look.PNG")},
+       2,
+       "names a picture, but `state` writes an XML state document"},
       {{"render", csv_, "-o", out, "--part", "legend", "--set", "Legend.Show=False"},
        1,
        "the chart's legend is hidden"},
@@ -323,7 +382,8 @@ TEST_F(RunCli, FormChartIsDrawnAtItsSizeOnWhite) {
   chart->SetName("Chart1");
   chart->SetBounds(8, 12, 320, 200);
   std::ofstream(Path("form.txt")) << WriteComponentToText(form);
-  for (const auto& [size, w, h] : {std::tuple<const char*, int, int>{nullptr, 320, 200}, {"100x80", 100, 80}}) {
+  for (const auto& [size, w, h] :
+       {std::tuple<const char*, int, int>{nullptr, 320, 200}, {"100x80", 100, 80}}) {
     std::vector<std::string> args{"render", Path("form.txt"), "-o", Path("form.png")};
     if (size != nullptr) args.insert(args.end(), {"--size", size});
     ASSERT_EQ(Run(args), 0) << err_.str();

@@ -50,15 +50,15 @@ struct StateArgs {
 ChartDocument PrepareChart(const std::string& input, const std::string& stateFile,
                            const std::string& typeName, const std::optional<std::string>& title,
                            const std::vector<std::string>& settings, bool needChartType) {
-  // The layout follows the type named on the command line (a state document's is known only
-  // once the chart exists).
-  ChartDocument doc = LoadChartInput(input, LayoutFor(typeName.empty() ? kDefaultChartType : typeName));
+  ChartDocument doc = LoadChartInput(input);
   if (!stateFile.empty()) ApplyState(doc, stateFile);
   if (!typeName.empty()) {
     SetChartType(doc, typeName);
   } else if (needChartType && !HasChartType(doc)) {
     SetChartType(doc, kDefaultChartType);
   }
+  // Only now is the chart type known, wherever it came from; a table's series follow it.
+  FitLayoutToChartType(doc);
   if (title) doc.chart->TitleBox()->SetText(*title);
   for (const std::string& setting : settings) ApplySetting(doc, setting);
   return doc;
@@ -74,7 +74,7 @@ void CheckOutputIsNoInput(const std::string& output, std::initializer_list<const
   }
 }
 
-void RunRender(const RenderArgs& args) {
+void RunRender(const RenderArgs& args, std::ostream& err) {
   // Every argument is checked before the input is read.
   const PictureFormat format = PictureFormatOf(args.output);
   std::optional<PictureSize> size;
@@ -85,6 +85,11 @@ void RunRender(const RenderArgs& args) {
 
   ChartDocument doc =
       PrepareChart(args.input, args.state, typeName, args.title, args.settings, part != ChartPart::legend);
+  // A pie without a positive value would be an empty plot; the legend alone still shows.
+  if (part != ChartPart::legend) {
+    const std::string warning = CheckSliceValues(doc);
+    if (!warning.empty()) err << "vrxchart: warning: " << warning << "\n";
+  }
   // Without --size, a chart placed on a form is drawn at its size there.
   if (!size) size = DefaultPictureSize(doc);
   WriteFileAtomically(args.output,
@@ -92,6 +97,11 @@ void RunRender(const RenderArgs& args) {
 }
 
 void RunState(const StateArgs& args) {
+  if (HasPictureExtension(args.output)) {
+    throw UsageError("-o: '" + args.output +
+                     "' names a picture, but `state` writes an XML state document (e.g. look.xml); "
+                     "`render` draws pictures");
+  }
   const std::string typeName = args.type.empty() ? std::string() : ParseChartTypeName(args.type);
   CheckOutputIsNoInput(args.output, {&args.input});
   ChartDocument doc = PrepareChart(args.input, "", typeName, args.title, args.settings, false);
@@ -122,7 +132,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
                         "Picture size WIDTHxHEIGHT (default: the form's chart size, else 800x600)");
   renderCmd->add_option("--type", render.type,
                         "Chart type: " + TypeList() + " (default: the input's, else column)");
-  renderCmd->add_option("--state", render.state, "XML state document applied before drawing");
+  renderCmd->add_option("--state", render.state,
+                        "Look applied before drawing: an XML state document, or a form file's chart");
   renderCmd->add_option("--part", render.part, "What to draw: chart, plot or legend")->capture_default_str();
   renderCmd->add_option("--title", render.title, "Title text");
   renderCmd
@@ -158,7 +169,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 
   try {
     if (*renderCmd) {
-      RunRender(render);
+      RunRender(render, err);
     } else if (*stateCmd) {
       RunState(state);
     } else if (*propsCmd) {

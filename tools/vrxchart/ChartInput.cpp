@@ -1,8 +1,11 @@
 #include "ChartInput.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -33,6 +36,9 @@
 // The line chart records itself as the 2D area chart's identifier, so the maker registry
 // cannot make it: it is made here by name.
 #include "charttypes/VRXChartCTLine.h"
+// The pie and the doughnut lay the table out by rows, and their values are checked.
+#include "charttypes/VRXChartCTDoughnut.h"
+#include "charttypes/VRXChartCTPie2D.h"
 
 namespace vrx::cli {
 
@@ -138,23 +144,16 @@ PictureSize DefaultPictureSize(const ChartDocument& doc) {
   return {800, 600};
 }
 
-ChartDocument BuildChart(const ChartTable& table, TableLayout layout) {
-  ChartDocument doc;
-  doc.root = std::make_unique<TComponent>(nullptr);
-  // Named, so that the chart's references to its series can be written as form text.
-  doc.root->SetName("Form1");
-  auto* chart = new TVRXChart(doc.root.get());
-  chart->SetName("Chart1");
-  doc.chart = chart;
+namespace {
 
-  // A chart's own background is none (it shows what is under the control); a picture has
-  // nothing under it, so a chart made from data gets a white one.
-  chart->Background()->SetStyle(cbsSolid);
-  chart->Background()->SetSolidColor(clWhite);
-
-  chart->SetIsLoadingData(true);
+// The table's series in the layout, each a new series component of the root with a
+// series-collection entry of its palette colour. The chart is loading data meanwhile: no
+// repaint per value.
+void AddTableSeries(ChartDocument& doc, TableLayout layout) {
+  TVRXChart* chart = doc.chart;
+  const ChartTable& table = *doc.table;
   // A series: its name, and its values and labels in order (the lists are filled before the
-  // series joins the chart: no repaint per value).
+  // series joins the chart).
   const auto addSeries = [&](int index, const std::string& name, int count, const auto& valueAt,
                              const auto& labelAt) {
     auto* series = new TVRXChartSeries(doc.root.get());
@@ -195,11 +194,49 @@ ChartDocument BuildChart(const ChartTable& table, TableLayout layout) {
           [&](int r) -> const std::string& { return table.Categories()[static_cast<size_t>(r)]; });
     }
   }
+  doc.layout = layout;
+}
+
+}  // namespace
+
+ChartDocument BuildChart(ChartTable table, TableLayout layout) {
+  ChartDocument doc;
+  doc.root = std::make_unique<TComponent>(nullptr);
+  // Named, so that the chart's references to its series can be written as form text.
+  doc.root->SetName("Form1");
+  auto* chart = new TVRXChart(doc.root.get());
+  chart->SetName("Chart1");
+  doc.chart = chart;
+  doc.table = std::make_shared<const ChartTable>(std::move(table));
+
+  // A chart's own background is none (it shows what is under the control); a picture has
+  // nothing under it, so a chart made from data gets a white one.
+  chart->Background()->SetStyle(cbsSolid);
+  chart->Background()->SetSolidColor(clWhite);
+
+  chart->SetIsLoadingData(true);
+  AddTableSeries(doc, layout);
   chart->SetIsLoadingData(false);
   // The Y axis's own range is fixed (0 to 100); a chart of arbitrary data scales to it.
   chart->ChartArea()->YAxis()->SetAutoScale(true);
   chart->SetDataChanged();
   return doc;
+}
+
+void FitLayoutToChartType(ChartDocument& doc) {
+  if (!doc.table) return;
+  const TableLayout wanted = LayoutFor(doc.chart->ChartType());
+  if (wanted == doc.layout) return;
+  TVRXChart* chart = doc.chart;
+  chart->SetIsLoadingData(true);
+  chart->SeriesObjects()->Clear();
+  // Every series of a chart made from a table is one of the table's.
+  for (int i = doc.root->ComponentCount() - 1; i >= 0; --i) {
+    if (auto* series = dynamic_cast<TVRXChartSeries*>(doc.root->Components(i))) delete series;
+  }
+  AddTableSeries(doc, wanted);
+  chart->SetIsLoadingData(false);
+  chart->SetDataChanged();
 }
 
 ChartDocument LoadFormChart(const std::string& text, const std::string& fileName) {
@@ -214,18 +251,89 @@ ChartDocument LoadFormChart(const std::string& text, const std::string& fileName
   return doc;
 }
 
-ChartDocument LoadChartInput(const std::string& fileName, TableLayout layout) {
+ChartDocument LoadChartInput(const std::string& fileName) {
   std::string bytes = ReadWholeFile(fileName);
-  if (!HasCsvExtension(fileName) && LooksLikeFormText(bytes)) return LoadFormChart(bytes, fileName);
-  ChartDocument doc = BuildChart(ParseCsv(bytes, fileName), layout);
-  // The library's default title is its own name; a chart of a file is titled after the file.
-  doc.chart->TitleBox()->SetText(std::filesystem::path(fileName).stem().string());
+  ChartDocument doc;
+  if (!HasCsvExtension(fileName) && LooksLikeFormText(bytes)) {
+    doc = LoadFormChart(bytes, fileName);
+  } else {
+    doc = BuildChart(ParseCsv(bytes, fileName));
+    // The library's default title is its own name; a chart of a file is titled after the file.
+    doc.chart->TitleBox()->SetText(std::filesystem::path(fileName).stem().string());
+  }
+  doc.source = fileName;
   return doc;
 }
 
+namespace {
+
+// The elements of the chart's parts in a state document.
+constexpr std::string_view kStateParts[] = {xmltag::kChartLegend, xmltag::kChartBackground,
+                                            xmltag::kChartTitleBox, xmltag::kChartArea};
+
+// What TVRXChart::SaveStateToXML and LoadStateFromXML write and read, in their order, without
+// going through a file.
+IVRXXmlNode StateDocumentOf(TVRXChart& chart) {
+  IVRXXmlNode doc = VRXCreateXmlDocument(xmltag::kChart, "1.0");
+  IVRXXmlNode root = doc.FindElement(xmltag::kChart);
+  chart.Legend()->SaveStateToXML(root, "");
+  chart.Background()->SaveStateToXML(root, "");
+  chart.TitleBox()->SaveStateToXML(root, "");
+  chart.Data()->SaveStateToXML(root, "");
+  chart.ChartArea()->SaveStateToXML(root, "");
+  return root;
+}
+
+void LoadStateDocument(TVRXChart& chart, const IVRXXmlNode& root) {
+  chart.Legend()->LoadStateFromXML(root, "");
+  chart.Background()->LoadStateFromXML(root, "");
+  chart.TitleBox()->LoadStateFromXML(root, "");
+  chart.Data()->LoadStateFromXML(root, "");
+  chart.ChartArea()->LoadStateFromXML(root, "");
+}
+
+// The "Chart" element of a state document; EReadError where loading it would apply nothing
+// (the library reads such a document as empty, and every part would fall back to its empty
+// state).
+IVRXXmlNode ChartElementOf(const IVRXXmlNode& document, const std::string& fileName) {
+  const IVRXXmlNode root = document.FindElement(xmltag::kChart);
+  if (root.IsNull()) {
+    throw EReadError(fileName + ": not a chart state document: its root element is not <" +
+                     std::string(xmltag::kChart) + ">");
+  }
+  std::string parts;
+  for (std::string_view part : kStateParts) {
+    if (!root.FindElement(part).IsNull()) return root;
+    parts += (parts.empty() ? "" : ", ") + std::string(part);
+  }
+  throw EReadError(fileName + ": the state document holds none of the chart's parts (" + parts +
+                   "): nothing to apply");
+}
+
+// Enough of a file's start to tell form text from XML ("" when it cannot be read: the loader
+// then says why).
+std::string FileStart(const std::string& fileName) {
+  std::string start(4096, '\0');
+  std::ifstream in(fileName, std::ios::binary);
+  in.read(start.data(), static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<size_t>(in.gcount()));
+  return start;
+}
+
+}  // namespace
+
 void ApplyState(ChartDocument& doc, const std::string& fileName) {
+  IVRXXmlNode root;
   try {
-    doc.chart->LoadStateFromXML(fileName, "");
+    if (LooksLikeFormText(FileStart(fileName))) {
+      // The form's chart lives only until its look is taken.
+      ChartDocument form = LoadFormChart(ReadWholeFile(fileName), fileName);
+      root = StateDocumentOf(*form.chart);
+    } else {
+      // The file loader refuses a document too large before reading it.
+      root = ChartElementOf(VRXLoadXmlDocument(fileName), fileName);
+    }
+    LoadStateDocument(*doc.chart, root);
   } catch (const Exception& e) {
     throw EReadError(NamingFile(fileName, e.what()));
   }
@@ -302,7 +410,55 @@ TableLayout LayoutFor(const std::string& typeName) {
                                                      : TableLayout::seriesPerColumn;
 }
 
+TableLayout LayoutFor(const TVRXChartCTAbstract* type) {
+  return dynamic_cast<const TVRXChartCTCircular*>(type) != nullptr ? TableLayout::seriesPerRow
+                                                                   : TableLayout::seriesPerColumn;
+}
+
 bool HasChartType(const ChartDocument& doc) { return doc.chart->ChartType() != nullptr; }
+
+namespace {
+
+// The shortest text that reads back as the value.
+std::string NumberText(double value) {
+  std::array<char, 32> buf{};
+  const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+  return ec == std::errc() ? std::string(buf.data(), end) : std::string("?");
+}
+
+}  // namespace
+
+std::string CheckSliceValues(const ChartDocument& doc) {
+  const TVRXChartCTAbstract* type = doc.chart->ChartType();
+  const bool pie = dynamic_cast<const TVRXChartCTPie2D*>(type) != nullptr;
+  if (!pie && dynamic_cast<const TVRXChartCTDoughnut*>(type) == nullptr) return "";
+  const TVRXChartData& data = *doc.chart->Data();
+  // The pie draws column 0, the doughnut a ring per column: the cells the renderers read,
+  // as they read them (an empty cell is 0).
+  const int columns = pie ? std::min(1, data.GetColCount()) : data.GetColCount();
+  // A long table's warning names the first few and counts the rest.
+  constexpr int kNamed = 10;
+  bool anyPositive = false;
+  int negatives = 0;
+  std::string leftOut;
+  for (int row = 0; row < data.GetRowCount(); ++row) {
+    for (int col = 0; col < columns; ++col) {
+      const double v = piechart::SliceValue(data, col, row);
+      anyPositive = anyPositive || v > 0;
+      if (v < 0 && ++negatives <= kNamed) {
+        leftOut += leftOut.empty() ? "" : ", ";
+        leftOut += data.GetRowsNames(row);
+        if (columns > 1) leftOut += " in " + data.GetColumnsNames(col);
+        leftOut += " (" + NumberText(v) + ")";
+      }
+    }
+  }
+  const std::string prefix = doc.source.empty() ? std::string() : doc.source + ": ";
+  if (!anyPositive) throw EInvalidOperation(prefix + "no positive values to draw");
+  if (negatives == 0) return "";
+  if (negatives > kNamed) leftOut += " and " + std::to_string(negatives - kNamed) + " more";
+  return prefix + "negative values are left out of the " + (pie ? "pie" : "doughnut") + ": " + leftOut;
+}
 
 void WritePicture(ChartDocument& doc, ChartPart part, PictureFormat format, PictureSize size,
                   const std::string& fileName) {

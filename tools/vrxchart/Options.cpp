@@ -40,14 +40,25 @@ PictureSize ParsePictureSize(std::string_view text) {
   return {*w, *h};
 }
 
-PictureFormat PictureFormatOf(const std::string& fileName) {
+namespace {
+
+std::optional<PictureFormat> FormatOfExtension(const std::string& fileName) {
   const std::string ext = Lower(std::filesystem::path(fileName).extension().string());
   if (ext == ".png") return PictureFormat::png;
   if (ext == ".bmp") return PictureFormat::bmp;
   if (ext == ".jpg" || ext == ".jpeg") return PictureFormat::jpeg;
+  return std::nullopt;
+}
+
+}  // namespace
+
+PictureFormat PictureFormatOf(const std::string& fileName) {
+  if (const auto format = FormatOfExtension(fileName)) return *format;
   throw UsageError("-o: '" + fileName +
                    "': the extension picks the picture format: .png, .bmp, .jpg or .jpeg");
 }
+
+bool HasPictureExtension(const std::string& fileName) { return FormatOfExtension(fileName).has_value(); }
 
 ChartPart ParseChartPart(std::string_view text) {
   const std::string t = Lower(text);

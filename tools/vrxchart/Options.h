@@ -27,6 +27,8 @@ PictureSize ParsePictureSize(std::string_view text);
 enum class PictureFormat { png, bmp, jpeg };
 // From the file name's extension, case-insensitive: .png, .bmp, .jpg/.jpeg. UsageError otherwise.
 PictureFormat PictureFormatOf(const std::string& fileName);
+// True for a name PictureFormatOf accepts.
+bool HasPictureExtension(const std::string& fileName);
 
 enum class ChartPart { chart, plot, legend };
 ChartPart ParseChartPart(std::string_view text);
