@@ -139,19 +139,25 @@ void TVRXChart::Notification(TComponent* component, TOperation operation) {
 void TVRXChart::SaveStateToXML(const std::string& fileName, const std::string& suffix) {
   const std::string rootName = "Chart" + suffix;
   IVRXXmlNode doc = VRXCreateXmlDocument(rootName, "1.0", "", nullptr);
-  IVRXXmlNode root = doc.FindElement(rootName);
+  SaveStateToNode(doc.FindElement(rootName));
+  doc.SaveToFile(fileName);
+}
+
+void TVRXChart::SaveStateToNode(const IVRXXmlNode& root) {
   legend_->SaveStateToXML(root, "");
   background_->SaveStateToXML(root, "");
   titleBox_->SaveStateToXML(root, "");
   data_->SaveStateToXML(root, "");
   chartArea_->SaveStateToXML(root, "");
-  doc.SaveToFile(fileName);
 }
 
 void TVRXChart::LoadStateFromXML(const std::string& fileName, const std::string& suffix) {
   // Parsing comes first: an unreadable file fails before any part is touched.
   IVRXXmlNode doc = VRXLoadXmlDocument(fileName);
-  IVRXXmlNode root = doc.FindElement("Chart" + suffix);
+  LoadStateFromNode(doc.FindElement("Chart" + suffix));
+}
+
+void TVRXChart::LoadStateFromNode(const IVRXXmlNode& root) {
   legend_->LoadStateFromXML(root, "");
   background_->LoadStateFromXML(root, "");
   titleBox_->LoadStateFromXML(root, "");

@@ -7,6 +7,7 @@
 
 #include "framework/controls/VRXControls.h"
 #include "framework/graphics/Types.h"
+#include "framework/xml/XmlNode.h"
 
 namespace vrx {
 
@@ -65,6 +66,9 @@ class TVRXChart : public TVRXCustomChart {
   // State documents and picture export.
   void SaveStateToXML(const std::string& fileName, const std::string& suffix);
   void LoadStateFromXML(const std::string& fileName, const std::string& suffix);
+  // The same, on the document's root element ("Chart" + suffix) already in memory.
+  void SaveStateToNode(const IVRXXmlNode& root);
+  void LoadStateFromNode(const IVRXXmlNode& root);
   void SaveToBMP(const std::string& fileName, int width, int height);
   void SaveToJPG(const std::string& fileName, int width, int height);
   void SaveToPNG(const std::string& fileName, int width, int height);

@@ -271,25 +271,12 @@ namespace {
 constexpr std::string_view kStateParts[] = {xmltag::kChartLegend, xmltag::kChartBackground,
                                             xmltag::kChartTitleBox, xmltag::kChartArea};
 
-// What TVRXChart::SaveStateToXML and LoadStateFromXML write and read, in their order, without
-// going through a file.
+// The chart's look as a state document in memory, as SaveStateToXML would write it.
 IVRXXmlNode StateDocumentOf(TVRXChart& chart) {
   IVRXXmlNode doc = VRXCreateXmlDocument(xmltag::kChart, "1.0");
   IVRXXmlNode root = doc.FindElement(xmltag::kChart);
-  chart.Legend()->SaveStateToXML(root, "");
-  chart.Background()->SaveStateToXML(root, "");
-  chart.TitleBox()->SaveStateToXML(root, "");
-  chart.Data()->SaveStateToXML(root, "");
-  chart.ChartArea()->SaveStateToXML(root, "");
+  chart.SaveStateToNode(root);
   return root;
-}
-
-void LoadStateDocument(TVRXChart& chart, const IVRXXmlNode& root) {
-  chart.Legend()->LoadStateFromXML(root, "");
-  chart.Background()->LoadStateFromXML(root, "");
-  chart.TitleBox()->LoadStateFromXML(root, "");
-  chart.Data()->LoadStateFromXML(root, "");
-  chart.ChartArea()->LoadStateFromXML(root, "");
 }
 
 // The "Chart" element of a state document; EReadError where loading it would apply nothing
@@ -333,7 +320,7 @@ void ApplyState(ChartDocument& doc, const std::string& fileName) {
       // The file loader refuses a document too large before reading it.
       root = ChartElementOf(VRXLoadXmlDocument(fileName), fileName);
     }
-    LoadStateDocument(*doc.chart, root);
+    doc.chart->LoadStateFromNode(root);
   } catch (const Exception& e) {
     throw EReadError(NamingFile(fileName, e.what()));
   }
