@@ -383,13 +383,27 @@ void TVRXChartYAxis::SetAutoScale(bool value) {
   if (value == autoScale_) return;
   autoScale_ = value;
   if (value && data_ != nullptr) {
-    maxValue_ = SmartRoundUp(data_->GetHighestValue(), Variant(10));
-    // The step follows the side farther from 0, rounded as the maximum is rounded on its side.
+    const double highest = data_->GetHighestValue().ToDouble();
     const double lowest = data_->GetLowestValue().ToDouble();
-    const Variant magnitude =
-        -lowest > maxValue_.ToDouble() ? SmartRoundUp(Variant(-lowest), Variant(10)) : maxValue_;
-    minValue_ = -magnitude;
-    majorStep_ = IntegerVariant(magnitude.ToInt64() / 10);
+    const double larger = std::max(std::fabs(highest), std::fabs(lowest));
+    if (larger > 0 && larger < 1) {
+      // Whole-number rounding would give data below 1 a step of 0 (one tick for the whole
+      // range): such data is scaled as its copy times 10^k between 10 and 100 would be.
+      const int k = 1 - static_cast<int>(std::floor(std::log10(larger)));
+      const double unit = std::pow(10.0, k);
+      const int64_t top = SmartRoundUp(Variant(highest * unit), Variant(10)).ToInt64();
+      const int64_t magnitude = std::max(top, SmartRoundUp(Variant(-lowest * unit), Variant(10)).ToInt64());
+      maxValue_ = Variant(static_cast<double>(top) / unit);
+      minValue_ = Variant(static_cast<double>(-magnitude) / unit);
+      majorStep_ = Variant(static_cast<double>(magnitude / 10) / unit);
+    } else {
+      maxValue_ = SmartRoundUp(data_->GetHighestValue(), Variant(10));
+      // The step follows the side farther from 0, rounded as the maximum is rounded on its side.
+      const Variant magnitude =
+          -lowest > maxValue_.ToDouble() ? SmartRoundUp(Variant(-lowest), Variant(10)) : maxValue_;
+      minValue_ = -magnitude;
+      majorStep_ = IntegerVariant(magnitude.ToInt64() / 10);
+    }
   }
   if (!scaleBreak_->Enabled()) SetChangedFlag(true);
   HighestOwnerRepaint();

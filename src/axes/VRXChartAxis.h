@@ -181,7 +181,9 @@ class TVRXChartYAxis : public TVRXChartAxis {
   // M = SmartRoundUp(m, 10), stored minimum = -M, stored major step = M div 10. For data whose
   // lowest is not farther from 0 than its highest, M is the stored maximum; data below 0 gets
   // the scale of its mirror image (-150 .. -3 steps by 15, as 3 .. 150 does, where the highest
-  // alone, 0, would give a step of 1). Without a data table the rescale is skipped. The same
+  // alone, 0, would give a step of 1). Data whose larger magnitude is below 1 is scaled as its
+  // copy times 10^k between 10 and 100 would be, divided back (0.0005 steps by 0.00005, not
+  // by a rounded 0). Without a data table the rescale is skipped. The same
   // value again does nothing at all.
   bool AutoScale() const { return autoScale_; }
   void SetAutoScale(bool value);

@@ -661,6 +661,33 @@ TEST(YAxis, AutoScaleBelowZeroStoresTheMirroredMinimum) {
   EXPECT_EQ(axis.GetMaxValue().ToDouble(), 0);
 }
 
+// Data below 1 in magnitude is scaled as its copy times a power of ten between 10 and 100
+// would be, so that the step is not rounded to 0 (one tick for the whole range); its mirror
+// image steps alike.
+TEST(YAxis, AutoScaleOfDataBelowOneStepsInItsOwnDecimals) {
+  struct Case {
+    std::vector<double> values;
+    double max, min, step;
+  };
+  for (const Case& c : {Case{{0.00007, 0.0003, 0.0005, 0.0002}, 0.0005, -0.0005, 0.00005},
+                        Case{{0.1, 0.02}, 0.1, -0.1, 0.01}, Case{{0.7, 0.25}, 0.7, -0.7, 0.07},
+                        Case{{-0.47, 0.2}, 0.2, -0.5, 0.05}}) {
+    for (double sign : {1.0, -1.0}) {
+      std::vector<double> values;
+      for (double v : c.values) values.push_back(sign * v);
+      auto chart = ChartWithValues(values);
+      TVRXChartYAxis axis(nullptr);
+      axis.SetData(chart->Data());
+      axis.SetAutoScale(true);
+      EXPECT_NEAR(axis.GetMajorStep().ToDouble(), c.step, 1e-15) << c.values[0] << " sign " << sign;
+      if (sign > 0) {
+        EXPECT_NEAR(axis.StoredMaxValue().ToDouble(), c.max, 1e-15) << c.values[0];
+        EXPECT_NEAR(axis.StoredMinValue().ToDouble(), c.min, 1e-15) << c.values[0];
+      }
+    }
+  }
+}
+
 // ---- A minimum set by hand ----
 
 TEST(YAxis, UseMinValueReadsTheStoredMinimum) {
