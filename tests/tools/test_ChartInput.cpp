@@ -11,8 +11,10 @@
 #include "ChartInput.h"
 #include "CliRun.h"
 #include "appearance/VRXChartLine.h"
+#include "axes/VRXChartAxis.h"
 #include "charttypes/VRXChartTypes.h"
 #include "control/VRXChart.h"
+#include "control/VRXChartArea.h"
 #include "control/VRXChartLegend.h"
 #include "control/VRXChartTitleBox.h"
 #include "data/VRXChartSeries.h"
@@ -287,6 +289,24 @@ TEST(Settings, PublishedPropertiesByPath) {
       EXPECT_NE(std::string(e.what()).find(b.message), std::string::npos) << e.what();
     }
   }
+}
+
+// A minimum given by --set is drawn: the automatic scale is fixed at what the data gives
+// (maximum and step) and the axis reads the stored minimum.
+TEST(Settings, MinimumByHandIsTheScalesMinimum) {
+  ChartDocument doc = BuildChart(ParseCsv("k,loss\na,-150\nb,-3\nc,-80\n", "t.csv"));
+  TVRXChartYAxis* axis = doc.chart->ChartArea()->YAxis();
+  ASSERT_TRUE(axis->AutoScale());
+  ApplySetting(doc, "ChartArea.YAxis.MinValue=-160");
+  EXPECT_FALSE(axis->AutoScale());
+  EXPECT_TRUE(axis->UseMinValue());
+  EXPECT_EQ(axis->GetMinValue().ToDouble(), -160);
+  EXPECT_EQ(axis->GetMaxValue().ToDouble(), 0);
+  EXPECT_EQ(axis->GetMajorStep().ToDouble(), 15);
+  // Other settings of the axis leave the switch alone.
+  ChartDocument other = BuildChart(ParseCsv("k,v\na,1\n", "t.csv"));
+  ApplySetting(other, "ChartArea.YAxis.MaxValue=500");
+  EXPECT_FALSE(other.chart->ChartArea()->YAxis()->UseMinValue());
 }
 
 // A form file is told from CSV by its content, whatever its name; a ".csv" name is always CSV.

@@ -369,11 +369,25 @@ void ApplySetting(ChartDocument& doc, const std::string& setting) {
     throw UsageError("--set: no property '" + setting.substr(0, eq) +
                      "' (`vrxchart properties INPUT` lists them)");
   }
+  // A minimum given by hand is meant to be drawn. An automatic scale is fixed first at what
+  // the data gives now (its maximum and step stay), then the axis reads the stored minimum,
+  // which it otherwise ignores.
+  TVRXChartArea* area = doc.chart->ChartArea();
+  TVRXChartYAxis* yAxis = area->YAxis();
+  const bool minimumByHand = ref.object == yAxis && form::SameText(ref.info->name, "MinValue");
+  if (minimumByHand && yAxis->AutoScale()) {
+    doc.chart->Data()->Refresh();
+    area->CheckStacked(doc.chart->Data());
+    yAxis->SetAutoScale(false);
+    yAxis->SetAutoScale(true);
+    yAxis->SetAutoScale(false);
+  }
   try {
     ref.SetText(value, doc.root.get());
   } catch (const Exception& e) {
     throw UsageError("--set: " + setting.substr(0, eq) + ": " + e.what());
   }
+  if (minimumByHand) yAxis->SetUseMinValue(true);
 }
 
 std::string DescribeProperties(ChartDocument& doc) {
