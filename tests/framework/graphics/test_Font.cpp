@@ -13,7 +13,7 @@
 #include "framework/graphics/Canvas.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/FontEngine_p.h"
-#include "framework/imaging/PngImage.h"
+#include "framework/imaging/PngCodec.h"
 #include "support/TestSupport.h"
 
 namespace vrx {
