@@ -53,7 +53,8 @@ struct EncodeOptions {
 
 class Codec {
  public:
-  // Recognises() is given at most this many bytes of a file's head.
+  // Every signature fits in this many bytes, all a reader needs of a file's head to pick the
+  // codec (TPicture reads no more).
   static constexpr size_t kMaxSignatureSize = 16;
 
   virtual ~Codec() = default;
