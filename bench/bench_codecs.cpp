@@ -14,8 +14,9 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Pen.h"
 #include "framework/imaging/BmpCodec.h"
+#include "framework/imaging/JpegCodec.h"
 #include "framework/imaging/JpegImage.h"
-#include "framework/imaging/PngImage.h"
+#include "framework/imaging/PngCodec.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 
 #include "framework/core/Exceptions.h"
-#include "framework/imaging/JpegImage.h"
+#include "framework/imaging/JpegCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (size_t{1} << 20)) return 0;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/core/Exceptions.h"
-#include "framework/imaging/PngImage.h"
+#include "framework/imaging/PngCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (size_t{1} << 20)) return 0;

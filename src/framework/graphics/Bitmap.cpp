@@ -138,6 +138,8 @@ void TBitmap::Assign(const TPersistent* source) {
   TGraphic::Assign(source);
 }
 
+std::unique_ptr<TGraphic> TBitmap::Clone() const { return std::make_unique<TBitmap>(*this); }
+
 void TBitmap::Draw(TCanvas& canvas, const TRect& rect) const {
   if (Empty()) return;
   canvas.CopyFromBitmap(rect, *this, Rect(0, 0, width_, height_));
@@ -145,10 +147,10 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& rect) const {
 
 void TBitmap::LoadFromStream(TStream& stream) {
   TBitmap loaded;
-  ReadBmp(loaded, stream);
+  imaging::BmpCodec::Instance().Read(stream, loaded);
   *this = loaded;
 }
 
-void TBitmap::SaveToStream(TStream& stream) const { WriteBmp(*this, stream); }
+void TBitmap::SaveToStream(TStream& stream) const { imaging::BmpCodec::Instance().Write(stream, *this); }
 
 }  // namespace vrx

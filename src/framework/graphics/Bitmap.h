@@ -53,9 +53,10 @@ class TBitmap : public TGraphic {
   // From a TBitmap: a copy of size, format and pixels. From another graphic: a 24-bit
   // bitmap of its size with the graphic drawn on white.
   void Assign(const TPersistent* source) override;
+  std::unique_ptr<TGraphic> Clone() const override;
   void Draw(TCanvas& canvas, const TRect& rect) const override;
 
-  // BMP files and streams.
+  // BMP files and streams (imaging/BmpCodec.h).
   void LoadFromStream(TStream& stream) override;
   void SaveToStream(TStream& stream) const override;
 

@@ -2,6 +2,7 @@
 
 #include "framework/classes/Stream.h"
 #include "framework/core/Exceptions.h"
+#include "framework/graphics/Bitmap.h"
 
 namespace vrx {
 
@@ -14,6 +15,8 @@ void TGraphic::SaveToFile(const std::string& fileName) const {
   TFileStream stream(fileName, fmCreate);
   SaveToStream(stream);
 }
+
+void TGraphic::CopyToBitmap(TBitmap& dest) const { dest.Assign(this); }
 
 void TGraphic::Changed() {
   if (OnChange) OnChange(this);

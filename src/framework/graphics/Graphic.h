@@ -1,6 +1,7 @@
 #pragma once
 // The abstract picture kind: anything with a size that can draw itself onto a canvas and
 // travel through files and streams (bitmaps, PNG and JPEG images).
+#include <memory>
 #include <string>
 
 #include "framework/classes/Persistent.h"
@@ -8,6 +9,7 @@
 
 namespace vrx {
 
+class TBitmap;
 class TCanvas;
 class TStream;
 
@@ -25,6 +27,14 @@ class TGraphic : public TPersistent {
   virtual void SaveToFile(const std::string& fileName) const;
   virtual void LoadFromStream(TStream& stream) = 0;
   virtual void SaveToStream(TStream& stream) const = 0;
+
+  // A copy of the same class, with the same content and settings, sharing nothing with this
+  // one (and not its OnChange handler). Each kind implements it, so a holder of any graphic
+  // copies it without knowing its class.
+  virtual std::unique_ptr<TGraphic> Clone() const = 0;
+  // Makes `dest` a bitmap of the graphic's own pixels. The default draws the graphic on white
+  // (TBitmap::Assign); kinds that hold pixels hand them over as they are.
+  virtual void CopyToBitmap(TBitmap& dest) const;
 
   // Fired after every change of content or size.
   TNotifyEvent OnChange;

@@ -2,8 +2,6 @@
 // A picture: holds one graphic of any kind (bitmap, PNG image, JPEG image), loads files by
 // their content, saves in the held graphic's own format and hands the graphic out as a bitmap
 // when a caller needs pixels.
-#include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,7 +22,7 @@ class TPicture : public TPersistent {
 
   // The held graphic, or nullptr for an empty picture.
   TGraphic* Graphic() const { return graphic_.get(); }
-  // Holds a copy of `value` (a graphic of the same class); nullptr empties the picture.
+  // Holds a copy of `value` (TGraphic::Clone: the same class); nullptr empties the picture.
   void SetGraphic(const TGraphic* value);
   // Takes `value` over.
   void SetGraphic(std::unique_ptr<TGraphic> value);
@@ -38,9 +36,9 @@ class TPicture : public TPersistent {
   int Height() const { return graphic_ ? graphic_->Height() : 0; }
   bool Empty() const { return !graphic_ || graphic_->Empty(); }
 
-  // The class is chosen by the content ("BM", "\x89PNG", "\xFF\xD8"), whatever the file's
-  // extension. Unknown or corrupt content throws EInvalidGraphic and leaves the picture as it
-  // was; a missing file throws EFOpenError.
+  // The class is the one of the codec that recognises the content (imaging/CodecRegistry.h),
+  // whatever the file's extension. Unknown or corrupt content throws EInvalidGraphic (from a
+  // file, naming it) and leaves the picture as it was; a missing file throws EFOpenError.
   void LoadFromFile(const std::string& fileName);
   void LoadFromStream(TStream& stream);
   // Writes the graphic in its own format; an empty picture writes nothing.
@@ -62,11 +60,5 @@ class TPicture : public TPersistent {
   void Replace(std::unique_ptr<TGraphic> value);
   std::unique_ptr<TGraphic> graphic_;
 };
-
-// A new, empty graphic of the kind whose files start with these bytes; nullptr when the
-// bytes belong to no known format.
-std::unique_ptr<TGraphic> NewGraphicForContent(const uint8_t* head, size_t size);
-// A copy of `graphic` of the same class (a graphic of an unknown class becomes a bitmap).
-std::unique_ptr<TGraphic> CloneGraphic(const TGraphic& graphic);
 
 }  // namespace vrx

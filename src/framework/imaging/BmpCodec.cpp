@@ -14,6 +14,8 @@ namespace {
 
 constexpr const char* kFormat = "BMP";
 
+bool HasSignature(const uint8_t* data, size_t size) { return size >= 2 && data[0] == 'B' && data[1] == 'M'; }
+
 enum : uint32_t { kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiAlphaBitfields = 6 };
 
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -64,7 +66,7 @@ struct Header {
 };
 
 Header ParseHeader(const uint8_t* data, size_t size) {
-  if (size < 2 || data[0] != 'B' || data[1] != 'M') Fail(kFormat, "not a bitmap file (bad signature)");
+  if (!HasSignature(data, size)) Fail(kFormat, "not a bitmap file (bad signature)");
   if (size < 18) Fail(kFormat, "truncated file header");
   uint32_t headerSize = U32(data + 14);
   switch (headerSize) {
@@ -344,17 +346,27 @@ std::vector<uint8_t> EncodeBmp(const RasterView& image) {
   return file;
 }
 
-}  // namespace imaging
-
-void ReadBmp(TBitmap& bmp, TStream& in) {
-  int64_t start = 0;
-  std::vector<uint8_t> bytes = imaging::ReadRest(in, start);
-  imaging::Raster raster;
-  size_t used = imaging::DecodeBmp(bytes.data(), bytes.size(), raster);
-  imaging::StoreInto(raster, bmp);
-  imaging::SeekAfter(in, start, used);
+const BmpCodec& BmpCodec::Instance() {
+  static const BmpCodec codec;
+  return codec;
 }
 
-void WriteBmp(const TBitmap& bmp, TStream& out) { imaging::WriteAll(out, imaging::EncodeBmp(imaging::ViewOf(bmp))); }
+std::span<const std::string_view> BmpCodec::Extensions() const {
+  static constexpr std::string_view kExtensions[] = {"bmp", "dib"};
+  return kExtensions;
+}
 
+bool BmpCodec::Recognises(const uint8_t* head, size_t size) const { return HasSignature(head, size); }
+
+std::unique_ptr<TGraphic> BmpCodec::NewGraphic() const { return std::make_unique<TBitmap>(); }
+
+size_t BmpCodec::DecodeRaster(const uint8_t* data, size_t size, Raster& out, const DecodeLimits& limits) const {
+  return DecodeBmp(data, size, out, limits);
+}
+
+std::vector<uint8_t> BmpCodec::EncodeRaster(const RasterView& image, const EncodeOptions&) const {
+  return EncodeBmp(image);
+}
+
+}  // namespace imaging
 }  // namespace vrx

@@ -1,31 +1,19 @@
 #pragma once
-// JPEG pictures on libjpeg-turbo: baseline and progressive files of grey, colour and CMYK are
-// read into a 24-bit bitmap; pictures are written as baseline colour JPEG at the compression
-// quality (90 unless set).
-#include <cstddef>
+// A JPEG picture: the decoded pixels of a JPEG file (24-bit), read and written through the
+// JPEG codec (JpegCodec.h) at the compression quality (90 unless set).
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Graphic.h"
-#include "framework/imaging/Raster.h"
+#include "framework/imaging/JpegCodec.h"
 
 namespace vrx {
 
-namespace imaging {
-
-// Decodes a JPEG held in memory into `out` (3 channels). Returns the bytes the file occupies.
-// Throws EInvalidGraphic "JPEG: <libjpeg's message>"; data the library would only warn about
-// (a truncated or corrupt scan) is refused as well.
-size_t DecodeJpeg(const uint8_t* data, size_t size, Raster& out, const DecodeLimits& limits = {});
-// Encodes at quality 1..100 (clamped); the fourth channel of a 4-channel image is ignored.
-std::vector<uint8_t> EncodeJpeg(const RasterView& image, int quality, bool progressive = false);
-
-}  // namespace imaging
-
 class TJPEGImage : public TGraphic {
  public:
-  static constexpr int kDefaultQuality = 90;
+  static constexpr int kDefaultQuality = imaging::JpegEncodeOptions::kDefaultQuality;
 
   TJPEGImage();
   TJPEGImage(const TJPEGImage& other);
@@ -43,6 +31,10 @@ class TJPEGImage : public TGraphic {
 
   // From a TJPEGImage (a copy) or a TBitmap (its pixels, compressed when saved).
   void Assign(const TPersistent* source) override;
+  // A copy keeps the file's bytes too, so it saves them unchanged as the original would.
+  std::unique_ptr<TGraphic> Clone() const override;
+  // The decoded pixels.
+  void CopyToBitmap(TBitmap& dest) const override;
 
   // 1..100; values outside are clamped. Changing it makes the next save compress afresh.
   int CompressionQuality() const { return quality_; }

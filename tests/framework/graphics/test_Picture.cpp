@@ -302,5 +302,116 @@ TEST(Picture, PngAlphaIsKeptAndBlendedWhenDrawn) {
   EXPECT_EQ(bitmap->ScanLine(0)[3], 128);
 }
 
+// A graphic of each kind with settings away from the defaults, so that a copy that dropped
+// one would save different bytes.
+std::unique_ptr<TGraphic> ConfiguredGraphic(Kind kind) {
+  TBitmap pixels = LetterFBitmap(pf32bit, 2);
+  pixels.ScanLine(0)[3] = 77;
+  switch (kind) {
+    case kBmp: return std::make_unique<TBitmap>(pixels);
+    case kPng: {
+      auto p = std::make_unique<TPngImage>();
+      p->Assign(&pixels);
+      p->SetAlphaChannel(true);
+      imaging::PngEncodeOptions o;
+      o.zlibLevel = 9;
+      o.palette = false;
+      p->SetEncodeOptions(o);
+      return p;
+    }
+    default: {
+      auto j = std::make_unique<TJPEGImage>();
+      j->Assign(&pixels);
+      j->SetCompressionQuality(35);
+      j->SetProgressiveEncoding(true);
+      return j;
+    }
+  }
+}
+
+std::vector<uint8_t> Saved(const TPicture& picture) {
+  TMemoryStream stream;
+  picture.SaveToStream(stream);
+  return stream.Bytes();
+}
+
+class PictureCopies : public ::testing::TestWithParam<Kind> {};
+
+TEST_P(PictureCopies, GiveAnEqualGraphicThatSharesNothing) {
+  TPicture a;
+  a.SetGraphic(ConfiguredGraphic(GetParam()));
+  int changesOfA = 0;
+  a.OnChange = [&](TObject*) { ++changesOfA; };
+  const std::vector<uint8_t> original = Saved(a);
+
+  TPicture b;
+  b.Assign(&a);
+  ASSERT_NE(b.Graphic(), nullptr);
+  EXPECT_NE(b.Graphic(), a.Graphic());
+  EXPECT_EQ(b.Graphic()->ClassName(), a.Graphic()->ClassName());
+  EXPECT_TRUE(IsKind(b.Graphic(), GetParam()));
+  EXPECT_EQ(Saved(b), original) << "pixels and settings are copied";
+
+  int changesOfB = 0;
+  b.OnChange = [&](TObject*) { ++changesOfB; };
+  TBitmap other(5, 4, pf24bit);
+  b.Graphic()->Assign(&other);
+  EXPECT_EQ(b.Width(), 5);
+  EXPECT_GT(changesOfB, 0);
+  EXPECT_EQ(changesOfA, 0) << "the original's listeners hear nothing of the copy";
+  EXPECT_EQ(a.Width(), 32);
+  EXPECT_EQ(Saved(a), original);
+
+  // A clone does not take over the handler the picture put on its graphic.
+  ASSERT_TRUE(a.Graphic()->OnChange);
+  EXPECT_FALSE(a.Graphic()->Clone()->OnChange);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PictureCopies, ::testing::Values(kBmp, kPng, kJpeg), [](const auto& info) {
+  return std::string(info.param == kBmp ? "Bitmap" : info.param == kPng ? "Png" : "Jpeg");
+});
+
+// A graphic of a kind the framework does not know: its left half red, the rest left alone.
+class THalfRed : public TGraphic {
+ public:
+  int Width() const override { return 4; }
+  int Height() const override { return 3; }
+  void Draw(TCanvas& canvas, const TRect& rect) const override {
+    canvas.Brush()->SetColor(clRed);
+    canvas.FillRect(Rect(rect.Left, rect.Top, (rect.Left + rect.Right) / 2, rect.Bottom));
+  }
+  void LoadFromStream(TStream&) override {}
+  void SaveToStream(TStream&) const override {}
+  std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<THalfRed>(*this); }
+};
+
+TEST(Picture, AGraphicOfAnotherKindIsCopiedAsItselfAndDrawnOnWhiteAsABitmap) {
+  THalfRed half;
+  TPicture picture;
+  picture.SetGraphic(&half);
+  ASSERT_NE(picture.Graphic(), &half);
+  EXPECT_EQ(picture.Graphic()->ClassName(), "THalfRed");
+  TBitmap* bitmap = picture.Bitmap();
+  ASSERT_EQ(bitmap->Width(), 4);
+  EXPECT_EQ(bitmap->PixelFormat(), pf24bit);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(Px(*bitmap, x, y), x < 2 ? 0xFF0000u : 0xFFFFFFu) << x << "," << y;
+}
+
+TEST(Picture, UnknownContentIsRefusedNamingTheFileWhateverItsExtension) {
+  TPicture picture;
+  for (const char* ext : {".bmp", ".png", ".jpg", ".jpeg", ".gif", ""}) {
+    const std::string path = test::OutputPath(std::string("unknown_content") + ext);
+    test::WriteFileBytes(path, {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0});
+    try {
+      picture.LoadFromFile(path);
+      ADD_FAILURE() << path << ": no exception";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), "Unknown picture format (not a BMP, PNG or JPEG file) (" + path + ")");
+    }
+    EXPECT_EQ(picture.Graphic(), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace vrx

@@ -8,8 +8,8 @@
 #include "framework/core/Exceptions.h"
 #include "framework/imaging/BmpCodec.h"
 #include "framework/imaging/ImagingTestUtil.h"
-#include "framework/imaging/JpegImage.h"
-#include "framework/imaging/PngImage.h"
+#include "framework/imaging/JpegCodec.h"
+#include "framework/imaging/PngCodec.h"
 #include "support/TestSupport.h"
 
 namespace vrx {

@@ -5,7 +5,7 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/imaging/ImagingTestUtil.h"
-#include "framework/imaging/JpegImage.h"
+#include "framework/imaging/JpegCodec.h"
 #include "support/TestSupport.h"
 
 namespace vrx {

@@ -9,7 +9,7 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/imaging/ImagingTestUtil.h"
-#include "framework/imaging/PngImage.h"
+#include "framework/imaging/PngCodec.h"
 
 namespace vrx {
 namespace {
