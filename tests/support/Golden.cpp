@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "framework/core/Exceptions.h"
 #include "framework/graphics/Bitmap.h"
@@ -27,21 +29,52 @@ void SavePng(const TBitmap& bitmap, const std::string& path) {
   png.SaveToFile(path);
 }
 
+std::string ReadFile(const std::string& path, bool& found) {
+  std::ifstream in(path, std::ios::binary);
+  found = static_cast<bool>(in);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// What an update run asks of a comparison: nothing (a normal run), rewrite the golden, or
+// refuse (the variable without the script's marker).
+enum class UpdateMode { compare, rewrite, refused };
+
+UpdateMode CurrentUpdateMode() {
+  const char* update = std::getenv("VRX_UPDATE_GOLDEN");
+  if (update == nullptr) return UpdateMode::compare;
+  const char* run = std::getenv("VRX_UPDATE_GOLDEN_RUN");
+  if (std::string(update) != "1" || run == nullptr || std::string(run) != "1") return UpdateMode::refused;
+  return UpdateMode::rewrite;
+}
+
+const GoldenResult kRefusedUpdate{false,
+                                  "VRX_UPDATE_GOLDEN is set in a test run, which compares with the goldens; "
+                                  "unset it, and rewrite goldens with scripts/update-golden.sh"};
+
+// Reported as skipped: the golden was written, nothing was compared.
+GoldenResult Updated(const std::string& goldenPath) {
+  [&] { GTEST_SKIP() << "updated " << goldenPath; }();
+  return {true, "updated " + goldenPath};
+}
+
 }  // namespace
 
 GoldenResult CompareWithGolden(const std::string& name, const TBitmap& actual) {
   const std::string goldenPath = std::string(VRX_GOLDEN_DIR) + "/" + name + ".png";
   const TBitmap got = As24(actual);
-  if (const char* update = std::getenv("VRX_UPDATE_GOLDEN")) {
-    const char* run = std::getenv("VRX_UPDATE_GOLDEN_RUN");
-    if (std::string(update) != "1" || run == nullptr || std::string(run) != "1")
-      return {false, "VRX_UPDATE_GOLDEN is set in a test run, which compares with the goldens; "
-                     "unset it, and rewrite goldens with scripts/update-golden.sh"};
-    std::filesystem::create_directories(VRX_GOLDEN_DIR);
-    SavePng(got, goldenPath);
-    // Reported as skipped: the picture was written, nothing was compared.
-    [&] { GTEST_SKIP() << "updated " << goldenPath; }();
-    return {true, "updated " + goldenPath};
+  switch (CurrentUpdateMode()) {
+    case UpdateMode::refused:
+      return kRefusedUpdate;
+    case UpdateMode::rewrite:
+      std::filesystem::create_directories(VRX_GOLDEN_DIR);
+      SavePng(got, goldenPath);
+      return Updated(goldenPath);
+    case UpdateMode::compare:
+      break;
   }
 
   const std::string actualPath = OutputPath(name + ".actual.png");
@@ -85,6 +118,36 @@ GoldenResult CompareWithGolden(const std::string& name, const TBitmap& actual) {
   return {false, std::to_string(differing) + " pixels differ from " + goldenPath + ", the first at (" +
                      std::to_string(firstX) + ", " + std::to_string(firstY) + "); actual: " + actualPath +
                      ", difference: " + diffPath};
+}
+
+GoldenResult CompareTextWithGolden(const std::string& fileName, const std::string& actual) {
+  const std::string goldenPath = std::string(VRX_GOLDEN_DIR) + "/" + fileName;
+  switch (CurrentUpdateMode()) {
+    case UpdateMode::refused:
+      return kRefusedUpdate;
+    case UpdateMode::rewrite:
+      std::filesystem::create_directories(VRX_GOLDEN_DIR);
+      WriteFile(goldenPath, actual);
+      return Updated(goldenPath);
+    case UpdateMode::compare:
+      break;
+  }
+  bool found = false;
+  const std::string want = ReadFile(goldenPath, found);
+  if (found && want == actual) return {true, {}};
+  const std::string actualPath = OutputPath(fileName + ".actual");
+  WriteFile(actualPath, actual);
+  if (!found)
+    return {false, "no golden file " + goldenPath + "; actual written to " + actualPath +
+                       "; run scripts/update-golden.sh to create it"};
+  // The first line that differs, so that a person sees the change without a diff tool.
+  size_t at = 0, line = 1;
+  while (at < want.size() && at < actual.size() && want[at] == actual[at]) {
+    if (want[at] == '\n') ++line;
+    ++at;
+  }
+  return {false, goldenPath + " differs from line " + std::to_string(line) + "; actual: " + actualPath +
+                     " (diff -u the two)"};
 }
 
 }  // namespace vrx::test

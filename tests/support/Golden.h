@@ -1,5 +1,6 @@
 #pragma once
-// Golden pictures: a rendering is compared pixel for pixel with tests/golden/<name>.png.
+// Golden pictures: a rendering is compared pixel for pixel with tests/golden/<name>.png;
+// golden texts (documents the program writes) byte for byte.
 // On a mismatch (or a missing golden) the actual picture and an amplified difference are
 // written to the test output folder for a person to look at.
 //
@@ -21,5 +22,7 @@ struct GoldenResult {
 };
 
 GoldenResult CompareWithGolden(const std::string& name, const TBitmap& actual);
+// The same for a text file kept byte for byte (tests/golden/<fileName>, extension included).
+GoldenResult CompareTextWithGolden(const std::string& fileName, const std::string& actual);
 
 }  // namespace vrx::test

@@ -1,4 +1,4 @@
-// Every file under tests/golden is a picture some test compares with: a golden that nothing
+// Every file under tests/golden is a picture or document some test compares with: a golden that nothing
 // reads (a scene renamed or removed, a picture dropped in by hand) is an error, not a file
 // that silently stops being checked.
 #include <gtest/gtest.h>
@@ -23,11 +23,18 @@ const char* const kOtherGoldens[] = {
 
 TEST(GoldenFolder, EveryFileIsReadByATest) {
   std::set<std::string> read(std::begin(kOtherGoldens), std::end(kOtherGoldens));
-  for (const GalleryScene& scene : GalleryScenes()) read.insert("gallery-" + scene.name);
+  std::set<std::string> documents;  // each scene's state document and form file
+  for (const GalleryScene& scene : GalleryScenes()) {
+    read.insert("gallery-" + scene.name);
+    documents.insert("gallery-" + scene.name);
+  }
   std::string stray;
   for (const fs::directory_entry& e : fs::directory_iterator(VRX_GOLDEN_DIR)) {
     const fs::path& p = e.path();
-    if (p.extension() != ".png" || read.count(p.stem().string()) == 0) stray += " " + p.filename().string();
+    const std::string ext = p.extension().string();
+    const bool known = ext == ".png" ? read.count(p.stem().string()) != 0
+                       : (ext == ".xml" || ext == ".vfm") && documents.count(p.stem().string()) != 0;
+    if (!known) stray += " " + p.filename().string();
   }
   EXPECT_EQ(stray, "") << "files in tests/golden that no test reads: remove them, or compare with them";
 }
