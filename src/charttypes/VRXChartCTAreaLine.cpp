@@ -66,11 +66,6 @@ TVRXChartCTArea2D::~TVRXChartCTArea2D() {
   xLine_.reset();
 }
 
-void TVRXChartCTArea2D::Touch() {
-  SetChangedFlag(true);
-  HighestOwnerRepaint();
-}
-
 void TVRXChartCTArea2D::SetYLine(const TVRXChartLine* value) {
   if (value == yLine_.get()) return;
   yLine_->Assign(value);
@@ -83,40 +78,22 @@ void TVRXChartCTArea2D::SetXLine(const TVRXChartLine* value) {
   Touch();
 }
 
-void TVRXChartCTArea2D::SetLabelsXDeviation(int value) {
-  labelsXDeviation_ = value;
-  Touch();
-}
+void TVRXChartCTArea2D::SetLabelsXDeviation(int value) { Store(labelsXDeviation_, value); }
 
-void TVRXChartCTArea2D::SetLabelsYDeviation(int value) {
-  labelsYDeviation_ = value;
-  Touch();
-}
+void TVRXChartCTArea2D::SetLabelsYDeviation(int value) { Store(labelsYDeviation_, value); }
 
-void TVRXChartCTArea2D::SetLabelsMargin(int value) {
-  labelsMargin_ = value;
-  Touch();
-}
+void TVRXChartCTArea2D::SetLabelsMargin(int value) { Store(labelsMargin_, value); }
 
-void TVRXChartCTArea2D::SetShowAreaLabels(bool value) {
-  showAreaLabels_ = value;
-  Touch();
-}
+void TVRXChartCTArea2D::SetShowAreaLabels(bool value) { Store(showAreaLabels_, value); }
 
 void TVRXChartCTArea2D::SetAreaLabels(const TVRXChartLabel* value) {
   areaLabels_->Assign(value);
   Touch();
 }
 
-void TVRXChartCTArea2D::SetAreaTransparency(uint8_t value) {
-  areaTransparency_ = value;
-  Touch();
-}
+void TVRXChartCTArea2D::SetAreaTransparency(uint8_t value) { Store(areaTransparency_, value); }
 
-void TVRXChartCTArea2D::SetAreaStacked(bool value) {
-  areaStacked_ = value;
-  Touch();
-}
+void TVRXChartCTArea2D::SetAreaStacked(bool value) { Store(areaStacked_, value); }
 
 void TVRXChartCTArea2D::AssignArea(const TVRXChartCTArea2D& source) {
   areaLabels_->Assign(source.areaLabels_.get());

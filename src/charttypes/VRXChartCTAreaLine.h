@@ -104,7 +104,6 @@ class TVRXChartCTArea2D : public TVRXChartCTAbstract {
   // The marker and the text "name: value" of one value of series `row` at its point.
   void DrawAreaLabel(TCanvas& canvas, TVRXChartMarker& marker, const std::string& name, int row, double value,
                      TPoint p);
-  void Touch();
 
   std::unique_ptr<TVRXChartLabel> areaLabels_;
   std::unique_ptr<TVRXChartLine> yLine_;

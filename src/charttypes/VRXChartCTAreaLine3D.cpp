@@ -54,11 +54,6 @@ namespace {
 [[maybe_unused]] const bool kAreaLine3DMaker = RegisterChartTypeMaker(
     ChartAreaLine3DID, [] { return std::make_unique<TVRXChartCTAreaLine3D>(nullptr); });
 
-template <class T>
-void CopyInto(T& held, const T* value) {
-  if (value != &held) held.Assign(value);
-}
-
 // The label marker's size, the label's rise above the point (Round(5 * 1.5)) and the gap
 // from the marker to the label's centre.
 constexpr int kLabelMarkerSize = 5;
@@ -97,11 +92,6 @@ TVRXChartCTArea3D::~TVRXChartCTArea3D() {
   RemoveFromChartArea();
 }
 
-void TVRXChartCTArea3D::Touch() {
-  SetChangedFlag(true);
-  HighestOwnerRepaint();
-}
-
 void TVRXChartCTArea3D::SetLabelsXDeviation(int value) { Store(labelsXDeviation_, value); }
 void TVRXChartCTArea3D::SetLabelsYDeviation(int value) { Store(labelsYDeviation_, value); }
 void TVRXChartCTArea3D::SetLabelsMargin(int value) { Store(labelsMargin_, value); }
@@ -114,35 +104,27 @@ void TVRXChartCTArea3D::SetNoEdge(bool value) { Store(noEdge_, value); }
 void TVRXChartCTArea3D::SetStacked(bool value) { Store(stacked_, value); }
 void TVRXChartCTArea3D::SetAreaLabels(const TVRXChartLabel* value) {
   CopyInto(*areaLabels_, value);
-  Touch();
 }
 void TVRXChartCTArea3D::SetBottomPlaneLine(const TVRXChartLine* value) {
   CopyInto(*bottomPlaneLine_, value);
-  Touch();
 }
 void TVRXChartCTArea3D::SetBackPlaneLine(const TVRXChartLine* value) {
   CopyInto(*backPlaneLine_, value);
-  Touch();
 }
 void TVRXChartCTArea3D::SetBottomPlaneFill(const TVRXChartBackground* value) {
   CopyInto(*bottomPlaneFill_, value);
-  Touch();
 }
 void TVRXChartCTArea3D::SetLeftPlaneLine(const TVRXChartLine* value) {
   CopyInto(*leftPlaneLine_, value);
-  Touch();
 }
 void TVRXChartCTArea3D::SetLeftPlaneFill(const TVRXChartBackground* value) {
   CopyInto(*leftPlaneFill_, value);
-  Touch();
 }
 void TVRXChartCTArea3D::SetLeftZGrid(const TVRXChartLine* value) {
   CopyInto(*leftZGrid_, value);
-  Touch();
 }
 void TVRXChartCTArea3D::SetBackPlaneFill(const TVRXChartBackground* value) {
   CopyInto(*backPlaneFill_, value);
-  Touch();
 }
 
 void TVRXChartCTArea3D::Assign(const TPersistent* source) {

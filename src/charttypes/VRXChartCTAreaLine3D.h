@@ -178,13 +178,6 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   static void PlaneBrush(TCanvas& canvas, const TVRXChartBackground& fill);
   static TPoint Pt(int64_t x, int64_t y);
 
-  // Stores a setter's value, marks the chart type changed and repaints its chart.
-  template <class T>
-  void Store(T& field, T value) {
-    field = value;
-    Touch();
-  }
-  void Touch();
 
   // Declared in the order of creation.
   std::unique_ptr<TVRXChartLabel> areaLabels_;

@@ -91,11 +91,6 @@ auto ColumnFace(const TVRXChartYAxis& yAxis, int bottom, int height, int64_t xl,
   };
 }
 
-template <class T>
-void CopyInto(T& held, const T* value) {
-  if (value != &held) held.Assign(value);
-}
-
 }  // namespace
 
 TVRXChartCTColumn3D::TVRXChartCTColumn3D(TComponent* owner)
@@ -115,15 +110,12 @@ TVRXChartCTColumn3D::~TVRXChartCTColumn3D() {
 
 void TVRXChartCTColumn3D::SetBottomZMajorGrid(const TVRXChartLine* value) {
   CopyInto(*bottomZMajorGrid_, value);
-  Touch();
 }
 void TVRXChartCTColumn3D::SetBottomZMinorGrid(const TVRXChartLine* value) {
   CopyInto(*bottomZMinorGrid_, value);
-  Touch();
 }
 void TVRXChartCTColumn3D::SetLeftZGrid(const TVRXChartLine* value) {
   CopyInto(*leftZGrid_, value);
-  Touch();
 }
 
 void TVRXChartCTColumn3D::Assign(const TPersistent* source) {

@@ -110,55 +110,25 @@ TVRXChartCTCircular::~TVRXChartCTCircular() {
   marker_.reset();
 }
 
-void TVRXChartCTCircular::Touch() {
-  SetChangedFlag(true);
-  HighestOwnerRepaint();
-}
+void TVRXChartCTCircular::SetShowPercent(bool value) { Store(showPercent_, value); }
 
-void TVRXChartCTCircular::SetShowPercent(bool value) {
-  showPercent_ = value;
-  Touch();
-}
+void TVRXChartCTCircular::SetLabelAlign(TVRXChartLabelAlign value) { Store(labelAlign_, value); }
 
-void TVRXChartCTCircular::SetLabelAlign(TVRXChartLabelAlign value) {
-  labelAlign_ = value;
-  Touch();
-}
+void TVRXChartCTCircular::SetLabelsXDeviation(int value) { Store(labelsXDeviation_, value); }
 
-void TVRXChartCTCircular::SetLabelsXDeviation(int value) {
-  labelsXDeviation_ = value;
-  Touch();
-}
+void TVRXChartCTCircular::SetLabelsYDeviation(int value) { Store(labelsYDeviation_, value); }
 
-void TVRXChartCTCircular::SetLabelsYDeviation(int value) {
-  labelsYDeviation_ = value;
-  Touch();
-}
-
-void TVRXChartCTCircular::SetLabelsMargin(int value) {
-  labelsMargin_ = value;
-  Touch();
-}
+void TVRXChartCTCircular::SetLabelsMargin(int value) { Store(labelsMargin_, value); }
 
 void TVRXChartCTCircular::SetPiesLabels(const TVRXChartLabel* value) {
-  if (value != piesLabels_.get()) piesLabels_->Assign(value);
-  Touch();
+  CopyInto(*piesLabels_, value);
 }
 
-void TVRXChartCTCircular::SetPieTransparency(uint8_t value) {
-  pieTransparency_ = value;
-  Touch();
-}
+void TVRXChartCTCircular::SetPieTransparency(uint8_t value) { Store(pieTransparency_, value); }
 
-void TVRXChartCTCircular::SetProportionalField(bool value) {
-  proportional_ = value;
-  Touch();
-}
+void TVRXChartCTCircular::SetProportionalField(bool value) { Store(proportional_, value); }
 
-void TVRXChartCTCircular::SetExplodeAutoScaleField(bool value) {
-  explodeAutoScale_ = value;
-  Touch();
-}
+void TVRXChartCTCircular::SetExplodeAutoScaleField(bool value) { Store(explodeAutoScale_, value); }
 
 void TVRXChartCTCircular::SetExplodeEntry(unsigned index, unsigned value) {
   if (index >= kMaxExplodes)

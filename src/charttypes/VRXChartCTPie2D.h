@@ -122,9 +122,6 @@ class TVRXChartCTCircular : public TVRXChartCTAbstract {
   int ExplodeEntry(size_t index) const;
   const std::vector<int32_t>& Explodes() const { return explodes_; }
 
-  // Stores, marks changed and asks for a repaint.
-  void Touch();
-
   // The slice geometry the pie and the doughnut share.
   // The rectangle squared about its centre (Proportional).
   static TRect Squared(TRect r);

@@ -89,11 +89,6 @@ TVRXChartColumnBar2D::~TVRXChartColumnBar2D() {
   xLine_.reset();
 }
 
-void TVRXChartColumnBar2D::Touch() {
-  SetChangedFlag(true);
-  HighestOwnerRepaint();
-}
-
 void TVRXChartColumnBar2D::SetYLine(const TVRXChartLine* value) {
   if (value == yLine_.get()) return;
   yLine_->Assign(value);
@@ -106,50 +101,26 @@ void TVRXChartColumnBar2D::SetXLine(const TVRXChartLine* value) {
   Touch();
 }
 
-void TVRXChartColumnBar2D::SetLabelsXDeviation(int value) {
-  labelsXDeviation_ = value;
-  Touch();
-}
+void TVRXChartColumnBar2D::SetLabelsXDeviation(int value) { Store(labelsXDeviation_, value); }
 
-void TVRXChartColumnBar2D::SetLabelsYDeviation(int value) {
-  labelsYDeviation_ = value;
-  Touch();
-}
+void TVRXChartColumnBar2D::SetLabelsYDeviation(int value) { Store(labelsYDeviation_, value); }
 
-void TVRXChartColumnBar2D::SetLabelsMargin(int value) {
-  labelsMargin_ = value;
-  Touch();
-}
+void TVRXChartColumnBar2D::SetLabelsMargin(int value) { Store(labelsMargin_, value); }
 
-void TVRXChartColumnBar2D::SetShowColumnsLabels(bool value) {
-  showColumnsLabels_ = value;
-  Touch();
-}
+void TVRXChartColumnBar2D::SetShowColumnsLabels(bool value) { Store(showColumnsLabels_, value); }
 
 void TVRXChartColumnBar2D::SetColumnsLabels(const TVRXChartLabel* value) {
   columnsLabels_->Assign(value);
   Touch();
 }
 
-void TVRXChartColumnBar2D::SetColumnsTransparency(uint8_t value) {
-  columnsTransparency_ = value;
-  Touch();
-}
+void TVRXChartColumnBar2D::SetColumnsTransparency(uint8_t value) { Store(columnsTransparency_, value); }
 
-void TVRXChartColumnBar2D::SetColumnAutoSize(bool value) {
-  columnAutoSize_ = value;
-  Touch();
-}
+void TVRXChartColumnBar2D::SetColumnAutoSize(bool value) { Store(columnAutoSize_, value); }
 
-void TVRXChartColumnBar2D::SetColumnAutoSizeValue(int value) {
-  columnAutoSizeValue_ = value;
-  Touch();
-}
+void TVRXChartColumnBar2D::SetColumnAutoSizeValue(int value) { Store(columnAutoSizeValue_, value); }
 
-void TVRXChartColumnBar2D::SetColumnCustomSize(int value) {
-  columnCustomSize_ = value;
-  Touch();
-}
+void TVRXChartColumnBar2D::SetColumnCustomSize(int value) { Store(columnCustomSize_, value); }
 
 void TVRXChartColumnBar2D::SetStacked(bool value) {
   stacked_ = value;

@@ -173,7 +173,6 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
                       TVRXChartLableCentring centring) const;
 
  private:
-  void Touch();
   // The thickness of the columns or bars in the slot centred at the odd position k of
   // `halves` equal parts of `size`: with ColumnAutoSize the slot less ColumnAutoSizeValue on
   // each side, divided by `share`; otherwise ColumnCustomSize. Zero and negative results are

@@ -76,11 +76,6 @@ TVRXChartRectangular2DCT::~TVRXChartRectangular2DCT() {
   xLine_.reset();
 }
 
-void TVRXChartRectangular2DCT::Touch() {
-  SetChangedFlag(true);
-  HighestOwnerRepaint();
-}
-
 void TVRXChartRectangular2DCT::SetYLine(const TVRXChartLine* value) {
   if (value == yLine_.get()) return;
   yLine_->Assign(value);
@@ -93,35 +88,20 @@ void TVRXChartRectangular2DCT::SetXLine(const TVRXChartLine* value) {
   Touch();
 }
 
-void TVRXChartRectangular2DCT::SetLabelsXDeviation(int value) {
-  labelsXDeviation_ = value;
-  Touch();
-}
+void TVRXChartRectangular2DCT::SetLabelsXDeviation(int value) { Store(labelsXDeviation_, value); }
 
-void TVRXChartRectangular2DCT::SetLabelsYDeviation(int value) {
-  labelsYDeviation_ = value;
-  Touch();
-}
+void TVRXChartRectangular2DCT::SetLabelsYDeviation(int value) { Store(labelsYDeviation_, value); }
 
-void TVRXChartRectangular2DCT::SetLabelsMargin(int value) {
-  labelsMargin_ = value;
-  Touch();
-}
+void TVRXChartRectangular2DCT::SetLabelsMargin(int value) { Store(labelsMargin_, value); }
 
-void TVRXChartRectangular2DCT::SetShowLabels(bool value) {
-  showLabels_ = value;
-  Touch();
-}
+void TVRXChartRectangular2DCT::SetShowLabels(bool value) { Store(showLabels_, value); }
 
 void TVRXChartRectangular2DCT::SetLabels(const TVRXChartLabel* value) {
   labels_->Assign(value);
   Touch();
 }
 
-void TVRXChartRectangular2DCT::SetElementsTransparency(uint8_t value) {
-  elementsTransparency_ = value;
-  Touch();
-}
+void TVRXChartRectangular2DCT::SetElementsTransparency(uint8_t value) { Store(elementsTransparency_, value); }
 
 void TVRXChartRectangular2DCT::Assign(const TPersistent* source) {
   if (const auto* src = dynamic_cast<const TVRXChartRectangular2DCT*>(source)) {

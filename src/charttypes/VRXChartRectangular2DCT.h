@@ -96,8 +96,6 @@ class TVRXChartRectangular2DCT : public TVRXChartCTAbstract {
   void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) override;
 
  private:
-  void Touch();
-
   std::unique_ptr<TVRXChartLabel> labels_;
   std::unique_ptr<TVRXChartLine> yLine_;
   std::unique_ptr<TVRXChartLine> xLine_;

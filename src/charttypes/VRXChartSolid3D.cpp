@@ -20,11 +20,6 @@ namespace vrx {
 
 namespace {
 
-template <class T>
-void CopyInto(T& held, const T* value) {
-  if (value != &held) held.Assign(value);
-}
-
 }  // namespace
 
 TVRXChartSolid3D::TVRXChartSolid3D(TComponent* owner, const TVRXSolid3DForm& form)
@@ -48,74 +43,35 @@ TVRXChartSolid3D::TVRXChartSolid3D(TComponent* owner, const TVRXSolid3DForm& for
 
 TVRXChartSolid3D::~TVRXChartSolid3D() = default;
 
-void TVRXChartSolid3D::Touch() {
-  SetChangedFlag(true);
-  HighestOwnerRepaint();
-}
-
-void TVRXChartSolid3D::SetLabelsXDeviation(int value) {
-  labelsXDeviation_ = value;
-  Touch();
-}
-void TVRXChartSolid3D::SetLabelsYDeviation(int value) {
-  labelsYDeviation_ = value;
-  Touch();
-}
-void TVRXChartSolid3D::SetLabelsMargin(int value) {
-  labelsMargin_ = value;
-  Touch();
-}
-void TVRXChartSolid3D::SetShowColumnsLabels(bool value) {
-  showColumnsLabels_ = value;
-  Touch();
-}
+void TVRXChartSolid3D::SetLabelsXDeviation(int value) { Store(labelsXDeviation_, value); }
+void TVRXChartSolid3D::SetLabelsYDeviation(int value) { Store(labelsYDeviation_, value); }
+void TVRXChartSolid3D::SetLabelsMargin(int value) { Store(labelsMargin_, value); }
+void TVRXChartSolid3D::SetShowColumnsLabels(bool value) { Store(showColumnsLabels_, value); }
 void TVRXChartSolid3D::SetColumnsLabels(const TVRXChartLabel* value) {
   CopyInto(*columnsLabels_, value);
-  Touch();
 }
-void TVRXChartSolid3D::SetColumnsTransparency(uint8_t value) {
-  columnsTransparency_ = value;
-  Touch();
-}
-void TVRXChartSolid3D::SetColumnAutoSize(bool value) {
-  columnAutoSize_ = value;
-  Touch();
-}
-void TVRXChartSolid3D::SetColumnAutoSizeValue(int value) {
-  columnAutoSizeValue_ = value;
-  Touch();
-}
-void TVRXChartSolid3D::SetColumnCustomSize(int value) {
-  columnCustomSize_ = value;
-  Touch();
-}
-void TVRXChartSolid3D::SetChartDepth(int value) {
-  chartDepth_ = value;
-  Touch();
-}
+void TVRXChartSolid3D::SetColumnsTransparency(uint8_t value) { Store(columnsTransparency_, value); }
+void TVRXChartSolid3D::SetColumnAutoSize(bool value) { Store(columnAutoSize_, value); }
+void TVRXChartSolid3D::SetColumnAutoSizeValue(int value) { Store(columnAutoSizeValue_, value); }
+void TVRXChartSolid3D::SetColumnCustomSize(int value) { Store(columnCustomSize_, value); }
+void TVRXChartSolid3D::SetChartDepth(int value) { Store(chartDepth_, value); }
 void TVRXChartSolid3D::SetBottomPlaneLine(const TVRXChartLine* value) {
   CopyInto(*bottomPlaneLine_, value);
-  Touch();
 }
 void TVRXChartSolid3D::SetBackPlaneLine(const TVRXChartLine* value) {
   CopyInto(*backPlaneLine_, value);
-  Touch();
 }
 void TVRXChartSolid3D::SetBottomPlaneFill(const TVRXChartBackground* value) {
   CopyInto(*bottomPlaneFill_, value);
-  Touch();
 }
 void TVRXChartSolid3D::SetLeftPlaneLine(const TVRXChartLine* value) {
   CopyInto(*leftPlaneLine_, value);
-  Touch();
 }
 void TVRXChartSolid3D::SetLeftPlaneFill(const TVRXChartBackground* value) {
   CopyInto(*leftPlaneFill_, value);
-  Touch();
 }
 void TVRXChartSolid3D::SetBackPlaneFill(const TVRXChartBackground* value) {
   CopyInto(*backPlaneFill_, value);
-  Touch();
 }
 void TVRXChartSolid3D::SetMultiRow(bool value) {
   multiRow_ = value;
@@ -125,18 +81,9 @@ void TVRXChartSolid3D::SetMultiRow(bool value) {
   }
   Touch();
 }
-void TVRXChartSolid3D::SetMultiRowIndent(int value) {
-  multiRowIndent_ = value;
-  Touch();
-}
-void TVRXChartSolid3D::SetShadedBoxes(bool value) {
-  shadedBoxes_ = value;
-  Touch();
-}
-void TVRXChartSolid3D::SetNoEdge(bool value) {
-  noEdge_ = value;
-  Touch();
-}
+void TVRXChartSolid3D::SetMultiRowIndent(int value) { Store(multiRowIndent_, value); }
+void TVRXChartSolid3D::SetShadedBoxes(bool value) { Store(shadedBoxes_, value); }
+void TVRXChartSolid3D::SetNoEdge(bool value) { Store(noEdge_, value); }
 void TVRXChartSolid3D::SetStacked(bool value) {
   stacked_ = value;
   if (value)

@@ -119,7 +119,6 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   // MultiRowIndent 5, ShadedBoxes true and NoEdge false through their setters.
   TVRXChartSolid3D(TComponent* owner, const TVRXSolid3DForm& form);
 
-  void Touch();
   // What both charts' Assign copy from a chart of their own class: every appearance object
   // but BackPlaneFill, the label switches and offsets, the sizes, the depth, ShadedBoxes,
   // NoEdge and the transparency (through its setter); not MultiRow, MultiRowIndent, Stacked

@@ -72,6 +72,11 @@ void TVRXChartCTAbstract::HighestOwnerRepaint() {
   if (auto* chart = dynamic_cast<TVRXCustomChart*>(mainOwner_)) chart->Invalidate();
 }
 
+void TVRXChartCTAbstract::Touch() {
+  changed_ = true;
+  HighestOwnerRepaint();
+}
+
 void TVRXChartCTAbstract::RemoveFromChartArea() {
   if (chartArea_ != nullptr) chartArea_->SetChartType(nullptr);
 }
