@@ -27,11 +27,9 @@ namespace vrx {
 
 VRX_PUBLISHED(TVRXChartCTArea3D, TVRXChartCTAbstract) {
   using T = TVRXChartCTArea3D;
-  p.Prop("LabelsXDeviation", &T::LabelsXDeviation, &T::SetLabelsXDeviation, 0);
-  p.Prop("LabelsYDeviation", &T::LabelsYDeviation, &T::SetLabelsYDeviation, 0);
-  p.Prop("LabelsMargin", &T::LabelsMargin, &T::SetLabelsMargin, 4);
-  p.Prop("ShowAreaLabels", &T::ShowAreaLabels, &T::SetShowAreaLabels, true);
-  p.Prop("AreaLabels", &T::AreaLabels);
+  TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
+  TVRXChartLabelSettings::PublishShow<T>(p, "ShowAreaLabels");
+  TVRXChartLabelSettings::PublishLabel<T>(p, "AreaLabels");
   p.Prop("AreaTransparency", &T::AreaTransparency, &T::SetAreaTransparency, 200);
   p.Prop("ChartDepth", &T::ChartDepth, &T::SetChartDepth, 100);
   p.Prop("BottomPlaneLine", &T::BottomPlaneLine);
@@ -66,7 +64,7 @@ constexpr int kLabelGap = 25;
 
 TVRXChartCTArea3D::TVRXChartCTArea3D(TComponent* owner, int indent3D)
     : TVRXChartCTAbstract(owner),
-      areaLabels_(std::make_unique<TVRXChartLabel>(owner)),
+      labelSettings_(*this, owner, 4),
       leftZGrid_(std::make_unique<TVRXChartLine>(owner)),
       leftPlaneLine_(std::make_unique<TVRXChartLine>(owner)),
       backPlaneLine_(std::make_unique<TVRXChartLine>(owner)),
@@ -74,16 +72,12 @@ TVRXChartCTArea3D::TVRXChartCTArea3D(TComponent* owner, int indent3D)
       leftPlaneFill_(std::make_unique<TVRXChartBackground>(owner)),
       bottomPlaneFill_(std::make_unique<TVRXChartBackground>(owner)),
       backPlaneFill_(std::make_unique<TVRXChartBackground>(owner)) {
-  showAreaLabels_ = true;
-  labelsMargin_ = 4;
-  labelsXDeviation_ = 0;
-  labelsYDeviation_ = 0;
   stacked_ = false;
   SetChartDepth(100);
   SetIndent3D(indent3D);
   SetShaded(true);
   SetNoEdge(false);
-  SetOwnedParts({areaLabels_.get(), leftZGrid_.get(), leftPlaneLine_.get(), backPlaneLine_.get(),
+  SetOwnedParts({labelSettings_.Label(), leftZGrid_.get(), leftPlaneLine_.get(), backPlaneLine_.get(),
                  bottomPlaneLine_.get(), leftPlaneFill_.get(), bottomPlaneFill_.get(), backPlaneFill_.get()});
 }
 
@@ -92,19 +86,12 @@ TVRXChartCTArea3D::~TVRXChartCTArea3D() {
   RemoveFromChartArea();
 }
 
-void TVRXChartCTArea3D::SetLabelsXDeviation(int value) { Store(labelsXDeviation_, value); }
-void TVRXChartCTArea3D::SetLabelsYDeviation(int value) { Store(labelsYDeviation_, value); }
-void TVRXChartCTArea3D::SetLabelsMargin(int value) { Store(labelsMargin_, value); }
-void TVRXChartCTArea3D::SetShowAreaLabels(bool value) { Store(showAreaLabels_, value); }
 void TVRXChartCTArea3D::SetAreaTransparency(uint8_t value) { Store(areaTransparency_, value); }
 void TVRXChartCTArea3D::SetChartDepth(int value) { Store(chartDepth_, value); }
 void TVRXChartCTArea3D::SetIndent3D(int value) { Store(indent3D_, value); }
 void TVRXChartCTArea3D::SetShaded(bool value) { Store(shaded_, value); }
 void TVRXChartCTArea3D::SetNoEdge(bool value) { Store(noEdge_, value); }
 void TVRXChartCTArea3D::SetStacked(bool value) { Store(stacked_, value); }
-void TVRXChartCTArea3D::SetAreaLabels(const TVRXChartLabel* value) {
-  CopyInto(*areaLabels_, value);
-}
 void TVRXChartCTArea3D::SetBottomPlaneLine(const TVRXChartLine* value) {
   CopyInto(*bottomPlaneLine_, value);
 }
@@ -135,12 +122,8 @@ void TVRXChartCTArea3D::Assign(const TPersistent* source) {
     return;
   }
   if (src == this) return;
-  areaLabels_->Assign(src->areaLabels_.get());
-  showAreaLabels_ = src->showAreaLabels_;
+  labelSettings_.Assign(src->labelSettings_);
   SetAreaTransparency(src->areaTransparency_);
-  labelsYDeviation_ = src->labelsYDeviation_;
-  labelsXDeviation_ = src->labelsXDeviation_;
-  labelsMargin_ = src->labelsMargin_;
   chartDepth_ = src->chartDepth_;
   shaded_ = src->shaded_;
   leftPlaneLine_->Assign(src->leftPlaneLine_.get());
@@ -230,18 +213,19 @@ void TVRXChartCTArea3D::DrawRowLabels(TCanvas& canvas, TVRXChartMarker& marker, 
   for (int k = 0; k < rows.cols; ++k) {
     const int64_t px = points[static_cast<size_t>(k)].X, py = points[static_cast<size_t>(k)].Y;
     if (style <= cmtSevenPointStar) {
-      const int64_t mx = px + labelsMargin_;
+      const int64_t mx = px + labelSettings_.Margin();
       if (mx > -kFar && mx < kFar && py > -kFar && py < kFar) {
         marker.SetSize(kLabelMarkerSize);
         marker.SetStyle(static_cast<TVRXChartMarkerTypes>(style));
         marker.Draw(canvas, static_cast<int>(mx), static_cast<int>(py));
       }
     }
-    const int64_t x = px + labelsMargin_ + labelsXDeviation_ + kLabelMarkerSize + kLabelGap;
-    const int64_t y = py + labelsYDeviation_ - kLabelMarkerRise;
+    const int64_t x =
+        px + labelSettings_.Margin() + labelSettings_.XDeviation() + kLabelMarkerSize + kLabelGap;
+    const int64_t y = py + labelSettings_.YDeviation() - kLabelMarkerRise;
     if (x <= -kFar || x >= kFar || y <= -kFar || y >= kFar) continue;
-    areaLabels_->Draw(canvas, name + ": " + FloatToStr(rows.Cell(row, k)), static_cast<int>(x),
-                      static_cast<int>(y), claLeftTop, clcHorizontal);
+    labelSettings_.Label()->Draw(canvas, name + ": " + FloatToStr(rows.Cell(row, k)), static_cast<int>(x),
+                                 static_cast<int>(y), claLeftTop, clcHorizontal);
   }
 }
 
@@ -386,7 +370,7 @@ void TVRXChartCTArea3D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* dat
         DrawStackedShape(canvas, pts, int64_t{left} + e + d, int64_t{right} + e + d,
                          int64_t{bottom} - pos0 - e - d, int64_t{bottom} - rows.Pos(tLast) - e - d, col.edge,
                          !noEdge_);
-      if (d == 0 && showAreaLabels_) DrawRowLabels(canvas, marker, *data, rows, i, pts);
+      if (d == 0 && labelSettings_.Show()) DrawRowLabels(canvas, marker, *data, rows, i, pts);
     }
   };
   if (any)
@@ -399,7 +383,7 @@ void TVRXChartCTArea3D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* dat
 void TVRXChartCTArea3D::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {
   WriteIntProp(node, xmltag::kChartType, TypeID());
   const IVRXXmlNode e = AddObjectElement(node, Tag(), suffix);
-  areaLabels_->SaveStateToXML(e, "");
+  labelSettings_.Label()->SaveStateToXML(e, "");
   leftPlaneLine_->SaveStateToXML(e, "LeftPlaneLine");
   bottomPlaneLine_->SaveStateToXML(e, "BottomPlaneLine");
   bottomPlaneFill_->SaveStateToXML(e, "BottomPlaneFill");
@@ -407,10 +391,7 @@ void TVRXChartCTArea3D::SaveStateToXML(const IVRXXmlNode& node, const std::strin
   leftZGrid_->SaveStateToXML(e, "LeftZGrid");
   backPlaneFill_->SaveStateToXML(e, "BackPlaneFill");
   WriteIntProp(e, "AreaTransparency", areaTransparency_);
-  WriteBoolProp(e, "ShowAreaLabels", showAreaLabels_);
-  WriteIntProp(e, "LabelsYDeviation", labelsYDeviation_);
-  WriteIntProp(e, "LabelsXDeviation", labelsXDeviation_);
-  WriteIntProp(e, "LabelsMargin", labelsMargin_);
+  labelSettings_.SaveStateToXML(e, "ShowAreaLabels");
   WriteIntProp(e, "ChartDepth", chartDepth_);
   WriteIntProp(e, "Indent3D", indent3D_);
   WriteBoolProp(e, "Shaded", shaded_);
@@ -420,7 +401,7 @@ void TVRXChartCTArea3D::SaveStateToXML(const IVRXXmlNode& node, const std::strin
 
 void TVRXChartCTArea3D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
   const IVRXXmlNode e = FindObjectElement(node, Tag(), suffix);
-  areaLabels_->LoadStateFromXML(e, "");
+  labelSettings_.Label()->LoadStateFromXML(e, "");
   leftPlaneLine_->LoadStateFromXML(e, "LeftPlaneLine");
   bottomPlaneLine_->LoadStateFromXML(e, "BottomPlaneLine");
   bottomPlaneFill_->LoadStateFromXML(e, "BottomPlaneFill");
@@ -428,10 +409,7 @@ void TVRXChartCTArea3D::LoadStateFromXML(const IVRXXmlNode& node, const std::str
   leftZGrid_->LoadStateFromXML(e, "LeftZGrid");
   backPlaneFill_->LoadStateFromXML(e, "BackPlaneFill");
   areaTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "AreaTransparency") & 0xFF);
-  showAreaLabels_ = ReadBoolProp(e, "ShowAreaLabels");
-  labelsYDeviation_ = ReadIntProp(e, "LabelsYDeviation");
-  labelsXDeviation_ = ReadIntProp(e, "LabelsXDeviation");
-  labelsMargin_ = ReadIntProp(e, "LabelsMargin");
+  labelSettings_.LoadStateFromXML(e, "ShowAreaLabels");
   chartDepth_ = ReadIntProp(e, "ChartDepth");
   indent3D_ = ReadIntProp(e, "Indent3D");
   shaded_ = ReadBoolProp(e, "Shaded");
@@ -499,7 +477,8 @@ void TVRXChartCTAreaLine3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, 
     pts[static_cast<size_t>(c) + 1] = Pt(int64_t{left} + o, base - o);
     if (noEdge_) canvas.Pen()->SetStyle(psClear);
     PolygonExtrude(canvas, pts, ClampToInt(b), shaded_);
-    if (showAreaLabels_) DrawRowLabels(canvas, marker, *data, rows, i, std::span<const TPoint>(pts).first(c));
+    if (labelSettings_.Show())
+      DrawRowLabels(canvas, marker, *data, rows, i, std::span<const TPoint>(pts).first(c));
     o = o - indent - b;
   }
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "charttypes/VRXChartLabelSettings.h"
 #include "charttypes/VRXChartTypes.h"
 #include "framework/graphics/Color.h"
 #include "persistence/VRXXMLNodeNames.h"
@@ -23,7 +24,6 @@ namespace vrx {
 
 class TCanvas;
 class TVRXChartBackground;
-class TVRXChartLabel;
 class TVRXChartLine;
 class TVRXChartMarker;
 class TVRXChartYAxis;
@@ -38,19 +38,11 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
 
   // Setters store without comparing, mark the chart type changed and repaint its chart;
   // object-valued ones copy into the held object.
-  // Pixels added to the X / Y of each point label.
-  int LabelsXDeviation() const { return labelsXDeviation_; }
-  void SetLabelsXDeviation(int value);
-  int LabelsYDeviation() const { return labelsYDeviation_; }
-  void SetLabelsYDeviation(int value);
-  // Pixels between a point and its marker and label.
-  int LabelsMargin() const { return labelsMargin_; }
-  void SetLabelsMargin(int value);
-  // A marker and a label at every point.
-  bool ShowAreaLabels() const { return showAreaLabels_; }
-  void SetShowAreaLabels(bool value);
-  TVRXChartLabel* AreaLabels() const { return areaLabels_.get(); }
-  void SetAreaLabels(const TVRXChartLabel* value);
+  // The value labels, published as LabelsXDeviation, LabelsYDeviation, LabelsMargin (pixels
+  // between a point and its marker and label), ShowAreaLabels (a marker and a label at every
+  // point) and AreaLabels.
+  TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
+  const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
   // Opacity of the areas (0 invisible .. 255 opaque).
   uint8_t AreaTransparency() const { return areaTransparency_; }
   void SetAreaTransparency(uint8_t value);
@@ -180,7 +172,7 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
 
 
   // Declared in the order of creation.
-  std::unique_ptr<TVRXChartLabel> areaLabels_;
+  TVRXChartLabelSettings labelSettings_;
   std::unique_ptr<TVRXChartLine> leftZGrid_;
   std::unique_ptr<TVRXChartLine> leftPlaneLine_;
   std::unique_ptr<TVRXChartLine> backPlaneLine_;
@@ -188,10 +180,6 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   std::unique_ptr<TVRXChartBackground> leftPlaneFill_;
   std::unique_ptr<TVRXChartBackground> bottomPlaneFill_;
   std::unique_ptr<TVRXChartBackground> backPlaneFill_;
-  int labelsXDeviation_ = 0;
-  int labelsYDeviation_ = 0;
-  int labelsMargin_ = 4;
-  bool showAreaLabels_ = true;
   uint8_t areaTransparency_ = 200;
   int chartDepth_ = 100;
   int indent3D_ = 5;

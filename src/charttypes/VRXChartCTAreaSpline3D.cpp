@@ -104,7 +104,7 @@ void TVRXChartCTAreaSpline3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data
           EdgeMarks(canvas, q, int64_t{right} + o + d, base, int64_t{bottom} - posLast - o - d, col.edge);
       }
     }
-    if (showAreaLabels_) {
+    if (labelSettings_.Show()) {
       // At the front layer's points, drawn or not.
       for (int k = 0; k < c; ++k) {
         const size_t kk = static_cast<size_t>(k);

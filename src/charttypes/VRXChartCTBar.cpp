@@ -22,17 +22,15 @@ VRX_PUBLISHED(TVRXChartCTBar, TVRXChartCTAbstract) {
   using T = TVRXChartCTBar;
   p.Prop("YLine", &T::YLine);
   p.Prop("XLine", &T::XLine);
-  p.Prop("LabelsXDeviation", &T::LabelsXDeviation, &T::SetLabelsXDeviation, 0);
-  p.Prop("LabelsYDeviation", &T::LabelsYDeviation, &T::SetLabelsYDeviation, 0);
-  p.Prop("LabelsMargin", &T::LabelsMargin, &T::SetLabelsMargin, 4);
-  p.Prop("ColumnsLabels", &T::ColumnsLabels);
+  TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
+  TVRXChartLabelSettings::PublishLabel<T>(p, "ColumnsLabels");
   p.Prop("ColumnsTransparency", &T::ColumnsTransparency, &T::SetColumnsTransparency, 150);
   p.Prop("ColumnAutoSize", &T::ColumnAutoSize, &T::SetColumnAutoSize, true);
   p.Prop("ColumnAutoSizeValue", &T::ColumnAutoSizeValue, &T::SetColumnAutoSizeValue, 10);
   p.Prop("ColumnCustomSize", &T::ColumnCustomSize, &T::SetColumnCustomSize, 30);
   p.Prop("BarsStacked", &T::BarsStacked, &T::SetBarsStacked, false);
   p.Prop("FullStacked", &T::FullStacked, &T::SetFullStacked, false);
-  p.Prop("ShowColumnsLabels", &T::ShowColumnsLabels, &T::SetShowColumnsLabels, true);
+  TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
 }
 
 namespace {
@@ -200,15 +198,17 @@ void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int
     if (showMarkers)
       if (TVRXChartMarker* marker = data->GetRowMarker(cell.row)) marker->Draw(canvas, endX, mid);
     // Right of a positive bar's end, left of a negative one's, centred on the bar.
-    const int ly = SaturatingAdd(mid, LabelsYDeviation());
+    const int ly = SaturatingAdd(mid, LabelSettings().YDeviation());
     if (cell.value > 0)
-      DrawValueLabel(canvas, cell.label,
-                     SaturatingAdd(SaturatingAdd(endX, LabelsMargin()), LabelsXDeviation()), ly, claLeftTop,
-                     clcVertical);
+      DrawValueLabel(
+          canvas, cell.label,
+          SaturatingAdd(SaturatingAdd(endX, LabelSettings().Margin()), LabelSettings().XDeviation()), ly,
+          claLeftTop, clcVertical);
     else
-      DrawValueLabel(canvas, cell.label,
-                     SaturatingSub(SaturatingSub(endX, LabelsMargin()), LabelsXDeviation()), ly, claRightTop,
-                     clcVertical);
+      DrawValueLabel(
+          canvas, cell.label,
+          SaturatingSub(SaturatingSub(endX, LabelSettings().Margin()), LabelSettings().XDeviation()), ly,
+          claRightTop, clcVertical);
   });
   colbar::ForEachBreakLine(brk, [&](double limit) {
     const int bx = x(limit);
@@ -230,8 +230,10 @@ void TVRXChartCTBar::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int t
       colbar::FillCell(canvas, *data, s.row, x(s.from), yT, SaturatingAdd(x(s.to), 1), yB);
     // Centred vertically on the pile, starting at the middle of its segment.
     DrawValueLabel(
-        canvas, s.value, SaturatingAdd(SaturatingAdd(x(s.middle), LabelsMargin()), LabelsXDeviation()),
-        SaturatingAdd(SaturatingSub(yB, s.thickness / 2), LabelsYDeviation()), claLeftTop, clcHorzVert);
+        canvas, s.value,
+        SaturatingAdd(SaturatingAdd(x(s.middle), LabelSettings().Margin()), LabelSettings().XDeviation()),
+        SaturatingAdd(SaturatingSub(yB, s.thickness / 2), LabelSettings().YDeviation()), claLeftTop,
+        clcHorzVert);
   });
 }
 

@@ -30,10 +30,8 @@ namespace vrx {
 
 VRX_PUBLISHED(TVRXChartCTBar3D, TVRXChartCTAbstract) {
   using T = TVRXChartCTBar3D;
-  p.Prop("LabelsXDeviation", &T::LabelsXDeviation, &T::SetLabelsXDeviation, 0);
-  p.Prop("LabelsYDeviation", &T::LabelsYDeviation, &T::SetLabelsYDeviation, 0);
-  p.Prop("LabelsMargin", &T::LabelsMargin, &T::SetLabelsMargin, 4);
-  p.Prop("ColumnsLabels", &T::ColumnsLabels);
+  TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
+  TVRXChartLabelSettings::PublishLabel<T>(p, "ColumnsLabels");
   p.Prop("ColumnsTransparency", &T::ColumnsTransparency, &T::SetColumnsTransparency, 200);
   p.Prop("ColumnAutoSize", &T::ColumnAutoSize, &T::SetColumnAutoSize, true);
   p.Prop("ColumnAutoSizeValue", &T::ColumnAutoSizeValue, &T::SetColumnAutoSizeValue, 10);
@@ -50,7 +48,7 @@ VRX_PUBLISHED(TVRXChartCTBar3D, TVRXChartCTAbstract) {
   p.Prop("NoEdge", &T::NoEdge, &T::SetNoEdge, false);
   p.Prop("Stacked", &T::Stacked, &T::SetStacked, false);
   p.Prop("FullStacked", &T::FullStacked, &T::SetFullStacked, false);
-  p.Prop("ShowColumnsLabels", &T::ShowColumnsLabels, &T::SetShowColumnsLabels, true);
+  TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
   p.Prop("BackPlaneFill", &T::BackPlaneFill);
 }
 
@@ -79,7 +77,7 @@ auto BarFace(const TVRXChartYAxis& yAxis, int left, int width, int64_t top, int6
 }  // namespace
 
 TVRXChartCTBar3D::TVRXChartCTBar3D(TComponent* owner) : TVRXChartSolid3D(owner, kBar3DForm) {
-  SetOwnedParts({columnsLabels_.get(), leftPlaneLine_.get(), bottomPlaneLine_.get(), backPlaneLine_.get(),
+  SetOwnedParts({labelSettings_.Label(), leftPlaneLine_.get(), bottomPlaneLine_.get(), backPlaneLine_.get(),
                  bottomPlaneFill_.get(), leftPlaneFill_.get(), backPlaneFill_.get()});
 }
 
@@ -298,15 +296,17 @@ void TVRXChartCTBar3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int t
       boxes.Draw(canvas, v, depth, shadedBoxes_, BarFace(*yAxis, left, width, y - w - m, y - m, m));
       const int64_t endX = int64_t{left} + yAxis->CalcPosFromBottom(width, v);
       if (showMarkers) DrawMarker(*data, j, canvas, endX + m, y - w / 2 - m);
-      if (showColumnsLabels_) {
+      if (labelSettings_.Show()) {
         if (negative)
-          DrawValueLabel(*columnsLabels_, canvas, label, endX - labelsMargin_ + labelsXDeviation_ + hd,
-                         y - w / 2 - labelsYDeviation_ - hd, claRightTop, clcVertical);
+          DrawValueLabel(*labelSettings_.Label(), canvas, label,
+                         endX - labelSettings_.Margin() + labelSettings_.XDeviation() + hd,
+                         y - w / 2 - labelSettings_.YDeviation() - hd, claRightTop, clcVertical);
         else
           DrawValueLabel(
-              *columnsLabels_, canvas, label, endX + labelsMargin_ + labelsXDeviation_ + hd,
+              *labelSettings_.Label(), canvas, label,
+              endX + labelSettings_.Margin() + labelSettings_.XDeviation() + hd,
               static_cast<int64_t>(std::trunc(static_cast<double>(y) - static_cast<double>(w) / 2.0)) +
-                  labelsYDeviation_ - hd,
+                  labelSettings_.YDeviation() - hd,
               claLeftTop, clcVertical);
       }
     }
@@ -344,14 +344,16 @@ void TVRXChartCTBar3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int to
       boxes.Draw(canvas, v, bd, shadedBoxes_, BarFace(*yAxis, left, width, yB - o - w, yB - o, o));
       const int64_t endX = int64_t{left} + yAxis->CalcPosFromBottom(width, v);
       if (showMarkers) DrawMarker(*data, j, canvas, endX + o, yB - o - w / 2);
-      if (showColumnsLabels_) {
+      if (labelSettings_.Show()) {
         const int64_t ly = yB - o - w / 2 - bd / 2;
         if (negative)
-          DrawValueLabel(*columnsLabels_, canvas, label,
-                         endX + o - labelsMargin_ - labelsXDeviation_ - bd / 2, ly, claRightTop, clcVertical);
+          DrawValueLabel(*labelSettings_.Label(), canvas, label,
+                         endX + o - labelSettings_.Margin() - labelSettings_.XDeviation() - bd / 2, ly,
+                         claRightTop, clcVertical);
         else
-          DrawValueLabel(*columnsLabels_, canvas, label,
-                         endX + o + labelsMargin_ + labelsXDeviation_ + bd / 2, ly, claLeftTop, clcVertical);
+          DrawValueLabel(*labelSettings_.Label(), canvas, label,
+                         endX + o + labelSettings_.Margin() + labelSettings_.XDeviation() + bd / 2, ly,
+                         claLeftTop, clcVertical);
       }
     }
     o -= m;
@@ -411,15 +413,15 @@ void TVRXChartCTBar3D::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int
         const double end = base + v * *f;
         const double lo = negative ? end : base, hi = negative ? base : end;
         segs.push_back({j, v, x(lo), yB - w, x(hi) + 1, yB, true,
-                        x(base + v * *f / 2) + labelsMargin_ + labelsXDeviation_,
-                        yB - w / 2 + labelsYDeviation_});
+                        x(base + v * *f / 2) + labelSettings_.Margin() + labelSettings_.XDeviation(),
+                        yB - w / 2 + labelSettings_.YDeviation()});
         base = end;
       }
     }
   }
   solid3d::DrawStackedLayers(
       canvas, *data, chartDepth_, segs,
-      {shadedBoxes_, noEdge_, true, showColumnsLabels_ ? columnsLabels_.get() : nullptr});
+      {shadedBoxes_, noEdge_, true, labelSettings_.Show() ? labelSettings_.Label() : nullptr});
 }
 
 }  // namespace vrx

@@ -30,11 +30,9 @@ namespace vrx {
 
 VRX_PUBLISHED(TVRXChartCTColumn3D, TVRXChartCTAbstract) {
   using T = TVRXChartCTColumn3D;
-  p.Prop("LabelsXDeviation", &T::LabelsXDeviation, &T::SetLabelsXDeviation, 0);
-  p.Prop("LabelsYDeviation", &T::LabelsYDeviation, &T::SetLabelsYDeviation, 0);
-  p.Prop("LabelsMargin", &T::LabelsMargin, &T::SetLabelsMargin, 4);
-  p.Prop("ShowColumnsLabels", &T::ShowColumnsLabels, &T::SetShowColumnsLabels, true);
-  p.Prop("ColumnsLabels", &T::ColumnsLabels);
+  TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
+  TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
+  TVRXChartLabelSettings::PublishLabel<T>(p, "ColumnsLabels");
   p.Prop("ColumnsTransparency", &T::ColumnsTransparency, &T::SetColumnsTransparency, 200);
   p.Prop("ColumnAutoSize", &T::ColumnAutoSize, &T::SetColumnAutoSize, true);
   p.Prop("ColumnAutoSizeValue", &T::ColumnAutoSizeValue, &T::SetColumnAutoSizeValue, 30);
@@ -98,7 +96,7 @@ TVRXChartCTColumn3D::TVRXChartCTColumn3D(TComponent* owner)
       bottomZMajorGrid_(std::make_unique<TVRXChartLine>(owner)),
       bottomZMinorGrid_(std::make_unique<TVRXChartLine>(owner)),
       leftZGrid_(std::make_unique<TVRXChartLine>(owner)) {
-  SetOwnedParts({columnsLabels_.get(), leftPlaneLine_.get(), backPlaneLine_.get(), bottomPlaneLine_.get(),
+  SetOwnedParts({labelSettings_.Label(), leftPlaneLine_.get(), backPlaneLine_.get(), bottomPlaneLine_.get(),
                  bottomPlaneFill_.get(), leftPlaneFill_.get(), bottomZMajorGrid_.get(),
                  bottomZMinorGrid_.get(), leftZGrid_.get(), backPlaneFill_.get()});
 }
@@ -228,14 +226,16 @@ void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, in
       const int64_t mid = ClampToInt(static_cast<double>(x + m) + static_cast<double>(colW) / 2.0);
       const int64_t endY = int64_t{bottom} - yAxis->CalcPosFromBottom(height, v);
       if (showMarkers) DrawMarker(*data, j, canvas, mid, endY - m);
-      if (showColumnsLabels_) {
-        const int64_t lx = mid + labelsXDeviation_;
+      if (labelSettings_.Show()) {
+        const int64_t lx = mid + labelSettings_.XDeviation();
         if (negative)
-          DrawValueLabel(*columnsLabels_, canvas, label, lx, endY + labelsMargin_ - labelsYDeviation_ - m,
-                         claLeftTop, clcHorizontal);
+          DrawValueLabel(*labelSettings_.Label(), canvas, label, lx,
+                         endY + labelSettings_.Margin() - labelSettings_.YDeviation() - m, claLeftTop,
+                         clcHorizontal);
         else
-          DrawValueLabel(*columnsLabels_, canvas, label, lx, endY - labelsMargin_ + labelsYDeviation_ - m,
-                         claLeftBottom, clcHorizontal);
+          DrawValueLabel(*labelSettings_.Label(), canvas, label, lx,
+                         endY - labelSettings_.Margin() + labelSettings_.YDeviation() - m, claLeftBottom,
+                         clcHorizontal);
       }
     }
   }
@@ -270,14 +270,16 @@ void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int
       if (showMarkers)
         DrawMarker(*data, j, canvas,
                    ClampToInt(static_cast<double>(xL + o) + static_cast<double>(colW) / 2.0), endY - o);
-      if (showColumnsLabels_) {
-        const int64_t lx = xL + o + b / 2 + colW / 2 + labelsXDeviation_;
+      if (labelSettings_.Show()) {
+        const int64_t lx = xL + o + b / 2 + colW / 2 + labelSettings_.XDeviation();
         if (negative)
-          DrawValueLabel(*columnsLabels_, canvas, label, lx, endY + labelsMargin_ - labelsYDeviation_ - m - o,
-                         claLeftTop, clcHorizontal);
+          DrawValueLabel(*labelSettings_.Label(), canvas, label, lx,
+                         endY + labelSettings_.Margin() - labelSettings_.YDeviation() - m - o, claLeftTop,
+                         clcHorizontal);
         else
-          DrawValueLabel(*columnsLabels_, canvas, label, lx,
-                         endY - labelsMargin_ + labelsYDeviation_ - o - b / 2, claLeftBottom, clcHorizontal);
+          DrawValueLabel(*labelSettings_.Label(), canvas, label, lx,
+                         endY - labelSettings_.Margin() + labelSettings_.YDeviation() - o - b / 2,
+                         claLeftBottom, clcHorizontal);
       }
     }
     o -= m;
@@ -335,20 +337,20 @@ void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* dat
         const double v = Cell(*data, i, j);
         if (negative ? !(v < 0) : !(v > 0)) continue;
         const double end = base + v * *f;
-        const int64_t labelY = y(base + v * *f / 2 + labelsMargin_ - labelsYDeviation_);
+        const int64_t labelY = y(base + v * *f / 2 + labelSettings_.Margin() - labelSettings_.YDeviation());
         if (negative)
-          segs.push_back(
-              {j, v, xL, y(base), xL + pw, y(end) + 1, false, pw / 2 + xL + labelsXDeviation_, labelY});
+          segs.push_back({j, v, xL, y(base), xL + pw, y(end) + 1, false,
+                          pw / 2 + xL + labelSettings_.XDeviation(), labelY});
         else
-          segs.push_back(
-              {j, v, xL, y(end), xL + pw, y(base) + 1, true, pw / 2 + xL + labelsXDeviation_, labelY});
+          segs.push_back({j, v, xL, y(end), xL + pw, y(base) + 1, true,
+                          pw / 2 + xL + labelSettings_.XDeviation(), labelY});
         base = end;
       }
     }
   }
   solid3d::DrawStackedLayers(
       canvas, *data, chartDepth_, segs,
-      {shadedBoxes_, noEdge_, false, showColumnsLabels_ ? columnsLabels_.get() : nullptr});
+      {shadedBoxes_, noEdge_, false, labelSettings_.Show() ? labelSettings_.Label() : nullptr});
 }
 
 // ---- State document ----

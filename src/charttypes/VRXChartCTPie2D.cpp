@@ -25,10 +25,8 @@ VRX_PUBLISHED(TVRXChartCTCircular, TVRXChartCTAbstract) {
   using T = TVRXChartCTCircular;
   p.Prop("ShowPercent", &T::ShowPercent, &T::SetShowPercent, false);
   p.Prop("LabelAlign", &T::LabelAlign, &T::SetLabelAlign, claSmart);
-  p.Prop("LabelsXDeviation", &T::LabelsXDeviation, &T::SetLabelsXDeviation, 0);
-  p.Prop("LabelsYDeviation", &T::LabelsYDeviation, &T::SetLabelsYDeviation, 0);
-  p.Prop("LabelsMargin", &T::LabelsMargin, &T::SetLabelsMargin, 0);
-  p.Prop("PiesLabels", &T::PiesLabels);
+  TVRXChartLabelSettings::PublishOffsets<T>(p, 0);
+  TVRXChartLabelSettings::PublishLabel<T>(p, "PiesLabels");
   p.Prop("PieTransparency", &T::PieTransparency, &T::SetPieTransparency, 150);
 }
 
@@ -98,31 +96,19 @@ using piechart::SinDeg;
 // ---- TVRXChartCTCircular ----
 
 TVRXChartCTCircular::TVRXChartCTCircular(TComponent* owner, bool explodeAutoScale)
-    : TVRXChartCTAbstract(owner), explodeAutoScale_(explodeAutoScale) {
-  piesLabels_ = std::make_unique<TVRXChartLabel>(owner);
+    : TVRXChartCTAbstract(owner), labelSettings_(*this, owner, 0), explodeAutoScale_(explodeAutoScale) {
   marker_ = std::make_unique<TVRXChartMarker>(owner);
-  SetOwnedParts({piesLabels_.get(), marker_.get()});
+  SetOwnedParts({labelSettings_.Label(), marker_.get()});
 }
 
 TVRXChartCTCircular::~TVRXChartCTCircular() {
   NotifyDestroying();
-  piesLabels_.reset();
   marker_.reset();
 }
 
 void TVRXChartCTCircular::SetShowPercent(bool value) { Store(showPercent_, value); }
 
 void TVRXChartCTCircular::SetLabelAlign(TVRXChartLabelAlign value) { Store(labelAlign_, value); }
-
-void TVRXChartCTCircular::SetLabelsXDeviation(int value) { Store(labelsXDeviation_, value); }
-
-void TVRXChartCTCircular::SetLabelsYDeviation(int value) { Store(labelsYDeviation_, value); }
-
-void TVRXChartCTCircular::SetLabelsMargin(int value) { Store(labelsMargin_, value); }
-
-void TVRXChartCTCircular::SetPiesLabels(const TVRXChartLabel* value) {
-  CopyInto(*piesLabels_, value);
-}
 
 void TVRXChartCTCircular::SetPieTransparency(uint8_t value) { Store(pieTransparency_, value); }
 
@@ -219,8 +205,8 @@ TPoint TVRXChartCTCircular::ExplodeOffset(double m, int entry) {
 }
 
 TPoint TVRXChartCTCircular::Anchor(double m, double rx, double ry, double cx, double cy) const {
-  return TPoint{TruncToInt(SinDeg(m) * rx + cx + labelsXDeviation_),
-                TruncToInt(CosDeg(m) * ry + cy + labelsYDeviation_)};
+  return TPoint{TruncToInt(SinDeg(m) * rx + cx + labelSettings_.XDeviation()),
+                TruncToInt(CosDeg(m) * ry + cy + labelSettings_.YDeviation())};
 }
 
 std::string TVRXChartCTCircular::LabelText(const TVRXChartData& data, double value, double fraction) const {
@@ -243,7 +229,7 @@ void TVRXChartCTCircular::DrawAnnotation(TCanvas& canvas, TVRXChartData& data, i
   const std::string text = LabelText(data, value, fraction);
   // Measured in the canvas's current font: the label font once a label was drawn here.
   const int64_t t = canvas.TextWidth(text) / 2 + kLabelGap;
-  const int64_t k = int64_t{marker != nullptr ? marker->Size() : 0} + labelsMargin_ + t;
+  const int64_t k = int64_t{marker != nullptr ? marker->Size() : 0} + labelSettings_.Margin() + t;
   bool right = false;
   switch (labelAlign_) {
     case claRightSide:
@@ -261,18 +247,16 @@ void TVRXChartCTCircular::DrawAnnotation(TCanvas& canvas, TVRXChartData& data, i
     }
   }
   const int x = ClampToInt(right ? p2.X + k : p2.X - k);
-  piesLabels_->Draw(canvas, text, x, p2.Y, claLeftTop, clcHorzVert);
+  labelSettings_.Label()->Draw(canvas, text, x, p2.Y, claLeftTop, clcHorzVert);
 }
 
 void TVRXChartCTCircular::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {
   WriteIntProp(node, xmltag::kChartType, TypeID());
   const IVRXXmlNode e = AddObjectElement(node, Tag(), suffix);
-  piesLabels_->SaveStateToXML(e, "");
+  labelSettings_.Label()->SaveStateToXML(e, "");
   marker_->SaveStateToXML(e, "");
   WriteIntProp(e, "PieTransparency", pieTransparency_);
-  WriteIntProp(e, "LabelsYDeviation", labelsYDeviation_);
-  WriteIntProp(e, "LabelsXDeviation", labelsXDeviation_);
-  WriteIntProp(e, "LabelsMargin", labelsMargin_);
+  labelSettings_.SaveStateToXML(e, "");
   WriteBoolProp(e, "Proportion", proportional_);
   WriteBoolProp(e, "ExplodeAutoScale", explodeAutoScale_);
   WriteBoolProp(e, "ShowPercent", showPercent_);
@@ -282,13 +266,11 @@ void TVRXChartCTCircular::SaveStateToXML(const IVRXXmlNode& node, const std::str
 
 void TVRXChartCTCircular::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
   const IVRXXmlNode e = FindObjectElement(node, Tag(), suffix);
-  piesLabels_->LoadStateFromXML(e, "");
+  labelSettings_.Label()->LoadStateFromXML(e, "");
   marker_->LoadStateFromXML(e, "");
   // A byte field keeps the low byte of what the document holds.
   pieTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "PieTransparency") & 0xFF);
-  labelsYDeviation_ = ReadIntProp(e, "LabelsYDeviation");
-  labelsXDeviation_ = ReadIntProp(e, "LabelsXDeviation");
-  labelsMargin_ = ReadIntProp(e, "LabelsMargin");
+  labelSettings_.LoadStateFromXML(e, "");
   proportional_ = ReadBoolProp(e, "Proportion");
   explodeAutoScale_ = ReadBoolProp(e, "ExplodeAutoScale");
   showPercent_ = ReadBoolProp(e, "ShowPercent");

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "appearance/VRXChartLabel.h"
+#include "charttypes/VRXChartLabelSettings.h"
 #include "charttypes/VRXChartTypes.h"
 #include "framework/graphics/Types.h"
 #include "persistence/VRXXMLNodeNames.h"
@@ -63,17 +64,11 @@ class TVRXChartCTCircular : public TVRXChartCTAbstract {
   // On which side of the leader line's outer end a label sits (not kept in the state document).
   TVRXChartLabelAlign LabelAlign() const { return labelAlign_; }
   void SetLabelAlign(TVRXChartLabelAlign value);
-  // Pixels by which leader lines and labels are shifted.
-  int LabelsXDeviation() const { return labelsXDeviation_; }
-  void SetLabelsXDeviation(int value);
-  int LabelsYDeviation() const { return labelsYDeviation_; }
-  void SetLabelsYDeviation(int value);
-  // Gap between the marker and the label.
-  int LabelsMargin() const { return labelsMargin_; }
-  void SetLabelsMargin(int value);
-  // Appearance of the value labels; the setter copies into the held label.
-  TVRXChartLabel* PiesLabels() const { return piesLabels_.get(); }
-  void SetPiesLabels(const TVRXChartLabel* value);
+  // The value labels, published as LabelsXDeviation, LabelsYDeviation (pixels by which leader
+  // lines and labels are shifted), LabelsMargin (the gap between the marker and the label) and
+  // PiesLabels. The labels are always drawn: Show is not published.
+  TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
+  const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
   // Opacity of the picture in the transparency pass (255 opaque, 0 invisible).
   uint8_t PieTransparency() const { return pieTransparency_; }
   void SetPieTransparency(uint8_t value);
@@ -142,14 +137,11 @@ class TVRXChartCTCircular : public TVRXChartCTAbstract {
   std::string LabelText(const TVRXChartData& data, double value, double fraction) const;
 
  private:
-  std::unique_ptr<TVRXChartLabel> piesLabels_;
+  TVRXChartLabelSettings labelSettings_;
   std::unique_ptr<TVRXChartMarker> marker_;
   std::vector<int32_t> explodes_;
   bool showPercent_ = false;
   TVRXChartLabelAlign labelAlign_ = claSmart;
-  int labelsXDeviation_ = 0;
-  int labelsYDeviation_ = 0;
-  int labelsMargin_ = 0;
   uint8_t pieTransparency_ = 150;
   bool proportional_ = true;
   bool explodeAutoScale_;

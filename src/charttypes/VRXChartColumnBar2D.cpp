@@ -74,17 +74,16 @@ void FillCell(TCanvas& canvas, TVRXChartData& data, int row, int left, int top, 
 TVRXChartColumnBar2D::TVRXChartColumnBar2D(TComponent* owner, const TVRXColumnBarKind& kind)
     : TVRXChartCTAbstract(owner),
       kind_(kind),
-      columnsLabels_(std::make_unique<TVRXChartLabel>(owner)),
+      labelSettings_(*this, owner, 4),
       yLine_(std::make_unique<TVRXChartLine>(owner)),
       xLine_(std::make_unique<TVRXChartLine>(owner)),
       columnCustomSize_(kind.customSize) {
-  SetOwnedParts({columnsLabels_.get(), yLine_.get(), xLine_.get()});
+  SetOwnedParts({labelSettings_.Label(), yLine_.get(), xLine_.get()});
 }
 
 TVRXChartColumnBar2D::~TVRXChartColumnBar2D() {
   NotifyDestroying();
   RemoveFromChartArea();
-  columnsLabels_.reset();
   yLine_.reset();
   xLine_.reset();
 }
@@ -98,19 +97,6 @@ void TVRXChartColumnBar2D::SetYLine(const TVRXChartLine* value) {
 void TVRXChartColumnBar2D::SetXLine(const TVRXChartLine* value) {
   if (value == xLine_.get()) return;
   xLine_->Assign(value);
-  Touch();
-}
-
-void TVRXChartColumnBar2D::SetLabelsXDeviation(int value) { Store(labelsXDeviation_, value); }
-
-void TVRXChartColumnBar2D::SetLabelsYDeviation(int value) { Store(labelsYDeviation_, value); }
-
-void TVRXChartColumnBar2D::SetLabelsMargin(int value) { Store(labelsMargin_, value); }
-
-void TVRXChartColumnBar2D::SetShowColumnsLabels(bool value) { Store(showColumnsLabels_, value); }
-
-void TVRXChartColumnBar2D::SetColumnsLabels(const TVRXChartLabel* value) {
-  columnsLabels_->Assign(value);
   Touch();
 }
 
@@ -135,15 +121,11 @@ void TVRXChartColumnBar2D::SetFullStacked(bool value) {
 }
 
 void TVRXChartColumnBar2D::AssignColumnBar(const TVRXChartColumnBar2D& source) {
-  columnsLabels_->Assign(source.columnsLabels_.get());
-  showColumnsLabels_ = source.showColumnsLabels_;
+  labelSettings_.Assign(source.labelSettings_);
   SetColumnsTransparency(source.columnsTransparency_);
   columnAutoSize_ = source.columnAutoSize_;
   columnAutoSizeValue_ = source.columnAutoSizeValue_;
   columnCustomSize_ = source.columnCustomSize_;
-  labelsYDeviation_ = source.labelsYDeviation_;
-  labelsXDeviation_ = source.labelsXDeviation_;
-  labelsMargin_ = source.labelsMargin_;
   yLine_->Assign(source.yLine_.get());
   xLine_->Assign(source.xLine_.get());
 }
@@ -212,18 +194,15 @@ void TVRXChartColumnBar2D::ForEachPileSegment(
 
 void TVRXChartColumnBar2D::DrawValueLabel(TCanvas& canvas, double value, int x, int y,
                                           TVRXChartLableAlign align, TVRXChartLableCentring centring) const {
-  if (showColumnsLabels_) columnsLabels_->Draw(canvas, FloatToStr(value), x, y, align, centring);
+  if (labelSettings_.Show()) labelSettings_.Label()->Draw(canvas, FloatToStr(value), x, y, align, centring);
 }
 
 void TVRXChartColumnBar2D::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {
   WriteIntProp(node, xmltag::kChartType, kind_.chartTypeID);
   const IVRXXmlNode e = AddObjectElement(node, kind_.xmlTag, suffix);
-  columnsLabels_->SaveStateToXML(e, "");
+  labelSettings_.Label()->SaveStateToXML(e, "");
   WriteIntProp(e, "ColumnsTransparency", columnsTransparency_);
-  WriteBoolProp(e, "ShowColumnsLabels", showColumnsLabels_);
-  WriteIntProp(e, "LabelsYDeviation", labelsYDeviation_);
-  WriteIntProp(e, "LabelsXDeviation", labelsXDeviation_);
-  WriteIntProp(e, "LabelsMargin", labelsMargin_);
+  labelSettings_.SaveStateToXML(e, "ShowColumnsLabels");
   WriteBoolProp(e, kind_.stackedName, stacked_);
   WriteBoolProp(e, "FullStacked", fullStacked_);
   WriteBoolProp(e, "ColumnAutoSize", columnAutoSize_);
@@ -233,12 +212,9 @@ void TVRXChartColumnBar2D::SaveStateToXML(const IVRXXmlNode& node, const std::st
 
 void TVRXChartColumnBar2D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
   const IVRXXmlNode e = FindObjectElement(node, kind_.xmlTag, suffix);
-  columnsLabels_->LoadStateFromXML(e, "");
+  labelSettings_.Label()->LoadStateFromXML(e, "");
   columnsTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "ColumnsTransparency") & 0xFF);
-  showColumnsLabels_ = ReadBoolProp(e, "ShowColumnsLabels");
-  labelsYDeviation_ = ReadIntProp(e, "LabelsYDeviation");
-  labelsXDeviation_ = ReadIntProp(e, "LabelsXDeviation");
-  labelsMargin_ = ReadIntProp(e, "LabelsMargin");
+  labelSettings_.LoadStateFromXML(e, "ShowColumnsLabels");
   stacked_ = ReadBoolProp(e, kind_.stackedName);
   fullStacked_ = ReadBoolProp(e, "FullStacked");
   columnAutoSize_ = ReadBoolProp(e, "ColumnAutoSize");

@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "charttypes/VRXChartLabelSettings.h"
 #include "charttypes/VRXChartTypes.h"
 
 namespace vrx {
 
 class TCanvas;
-class TVRXChartLabel;
 class TVRXChartLine;
 class TVRXChartScaleBreak;
 class TVRXChartYAxis;
@@ -60,21 +60,12 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   // Pen of the X axis object's line (at the value 0) and ticks: the category axis.
   TVRXChartLine* XLine() const { return xLine_.get(); }
   void SetXLine(const TVRXChartLine* value);
-  // Pixels added to the X of every value label (bar chart: moving it away from the bar's end).
-  int LabelsXDeviation() const { return labelsXDeviation_; }
-  void SetLabelsXDeviation(int value);
-  // Pixels moving every value label away from a column's end, up above and down below (bar
-  // chart: added to its Y).
-  int LabelsYDeviation() const { return labelsYDeviation_; }
-  void SetLabelsYDeviation(int value);
-  // Pixels between a column's or bar's end and its value label.
-  int LabelsMargin() const { return labelsMargin_; }
-  void SetLabelsMargin(int value);
-  bool ShowColumnsLabels() const { return showColumnsLabels_; }
-  void SetShowColumnsLabels(bool value);
-  // Appearance of the value labels; the setter copies.
-  TVRXChartLabel* ColumnsLabels() const { return columnsLabels_.get(); }
-  void SetColumnsLabels(const TVRXChartLabel* value);
+  // The value labels, published as LabelsXDeviation (bar chart: moving a label away from the
+  // bar's end), LabelsYDeviation (moving a label away from a column's end, up above and down
+  // below; bar chart: added to its Y), LabelsMargin (pixels between a column's or bar's end
+  // and its label), ShowColumnsLabels and ColumnsLabels.
+  TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
+  const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
   // Opacity of columns or bars, markers, labels and break lines (0 invisible .. 255 opaque).
   uint8_t ColumnsTransparency() const { return columnsTransparency_; }
   void SetColumnsTransparency(uint8_t value);
@@ -180,13 +171,9 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   int SlotThickness(int64_t k, int size, int64_t halves, int share) const;
 
   const TVRXColumnBarKind kind_;
-  std::unique_ptr<TVRXChartLabel> columnsLabels_;
+  TVRXChartLabelSettings labelSettings_;
   std::unique_ptr<TVRXChartLine> yLine_;
   std::unique_ptr<TVRXChartLine> xLine_;
-  int labelsXDeviation_ = 0;
-  int labelsYDeviation_ = 0;
-  int labelsMargin_ = 4;
-  bool showColumnsLabels_ = true;
   uint8_t columnsTransparency_ = 150;
   bool columnAutoSize_ = true;
   int columnAutoSizeValue_ = 10;

@@ -25,7 +25,7 @@ namespace {
 TVRXChartSolid3D::TVRXChartSolid3D(TComponent* owner, const TVRXSolid3DForm& form)
     : TVRXChartCTAbstract(owner),
       form_(form),
-      columnsLabels_(std::make_unique<TVRXChartLabel>(owner)),
+      labelSettings_(*this, owner, 4),
       leftPlaneLine_(std::make_unique<TVRXChartLine>(owner)),
       backPlaneLine_(std::make_unique<TVRXChartLine>(owner)),
       bottomPlaneLine_(std::make_unique<TVRXChartLine>(owner)),
@@ -43,13 +43,6 @@ TVRXChartSolid3D::TVRXChartSolid3D(TComponent* owner, const TVRXSolid3DForm& for
 
 TVRXChartSolid3D::~TVRXChartSolid3D() = default;
 
-void TVRXChartSolid3D::SetLabelsXDeviation(int value) { Store(labelsXDeviation_, value); }
-void TVRXChartSolid3D::SetLabelsYDeviation(int value) { Store(labelsYDeviation_, value); }
-void TVRXChartSolid3D::SetLabelsMargin(int value) { Store(labelsMargin_, value); }
-void TVRXChartSolid3D::SetShowColumnsLabels(bool value) { Store(showColumnsLabels_, value); }
-void TVRXChartSolid3D::SetColumnsLabels(const TVRXChartLabel* value) {
-  CopyInto(*columnsLabels_, value);
-}
 void TVRXChartSolid3D::SetColumnsTransparency(uint8_t value) { Store(columnsTransparency_, value); }
 void TVRXChartSolid3D::SetColumnAutoSize(bool value) { Store(columnAutoSize_, value); }
 void TVRXChartSolid3D::SetColumnAutoSizeValue(int value) { Store(columnAutoSizeValue_, value); }
@@ -102,15 +95,11 @@ void TVRXChartSolid3D::SetFullStacked(bool value) {
 }
 
 void TVRXChartSolid3D::AssignSolid(const TVRXChartSolid3D& src) {
-  columnsLabels_->Assign(src.columnsLabels_.get());
-  showColumnsLabels_ = src.showColumnsLabels_;
+  labelSettings_.Assign(src.labelSettings_);
   SetColumnsTransparency(src.columnsTransparency_);
   columnAutoSize_ = src.columnAutoSize_;
   columnAutoSizeValue_ = src.columnAutoSizeValue_;
   columnCustomSize_ = src.columnCustomSize_;
-  labelsYDeviation_ = src.labelsYDeviation_;
-  labelsXDeviation_ = src.labelsXDeviation_;
-  labelsMargin_ = src.labelsMargin_;
   chartDepth_ = src.chartDepth_;
   shadedBoxes_ = src.shadedBoxes_;
   leftPlaneLine_->Assign(src.leftPlaneLine_.get());
@@ -126,17 +115,14 @@ void TVRXChartSolid3D::AssignSolid(const TVRXChartSolid3D& src) {
 void TVRXChartSolid3D::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {
   WriteIntProp(node, xmltag::kChartType, form_.typeId);
   const IVRXXmlNode e = AddObjectElement(node, form_.tag, suffix);
-  columnsLabels_->SaveStateToXML(e, "");
+  labelSettings_.Label()->SaveStateToXML(e, "");
   leftPlaneLine_->SaveStateToXML(e, "LeftPlaneLine");
   bottomPlaneLine_->SaveStateToXML(e, "BottomPlaneLine");
   bottomPlaneFill_->SaveStateToXML(e, "BottomPlaneFill");
   leftPlaneFill_->SaveStateToXML(e, "LeftPlaneFill");
   SaveOwnParts(e);
   WriteIntProp(e, "ColumnsTransparency", columnsTransparency_);
-  WriteBoolProp(e, "ShowColumnsLabels", showColumnsLabels_);
-  WriteIntProp(e, "LabelsYDeviation", labelsYDeviation_);
-  WriteIntProp(e, "LabelsXDeviation", labelsXDeviation_);
-  WriteIntProp(e, "LabelsMargin", labelsMargin_);
+  labelSettings_.SaveStateToXML(e, "ShowColumnsLabels");
   WriteBoolProp(e, "ColumnAutoSize", columnAutoSize_);
   WriteIntProp(e, "ColumnAutoSizeValue", columnAutoSizeValue_);
   WriteIntProp(e, "ColumnCustomSize", columnCustomSize_);
@@ -151,17 +137,14 @@ void TVRXChartSolid3D::SaveStateToXML(const IVRXXmlNode& node, const std::string
 
 void TVRXChartSolid3D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
   const IVRXXmlNode e = FindObjectElement(node, form_.tag, suffix);
-  columnsLabels_->LoadStateFromXML(e, "");
+  labelSettings_.Label()->LoadStateFromXML(e, "");
   leftPlaneLine_->LoadStateFromXML(e, "LeftPlaneLine");
   bottomPlaneLine_->LoadStateFromXML(e, "BottomPlaneLine");
   bottomPlaneFill_->LoadStateFromXML(e, "BottomPlaneFill");
   leftPlaneFill_->LoadStateFromXML(e, "LeftPlaneFill");
   LoadOwnParts(e);
   columnsTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "ColumnsTransparency") & 0xFF);
-  showColumnsLabels_ = ReadBoolProp(e, "ShowColumnsLabels");
-  labelsYDeviation_ = ReadIntProp(e, "LabelsYDeviation");
-  labelsXDeviation_ = ReadIntProp(e, "LabelsXDeviation");
-  labelsMargin_ = ReadIntProp(e, "LabelsMargin");
+  labelSettings_.LoadStateFromXML(e, "ShowColumnsLabels");
   columnAutoSize_ = ReadBoolProp(e, "ColumnAutoSize");
   columnAutoSizeValue_ = ReadIntProp(e, "ColumnAutoSizeValue");
   columnCustomSize_ = ReadIntProp(e, "ColumnCustomSize");

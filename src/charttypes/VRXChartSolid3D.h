@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "appearance/VRXChartLabel.h"
+#include "charttypes/VRXChartLabelSettings.h"
 #include "charttypes/VRXChartTypes.h"
 #include "persistence/VRXXMLNodeNames.h"
 
@@ -38,18 +39,11 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
 
   // Setters store without comparing, mark the chart type changed and repaint its chart;
   // object-valued ones copy into the held object.
-  // Pixels added to the label anchors (sign per chart and routine).
-  int LabelsXDeviation() const { return labelsXDeviation_; }
-  void SetLabelsXDeviation(int value);
-  int LabelsYDeviation() const { return labelsYDeviation_; }
-  void SetLabelsYDeviation(int value);
-  // Pixels between a box's end and its label.
-  int LabelsMargin() const { return labelsMargin_; }
-  void SetLabelsMargin(int value);
-  bool ShowColumnsLabels() const { return showColumnsLabels_; }
-  void SetShowColumnsLabels(bool value);
-  TVRXChartLabel* ColumnsLabels() const { return columnsLabels_.get(); }
-  void SetColumnsLabels(const TVRXChartLabel* value);
+  // The value labels, published as LabelsXDeviation and LabelsYDeviation (pixels added to
+  // the label anchors, the sign per chart and routine), LabelsMargin (pixels between a box's
+  // end and its label), ShowColumnsLabels and ColumnsLabels.
+  TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
+  const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
   // Opacity of the boxes (0 invisible .. 255 opaque).
   uint8_t ColumnsTransparency() const { return columnsTransparency_; }
   void SetColumnsTransparency(uint8_t value);
@@ -132,17 +126,13 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   virtual void LoadOwnParts(const IVRXXmlNode& /*element*/) {}
 
   TVRXSolid3DForm form_;
-  std::unique_ptr<TVRXChartLabel> columnsLabels_;
+  TVRXChartLabelSettings labelSettings_;
   std::unique_ptr<TVRXChartLine> leftPlaneLine_;
   std::unique_ptr<TVRXChartLine> backPlaneLine_;
   std::unique_ptr<TVRXChartLine> bottomPlaneLine_;
   std::unique_ptr<TVRXChartBackground> leftPlaneFill_;
   std::unique_ptr<TVRXChartBackground> bottomPlaneFill_;
   std::unique_ptr<TVRXChartBackground> backPlaneFill_;
-  int labelsXDeviation_ = 0;
-  int labelsYDeviation_ = 0;
-  int labelsMargin_ = 4;
-  bool showColumnsLabels_ = true;
   uint8_t columnsTransparency_ = 200;
   bool columnAutoSize_ = true;
   int columnAutoSizeValue_;

@@ -63,7 +63,7 @@ struct Area3DHandCase {
     area.MajorGridLineVertical()->SetColor(kGridV);
     t.SetChartDepth(kDepth);
     t.SetAreaTransparency(255);
-    t.SetShowAreaLabels(false);
+    t.LabelSettings().SetShow(false);
     t.LeftPlaneLine()->SetColor(kLeft);
     t.BackPlaneLine()->SetColor(kBack);
     t.BottomPlaneLine()->SetColor(kBottom);

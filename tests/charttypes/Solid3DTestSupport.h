@@ -74,10 +74,10 @@ TYPED_TEST_P(Solid3DCommon, SettersMarkChangedAndRepaintTheAttachedChart) {
   TVRXChartLine line(nullptr);
   TVRXChartBackground fill(nullptr);
   std::vector<std::function<void()>> setters = {
-      [&] { type.SetLabelsXDeviation(0); },
-      [&] { type.SetLabelsYDeviation(0); },
-      [&] { type.SetLabelsMargin(4); },
-      [&] { type.SetShowColumnsLabels(true); },
+      [&] { type.LabelSettings().SetXDeviation(0); },
+      [&] { type.LabelSettings().SetYDeviation(0); },
+      [&] { type.LabelSettings().SetMargin(4); },
+      [&] { type.LabelSettings().SetShow(true); },
       [&] { type.SetColumnsTransparency(200); },
       [&] { type.SetColumnAutoSize(true); },
       [&] { type.SetColumnAutoSizeValue(Traits::kAutoSizeValue); },
@@ -95,7 +95,7 @@ TYPED_TEST_P(Solid3DCommon, SettersMarkChangedAndRepaintTheAttachedChart) {
       [&] { type.SetBottomPlaneFill(&fill); },
       [&] { type.SetLeftPlaneFill(&fill); },
       [&] { type.SetBackPlaneFill(&fill); },
-      [&] { type.SetColumnsLabels(type.ColumnsLabels()); },
+      [&] { type.LabelSettings().SetLabel(type.LabelSettings().Label()); },
       [&] { type.BackPlaneFill()->SetSolidColor(clRed); },  // owned objects report to the chart
   };
   for (const OwnLine<TypeParam>& own : Traits::OwnLines()) {
@@ -121,7 +121,7 @@ TYPED_TEST_P(Solid3DCommon, SettersMarkChangedAndRepaintTheAttachedChart) {
 TYPED_TEST_P(Solid3DCommon, EveryOwnedObjectFoldsIntoIsChanged) {
   TypeParam type(nullptr);
   std::vector<std::function<void()>> changes = {
-      [&] { type.ColumnsLabels()->SetIndent(9); },         [&] { type.LeftPlaneLine()->SetWidth(3); },
+      [&] { type.LabelSettings().Label()->SetIndent(9); }, [&] { type.LeftPlaneLine()->SetWidth(3); },
       [&] { type.BackPlaneLine()->SetWidth(3); },          [&] { type.BottomPlaneLine()->SetWidth(3); },
       [&] { type.BottomPlaneFill()->SetStyle(cbsSolid); }, [&] { type.LeftPlaneFill()->SetStyle(cbsSolid); },
       [&] { type.BackPlaneFill()->SetStyle(cbsSolid); }};
@@ -135,22 +135,22 @@ TYPED_TEST_P(Solid3DCommon, EveryOwnedObjectFoldsIntoIsChanged) {
   }
   type.NoChanged();
   EXPECT_FALSE(type.BackPlaneFill()->IsChanged());
-  EXPECT_FALSE(type.ColumnsLabels()->IsChanged());
+  EXPECT_FALSE(type.LabelSettings().Label()->IsChanged());
   for (const OwnLine<TypeParam>& own : Solid3DTraits<TypeParam>::OwnLines())
     EXPECT_FALSE((type.*own.get)()->IsChanged()) << own.suffix;
 }
 
 TYPED_TEST_P(Solid3DCommon, AssignCopiesTheAppearanceButNotTheLayoutSwitches) {
   TypeParam src(nullptr);
-  src.ColumnsLabels()->SetIndent(6);
-  src.SetShowColumnsLabels(false);
+  src.LabelSettings().Label()->SetIndent(6);
+  src.LabelSettings().SetShow(false);
   src.SetColumnsTransparency(77);
   src.SetColumnAutoSize(false);
   src.SetColumnAutoSizeValue(3);
   src.SetColumnCustomSize(12);
-  src.SetLabelsYDeviation(5);
-  src.SetLabelsXDeviation(-2);
-  src.SetLabelsMargin(9);
+  src.LabelSettings().SetYDeviation(5);
+  src.LabelSettings().SetXDeviation(-2);
+  src.LabelSettings().SetMargin(9);
   src.SetChartDepth(33);
   src.SetShadedBoxes(false);
   src.SetNoEdge(true);
@@ -168,15 +168,15 @@ TYPED_TEST_P(Solid3DCommon, AssignCopiesTheAppearanceButNotTheLayoutSwitches) {
   dst.NoChanged();
   dst.Assign(&src);
   EXPECT_TRUE(dst.IsChanged());  // the transparency goes through its setter
-  EXPECT_EQ(dst.ColumnsLabels()->Indent(), 6);
-  EXPECT_FALSE(dst.ShowColumnsLabels());
+  EXPECT_EQ(dst.LabelSettings().Label()->Indent(), 6);
+  EXPECT_FALSE(dst.LabelSettings().Show());
   EXPECT_EQ(dst.ColumnsTransparency(), 77);
   EXPECT_FALSE(dst.ColumnAutoSize());
   EXPECT_EQ(dst.ColumnAutoSizeValue(), 3);
   EXPECT_EQ(dst.ColumnCustomSize(), 12);
-  EXPECT_EQ(dst.LabelsYDeviation(), 5);
-  EXPECT_EQ(dst.LabelsXDeviation(), -2);
-  EXPECT_EQ(dst.LabelsMargin(), 9);
+  EXPECT_EQ(dst.LabelSettings().YDeviation(), 5);
+  EXPECT_EQ(dst.LabelSettings().XDeviation(), -2);
+  EXPECT_EQ(dst.LabelSettings().Margin(), 9);
   EXPECT_EQ(dst.ChartDepth(), 33);
   EXPECT_FALSE(dst.ShadedBoxes());
   EXPECT_TRUE(dst.NoEdge());
@@ -208,10 +208,10 @@ TYPED_TEST_P(Solid3DCommon, StateSubtreeRoundTrip) {
   using Traits = Solid3DTraits<TypeParam>;
   TypeParam type(nullptr);
   type.SetColumnsTransparency(33);
-  type.SetShowColumnsLabels(false);
-  type.SetLabelsYDeviation(-4);
-  type.SetLabelsXDeviation(6);
-  type.SetLabelsMargin(12);
+  type.LabelSettings().SetShow(false);
+  type.LabelSettings().SetYDeviation(-4);
+  type.LabelSettings().SetXDeviation(6);
+  type.LabelSettings().SetMargin(12);
   type.SetColumnAutoSize(false);
   type.SetColumnAutoSizeValue(7);
   type.SetColumnCustomSize(21);
@@ -220,7 +220,7 @@ TYPED_TEST_P(Solid3DCommon, StateSubtreeRoundTrip) {
   type.SetShadedBoxes(false);
   type.SetNoEdge(true);
   type.SetFullStacked(true);
-  type.ColumnsLabels()->SetIndent(7);
+  type.LabelSettings().Label()->SetIndent(7);
   type.LeftPlaneLine()->SetColor(clRed);
   type.BottomPlaneLine()->SetWidth(3);
   type.BottomPlaneFill()->SetStyle(cbsSolid);
@@ -261,10 +261,10 @@ TYPED_TEST_P(Solid3DCommon, StateSubtreeRoundTrip) {
   back.LoadStateFromXML(root, "X");
   EXPECT_FALSE(back.IsChanged());  // no setter ran
   EXPECT_EQ(back.ColumnsTransparency(), 33);
-  EXPECT_FALSE(back.ShowColumnsLabels());
-  EXPECT_EQ(back.LabelsYDeviation(), -4);
-  EXPECT_EQ(back.LabelsXDeviation(), 6);
-  EXPECT_EQ(back.LabelsMargin(), 12);
+  EXPECT_FALSE(back.LabelSettings().Show());
+  EXPECT_EQ(back.LabelSettings().YDeviation(), -4);
+  EXPECT_EQ(back.LabelSettings().XDeviation(), 6);
+  EXPECT_EQ(back.LabelSettings().Margin(), 12);
   EXPECT_FALSE(back.ColumnAutoSize());
   EXPECT_EQ(back.ColumnAutoSizeValue(), 7);
   EXPECT_EQ(back.ColumnCustomSize(), 21);
@@ -275,7 +275,7 @@ TYPED_TEST_P(Solid3DCommon, StateSubtreeRoundTrip) {
   EXPECT_TRUE(back.NoEdge());
   EXPECT_TRUE(back.Stacked());
   EXPECT_TRUE(back.FullStacked());
-  EXPECT_EQ(back.ColumnsLabels()->Indent(), 7);
+  EXPECT_EQ(back.LabelSettings().Label()->Indent(), 7);
   EXPECT_EQ(back.LeftPlaneLine()->Color(), clRed);
   EXPECT_EQ(back.BottomPlaneLine()->Width(), 3);
   EXPECT_EQ(back.BottomPlaneFill()->Style(), cbsSolid);
@@ -293,9 +293,9 @@ TYPED_TEST_P(Solid3DCommon, LoadStoresStraightIntoTheFieldsWithoutCouplings) {
   type.LoadStateFromXML(root, "");  // no element: zeros and false
   EXPECT_EQ(type.ColumnsTransparency(), 0);
   EXPECT_EQ(type.ChartDepth(), 0);
-  EXPECT_EQ(type.LabelsMargin(), 0);
+  EXPECT_EQ(type.LabelSettings().Margin(), 0);
   EXPECT_FALSE(type.ShadedBoxes());
-  EXPECT_FALSE(type.ShowColumnsLabels());
+  EXPECT_FALSE(type.LabelSettings().Show());
   const IVRXXmlNode e = root.AddElement(std::string(Solid3DTraits<TypeParam>::kTag));
   e.AddElement("MultiRow").WriteBoolAttr("value", true);
   e.AddElement("Stacked").WriteBoolAttr("value", true);

@@ -36,10 +36,10 @@ using test::Transitions;
 
 TEST(AreaLine3DTest, InitialValuesAndRegistration) {
   TVRXChartCTAreaLine3D type(nullptr);
-  EXPECT_EQ(type.LabelsXDeviation(), 0);
-  EXPECT_EQ(type.LabelsYDeviation(), 0);
-  EXPECT_EQ(type.LabelsMargin(), 4);
-  EXPECT_TRUE(type.ShowAreaLabels());
+  EXPECT_EQ(type.LabelSettings().XDeviation(), 0);
+  EXPECT_EQ(type.LabelSettings().YDeviation(), 0);
+  EXPECT_EQ(type.LabelSettings().Margin(), 4);
+  EXPECT_TRUE(type.LabelSettings().Show());
   EXPECT_EQ(type.AreaTransparency(), 200);
   EXPECT_EQ(type.ChartDepth(), 100);
   EXPECT_EQ(type.Indent3D(), 5);
@@ -110,10 +110,10 @@ TEST(AreaLine3DTest, SettersMarkChangedAndRepaintTheAttachedChart) {
   TVRXChartLine line(nullptr);
   TVRXChartBackground fill(nullptr);
   const std::vector<std::function<void()>> setters = {
-      [&] { type.SetLabelsXDeviation(0); },
-      [&] { type.SetLabelsYDeviation(0); },
-      [&] { type.SetLabelsMargin(4); },
-      [&] { type.SetShowAreaLabels(true); },
+      [&] { type.LabelSettings().SetXDeviation(0); },
+      [&] { type.LabelSettings().SetYDeviation(0); },
+      [&] { type.LabelSettings().SetMargin(4); },
+      [&] { type.LabelSettings().SetShow(true); },
       [&] { type.SetAreaTransparency(200); },
       [&] { type.SetChartDepth(100); },
       [&] { type.SetIndent3D(5); },
@@ -127,9 +127,9 @@ TEST(AreaLine3DTest, SettersMarkChangedAndRepaintTheAttachedChart) {
       [&] { type.SetBottomPlaneFill(&fill); },
       [&] { type.SetLeftPlaneFill(&fill); },
       [&] { type.SetBackPlaneFill(&fill); },
-      [&] { type.SetAreaLabels(type.AreaLabels()); },
+      [&] { type.LabelSettings().SetLabel(type.LabelSettings().Label()); },
       [&] { type.BackPlaneFill()->SetSolidColor(clRed); },  // owned objects report to the chart
-      [&] { type.AreaLabels()->SetIndent(3); },
+      [&] { type.LabelSettings().Label()->SetIndent(3); },
   };
   for (size_t i = 0; i < setters.size(); ++i) {
     Application().ProcessMessages();
@@ -156,17 +156,17 @@ TEST(AreaLine3DTest, WritingBackPlaneFillCopiesIntoTheHeldOne) {
 
 TEST(AreaLine3DTest, AssignCopiesAllButIndentAndStackingAndOnlyFromTheSameForm) {
   TVRXChartCTAreaLine3D src(nullptr);
-  src.SetLabelsXDeviation(3);
-  src.SetLabelsYDeviation(-2);
-  src.SetLabelsMargin(9);
-  src.SetShowAreaLabels(false);
+  src.LabelSettings().SetXDeviation(3);
+  src.LabelSettings().SetYDeviation(-2);
+  src.LabelSettings().SetMargin(9);
+  src.LabelSettings().SetShow(false);
   src.SetAreaTransparency(77);
   src.SetChartDepth(44);
   src.SetShaded(false);
   src.SetNoEdge(true);
   src.SetIndent3D(12);
   src.SetStacked(true);
-  src.AreaLabels()->SetIndent(6);
+  src.LabelSettings().Label()->SetIndent(6);
   src.LeftPlaneLine()->SetColor(clRed);
   src.BackPlaneLine()->SetColor(clBlue);
   src.BottomPlaneLine()->SetWidth(3);
@@ -176,15 +176,15 @@ TEST(AreaLine3DTest, AssignCopiesAllButIndentAndStackingAndOnlyFromTheSameForm) 
   src.LeftZGrid()->SetColor(clYellow);
   TVRXChartCTAreaLine3D dst(nullptr);
   dst.Assign(&src);
-  EXPECT_EQ(dst.LabelsXDeviation(), 3);
-  EXPECT_EQ(dst.LabelsYDeviation(), -2);
-  EXPECT_EQ(dst.LabelsMargin(), 9);
-  EXPECT_FALSE(dst.ShowAreaLabels());
+  EXPECT_EQ(dst.LabelSettings().XDeviation(), 3);
+  EXPECT_EQ(dst.LabelSettings().YDeviation(), -2);
+  EXPECT_EQ(dst.LabelSettings().Margin(), 9);
+  EXPECT_FALSE(dst.LabelSettings().Show());
   EXPECT_EQ(dst.AreaTransparency(), 77);
   EXPECT_EQ(dst.ChartDepth(), 44);
   EXPECT_FALSE(dst.Shaded());
   EXPECT_TRUE(dst.NoEdge());
-  EXPECT_EQ(dst.AreaLabels()->Indent(), 6);
+  EXPECT_EQ(dst.LabelSettings().Label()->Indent(), 6);
   EXPECT_EQ(dst.LeftPlaneLine()->Color(), clRed);
   EXPECT_EQ(dst.BackPlaneLine()->Color(), clBlue);
   EXPECT_EQ(dst.BottomPlaneLine()->Width(), 3);
@@ -207,16 +207,16 @@ TEST(AreaLine3DTest, AssignCopiesAllButIndentAndStackingAndOnlyFromTheSameForm) 
 TEST(AreaLine3DTest, StateDocumentRoundTrip) {
   TVRXChartCTAreaLine3D type(nullptr);
   type.SetAreaTransparency(33);
-  type.SetShowAreaLabels(false);
-  type.SetLabelsYDeviation(-4);
-  type.SetLabelsXDeviation(6);
-  type.SetLabelsMargin(12);
+  type.LabelSettings().SetShow(false);
+  type.LabelSettings().SetYDeviation(-4);
+  type.LabelSettings().SetXDeviation(6);
+  type.LabelSettings().SetMargin(12);
   type.SetChartDepth(55);
   type.SetIndent3D(8);
   type.SetShaded(false);
   type.SetNoEdge(true);
   type.SetStacked(true);
-  type.AreaLabels()->SetIndent(7);
+  type.LabelSettings().Label()->SetIndent(7);
   type.LeftPlaneLine()->SetColor(clRed);
   type.BottomPlaneLine()->SetWidth(3);
   type.BottomPlaneFill()->SetStyle(cbsSolid);
@@ -245,16 +245,16 @@ TEST(AreaLine3DTest, StateDocumentRoundTrip) {
   back.LoadStateFromXML(root, "X");
   EXPECT_FALSE(back.IsChanged());  // straight into the fields
   EXPECT_EQ(back.AreaTransparency(), 33);
-  EXPECT_FALSE(back.ShowAreaLabels());
-  EXPECT_EQ(back.LabelsYDeviation(), -4);
-  EXPECT_EQ(back.LabelsXDeviation(), 6);
-  EXPECT_EQ(back.LabelsMargin(), 12);
+  EXPECT_FALSE(back.LabelSettings().Show());
+  EXPECT_EQ(back.LabelSettings().YDeviation(), -4);
+  EXPECT_EQ(back.LabelSettings().XDeviation(), 6);
+  EXPECT_EQ(back.LabelSettings().Margin(), 12);
   EXPECT_EQ(back.ChartDepth(), 55);
   EXPECT_EQ(back.Indent3D(), 8);
   EXPECT_FALSE(back.Shaded());
   EXPECT_TRUE(back.NoEdge());
   EXPECT_TRUE(back.Stacked());
-  EXPECT_EQ(back.AreaLabels()->Indent(), 7);
+  EXPECT_EQ(back.LabelSettings().Label()->Indent(), 7);
   EXPECT_EQ(back.LeftPlaneLine()->Color(), clRed);
   EXPECT_EQ(back.BottomPlaneLine()->Width(), 3);
   EXPECT_EQ(back.BottomPlaneFill()->Style(), cbsSolid);
@@ -268,9 +268,9 @@ TEST(AreaLine3DTest, StateDocumentRoundTrip) {
   empty.LoadStateFromXML(root, "Y");
   EXPECT_EQ(empty.ChartDepth(), 0);
   EXPECT_EQ(empty.Indent3D(), 0);
-  EXPECT_EQ(empty.LabelsMargin(), 0);
+  EXPECT_EQ(empty.LabelSettings().Margin(), 0);
   EXPECT_FALSE(empty.Shaded());
-  EXPECT_FALSE(empty.ShowAreaLabels());
+  EXPECT_FALSE(empty.LabelSettings().Show());
 }
 
 // ---- Areas ----
@@ -282,7 +282,7 @@ struct Rows {
   explicit Rows(const std::vector<std::vector<double>>& rows) {
     s.Table(rows);
     s.Scale(0, 200, 20);
-    type.SetShowAreaLabels(false);
+    type.LabelSettings().SetShow(false);
   }
   void Draw(bool stacked) {
     s.Clear(s.bmp);
@@ -343,7 +343,7 @@ TEST(AreaLine3DAreasTest, NoEdgeLeavesNoOutlineEitherWay) {
 TEST(AreaLine3DAreasTest, FewerThanTwoCategoriesDrawNothing) {
   for (const bool stacked : {false, true}) {
     Rows f({{50}, {30}});
-    f.type.SetShowAreaLabels(true);
+    f.type.LabelSettings().SetShow(true);
     f.Draw(stacked);
     EXPECT_EQ(CountColour(f.s.bmp, clWhite), 400 * 300) << stacked;
   }
@@ -352,12 +352,12 @@ TEST(AreaLine3DAreasTest, FewerThanTwoCategoriesDrawNothing) {
 TEST(AreaLine3DAreasTest, AnEmptyCellPlotsAndReadsAsZero) {
   for (const bool stacked : {false, true}) {
     Rows zero({{40, 0, 60}, {20, 30, 10}});
-    zero.type.SetShowAreaLabels(true);
+    zero.type.LabelSettings().SetShow(true);
     zero.Draw(stacked);
     Rows empty({{40, 0, 60}, {20, 30, 10}});
     empty.s.RawCell(1, 0, Variant(EmptyID));
     ASSERT_EQ(empty.s.chart.Data()->GetTableValue(1, 0), EmptyID);
-    empty.type.SetShowAreaLabels(true);
+    empty.type.LabelSettings().SetShow(true);
     empty.Draw(stacked);
     EXPECT_EQ(test::DifferingPixels(zero.s.bmp, empty.s.bmp), 0) << stacked;
   }
@@ -402,7 +402,7 @@ TEST(AreaLine3DAreasTest, HugeDepthsValuesAndIndentsSaturate) {
       Rows f({{c.value, 10, c.value}, {20, c.value, 30}});
       f.type.SetChartDepth(c.depth);
       f.type.SetIndent3D(c.indent);
-      f.type.SetShowAreaLabels(true);
+      f.type.LabelSettings().SetShow(true);
       f.Draw(stacked);
       TBitmap plot(300, 200);
       f.type.Draw(&plot, Rect(0, 0, 300, 200), f.s.chart.Data(), f.s.chart.ChartArea());
@@ -419,7 +419,7 @@ struct Framed {
   explicit Framed(const std::vector<std::vector<double>>& rows) {
     s.Table(rows);
     s.Scale(-40, 100, 20);
-    type.SetShowAreaLabels(false);
+    type.LabelSettings().SetShow(false);
     type.SetAreaTransparency(255);
     type.SetNoEdge(true);
   }
@@ -559,7 +559,7 @@ TEST(AreaLine3DChartTest, ChartsThroughTheControl) {
          t.BottomPlaneFill()->SetSolidColor(0xE0E0E0);
          t.LeftPlaneFill()->SetStyle(cbsSolid);
          t.LeftPlaneFill()->SetSolidColor(0xF0F0F0);
-         t.SetShowAreaLabels(false);
+         t.LabelSettings().SetShow(false);
        }},
   };
   for (const Variant3D& v : variants) {
@@ -736,15 +736,15 @@ TEST(AreaLine3DHandTest, PointLabelsAndTheirMarkers) {
   // right of it; the label box (text + 2 * Indent) centred on X + 4 + 30, its top 8 above.
   TVRXChartCTAreaLine3D type(nullptr);
   Area3DHandCase f(type);
-  type.SetShowAreaLabels(true);
-  type.SetLabelsXDeviation(3);
-  type.SetLabelsYDeviation(-2);
+  type.LabelSettings().SetShow(true);
+  type.LabelSettings().SetXDeviation(3);
+  type.LabelSettings().SetYDeviation(-2);
   f.Draw();
   test::SavePng(f.plot, "arealine3d_hand_labels.png");
   const int px = f.Px(0) + 35, py = f.y1 - f.Pos(40) - 35;
   TBitmap scratch(10, 10);
   TCanvas& c = *scratch.Canvas();
-  c.SetFont(type.AreaLabels()->Font());
+  c.SetFont(type.LabelSettings().Label()->Font());
   const std::string text = "S0: 40";
   const int tw = c.TextWidth(text), th = c.TextHeight(text);
   const int left = px + 4 + 3 + 30 - (tw / 2 + 2), top = py - 2 - 8;
@@ -756,7 +756,7 @@ TEST(AreaLine3DHandTest, PointLabelsAndTheirMarkers) {
                    {"below the box", left + 1, top + th + 4, clRed & 0xFEFEFE},
                },
                "labels");
-  ExpectText(f, type.AreaLabels()->Font(), text, left + 2, top + 2, "labels", clRed & 0xFEFEFE);
+  ExpectText(f, type.LabelSettings().Label()->Font(), text, left + 2, top + 2, "labels", clRed & 0xFEFEFE);
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ TEST(AreaSpline3DTest, InitialValuesRegistrationAndTheIndentsDefault) {
   EXPECT_EQ(type.Indent3D(), 10);
   EXPECT_EQ(type.AreaTransparency(), 200);
   EXPECT_EQ(type.ChartDepth(), 100);
-  EXPECT_EQ(type.LabelsMargin(), 4);
-  EXPECT_TRUE(type.ShowAreaLabels());
+  EXPECT_EQ(type.LabelSettings().Margin(), 4);
+  EXPECT_TRUE(type.LabelSettings().Show());
   EXPECT_TRUE(type.Shaded());
   EXPECT_FALSE(type.NoEdge());
   EXPECT_FALSE(type.Stacked());
@@ -106,7 +106,7 @@ struct Rows {
   explicit Rows(const std::vector<std::vector<double>>& rows) {
     s.Table(rows);
     s.Scale(0, 200, 20);
-    type.SetShowAreaLabels(false);
+    type.LabelSettings().SetShow(false);
   }
   void Draw(bool stacked) {
     s.Clear(s.bmp);
@@ -153,7 +153,7 @@ TEST(AreaSpline3DAreasTest, RowsTooDeepForTheChartDrawNoLayersButTheirLabels) {
   f.type.SetIndent3D(30);
   f.Draw(false);
   for (const TColor c : test::kFills) EXPECT_EQ(CountColour(f.s.bmp, c), 0);
-  f.type.SetShowAreaLabels(true);
+  f.type.LabelSettings().SetShow(true);
   f.Draw(false);
   EXPECT_GT(400 * 300 - CountColour(f.s.bmp, clWhite), 100);
 }
@@ -167,8 +167,8 @@ TEST(AreaSpline3DAreasTest, TenSeriesGetLabelsTheLastTwoWithoutMarkers) {
     Rows f(rows);
     f.type.SetChartDepth(0);
     f.type.SetIndent3D(0);
-    f.type.SetShowAreaLabels(true);
-    f.type.AreaLabels()->SetShowBackground(false);
+    f.type.LabelSettings().SetShow(true);
+    f.type.LabelSettings().Label()->SetShowBackground(false);
     f.Draw(false);
     // The point at category 0: (40, 150); the marker centred on (44, 150).
     const bool marker = f.s.At(44, 150) == clBlack;
@@ -199,7 +199,7 @@ TEST(AreaSpline3DAreasTest, HugeDepthsValuesAndIndentsSaturate) {
       Rows f({{c.value, 10, c.value}, {20, c.value, 30}});
       f.type.SetChartDepth(c.depth);
       f.type.SetIndent3D(c.indent);
-      f.type.SetShowAreaLabels(true);
+      f.type.LabelSettings().SetShow(true);
       f.Draw(stacked);
       TBitmap plot(300, 200);
       f.type.Draw(&plot, Rect(0, 0, 300, 200), f.s.chart.Data(), f.s.chart.ChartArea());
@@ -215,7 +215,7 @@ TEST(AreaSpline3DDrawTest, TheFloorsFrontStripIsPaintedOverTheAreas) {
     s.Table({{50, 50, 50}, {40, 40, 40}, {30, -40, 30}});
     s.Scale(-40, 100, 20);
     TVRXChartCTAreaSpline3D type(nullptr);
-    type.SetShowAreaLabels(false);
+    type.LabelSettings().SetShow(false);
     type.SetAreaTransparency(255);
     type.SetNoEdge(true);
     if (filled) {
@@ -251,7 +251,7 @@ TEST(AreaSpline3DChartTest, ChartsThroughTheControl) {
        [](auto& t) {
          t.BottomPlaneFill()->SetStyle(cbsSolid);
          t.BottomPlaneFill()->SetSolidColor(0xE0E0E0);
-         t.SetShowAreaLabels(false);
+         t.LabelSettings().SetShow(false);
          t.SetNoEdge(true);
        }},
   };

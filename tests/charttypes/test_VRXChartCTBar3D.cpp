@@ -61,10 +61,10 @@ using test::kOutline;
 
 TEST(Bar3DTest, InitialValuesAndTheChartAreasQuestions) {
   TVRXChartCTBar3D type(nullptr);
-  EXPECT_EQ(type.LabelsXDeviation(), 0);
-  EXPECT_EQ(type.LabelsYDeviation(), 0);
-  EXPECT_EQ(type.LabelsMargin(), 4);
-  EXPECT_TRUE(type.ShowColumnsLabels());
+  EXPECT_EQ(type.LabelSettings().XDeviation(), 0);
+  EXPECT_EQ(type.LabelSettings().YDeviation(), 0);
+  EXPECT_EQ(type.LabelSettings().Margin(), 4);
+  EXPECT_TRUE(type.LabelSettings().Show());
   EXPECT_EQ(type.ColumnsTransparency(), 200);
   EXPECT_TRUE(type.ColumnAutoSize());
   EXPECT_EQ(type.ColumnAutoSizeValue(), 10);
@@ -203,7 +203,7 @@ struct Framed {
     type.LeftPlaneLine()->SetColor(kLeftLine);
     type.BottomPlaneLine()->SetColor(kBottomLine);
     type.BackPlaneLine()->SetColor(kBackLine);
-    type.SetShowColumnsLabels(false);
+    type.LabelSettings().SetShow(false);
     type.SetColumnsTransparency(255);
     type.SetChartDepth(30);
   }
@@ -391,7 +391,7 @@ TEST(Bar3DFrameTest, AWholeDrawWorkedOutByHand) {
   }
   TVRXChartCTBar3D type(nullptr);
   type.SetChartDepth(20);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetShow(false);
   type.SetColumnsTransparency(255);
   TBitmap plot(300, 200);
   s.Clear(plot);
@@ -462,7 +462,7 @@ TEST(Bar3DBarsTest, TwoCategoriesFillTheLowerAndUpperHalvesFirstSeriesLowest) {
   s.Table({{20, 50}, {10, 30}});
   s.Scale(0, 100, 20);
   TVRXChartCTBar3D type(nullptr);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetShow(false);
   type.SetShadedBoxes(false);
   type.SetChartDepth(10);
   type.SetMultiRowIndent(2);
@@ -512,7 +512,7 @@ TEST(Bar3DBarsTest, NegativeBarsRunLeftAndTheirLabelsStandRightAlignedLeftOfTheE
   type.SetShadedBoxes(false);
   type.SetChartDepth(10);
   type.SetMultiRowIndent(2);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetShow(false);
   Bars(s, type, true);
   TBitmap bare(400, 300);
   bare.Assign(&s.bmp);
@@ -531,10 +531,11 @@ TEST(Bar3DBarsTest, NegativeBarsRunLeftAndTheirLabelsStandRightAlignedLeftOfTheE
   EXPECT_EQ(CountColour(positive, clRed), 0);
   EXPECT_GT(CountColour(positive, clBlue), 0);
   // The label: right-aligned at X0 + posV(v) - margin + hd, Y = 240 - 90 - hd, centred vertically.
-  type.SetShowColumnsLabels(true);
+  type.LabelSettings().SetShow(true);
   Bars(s, type, true);
   const int hd = (10 - 4) / 2 + 2;
-  type.ColumnsLabels()->Draw(*bare.Canvas(), "-40", 40 + 0 - 4 + hd, 240 - 45 - hd, claRightTop, clcVertical);
+  type.LabelSettings().Label()->Draw(*bare.Canvas(), "-40", 40 + 0 - 4 + hd, 240 - 45 - hd, claRightTop,
+                                     clcVertical);
   EXPECT_EQ(test::DifferingPixels(s.bmp, bare), 0);
 }
 
@@ -545,17 +546,17 @@ TEST(Bar3DBarsTest, PositiveLabelsStandRightOfTheBarsEndFace) {
   TVRXChartCTBar3D type(nullptr);
   type.SetChartDepth(10);
   type.SetMultiRowIndent(2);
-  type.SetLabelsXDeviation(3);
-  type.SetLabelsYDeviation(-5);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetXDeviation(3);
+  type.LabelSettings().SetYDeviation(-5);
+  type.LabelSettings().SetShow(false);
   Bars(s, type);
   TBitmap expected(400, 300);
   expected.Assign(&s.bmp);
-  type.SetShowColumnsLabels(true);
+  type.LabelSettings().SetShow(true);
   Bars(s, type);
   const int hd = (10 - 4) / 2 + 2;
-  type.ColumnsLabels()->Draw(*expected.Canvas(), "40", 40 + 120 + 4 + 3 + hd, 240 - 90 - 5 - hd, claLeftTop,
-                             clcVertical);
+  type.LabelSettings().Label()->Draw(*expected.Canvas(), "40", 40 + 120 + 4 + 3 + hd, 240 - 90 - 5 - hd,
+                                     claLeftTop, clcVertical);
   EXPECT_EQ(test::DifferingPixels(s.bmp, expected), 0);
   // Every bar is filled, also after a label was drawn (labels leave the brush clear).
   s.Table({{40, 40}, {30, 30}});
@@ -569,7 +570,7 @@ TEST(Bar3DBarsTest, NoEdgeOutlinesSingleRowBarsInTheirFillColour) {
   s.Table({{40}});
   s.Scale(0, 100, 20);
   TVRXChartCTBar3D type(nullptr);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetShow(false);
   type.SetShadedBoxes(false);
   type.SetChartDepth(10);
   type.SetMultiRowIndent(2);
@@ -597,7 +598,7 @@ TEST(Bar3DBarsTest, ScaleBreakCutsABandAndTheLabelShowsTheRealValue) {
   type.SetShadedBoxes(false);
   type.SetChartDepth(10);
   type.SetMultiRowIndent(2);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetShow(false);
   Bars(s, type);
   test::SavePng(s.bmp, "bar3d_break.png");
   // 90 is drawn at 90 + 20 - 80 = 30; the band runs from 21 to 22.
@@ -608,11 +609,11 @@ TEST(Bar3DBarsTest, ScaleBreakCutsABandAndTheLabelShowsTheRealValue) {
   EXPECT_EQ(s.At(40 + 2 + 225 + 1 + 6 + 1, y), clWhite);
   TBitmap expected(400, 300);
   expected.Assign(&s.bmp);
-  type.SetShowColumnsLabels(true);
+  type.LabelSettings().SetShow(true);
   Bars(s, type);
   const int hd = 5;
-  type.ColumnsLabels()->Draw(*expected.Canvas(), "90", 40 + 225 + 4 + hd, 240 - 90 - hd, claLeftTop,
-                             clcVertical);
+  type.LabelSettings().Label()->Draw(*expected.Canvas(), "90", 40 + 225 + 4 + hd, 240 - 90 - hd, claLeftTop,
+                                     clcVertical);
   EXPECT_EQ(test::DifferingPixels(s.bmp, expected), 0);
 }
 
@@ -631,7 +632,7 @@ TEST(Bar3DMultiRowTest, AutoSizedBarsAreTenPixelsThickWhateverTheSlot) {
     s.Scale(0, 100, 20);
     TVRXChartCTBar3D type(nullptr);
     type.SetMultiRow(true);
-    type.SetShowColumnsLabels(false);
+    type.LabelSettings().SetShow(false);
     MultiRowBars(s, type);
     // One series: o = D - m - bd = 5; the front face is 11 rows with its outline, 9 inside.
     const int x = 40 + 5 + 60;
@@ -679,7 +680,7 @@ TEST(Bar3DMultiRowTest, RowsStandOneBehindTheOtherTheFirstSeriesInFront) {
   s.Scale(0, 100, 20);
   TVRXChartCTBar3D type(nullptr);
   type.SetMultiRow(true);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetShow(false);
   type.SetShadedBoxes(false);
   type.SetChartDepth(40);
   type.SetMultiRowIndent(2);
@@ -717,9 +718,9 @@ TEST(Bar3DMultiRowTest, NegativeRowLabelsStandLeftOfTheBarsEnd) {
   type.SetMultiRow(true);
   type.SetChartDepth(40);
   type.SetMultiRowIndent(2);
-  type.SetLabelsXDeviation(3);
-  type.SetLabelsYDeviation(50);  // not used by multi-row bars
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetXDeviation(3);
+  type.LabelSettings().SetYDeviation(50);  // not used by multi-row bars
+  type.LabelSettings().SetShow(false);
   auto draw = [&](TBitmap& b) {
     s.Clear(b);
     type.DrawMultiRowBarsNegative(*b.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom,
@@ -727,13 +728,13 @@ TEST(Bar3DMultiRowTest, NegativeRowLabelsStandLeftOfTheBarsEnd) {
   };
   TBitmap expected(400, 300);
   draw(expected);
-  type.SetShowColumnsLabels(true);
+  type.LabelSettings().SetShow(true);
   draw(s.bmp);
   // D div R = 20, bd = 16; the first series (in front) at o = 40 - 2 - 16 - 20 = 2; w = 10,
   // yB = 250 - 100 + 5 = 155.
   const int o = 2, bd = 16;
-  type.ColumnsLabels()->Draw(*expected.Canvas(), "-40", 40 + 0 + o - 4 - 3 - bd / 2, 155 - o - 5 - bd / 2,
-                             claRightTop, clcVertical);
+  type.LabelSettings().Label()->Draw(*expected.Canvas(), "-40", 40 + 0 + o - 4 - 3 - bd / 2,
+                                     155 - o - 5 - bd / 2, claRightTop, clcVertical);
   EXPECT_EQ(test::DifferingPixels(s.bmp, expected), 0);
   EXPECT_EQ(s.At(40 + o + 60, 155 - o - 5), clRed);  // the bar from -40 to 0
 }
@@ -746,7 +747,7 @@ TEST(Bar3DBarsTest, MarkersSitOnTheMiddleOfTheBarsEnd) {
   TVRXChartCTBar3D type(nullptr);
   type.SetChartDepth(10);
   type.SetMultiRowIndent(2);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetShow(false);
   auto draw = [&](TBitmap& b, bool markers) {
     s.Clear(b);
     type.DrawBars(*b.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom, AreaScene::kLeft,
@@ -772,7 +773,7 @@ struct StackScene {
     s.Table(rows);
     s.Scale(0, max, 10);
     type.SetStacked(true);
-    type.SetShowColumnsLabels(false);
+    type.LabelSettings().SetShow(false);
   }
   void Draw(TBitmap& b) {
     s.Clear(b);
@@ -795,16 +796,18 @@ TEST(Bar3DStackedTest, FullStackedSegmentsScaleToTheAxisMaximumAndLabelsSitAtThe
   EXPECT_EQ(c.Pixel(40 + 302, y), clWhite);   // beyond 80
   EXPECT_EQ(c.Pixel(40 + 225, y), kOutline);  // the segments' shared edge at 60
   // Labels: the unscaled values at the middles 30 and 70 plus LabelsMargin pixels.
-  st.type.SetShowColumnsLabels(true);
+  st.type.LabelSettings().SetShow(true);
   TBitmap labelled(400, 300);
   st.Draw(labelled);
   TBitmap expected(400, 300);
-  st.type.SetShowColumnsLabels(false);
+  st.type.LabelSettings().SetShow(false);
   st.Draw(expected);
   const int w = 200 - 20;
   const int yB = 250 - 100 + w / 2;
-  st.type.ColumnsLabels()->Draw(*expected.Canvas(), "30", 40 + 112 + 4, yB - w / 2, claLeftTop, clcHorzVert);
-  st.type.ColumnsLabels()->Draw(*expected.Canvas(), "10", 40 + 262 + 4, yB - w / 2, claLeftTop, clcHorzVert);
+  st.type.LabelSettings().Label()->Draw(*expected.Canvas(), "30", 40 + 112 + 4, yB - w / 2, claLeftTop,
+                                        clcHorzVert);
+  st.type.LabelSettings().Label()->Draw(*expected.Canvas(), "10", 40 + 262 + 4, yB - w / 2, claLeftTop,
+                                        clcHorzVert);
   EXPECT_EQ(test::DifferingPixels(labelled, expected), 0);
 }
 
@@ -882,7 +885,7 @@ TEST_P(Bar3DStackedLayers, SkippedLayersChangeNoPixel) {
   st.s.Clear(ref);
   TVRXChartCTBar3D flat(nullptr);
   flat.SetStacked(true);
-  flat.SetShowColumnsLabels(false);
+  flat.LabelSettings().SetShow(false);
   flat.SetChartDepth(0);
   for (int d = c.depth; d >= 0; --d) {
     // A depth-0 chart draws only the front layer; moved by d, it is layer d of the deep chart
@@ -933,7 +936,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](auto& t, auto&) {
                                     t.SetColumnAutoSize(false);
                                     t.SetColumnCustomSize(std::numeric_limits<int>::max());
-                                    t.SetLabelsMargin(std::numeric_limits<int>::min());
+                                    t.LabelSettings().SetMargin(std::numeric_limits<int>::min());
                                   }},
                       ExtremeCase{"NoSeries", [](auto&, auto& s) { s.chart.Data()->SetTableSize(0, 0); }},
                       ExtremeCase{"TinyStep", [](auto&, auto& s) { s.Scale(0, 1e12, 1e-3); }}),
@@ -954,7 +957,7 @@ TEST_P(Bar3DAxisLabels, EachLabelNamesItsTick) {
   test::ExpectAxisLabels(
       bar, scene, whole ? scene.labels : test::WithoutFirst(scene.labels), true,
       [&] {
-        bar.SetShowColumnsLabels(false);
+        bar.LabelSettings().SetShow(false);
         if (scene.fullStacked) bar.SetFullStacked(true);
       },
       std::string("bar3d_axis_") + scene.name + ".png");

@@ -65,10 +65,10 @@ using test::kOutline;
 
 TEST(Column3DTest, InitialValuesAndTheChartAreasQuestions) {
   TVRXChartCTColumn3D type(nullptr);
-  EXPECT_EQ(type.LabelsXDeviation(), 0);
-  EXPECT_EQ(type.LabelsYDeviation(), 0);
-  EXPECT_EQ(type.LabelsMargin(), 4);
-  EXPECT_TRUE(type.ShowColumnsLabels());
+  EXPECT_EQ(type.LabelSettings().XDeviation(), 0);
+  EXPECT_EQ(type.LabelSettings().YDeviation(), 0);
+  EXPECT_EQ(type.LabelSettings().Margin(), 4);
+  EXPECT_TRUE(type.LabelSettings().Show());
   EXPECT_EQ(type.ColumnsTransparency(), 200);
   EXPECT_TRUE(type.ColumnAutoSize());
   EXPECT_EQ(type.ColumnAutoSizeValue(), 30);
@@ -242,7 +242,7 @@ struct Framed {
     type.BottomZMinorGrid()->SetColor(kMinorZ);
     type.BottomPlaneLine()->SetColor(kBottomLine);
     type.BackPlaneLine()->SetColor(kBackLine);
-    type.SetShowColumnsLabels(false);
+    type.LabelSettings().SetShow(false);
     type.SetColumnsTransparency(255);
   }
   void Draw() {
@@ -376,7 +376,7 @@ TEST(Column3DFrameTest, AWholeDrawWorkedOutByHand) {
   s.Axis()->SetMinorTick(ttNone);
   TVRXChartCTColumn3D type(nullptr);
   type.SetChartDepth(20);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetShow(false);
   type.SetColumnsTransparency(255);
   TBitmap plot(300, 200);
   s.Clear(plot);
@@ -444,7 +444,7 @@ TEST(Column3DColumnsTest, SideBySideBoxesTakeTheSlotLessTheFreeSpace) {
   s.Table({{20, 30}, {10, 0}});
   s.Scale(0, 40);
   TVRXChartCTColumn3D type(nullptr);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetShow(false);
   type.SetShadedBoxes(false);
   type.SetColumnAutoSizeValue(10);
   type.SetChartDepth(20);
@@ -496,13 +496,13 @@ TEST(Column3DColumnsTest, ScaleBreakCutsABandIntoTheColumnAndTheLabelShowsTheRea
   // The label stands on the column's top and reads 90: same pixels as drawing "90" there.
   TBitmap expected(400, 300);
   s.Clear(expected);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetShow(false);
   type.DrawColumns(*expected.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
                    AreaScene::kBottom, s.Axis(), false);
   const int w = 300 - 60;  // one slot, 30 free on each side
   const int x = 40 + 150 + 0 - w / 2;
-  type.ColumnsLabels()->Draw(*expected.Canvas(), "90", static_cast<int>(x + 5 + w / 2.0), 250 - 150 - 4 - 5,
-                             claLeftBottom, clcHorizontal);
+  type.LabelSettings().Label()->Draw(*expected.Canvas(), "90", static_cast<int>(x + 5 + w / 2.0),
+                                     250 - 150 - 4 - 5, claLeftBottom, clcHorizontal);
   EXPECT_EQ(test::DifferingPixels(s.bmp, expected), 0);
 }
 
@@ -513,7 +513,7 @@ TEST(Column3DColumnsTest, MultiRowColumnsAreFortyPixelsWideWhateverTheSlot) {
     s.Scale(0, 40);
     TVRXChartCTColumn3D type(nullptr);
     type.SetMultiRow(true);
-    type.SetShowColumnsLabels(false);
+    type.LabelSettings().SetShow(false);
     s.Clear(s.bmp);
     type.DrawMultiRowColumns(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight,
                              AreaScene::kTop, AreaScene::kBottom, s.Axis(), false);
@@ -567,7 +567,7 @@ struct StackScene {
     s.Table(rows);
     s.Scale(0, max);
     type.SetStacked(true);
-    type.SetShowColumnsLabels(false);
+    type.LabelSettings().SetShow(false);
     type.SetColumnAutoSizeValue(10);
   }
   void Draw(TBitmap& b) {
@@ -591,20 +591,20 @@ TEST(Column3DStackedTest, FullStackedSegmentsScaleToTheAxisMaximumAndLabelsSitAt
   EXPECT_EQ(c.Pixel(mid, 250 - 150), kOutline);  // the segments' shared edge at 60
   // Labels: the unscaled values at the middles 30 and 70, moved by LabelsMargin - LabelsYDeviation
   // in value units (4 - 1 = 3).
-  st.type.SetShowColumnsLabels(true);
-  st.type.SetLabelsYDeviation(1);
+  st.type.LabelSettings().SetShow(true);
+  st.type.LabelSettings().SetYDeviation(1);
   TBitmap labelled(400, 300);
   st.Draw(labelled);
   TBitmap expected(400, 300);
-  st.type.SetShowColumnsLabels(false);
+  st.type.LabelSettings().SetShow(false);
   st.Draw(expected);
   const int w = 300 - 20;
   const int xl = 40 + 150 - w / 2;
   const TVRXChartYAxis& axis = *st.s.Axis();
-  st.type.ColumnsLabels()->Draw(*expected.Canvas(), "30", w / 2 + xl, 250 - axis.CalcPosFromBottom(200, 33),
-                                claLeftTop, clcHorzVert);
-  st.type.ColumnsLabels()->Draw(*expected.Canvas(), "10", w / 2 + xl, 250 - axis.CalcPosFromBottom(200, 73),
-                                claLeftTop, clcHorzVert);
+  st.type.LabelSettings().Label()->Draw(*expected.Canvas(), "30", w / 2 + xl,
+                                        250 - axis.CalcPosFromBottom(200, 33), claLeftTop, clcHorzVert);
+  st.type.LabelSettings().Label()->Draw(*expected.Canvas(), "10", w / 2 + xl,
+                                        250 - axis.CalcPosFromBottom(200, 73), claLeftTop, clcHorzVert);
   EXPECT_EQ(test::DifferingPixels(labelled, expected), 0);
 }
 
@@ -740,7 +740,7 @@ TEST_P(Column3DAxisLabelsOnPixels, EachLabelNamesItsTick) {
   test::ExpectAxisLabels(
       column, scene, whole ? scene.labels : test::WithoutLast(scene.labels), false,
       [&] {
-        column.SetShowColumnsLabels(false);
+        column.LabelSettings().SetShow(false);
         if (scene.fullStacked) column.SetFullStacked(true);
       },
       std::string("column3d_axis_") + scene.name + ".png");
