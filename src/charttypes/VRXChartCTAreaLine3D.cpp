@@ -31,18 +31,13 @@ VRX_PUBLISHED(TVRXChartCTArea3D, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishShow<T>(p, "ShowAreaLabels");
   TVRXChartLabelSettings::PublishLabel<T>(p, "AreaLabels");
   p.Prop("AreaTransparency", &T::AreaTransparency, &T::SetAreaTransparency, 200);
-  p.Prop("ChartDepth", &T::ChartDepth, &T::SetChartDepth, 100);
-  p.Prop("BottomPlaneLine", &T::BottomPlaneLine);
-  p.Prop("BackPlaneLine", &T::BackPlaneLine);
-  p.Prop("BottomPlaneFill", &T::BottomPlaneFill);
-  p.Prop("LeftPlaneLine", &T::LeftPlaneLine);
-  p.Prop("LeftPlaneFill", &T::LeftPlaneFill);
+  TVRXChartPlanes3D::PublishPlanes<T>(p);
   p.Prop("LeftZGrid", &T::LeftZGrid);
   p.Prop("Indent3D", &T::Indent3D, &T::SetIndent3D, 5);
   p.Prop("Shaded", &T::Shaded, &T::SetShaded, true);
   p.Prop("NoEdge", &T::NoEdge, &T::SetNoEdge, false);
   p.Prop("Stacked", &T::Stacked, &T::SetStacked, false);
-  p.Prop("BackPlaneFill", &T::BackPlaneFill);
+  TVRXChartPlanes3D::PublishBackFill<T>(p);
 }
 
 VRX_PUBLISHED(TVRXChartCTAreaLine3D, TVRXChartCTArea3D) {}
@@ -66,19 +61,13 @@ TVRXChartCTArea3D::TVRXChartCTArea3D(TComponent* owner, int indent3D)
     : TVRXChartCTAbstract(owner),
       labelSettings_(*this, owner, 4),
       leftZGrid_(std::make_unique<TVRXChartLine>(owner)),
-      leftPlaneLine_(std::make_unique<TVRXChartLine>(owner)),
-      backPlaneLine_(std::make_unique<TVRXChartLine>(owner)),
-      bottomPlaneLine_(std::make_unique<TVRXChartLine>(owner)),
-      leftPlaneFill_(std::make_unique<TVRXChartBackground>(owner)),
-      bottomPlaneFill_(std::make_unique<TVRXChartBackground>(owner)),
-      backPlaneFill_(std::make_unique<TVRXChartBackground>(owner)) {
+      planes_(*this, owner) {
   stacked_ = false;
-  SetChartDepth(100);
   SetIndent3D(indent3D);
   SetShaded(true);
   SetNoEdge(false);
-  SetOwnedParts({labelSettings_.Label(), leftZGrid_.get(), leftPlaneLine_.get(), backPlaneLine_.get(),
-                 bottomPlaneLine_.get(), leftPlaneFill_.get(), bottomPlaneFill_.get(), backPlaneFill_.get()});
+  SetOwnedParts({labelSettings_.Label(), leftZGrid_.get(), planes_.LeftLine(), planes_.BackLine(),
+                 planes_.BottomLine(), planes_.LeftFill(), planes_.BottomFill(), planes_.BackFill()});
 }
 
 TVRXChartCTArea3D::~TVRXChartCTArea3D() {
@@ -87,33 +76,11 @@ TVRXChartCTArea3D::~TVRXChartCTArea3D() {
 }
 
 void TVRXChartCTArea3D::SetAreaTransparency(uint8_t value) { Store(areaTransparency_, value); }
-void TVRXChartCTArea3D::SetChartDepth(int value) { Store(chartDepth_, value); }
 void TVRXChartCTArea3D::SetIndent3D(int value) { Store(indent3D_, value); }
 void TVRXChartCTArea3D::SetShaded(bool value) { Store(shaded_, value); }
 void TVRXChartCTArea3D::SetNoEdge(bool value) { Store(noEdge_, value); }
 void TVRXChartCTArea3D::SetStacked(bool value) { Store(stacked_, value); }
-void TVRXChartCTArea3D::SetBottomPlaneLine(const TVRXChartLine* value) {
-  CopyInto(*bottomPlaneLine_, value);
-}
-void TVRXChartCTArea3D::SetBackPlaneLine(const TVRXChartLine* value) {
-  CopyInto(*backPlaneLine_, value);
-}
-void TVRXChartCTArea3D::SetBottomPlaneFill(const TVRXChartBackground* value) {
-  CopyInto(*bottomPlaneFill_, value);
-}
-void TVRXChartCTArea3D::SetLeftPlaneLine(const TVRXChartLine* value) {
-  CopyInto(*leftPlaneLine_, value);
-}
-void TVRXChartCTArea3D::SetLeftPlaneFill(const TVRXChartBackground* value) {
-  CopyInto(*leftPlaneFill_, value);
-}
-void TVRXChartCTArea3D::SetLeftZGrid(const TVRXChartLine* value) {
-  CopyInto(*leftZGrid_, value);
-}
-void TVRXChartCTArea3D::SetBackPlaneFill(const TVRXChartBackground* value) {
-  CopyInto(*backPlaneFill_, value);
-}
-
+void TVRXChartCTArea3D::SetLeftZGrid(const TVRXChartLine* value) { CopyInto(*leftZGrid_, value); }
 void TVRXChartCTArea3D::Assign(const TPersistent* source) {
   const auto* src = dynamic_cast<const TVRXChartCTArea3D*>(source);
   // Only the same form: a straight and a spline area are different chart types.
@@ -124,16 +91,11 @@ void TVRXChartCTArea3D::Assign(const TPersistent* source) {
   if (src == this) return;
   labelSettings_.Assign(src->labelSettings_);
   SetAreaTransparency(src->areaTransparency_);
-  chartDepth_ = src->chartDepth_;
+  planes_.Assign(src->planes_);
   shaded_ = src->shaded_;
-  leftPlaneLine_->Assign(src->leftPlaneLine_.get());
-  backPlaneLine_->Assign(src->backPlaneLine_.get());
-  bottomPlaneLine_->Assign(src->bottomPlaneLine_.get());
-  leftPlaneFill_->Assign(src->leftPlaneFill_.get());
-  bottomPlaneFill_->Assign(src->bottomPlaneFill_.get());
   leftZGrid_->Assign(src->leftZGrid_.get());
   noEdge_ = src->noEdge_;
-  backPlaneFill_->Assign(src->backPlaneFill_.get());
+  planes_.BackFill()->Assign(src->planes_.BackFill());
 }
 
 // ---- Drawing ----
@@ -233,9 +195,9 @@ void TVRXChartCTArea3D::DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std
                                        const std::array<TPoint, 4>& bottomPlane, const TRect& backRect,
                                        bool back, bool bottom, bool left) {
   frame3d::DrawPlaneLines(canvas, leftHalf, leftPlane, bottomPlane, backRect, back, false, left,
-                          *leftPlaneLine_, *backPlaneLine_, *bottomPlaneLine_);
+                          *planes_.LeftLine(), *planes_.BackLine(), *planes_.BottomLine());
   if (!bottom) return;
-  bottomPlaneLine_->SetupCanvasPen(canvas.Pen());
+  planes_.BottomLine()->SetupCanvasPen(canvas.Pen());
   const TPoint q0 = bottomPlane[0], q1 = bottomPlane[1], q2 = bottomPlane[2], q3 = bottomPlane[3];
   const int64_t hf = (int64_t{q1.X} - q0.X) / 2;
   const int64_t hb = (int64_t{q2.X} - q3.X) / 2;
@@ -259,18 +221,18 @@ void TVRXChartCTArea3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
 
   TVRXFrame3DStyle style;
   style.xLabelGap = 15;
-  TVRXChartFrame3D frame(*bitmap, *area, *data, chartDepth_, style);
+  TVRXChartFrame3D frame(*bitmap, *area, *data, planes_.Depth(), style);
   TVRXChartYAxis* yAxis = area->YAxis();
   TCanvas& canvas = frame.Canvas();
 
   // The back plane's grid is both its horizontal and its vertical lines; the left plane comes
   // before or after the whole grid (its back edge is the first vertical line's column).
-  frame.DrawBackPlane(*backPlaneFill_);
-  if (LeftPlaneBeforeGrid()) frame.DrawLeftPlane(*leftPlaneFill_, *leftPlaneLine_);
+  frame.DrawBackPlane(*planes_.BackFill());
+  if (LeftPlaneBeforeGrid()) frame.DrawLeftPlane(*planes_.LeftFill(), *planes_.LeftLine());
   frame.DrawBackHorizontalGrid();
   frame.DrawBackVerticalGridOnCategories();
-  if (!LeftPlaneBeforeGrid()) frame.DrawLeftPlane(*leftPlaneFill_, *leftPlaneLine_);
-  frame.DrawYTicksAndLabels(*leftPlaneLine_, *leftZGrid_);
+  if (!LeftPlaneBeforeGrid()) frame.DrawLeftPlane(*planes_.LeftFill(), *planes_.LeftLine());
+  frame.DrawYTicksAndLabels(*planes_.LeftLine(), *leftZGrid_);
   const std::array<TPoint, 4> leftPts = frame.LeftPlanePoints();
   const std::array<TPoint, 4> bottomPts = frame.BottomPlanePoints();
   const TRect backRect = frame.BackRect();
@@ -282,9 +244,10 @@ void TVRXChartCTArea3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
   const int c = frame.ColCount(), r = frame.RowCount();
 
   // The floor, behind the areas; its outline without the pen of the fill.
-  PlaneBrush(canvas, *bottomPlaneFill_);
+  PlaneBrush(canvas, *planes_.BottomFill());
   canvas.Pen()->SetStyle(psClear);
-  bottomPlaneFill_->DrawBackgroundReg(canvas, std::span<const TPoint>(bottomPts.data(), bottomPts.size()));
+  planes_.BottomFill()->DrawBackgroundReg(canvas,
+                                          std::span<const TPoint>(bottomPts.data(), bottomPts.size()));
   DrawPlaneLines(canvas, true, leftPts, bottomPts, backRect, false, true, false);
   DrawPlaneLines(canvas, false, leftPts, bottomPts, backRect, false, true, false);
 
@@ -306,7 +269,7 @@ void TVRXChartCTArea3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
     const int w = frame.W();
     for (int k = 0; k < c; ++k)
       DrawXTick(canvas, ClampToInt(CategoryX(x0, w, k, c)), z, xAxis.MajorTickSize(), xAxis.MajorTick(),
-                *bottomPlaneLine_);
+                *planes_.BottomLine());
     for (int j = 1; j <= c; ++j) {
       std::string text = data->GetColumnsNames(j - 1);
       if (text.empty()) text = IntToStr(j);
@@ -324,14 +287,14 @@ void TVRXChartCTArea3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
     }
   }
   // The floor's right depth edge, last, in the floor's pen (also when no tick set it).
-  bottomPlaneLine_->SetupCanvasPen(canvas.Pen());
-  vrx::Line(canvas, TPoint{x1, z}, chartDepth_);
+  planes_.BottomLine()->SetupCanvasPen(canvas.Pen());
+  vrx::Line(canvas, TPoint{x1, z}, planes_.Depth());
 }
 
 void TVRXChartCTArea3D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right,
                                              int top, int bottom, TVRXChartYAxis* yAxis,
                                              bool /*showMarkers*/) {
-  const int64_t depth = chartDepth_;
+  const int64_t depth = planes_.Depth();
   const int64_t layers = Round(static_cast<double>(depth) / 3.0);
   TAreaRows rows;
   if (layers < 0 || !ReadRows(data, left, right, top, bottom, yAxis, &rows)) return;
@@ -384,15 +347,12 @@ void TVRXChartCTArea3D::SaveStateToXML(const IVRXXmlNode& node, const std::strin
   WriteIntProp(node, xmltag::kChartType, TypeID());
   const IVRXXmlNode e = AddObjectElement(node, Tag(), suffix);
   labelSettings_.Label()->SaveStateToXML(e, "");
-  leftPlaneLine_->SaveStateToXML(e, "LeftPlaneLine");
-  bottomPlaneLine_->SaveStateToXML(e, "BottomPlaneLine");
-  bottomPlaneFill_->SaveStateToXML(e, "BottomPlaneFill");
-  leftPlaneFill_->SaveStateToXML(e, "LeftPlaneFill");
+  planes_.SaveStateToXML(e);
   leftZGrid_->SaveStateToXML(e, "LeftZGrid");
-  backPlaneFill_->SaveStateToXML(e, "BackPlaneFill");
+  planes_.BackFill()->SaveStateToXML(e, "BackPlaneFill");
   WriteIntProp(e, "AreaTransparency", areaTransparency_);
   labelSettings_.SaveStateToXML(e, "ShowAreaLabels");
-  WriteIntProp(e, "ChartDepth", chartDepth_);
+  WriteIntProp(e, "ChartDepth", planes_.Depth());
   WriteIntProp(e, "Indent3D", indent3D_);
   WriteBoolProp(e, "Shaded", shaded_);
   WriteBoolProp(e, "NoLine", noEdge_);
@@ -402,15 +362,12 @@ void TVRXChartCTArea3D::SaveStateToXML(const IVRXXmlNode& node, const std::strin
 void TVRXChartCTArea3D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
   const IVRXXmlNode e = FindObjectElement(node, Tag(), suffix);
   labelSettings_.Label()->LoadStateFromXML(e, "");
-  leftPlaneLine_->LoadStateFromXML(e, "LeftPlaneLine");
-  bottomPlaneLine_->LoadStateFromXML(e, "BottomPlaneLine");
-  bottomPlaneFill_->LoadStateFromXML(e, "BottomPlaneFill");
-  leftPlaneFill_->LoadStateFromXML(e, "LeftPlaneFill");
+  planes_.LoadStateFromXML(e);
   leftZGrid_->LoadStateFromXML(e, "LeftZGrid");
-  backPlaneFill_->LoadStateFromXML(e, "BackPlaneFill");
+  planes_.BackFill()->LoadStateFromXML(e, "BackPlaneFill");
   areaTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "AreaTransparency") & 0xFF);
   labelSettings_.LoadStateFromXML(e, "ShowAreaLabels");
-  chartDepth_ = ReadIntProp(e, "ChartDepth");
+  planes_.LoadDepthFromXML(e);
   indent3D_ = ReadIntProp(e, "Indent3D");
   shaded_ = ReadBoolProp(e, "Shaded");
   noEdge_ = ReadBoolProp(e, "NoLine");
@@ -434,7 +391,7 @@ int64_t TVRXChartCTAreaLine3D::StripHeight(int depth, int rows, int indent, bool
 
 void TVRXChartCTAreaLine3D::BeforeAreas(TBitmap& plot, int x0, int x1, int zeroY, int rows) {
   strip_.reset();
-  const int64_t h = StripHeight(chartDepth_, rows, indent3D_, stacked_);
+  const int64_t h = StripHeight(planes_.Depth(), rows, indent3D_, stacked_);
   // Only the part of the strip on the bitmap has pixels to keep.
   const int64_t l = std::max<int64_t>(x0, 0), rr = std::min<int64_t>(x1, plot.Width());
   const int64_t t = std::max<int64_t>(int64_t{zeroY} - h, 0), b = std::min<int64_t>(zeroY, plot.Height());
@@ -445,7 +402,7 @@ void TVRXChartCTAreaLine3D::BeforeAreas(TBitmap& plot, int x0, int x1, int zeroY
 }
 
 void TVRXChartCTAreaLine3D::AfterAreas(TBitmap& plot, int /*x0*/, int /*x1*/, int /*zeroY*/, int /*rows*/) {
-  if (strip_ && bottomPlaneFill_->Style() != cbsNone)
+  if (strip_ && planes_.BottomFill()->Style() != cbsNone)
     plot.Canvas()->CopyRect(stripRect_, *strip_->Canvas(), TRect{0, 0, strip_->Width(), strip_->Height()});
   strip_.reset();
 }
@@ -456,8 +413,8 @@ void TVRXChartCTAreaLine3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, 
   if (!ReadRows(data, left, right, top, bottom, yAxis, &rows)) return;
   const int c = rows.cols;
   const int64_t indent = indent3D_;
-  const int64_t b = int64_t{chartDepth_} / rows.rows - 2 * indent;
-  int64_t o = int64_t{chartDepth_} - indent - b;
+  const int64_t b = int64_t{planes_.Depth()} / rows.rows - 2 * indent;
+  int64_t o = int64_t{planes_.Depth()} - indent - b;
   const int64_t base = int64_t{bottom} - rows.Pos(0.0);
   TVRXChartMarker marker(nullptr);  // the label marker; its colour stays black
   std::vector<TPoint> pts(static_cast<size_t>(c) + 2);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "charttypes/VRXChartLabelSettings.h"
+#include "charttypes/VRXChartPlanes3D.h"
 #include "charttypes/VRXChartTypes.h"
 #include "framework/graphics/Color.h"
 #include "persistence/VRXXMLNodeNames.h"
@@ -32,7 +33,7 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
  public:
   // The owned objects (with this component's owner as theirs), in the order AreaLabels,
   // LeftZGrid, LeftPlaneLine, BackPlaneLine, BottomPlaneLine, LeftPlaneFill, BottomPlaneFill,
-  // BackPlaneFill; ChartDepth 100, Indent3D `indent3D`, Shaded, NoEdge through their setters.
+  // BackPlaneFill; ChartDepth 100; Indent3D `indent3D`, Shaded, NoEdge through their setters.
   TVRXChartCTArea3D(TComponent* owner, int indent3D);
   ~TVRXChartCTArea3D() override;
 
@@ -46,21 +47,10 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   // Opacity of the areas (0 invisible .. 255 opaque).
   uint8_t AreaTransparency() const { return areaTransparency_; }
   void SetAreaTransparency(uint8_t value);
-  // Depth D of the frame in pixels.
-  int ChartDepth() const { return chartDepth_; }
-  void SetChartDepth(int value);
-  // Outline of the floor, pen of the X ticks.
-  TVRXChartLine* BottomPlaneLine() const { return bottomPlaneLine_.get(); }
-  void SetBottomPlaneLine(const TVRXChartLine* value);
-  TVRXChartLine* BackPlaneLine() const { return backPlaneLine_.get(); }
-  void SetBackPlaneLine(const TVRXChartLine* value);
-  TVRXChartBackground* BottomPlaneFill() const { return bottomPlaneFill_.get(); }
-  void SetBottomPlaneFill(const TVRXChartBackground* value);
-  // Outline of the left plane, pen of the Y ticks.
-  TVRXChartLine* LeftPlaneLine() const { return leftPlaneLine_.get(); }
-  void SetLeftPlaneLine(const TVRXChartLine* value);
-  TVRXChartBackground* LeftPlaneFill() const { return leftPlaneFill_.get(); }
-  void SetLeftPlaneFill(const TVRXChartBackground* value);
+  // The depth and the planes of the 3D frame, published as ChartDepth, BottomPlaneLine,
+  // BackPlaneLine, BottomPlaneFill, LeftPlaneLine, LeftPlaneFill and BackPlaneFill.
+  TVRXChartPlanes3D& Planes() { return planes_; }
+  const TVRXChartPlanes3D& Planes() const { return planes_; }
   // Depth lines on the left plane at the Y steps.
   TVRXChartLine* LeftZGrid() const { return leftZGrid_.get(); }
   void SetLeftZGrid(const TVRXChartLine* value);
@@ -77,8 +67,6 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   // Series piled in one slab.
   bool Stacked() const { return stacked_; }
   void SetStacked(bool value);
-  TVRXChartBackground* BackPlaneFill() const { return backPlaneFill_.get(); }
-  void SetBackPlaneFill(const TVRXChartBackground* value);
 
   // From another chart of the same form: labels, switches, deviations, margin, depth, Shaded,
   // the plane lines and fills, the depth grid, NoEdge and the transparency (through its
@@ -174,14 +162,8 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   // Declared in the order of creation.
   TVRXChartLabelSettings labelSettings_;
   std::unique_ptr<TVRXChartLine> leftZGrid_;
-  std::unique_ptr<TVRXChartLine> leftPlaneLine_;
-  std::unique_ptr<TVRXChartLine> backPlaneLine_;
-  std::unique_ptr<TVRXChartLine> bottomPlaneLine_;
-  std::unique_ptr<TVRXChartBackground> leftPlaneFill_;
-  std::unique_ptr<TVRXChartBackground> bottomPlaneFill_;
-  std::unique_ptr<TVRXChartBackground> backPlaneFill_;
+  TVRXChartPlanes3D planes_;
   uint8_t areaTransparency_ = 200;
-  int chartDepth_ = 100;
   int indent3D_ = 5;
   bool shaded_ = true;
   bool noEdge_ = false;

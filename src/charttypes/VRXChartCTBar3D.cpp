@@ -36,12 +36,7 @@ VRX_PUBLISHED(TVRXChartCTBar3D, TVRXChartCTAbstract) {
   p.Prop("ColumnAutoSize", &T::ColumnAutoSize, &T::SetColumnAutoSize, true);
   p.Prop("ColumnAutoSizeValue", &T::ColumnAutoSizeValue, &T::SetColumnAutoSizeValue, 10);
   p.Prop("ColumnCustomSize", &T::ColumnCustomSize, &T::SetColumnCustomSize, 20);
-  p.Prop("ChartDepth", &T::ChartDepth, &T::SetChartDepth, 100);
-  p.Prop("BottomPlaneLine", &T::BottomPlaneLine);
-  p.Prop("BackPlaneLine", &T::BackPlaneLine);
-  p.Prop("BottomPlaneFill", &T::BottomPlaneFill);
-  p.Prop("LeftPlaneLine", &T::LeftPlaneLine);
-  p.Prop("LeftPlaneFill", &T::LeftPlaneFill);
+  TVRXChartPlanes3D::PublishPlanes<T>(p);
   p.Prop("MultiRow", &T::MultiRow, &T::SetMultiRow, false);
   p.Prop("MultiRowIndent", &T::MultiRowIndent, &T::SetMultiRowIndent, 5);
   p.Prop("ShadedBoxes", &T::ShadedBoxes, &T::SetShadedBoxes, true);
@@ -49,7 +44,7 @@ VRX_PUBLISHED(TVRXChartCTBar3D, TVRXChartCTAbstract) {
   p.Prop("Stacked", &T::Stacked, &T::SetStacked, false);
   p.Prop("FullStacked", &T::FullStacked, &T::SetFullStacked, false);
   TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
-  p.Prop("BackPlaneFill", &T::BackPlaneFill);
+  TVRXChartPlanes3D::PublishBackFill<T>(p);
 }
 
 namespace {
@@ -77,8 +72,8 @@ auto BarFace(const TVRXChartYAxis& yAxis, int left, int width, int64_t top, int6
 }  // namespace
 
 TVRXChartCTBar3D::TVRXChartCTBar3D(TComponent* owner) : TVRXChartSolid3D(owner, kBar3DForm) {
-  SetOwnedParts({labelSettings_.Label(), leftPlaneLine_.get(), bottomPlaneLine_.get(), backPlaneLine_.get(),
-                 bottomPlaneFill_.get(), leftPlaneFill_.get(), backPlaneFill_.get()});
+  SetOwnedParts({labelSettings_.Label(), planes_.LeftLine(), planes_.BottomLine(), planes_.BackLine(),
+                 planes_.BottomFill(), planes_.LeftFill(), planes_.BackFill()});
 }
 
 TVRXChartCTBar3D::~TVRXChartCTBar3D() {
@@ -107,7 +102,7 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
   TVRXChartYAxis* yAxis = area->YAxis();
   const TVRXChartAxis& xAxis = *area->XAxis();
   const TVRXChartScaleBreak& brk = *yAxis->ScaleBreak();
-  const int d = chartDepth_;
+  const int d = planes_.Depth();
   const int cols = data->GetColCount();
   const int bw = bitmap->Width(), bh = bitmap->Height();
 
@@ -151,7 +146,7 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
   // Back plane and its lines.
   const TRect backRect{SaturatingAdd(x0, d), SaturatingSub(y0, d), SaturatingAdd(x1, d),
                        SaturatingSub(y1, d)};
-  backPlaneFill_->DrawBackground(canvas, backRect);
+  planes_.BackFill()->DrawBackground(canvas, backRect);
   area->MajorGridLineHorizontal()->SetupCanvasPen(canvas.Pen());
   if (area->MajorGridHorizontal() && cols > 1)
     for (int k = 0; k <= cols; ++k) {
@@ -166,10 +161,10 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
     }
 
   // Floor.
-  frame3d::SetPlaneBrush(canvas, *bottomPlaneFill_);
-  bottomPlaneLine_->SetupCanvasPen(canvas.Pen());
+  frame3d::SetPlaneBrush(canvas, *planes_.BottomFill());
+  planes_.BottomLine()->SetupCanvasPen(canvas.Pen());
   const std::array<TPoint, 4> floorPts = Plane(canvas, TPoint{x0, y1}, TPoint{x1, y1}, d);
-  bottomPlaneFill_->DrawBackgroundReg(canvas, std::span<const TPoint>(floorPts.data(), floorPts.size()));
+  planes_.BottomFill()->DrawBackgroundReg(canvas, std::span<const TPoint>(floorPts.data(), floorPts.size()));
 
   // Value ticks, depth lines across the floor and value labels; the scale's minimum has none,
   // unless it is the one level of a flat scale or a percent axis reads from it.
@@ -180,7 +175,7 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
     for (int k = ticks.Flat() || ticks.Percent() ? 0 : 1; k <= n; ++k) {
       const double v = ticks.Value(k);
       const int x = ClampToInt(x0 + posV(v));
-      DrawXTick(canvas, x, y1, yAxis->MajorTickSize(), yAxis->MajorTick(), *leftPlaneLine_);
+      DrawXTick(canvas, x, y1, yAxis->MajorTickSize(), yAxis->MajorTick(), *planes_.LeftLine());
       area->MajorGridLineVertical()->SetupCanvasPen(canvas.Pen());
       DrawLine(x, y1, SaturatingAdd(x, d), SaturatingSub(y1, d), canvas);
       const std::string text = ticks.Text(k);
@@ -203,19 +198,19 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
   });
 
   // The zero wall and the category axis.
-  frame3d::SetPlaneBrush(canvas, *leftPlaneFill_);
-  leftPlaneLine_->SetupCanvasPen(canvas.Pen());
-  leftPlaneFill_->DrawBackgroundReg(canvas, std::span<const TPoint>(wallPts.data(), wallPts.size()));
+  frame3d::SetPlaneBrush(canvas, *planes_.LeftFill());
+  planes_.LeftLine()->SetupCanvasPen(canvas.Pen());
+  planes_.LeftFill()->DrawBackgroundReg(canvas, std::span<const TPoint>(wallPts.data(), wallPts.size()));
   canvas.SetFont(xAxis.Font());
   canvas.Brush()->SetStyle(bsClear);
   if (cols > 1) {
     for (int k = 0; k <= cols; ++k)
       DrawYTick(canvas, zx, ClampToInt(int64_t{y1} - FrameSlotPos(k, plotH, cols)), xAxis.MajorTickSize(),
-                xAxis.MajorTick(), *bottomPlaneLine_);
+                xAxis.MajorTick(), *planes_.BottomLine());
     const int64_t twoC = int64_t{cols} * 2;
     for (int64_t k = 1; k <= twoC; k += 2)
       DrawYTick(canvas, zx, ClampToInt(int64_t{y1} - FrameSlotPos(k, plotH, twoC)), xAxis.MinorTickSize(),
-                xAxis.MinorTick(), *bottomPlaneLine_);
+                xAxis.MinorTick(), *planes_.BottomLine());
     canvas.SetFont(xAxis.Font());
     for (int j = 1; j <= cols; ++j) {
       const int64_t y = int64_t{y1} - FrameSlotPos(int64_t{j} * 2 - 1, plotH, twoC);
@@ -248,13 +243,13 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
 
 void TVRXChartCTBar3D::DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std::array<TPoint, 4>& leftPlane,
                                       const std::array<TPoint, 4>& bottomPlane, const TRect& backRect) {
-  bottomPlaneLine_->SetupCanvasPen(canvas.Pen());
+  planes_.BottomLine()->SetupCanvasPen(canvas.Pen());
   frame3d::DrawFloorHalf(canvas, bottomPlane, leftHalf);
   if (!leftHalf) {
-    leftPlaneLine_->SetupCanvasPen(canvas.Pen());
+    planes_.LeftLine()->SetupCanvasPen(canvas.Pen());
     canvas.Polyline(std::span<const TPoint>(leftPlane.data(), leftPlane.size()));
   }
-  backPlaneLine_->SetupCanvasPen(canvas.Pen());
+  planes_.BackLine()->SetupCanvasPen(canvas.Pen());
   // The bottom edge lies one pixel above the back rectangle's bottom, on the floor's back
   // edge; the left edge on the rectangle's left.
   frame3d::DrawBackHalf(canvas, backRect, leftHalf, 0, 1);
@@ -271,7 +266,7 @@ void TVRXChartCTBar3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int t
   const int h = SaturatingSub(bottom, top);
   const int64_t halves = int64_t{2} * c;
   const int64_t m = multiRowIndent_;
-  const int64_t depth = int64_t{chartDepth_} - 2 * m;
+  const int64_t depth = int64_t{planes_.Depth()} - 2 * m;
   const int64_t hd = depth / 2 + m;
   for (int i = 0; i < c; ++i) {
     const int64_t k = 2 * int64_t{i} + 1;
@@ -319,7 +314,7 @@ void TVRXChartCTBar3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int to
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c <= 0 || r <= 0) return;
-  const std::optional<solid3d::TRows> rows = solid3d::MultiRowLayout(multiRowIndent_, chartDepth_, r);
+  const std::optional<solid3d::TRows> rows = solid3d::MultiRowLayout(multiRowIndent_, planes_.Depth(), r);
   if (!rows) return;
   const int64_t m = rows->m, bd = rows->b;
   solid3d::TBreakBoxes boxes(*yAxis->ScaleBreak(), negative);
@@ -327,7 +322,7 @@ void TVRXChartCTBar3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int to
   const int h = SaturatingSub(bottom, top);
   const int64_t halves = int64_t{2} * c;
   const int64_t w = columnAutoSize_ ? 10 : columnCustomSize_;
-  int64_t o = chartDepth_;
+  int64_t o = planes_.Depth();
   for (int j = r - 1; j >= 0; --j) {
     o -= m + bd;
     for (int i = 0; i < c; ++i) {
@@ -383,7 +378,7 @@ void TVRXChartCTBar3D::DrawMultiRowBarsNegative(TCanvas& canvas, TVRXChartData* 
 
 void TVRXChartCTBar3D::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
                                        int right, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
-  if (data == nullptr || yAxis == nullptr || chartDepth_ < 0) return;
+  if (data == nullptr || yAxis == nullptr || planes_.Depth() < 0) return;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c <= 0 || r <= 0) return;
@@ -420,7 +415,7 @@ void TVRXChartCTBar3D::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int
     }
   }
   solid3d::DrawStackedLayers(
-      canvas, *data, chartDepth_, segs,
+      canvas, *data, planes_.Depth(), segs,
       {shadedBoxes_, noEdge_, true, labelSettings_.Show() ? labelSettings_.Label() : nullptr});
 }
 

@@ -37,12 +37,7 @@ VRX_PUBLISHED(TVRXChartCTColumn3D, TVRXChartCTAbstract) {
   p.Prop("ColumnAutoSize", &T::ColumnAutoSize, &T::SetColumnAutoSize, true);
   p.Prop("ColumnAutoSizeValue", &T::ColumnAutoSizeValue, &T::SetColumnAutoSizeValue, 30);
   p.Prop("ColumnCustomSize", &T::ColumnCustomSize, &T::SetColumnCustomSize, 40);
-  p.Prop("ChartDepth", &T::ChartDepth, &T::SetChartDepth, 100);
-  p.Prop("BottomPlaneLine", &T::BottomPlaneLine);
-  p.Prop("BackPlaneLine", &T::BackPlaneLine);
-  p.Prop("BottomPlaneFill", &T::BottomPlaneFill);
-  p.Prop("LeftPlaneLine", &T::LeftPlaneLine);
-  p.Prop("LeftPlaneFill", &T::LeftPlaneFill);
+  TVRXChartPlanes3D::PublishPlanes<T>(p);
   p.Prop("BottomZMajorGrid", &T::BottomZMajorGrid);
   p.Prop("BottomZMinorGrid", &T::BottomZMinorGrid);
   p.Prop("LeftZGrid", &T::LeftZGrid);
@@ -52,7 +47,7 @@ VRX_PUBLISHED(TVRXChartCTColumn3D, TVRXChartCTAbstract) {
   p.Prop("NoEdge", &T::NoEdge, &T::SetNoEdge, false);
   p.Prop("Stacked", &T::Stacked, &T::SetStacked, false);
   p.Prop("FullStacked", &T::FullStacked, &T::SetFullStacked, false);
-  p.Prop("BackPlaneFill", &T::BackPlaneFill);
+  TVRXChartPlanes3D::PublishBackFill<T>(p);
 }
 
 namespace {
@@ -96,9 +91,9 @@ TVRXChartCTColumn3D::TVRXChartCTColumn3D(TComponent* owner)
       bottomZMajorGrid_(std::make_unique<TVRXChartLine>(owner)),
       bottomZMinorGrid_(std::make_unique<TVRXChartLine>(owner)),
       leftZGrid_(std::make_unique<TVRXChartLine>(owner)) {
-  SetOwnedParts({labelSettings_.Label(), leftPlaneLine_.get(), backPlaneLine_.get(), bottomPlaneLine_.get(),
-                 bottomPlaneFill_.get(), leftPlaneFill_.get(), bottomZMajorGrid_.get(),
-                 bottomZMinorGrid_.get(), leftZGrid_.get(), backPlaneFill_.get()});
+  SetOwnedParts({labelSettings_.Label(), planes_.LeftLine(), planes_.BackLine(), planes_.BottomLine(),
+                 planes_.BottomFill(), planes_.LeftFill(), bottomZMajorGrid_.get(), bottomZMinorGrid_.get(),
+                 leftZGrid_.get(), planes_.BackFill()});
 }
 
 TVRXChartCTColumn3D::~TVRXChartCTColumn3D() {
@@ -145,13 +140,13 @@ void TVRXChartCTColumn3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData
   TVRXFrame3DStyle style;
   style.yLabelValue = [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); };
   style.percentAxis = FullStackedPiles();
-  TVRXChartFrame3D frame(*bitmap, *area, *data, chartDepth_, style);
+  TVRXChartFrame3D frame(*bitmap, *area, *data, planes_.Depth(), style);
 
-  frame.DrawBackPlane(*backPlaneFill_);
-  frame.DrawLeftPlane(*leftPlaneFill_, *leftPlaneLine_);
+  frame.DrawBackPlane(*planes_.BackFill());
+  frame.DrawLeftPlane(*planes_.LeftFill(), *planes_.LeftLine());
   frame.DrawBackHorizontalGrid();
   frame.DrawBackVerticalGridOnSlots(*bottomZMajorGrid_);
-  frame.DrawYTicksAndLabels(*leftPlaneLine_, *leftZGrid_);
+  frame.DrawYTicksAndLabels(*planes_.LeftLine(), *leftZGrid_);
   TCanvas& canvas = frame.Canvas();
   const std::array<TPoint, 4> leftPts = frame.LeftPlanePoints();
   const std::array<TPoint, 4> bottomPts = frame.BottomPlanePoints();
@@ -171,8 +166,8 @@ void TVRXChartCTColumn3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData
       DrawColumnsNegative(c, data, x0, x1, y0, y1, yAxis, markers);
   });
 
-  frame.DrawFloor(*bottomPlaneFill_, *bottomPlaneLine_);
-  frame.DrawFloorGridOnSlots(*bottomZMajorGrid_, *bottomZMinorGrid_, *bottomPlaneLine_);
+  frame.DrawFloor(*planes_.BottomFill(), *planes_.BottomLine());
+  frame.DrawFloorGridOnSlots(*bottomZMajorGrid_, *bottomZMinorGrid_, *planes_.BottomLine());
   DrawPlaneLines(canvas, true, leftPts, bottomPts, backRect, false, true, false);
   DrawPlaneLines(canvas, false, leftPts, bottomPts, backRect, false, true, false);
 
@@ -192,7 +187,7 @@ void TVRXChartCTColumn3D::DrawPlaneLines(TCanvas& canvas, bool leftHalf,
                                          const std::array<TPoint, 4>& bottomPlane, const TRect& backRect,
                                          bool back, bool bottom, bool left) {
   frame3d::DrawPlaneLines(canvas, leftHalf, leftPlane, bottomPlane, backRect, back, bottom, left,
-                          *leftPlaneLine_, *backPlaneLine_, *bottomPlaneLine_);
+                          *planes_.LeftLine(), *planes_.BackLine(), *planes_.BottomLine());
 }
 
 void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
@@ -206,7 +201,7 @@ void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, in
   const int height = SaturatingSub(bottom, top);
   const int64_t halves = int64_t{2} * c;
   const int64_t m = multiRowIndent_;
-  const int64_t depth = int64_t{chartDepth_} - 2 * m;
+  const int64_t depth = int64_t{planes_.Depth()} - 2 * m;
   for (int i = 0; i < c; ++i) {
     const int64_t k = 2 * int64_t{i} + 1;
     const int64_t cx = FrameSlotPos(k, w, halves);
@@ -247,7 +242,7 @@ void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c <= 0 || r <= 0) return;
-  const std::optional<solid3d::TRows> rows = solid3d::MultiRowLayout(multiRowIndent_, chartDepth_, r);
+  const std::optional<solid3d::TRows> rows = solid3d::MultiRowLayout(multiRowIndent_, planes_.Depth(), r);
   if (!rows) return;
   const int64_t m = rows->m, b = rows->b;
   solid3d::TBreakBoxes boxes(*yAxis->ScaleBreak(), negative);
@@ -255,7 +250,7 @@ void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int
   const int height = SaturatingSub(bottom, top);
   const int64_t halves = int64_t{2} * c;
   const int64_t colW = columnAutoSize_ ? 40 : columnCustomSize_;
-  int64_t o = chartDepth_;
+  int64_t o = planes_.Depth();
   for (int j = r - 1; j >= 0; --j) {
     o -= m + b;
     for (int i = 0; i < c; ++i) {
@@ -310,7 +305,7 @@ void TVRXChartCTColumn3D::DrawMultiRowColumnsNegative(TCanvas& canvas, TVRXChart
 void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data, int left, int right,
                                              int top, int bottom, TVRXChartYAxis* yAxis,
                                              bool /*showMarkers*/) {
-  if (data == nullptr || yAxis == nullptr || chartDepth_ < 0) return;
+  if (data == nullptr || yAxis == nullptr || planes_.Depth() < 0) return;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c <= 0 || r <= 0) return;
@@ -349,7 +344,7 @@ void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* dat
     }
   }
   solid3d::DrawStackedLayers(
-      canvas, *data, chartDepth_, segs,
+      canvas, *data, planes_.Depth(), segs,
       {shadedBoxes_, noEdge_, false, labelSettings_.Show() ? labelSettings_.Label() : nullptr});
 }
 

@@ -26,15 +26,9 @@ TVRXChartSolid3D::TVRXChartSolid3D(TComponent* owner, const TVRXSolid3DForm& for
     : TVRXChartCTAbstract(owner),
       form_(form),
       labelSettings_(*this, owner, 4),
-      leftPlaneLine_(std::make_unique<TVRXChartLine>(owner)),
-      backPlaneLine_(std::make_unique<TVRXChartLine>(owner)),
-      bottomPlaneLine_(std::make_unique<TVRXChartLine>(owner)),
-      leftPlaneFill_(std::make_unique<TVRXChartBackground>(owner)),
-      bottomPlaneFill_(std::make_unique<TVRXChartBackground>(owner)),
-      backPlaneFill_(std::make_unique<TVRXChartBackground>(owner)),
+      planes_(*this, owner),
       columnAutoSizeValue_(form.autoSizeValue),
       columnCustomSize_(form.customSize) {
-  SetChartDepth(100);
   SetMultiRow(false);
   SetMultiRowIndent(5);
   SetShadedBoxes(true);
@@ -47,25 +41,6 @@ void TVRXChartSolid3D::SetColumnsTransparency(uint8_t value) { Store(columnsTran
 void TVRXChartSolid3D::SetColumnAutoSize(bool value) { Store(columnAutoSize_, value); }
 void TVRXChartSolid3D::SetColumnAutoSizeValue(int value) { Store(columnAutoSizeValue_, value); }
 void TVRXChartSolid3D::SetColumnCustomSize(int value) { Store(columnCustomSize_, value); }
-void TVRXChartSolid3D::SetChartDepth(int value) { Store(chartDepth_, value); }
-void TVRXChartSolid3D::SetBottomPlaneLine(const TVRXChartLine* value) {
-  CopyInto(*bottomPlaneLine_, value);
-}
-void TVRXChartSolid3D::SetBackPlaneLine(const TVRXChartLine* value) {
-  CopyInto(*backPlaneLine_, value);
-}
-void TVRXChartSolid3D::SetBottomPlaneFill(const TVRXChartBackground* value) {
-  CopyInto(*bottomPlaneFill_, value);
-}
-void TVRXChartSolid3D::SetLeftPlaneLine(const TVRXChartLine* value) {
-  CopyInto(*leftPlaneLine_, value);
-}
-void TVRXChartSolid3D::SetLeftPlaneFill(const TVRXChartBackground* value) {
-  CopyInto(*leftPlaneFill_, value);
-}
-void TVRXChartSolid3D::SetBackPlaneFill(const TVRXChartBackground* value) {
-  CopyInto(*backPlaneFill_, value);
-}
 void TVRXChartSolid3D::SetMultiRow(bool value) {
   multiRow_ = value;
   if (value && form_.multiRowUnstacks) {
@@ -100,13 +75,8 @@ void TVRXChartSolid3D::AssignSolid(const TVRXChartSolid3D& src) {
   columnAutoSize_ = src.columnAutoSize_;
   columnAutoSizeValue_ = src.columnAutoSizeValue_;
   columnCustomSize_ = src.columnCustomSize_;
-  chartDepth_ = src.chartDepth_;
+  planes_.Assign(src.planes_);
   shadedBoxes_ = src.shadedBoxes_;
-  leftPlaneLine_->Assign(src.leftPlaneLine_.get());
-  backPlaneLine_->Assign(src.backPlaneLine_.get());
-  bottomPlaneLine_->Assign(src.bottomPlaneLine_.get());
-  leftPlaneFill_->Assign(src.leftPlaneFill_.get());
-  bottomPlaneFill_->Assign(src.bottomPlaneFill_.get());
   noEdge_ = src.noEdge_;
 }
 
@@ -116,17 +86,14 @@ void TVRXChartSolid3D::SaveStateToXML(const IVRXXmlNode& node, const std::string
   WriteIntProp(node, xmltag::kChartType, form_.typeId);
   const IVRXXmlNode e = AddObjectElement(node, form_.tag, suffix);
   labelSettings_.Label()->SaveStateToXML(e, "");
-  leftPlaneLine_->SaveStateToXML(e, "LeftPlaneLine");
-  bottomPlaneLine_->SaveStateToXML(e, "BottomPlaneLine");
-  bottomPlaneFill_->SaveStateToXML(e, "BottomPlaneFill");
-  leftPlaneFill_->SaveStateToXML(e, "LeftPlaneFill");
+  planes_.SaveStateToXML(e);
   SaveOwnParts(e);
   WriteIntProp(e, "ColumnsTransparency", columnsTransparency_);
   labelSettings_.SaveStateToXML(e, "ShowColumnsLabels");
   WriteBoolProp(e, "ColumnAutoSize", columnAutoSize_);
   WriteIntProp(e, "ColumnAutoSizeValue", columnAutoSizeValue_);
   WriteIntProp(e, "ColumnCustomSize", columnCustomSize_);
-  WriteIntProp(e, "ChartDepth", chartDepth_);
+  WriteIntProp(e, "ChartDepth", planes_.Depth());
   WriteBoolProp(e, "MultiRow", multiRow_);
   WriteIntProp(e, "MultiRowIndent", multiRowIndent_);
   WriteBoolProp(e, "ShadedBoxes", shadedBoxes_);
@@ -138,17 +105,14 @@ void TVRXChartSolid3D::SaveStateToXML(const IVRXXmlNode& node, const std::string
 void TVRXChartSolid3D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
   const IVRXXmlNode e = FindObjectElement(node, form_.tag, suffix);
   labelSettings_.Label()->LoadStateFromXML(e, "");
-  leftPlaneLine_->LoadStateFromXML(e, "LeftPlaneLine");
-  bottomPlaneLine_->LoadStateFromXML(e, "BottomPlaneLine");
-  bottomPlaneFill_->LoadStateFromXML(e, "BottomPlaneFill");
-  leftPlaneFill_->LoadStateFromXML(e, "LeftPlaneFill");
+  planes_.LoadStateFromXML(e);
   LoadOwnParts(e);
   columnsTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "ColumnsTransparency") & 0xFF);
   labelSettings_.LoadStateFromXML(e, "ShowColumnsLabels");
   columnAutoSize_ = ReadBoolProp(e, "ColumnAutoSize");
   columnAutoSizeValue_ = ReadIntProp(e, "ColumnAutoSizeValue");
   columnCustomSize_ = ReadIntProp(e, "ColumnCustomSize");
-  chartDepth_ = ReadIntProp(e, "ChartDepth");
+  planes_.LoadDepthFromXML(e);
   multiRow_ = ReadBoolProp(e, "MultiRow");
   multiRowIndent_ = ReadIntProp(e, "MultiRowIndent");
   shadedBoxes_ = ReadBoolProp(e, "ShadedBoxes");

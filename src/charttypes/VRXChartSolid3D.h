@@ -13,6 +13,7 @@
 
 #include "appearance/VRXChartLabel.h"
 #include "charttypes/VRXChartLabelSettings.h"
+#include "charttypes/VRXChartPlanes3D.h"
 #include "charttypes/VRXChartTypes.h"
 #include "persistence/VRXXMLNodeNames.h"
 
@@ -54,21 +55,10 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   void SetColumnAutoSizeValue(int value);
   int ColumnCustomSize() const { return columnCustomSize_; }
   void SetColumnCustomSize(int value);
-  // Depth D of the frame in pixels.
-  int ChartDepth() const { return chartDepth_; }
-  void SetChartDepth(int value);
-  // Outline of the floor, pen of the category ticks.
-  TVRXChartLine* BottomPlaneLine() const { return bottomPlaneLine_.get(); }
-  void SetBottomPlaneLine(const TVRXChartLine* value);
-  TVRXChartLine* BackPlaneLine() const { return backPlaneLine_.get(); }
-  void SetBackPlaneLine(const TVRXChartLine* value);
-  TVRXChartBackground* BottomPlaneFill() const { return bottomPlaneFill_.get(); }
-  void SetBottomPlaneFill(const TVRXChartBackground* value);
-  // Outline of the left plane (the bar chart's zero wall), pen of the value ticks.
-  TVRXChartLine* LeftPlaneLine() const { return leftPlaneLine_.get(); }
-  void SetLeftPlaneLine(const TVRXChartLine* value);
-  TVRXChartBackground* LeftPlaneFill() const { return leftPlaneFill_.get(); }
-  void SetLeftPlaneFill(const TVRXChartBackground* value);
+  // The depth and the planes of the 3D frame, published as ChartDepth, BottomPlaneLine,
+  // BackPlaneLine, BottomPlaneFill, LeftPlaneLine, LeftPlaneFill and BackPlaneFill.
+  TVRXChartPlanes3D& Planes() { return planes_; }
+  const TVRXChartPlanes3D& Planes() const { return planes_; }
   // One row of boxes per series, one behind the other; on the column chart it turns the
   // stacking switches off.
   bool MultiRow() const { return multiRow_; }
@@ -89,8 +79,6 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   // Piles scaled to the axis maximum. On: Stacked on, MultiRow off.
   bool FullStacked() const { return fullStacked_; }
   void SetFullStacked(bool value);
-  TVRXChartBackground* BackPlaneFill() const { return backPlaneFill_.get(); }
-  void SetBackPlaneFill(const TVRXChartBackground* value);
 
   // Stacked piles make the data table's highest a stacked sum; unstacked boxes let the
   // scale break move the axis limits.
@@ -109,7 +97,7 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
 
  protected:
   // Creates ColumnsLabels, LeftPlaneLine, BackPlaneLine, BottomPlaneLine, LeftPlaneFill,
-  // BottomPlaneFill and BackPlaneFill with `owner` as theirs; ChartDepth 100, MultiRow false,
+  // BottomPlaneFill and BackPlaneFill with `owner` as theirs; ChartDepth 100; MultiRow false,
   // MultiRowIndent 5, ShadedBoxes true and NoEdge false through their setters.
   TVRXChartSolid3D(TComponent* owner, const TVRXSolid3DForm& form);
 
@@ -127,17 +115,11 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
 
   TVRXSolid3DForm form_;
   TVRXChartLabelSettings labelSettings_;
-  std::unique_ptr<TVRXChartLine> leftPlaneLine_;
-  std::unique_ptr<TVRXChartLine> backPlaneLine_;
-  std::unique_ptr<TVRXChartLine> bottomPlaneLine_;
-  std::unique_ptr<TVRXChartBackground> leftPlaneFill_;
-  std::unique_ptr<TVRXChartBackground> bottomPlaneFill_;
-  std::unique_ptr<TVRXChartBackground> backPlaneFill_;
+  TVRXChartPlanes3D planes_;
   uint8_t columnsTransparency_ = 200;
   bool columnAutoSize_ = true;
   int columnAutoSizeValue_;
   int columnCustomSize_;
-  int chartDepth_ = 100;
   bool multiRow_ = false;
   int multiRowIndent_ = 5;
   bool shadedBoxes_ = true;

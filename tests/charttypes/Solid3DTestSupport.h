@@ -82,21 +82,21 @@ TYPED_TEST_P(Solid3DCommon, SettersMarkChangedAndRepaintTheAttachedChart) {
       [&] { type.SetColumnAutoSize(true); },
       [&] { type.SetColumnAutoSizeValue(Traits::kAutoSizeValue); },
       [&] { type.SetColumnCustomSize(Traits::kCustomSize); },
-      [&] { type.SetChartDepth(100); },
+      [&] { type.Planes().SetDepth(100); },
       [&] { type.SetMultiRow(false); },
       [&] { type.SetMultiRowIndent(5); },
       [&] { type.SetShadedBoxes(true); },
       [&] { type.SetNoEdge(false); },
       [&] { type.SetStacked(false); },
       [&] { type.SetFullStacked(false); },
-      [&] { type.SetBottomPlaneLine(&line); },
-      [&] { type.SetBackPlaneLine(&line); },
-      [&] { type.SetLeftPlaneLine(&line); },
-      [&] { type.SetBottomPlaneFill(&fill); },
-      [&] { type.SetLeftPlaneFill(&fill); },
-      [&] { type.SetBackPlaneFill(&fill); },
+      [&] { type.Planes().SetBottomLine(&line); },
+      [&] { type.Planes().SetBackLine(&line); },
+      [&] { type.Planes().SetLeftLine(&line); },
+      [&] { type.Planes().SetBottomFill(&fill); },
+      [&] { type.Planes().SetLeftFill(&fill); },
+      [&] { type.Planes().SetBackFill(&fill); },
       [&] { type.LabelSettings().SetLabel(type.LabelSettings().Label()); },
-      [&] { type.BackPlaneFill()->SetSolidColor(clRed); },  // owned objects report to the chart
+      [&] { type.Planes().BackFill()->SetSolidColor(clRed); },  // owned objects report to the chart
   };
   for (const OwnLine<TypeParam>& own : Traits::OwnLines()) {
     setters.push_back([&type, &line, own] { (type.*own.set)(&line); });
@@ -112,19 +112,21 @@ TYPED_TEST_P(Solid3DCommon, SettersMarkChangedAndRepaintTheAttachedChart) {
   // Writing BackPlaneFill copies the given background's state into the held one.
   fill.SetStyle(cbsSolid);
   fill.SetSolidColor(clAqua);
-  type.SetBackPlaneFill(&fill);
-  EXPECT_NE(type.BackPlaneFill(), &fill);
-  EXPECT_EQ(type.BackPlaneFill()->SolidColor(), clAqua);
+  type.Planes().SetBackFill(&fill);
+  EXPECT_NE(type.Planes().BackFill(), &fill);
+  EXPECT_EQ(type.Planes().BackFill()->SolidColor(), clAqua);
   chart.SetChartType(nullptr);
 }
 
 TYPED_TEST_P(Solid3DCommon, EveryOwnedObjectFoldsIntoIsChanged) {
   TypeParam type(nullptr);
-  std::vector<std::function<void()>> changes = {
-      [&] { type.LabelSettings().Label()->SetIndent(9); }, [&] { type.LeftPlaneLine()->SetWidth(3); },
-      [&] { type.BackPlaneLine()->SetWidth(3); },          [&] { type.BottomPlaneLine()->SetWidth(3); },
-      [&] { type.BottomPlaneFill()->SetStyle(cbsSolid); }, [&] { type.LeftPlaneFill()->SetStyle(cbsSolid); },
-      [&] { type.BackPlaneFill()->SetStyle(cbsSolid); }};
+  std::vector<std::function<void()>> changes = {[&] { type.LabelSettings().Label()->SetIndent(9); },
+                                                [&] { type.Planes().LeftLine()->SetWidth(3); },
+                                                [&] { type.Planes().BackLine()->SetWidth(3); },
+                                                [&] { type.Planes().BottomLine()->SetWidth(3); },
+                                                [&] { type.Planes().BottomFill()->SetStyle(cbsSolid); },
+                                                [&] { type.Planes().LeftFill()->SetStyle(cbsSolid); },
+                                                [&] { type.Planes().BackFill()->SetStyle(cbsSolid); }};
   for (const OwnLine<TypeParam>& own : Solid3DTraits<TypeParam>::OwnLines())
     changes.push_back([&type, own] { (type.*own.get)()->SetWidth(3); });
   for (size_t i = 0; i < changes.size(); ++i) {
@@ -134,7 +136,7 @@ TYPED_TEST_P(Solid3DCommon, EveryOwnedObjectFoldsIntoIsChanged) {
     EXPECT_TRUE(type.IsChanged()) << i;
   }
   type.NoChanged();
-  EXPECT_FALSE(type.BackPlaneFill()->IsChanged());
+  EXPECT_FALSE(type.Planes().BackFill()->IsChanged());
   EXPECT_FALSE(type.LabelSettings().Label()->IsChanged());
   for (const OwnLine<TypeParam>& own : Solid3DTraits<TypeParam>::OwnLines())
     EXPECT_FALSE((type.*own.get)()->IsChanged()) << own.suffix;
@@ -151,17 +153,17 @@ TYPED_TEST_P(Solid3DCommon, AssignCopiesTheAppearanceButNotTheLayoutSwitches) {
   src.LabelSettings().SetYDeviation(5);
   src.LabelSettings().SetXDeviation(-2);
   src.LabelSettings().SetMargin(9);
-  src.SetChartDepth(33);
+  src.Planes().SetDepth(33);
   src.SetShadedBoxes(false);
   src.SetNoEdge(true);
-  src.LeftPlaneLine()->SetColor(clRed);
-  src.BackPlaneLine()->SetColor(clRed);
-  src.BottomPlaneLine()->SetColor(clRed);
+  src.Planes().LeftLine()->SetColor(clRed);
+  src.Planes().BackLine()->SetColor(clRed);
+  src.Planes().BottomLine()->SetColor(clRed);
   for (const OwnLine<TypeParam>& own : Solid3DTraits<TypeParam>::OwnLines())
     (src.*own.get)()->SetColor(clRed);
-  src.LeftPlaneFill()->SetStyle(cbsSolid);
-  src.BottomPlaneFill()->SetStyle(cbsSolid);
-  src.BackPlaneFill()->SetStyle(cbsSolid);
+  src.Planes().LeftFill()->SetStyle(cbsSolid);
+  src.Planes().BottomFill()->SetStyle(cbsSolid);
+  src.Planes().BackFill()->SetStyle(cbsSolid);
   src.SetMultiRowIndent(1);
   src.SetFullStacked(true);
   TypeParam dst(nullptr);
@@ -177,17 +179,17 @@ TYPED_TEST_P(Solid3DCommon, AssignCopiesTheAppearanceButNotTheLayoutSwitches) {
   EXPECT_EQ(dst.LabelSettings().YDeviation(), 5);
   EXPECT_EQ(dst.LabelSettings().XDeviation(), -2);
   EXPECT_EQ(dst.LabelSettings().Margin(), 9);
-  EXPECT_EQ(dst.ChartDepth(), 33);
+  EXPECT_EQ(dst.Planes().Depth(), 33);
   EXPECT_FALSE(dst.ShadedBoxes());
   EXPECT_TRUE(dst.NoEdge());
-  for (TVRXChartLine* l : {dst.LeftPlaneLine(), dst.BackPlaneLine(), dst.BottomPlaneLine()})
+  for (TVRXChartLine* l : {dst.Planes().LeftLine(), dst.Planes().BackLine(), dst.Planes().BottomLine()})
     EXPECT_EQ(l->Color(), clRed);
   for (const OwnLine<TypeParam>& own : Solid3DTraits<TypeParam>::OwnLines())
     EXPECT_EQ((dst.*own.get)()->Color(), clRed) << own.suffix;
-  EXPECT_EQ(dst.LeftPlaneFill()->Style(), cbsSolid);
-  EXPECT_EQ(dst.BottomPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(dst.Planes().LeftFill()->Style(), cbsSolid);
+  EXPECT_EQ(dst.Planes().BottomFill()->Style(), cbsSolid);
   // Not copied: BackPlaneFill and the layout switches.
-  EXPECT_EQ(dst.BackPlaneFill()->Style(), cbsNone);
+  EXPECT_EQ(dst.Planes().BackFill()->Style(), cbsNone);
   EXPECT_EQ(dst.MultiRowIndent(), 5);
   EXPECT_FALSE(dst.Stacked());
   EXPECT_FALSE(dst.FullStacked());
@@ -200,7 +202,7 @@ TYPED_TEST_P(Solid3DCommon, AssignCopiesTheAppearanceButNotTheLayoutSwitches) {
   Other other(nullptr);
   TypeParam fresh(nullptr);
   EXPECT_THROW(fresh.Assign(&other), EConvertError);
-  EXPECT_EQ(fresh.ChartDepth(), 100);
+  EXPECT_EQ(fresh.Planes().Depth(), 100);
   EXPECT_THROW(other.Assign(&fresh), EConvertError);
 }
 
@@ -215,20 +217,20 @@ TYPED_TEST_P(Solid3DCommon, StateSubtreeRoundTrip) {
   type.SetColumnAutoSize(false);
   type.SetColumnAutoSizeValue(7);
   type.SetColumnCustomSize(21);
-  type.SetChartDepth(55);
+  type.Planes().SetDepth(55);
   type.SetMultiRowIndent(3);
   type.SetShadedBoxes(false);
   type.SetNoEdge(true);
   type.SetFullStacked(true);
   type.LabelSettings().Label()->SetIndent(7);
-  type.LeftPlaneLine()->SetColor(clRed);
-  type.BottomPlaneLine()->SetWidth(3);
-  type.BottomPlaneFill()->SetStyle(cbsSolid);
-  type.LeftPlaneFill()->SetSolidColor(clBlue);
+  type.Planes().LeftLine()->SetColor(clRed);
+  type.Planes().BottomLine()->SetWidth(3);
+  type.Planes().BottomFill()->SetStyle(cbsSolid);
+  type.Planes().LeftFill()->SetSolidColor(clBlue);
   const std::vector<OwnLine<TypeParam>> own = Traits::OwnLines();
   for (size_t i = 0; i < own.size(); ++i) (type.*own[i].get)()->SetWidth(static_cast<int>(4 + i));
-  type.BackPlaneLine()->SetColor(clRed);
-  type.BackPlaneFill()->SetStyle(cbsSolid);
+  type.Planes().BackLine()->SetColor(clRed);
+  type.Planes().BackFill()->SetStyle(cbsSolid);
   IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
   const IVRXXmlNode root = doc.FindElement("Chart");
   type.SaveStateToXML(root, "X");
@@ -268,7 +270,7 @@ TYPED_TEST_P(Solid3DCommon, StateSubtreeRoundTrip) {
   EXPECT_FALSE(back.ColumnAutoSize());
   EXPECT_EQ(back.ColumnAutoSizeValue(), 7);
   EXPECT_EQ(back.ColumnCustomSize(), 21);
-  EXPECT_EQ(back.ChartDepth(), 55);
+  EXPECT_EQ(back.Planes().Depth(), 55);
   EXPECT_FALSE(back.MultiRow());
   EXPECT_EQ(back.MultiRowIndent(), 3);
   EXPECT_FALSE(back.ShadedBoxes());
@@ -276,14 +278,14 @@ TYPED_TEST_P(Solid3DCommon, StateSubtreeRoundTrip) {
   EXPECT_TRUE(back.Stacked());
   EXPECT_TRUE(back.FullStacked());
   EXPECT_EQ(back.LabelSettings().Label()->Indent(), 7);
-  EXPECT_EQ(back.LeftPlaneLine()->Color(), clRed);
-  EXPECT_EQ(back.BottomPlaneLine()->Width(), 3);
-  EXPECT_EQ(back.BottomPlaneFill()->Style(), cbsSolid);
-  EXPECT_EQ(back.LeftPlaneFill()->SolidColor(), clBlue);
+  EXPECT_EQ(back.Planes().LeftLine()->Color(), clRed);
+  EXPECT_EQ(back.Planes().BottomLine()->Width(), 3);
+  EXPECT_EQ(back.Planes().BottomFill()->Style(), cbsSolid);
+  EXPECT_EQ(back.Planes().LeftFill()->SolidColor(), clBlue);
   for (size_t i = 0; i < own.size(); ++i) EXPECT_EQ((back.*own[i].get)()->Width(), static_cast<int>(4 + i));
   // Not part of the document.
-  EXPECT_EQ(back.BackPlaneLine()->Color(), clBlack);
-  EXPECT_EQ(back.BackPlaneFill()->Style(), cbsNone);
+  EXPECT_EQ(back.Planes().BackLine()->Color(), clBlack);
+  EXPECT_EQ(back.Planes().BackFill()->Style(), cbsNone);
 }
 
 TYPED_TEST_P(Solid3DCommon, LoadStoresStraightIntoTheFieldsWithoutCouplings) {
@@ -292,7 +294,7 @@ TYPED_TEST_P(Solid3DCommon, LoadStoresStraightIntoTheFieldsWithoutCouplings) {
   TypeParam type(nullptr);
   type.LoadStateFromXML(root, "");  // no element: zeros and false
   EXPECT_EQ(type.ColumnsTransparency(), 0);
-  EXPECT_EQ(type.ChartDepth(), 0);
+  EXPECT_EQ(type.Planes().Depth(), 0);
   EXPECT_EQ(type.LabelSettings().Margin(), 0);
   EXPECT_FALSE(type.ShadedBoxes());
   EXPECT_FALSE(type.LabelSettings().Show());
@@ -310,7 +312,7 @@ TYPED_TEST_P(Solid3DCommon, ChartAreaStateMakesTheSameChartTypeAgain) {
   TVRXChart chart(nullptr);
   TypeParam type(nullptr);
   type.SetMultiRow(true);
-  type.SetChartDepth(70);
+  type.Planes().SetDepth(70);
   chart.SetChartType(&type);
   IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
   chart.ChartArea()->SaveStateToXML(doc.FindElement("Chart"), "");
@@ -319,7 +321,7 @@ TYPED_TEST_P(Solid3DCommon, ChartAreaStateMakesTheSameChartTypeAgain) {
   auto* loaded = dynamic_cast<TypeParam*>(other.ChartArea()->ChartType());
   ASSERT_NE(loaded, nullptr);
   EXPECT_TRUE(loaded->MultiRow());
-  EXPECT_EQ(loaded->ChartDepth(), 70);
+  EXPECT_EQ(loaded->Planes().Depth(), 70);
   chart.SetChartType(nullptr);
 }
 
@@ -344,7 +346,7 @@ TYPED_TEST_P(Solid3DCommon, SkippedStackedLayersChangeNoPixel) {
     s.Scale(0, c.max);
     TypeParam type(nullptr);
     type.SetStacked(true);
-    type.SetChartDepth(c.depth);
+    type.Planes().SetDepth(c.depth);
     type.SetColumnAutoSize(c.customSize == 0);
     type.SetColumnCustomSize(c.customSize);
     type.SetColumnAutoSizeValue(10);
@@ -381,10 +383,10 @@ TYPED_TEST_P(Solid3DCommon, ChartPictures) {
       {"_stacked", [](auto& t) { t.SetStacked(true); }, {{12, 18, 15, 22}, {8, 6, 9, 7}, {3, 5, 4, 6}}},
       {"_negative",
        [](auto& t) {
-         t.BottomPlaneFill()->SetStyle(cbsSolid);
-         t.BottomPlaneFill()->SetSolidColor(0xE0E0E0);
-         t.LeftPlaneFill()->SetStyle(cbsSolid);
-         t.LeftPlaneFill()->SetSolidColor(0xF0F0F0);
+         t.Planes().BottomFill()->SetStyle(cbsSolid);
+         t.Planes().BottomFill()->SetSolidColor(0xE0E0E0);
+         t.Planes().LeftFill()->SetStyle(cbsSolid);
+         t.Planes().LeftFill()->SetSolidColor(0xF0F0F0);
        },
        {{12, -8, 15, 22}, {-6, 6, 9, -7}}},
   };
@@ -407,7 +409,7 @@ TYPED_TEST_P(Solid3DCommon, ChartPictures) {
     for (int c = 0; c < 4; ++c) chart.Data()->SetColumnsNames(c, "Q" + std::to_string(c + 1));
     chart.ChartArea()->YAxis()->SetAutoScale(true);
     TypeParam type(nullptr);
-    type.SetChartDepth(Traits::kPictureDepth);
+    type.Planes().SetDepth(Traits::kPictureDepth);
     v.setup(type);
     chart.SetChartType(&type);
     TBitmap bmp(480, 360);

@@ -70,8 +70,10 @@ std::vector<TVRXChartLine*> AxisLines(TVRXChartCTAbstract& type) {
   if (auto* t = dynamic_cast<TVRXChartRectangular2DCT*>(&type)) return {t->XLine(), t->YLine()};
   if (auto* t = dynamic_cast<TVRXChartCTArea2D*>(&type)) return {t->XLine(), t->YLine()};
   if (auto* t = dynamic_cast<TVRXChartColumnBar2D*>(&type)) return {t->XLine(), t->YLine()};
-  if (auto* t = dynamic_cast<TVRXChartSolid3D*>(&type)) return {t->LeftPlaneLine(), t->BottomPlaneLine()};
-  if (auto* t = dynamic_cast<TVRXChartCTArea3D*>(&type)) return {t->LeftPlaneLine(), t->BottomPlaneLine()};
+  if (auto* t = dynamic_cast<TVRXChartSolid3D*>(&type))
+    return {t->Planes().LeftLine(), t->Planes().BottomLine()};
+  if (auto* t = dynamic_cast<TVRXChartCTArea3D*>(&type))
+    return {t->Planes().LeftLine(), t->Planes().BottomLine()};
   return {};
 }
 

@@ -41,12 +41,13 @@ TEST(AreaLine3DTest, InitialValuesAndRegistration) {
   EXPECT_EQ(type.LabelSettings().Margin(), 4);
   EXPECT_TRUE(type.LabelSettings().Show());
   EXPECT_EQ(type.AreaTransparency(), 200);
-  EXPECT_EQ(type.ChartDepth(), 100);
+  EXPECT_EQ(type.Planes().Depth(), 100);
   EXPECT_EQ(type.Indent3D(), 5);
   EXPECT_TRUE(type.Shaded());
   EXPECT_FALSE(type.NoEdge());
   EXPECT_FALSE(type.Stacked());
-  for (TVRXChartBackground* b : {type.LeftPlaneFill(), type.BottomPlaneFill(), type.BackPlaneFill()})
+  for (TVRXChartBackground* b :
+       {type.Planes().LeftFill(), type.Planes().BottomFill(), type.Planes().BackFill()})
     EXPECT_EQ(b->Style(), cbsNone);
   EXPECT_TRUE(type.IsChanged());
   EXPECT_FALSE(type.StacksHighestValue());
@@ -93,12 +94,12 @@ TEST(AreaLine3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults)
   EXPECT_EQ(names, expected);
   type.SetIndent3D(7);
   type.SetNoEdge(true);
-  type.BottomPlaneFill()->SetStyle(cbsSolid);
+  type.Planes().BottomFill()->SetStyle(cbsSolid);
   TVRXChartCTAreaLine3D back(nullptr);
   ReadObjectFromText(WriteObjectToText(type), back);
   EXPECT_EQ(back.Indent3D(), 7);
   EXPECT_TRUE(back.NoEdge());
-  EXPECT_EQ(back.BottomPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(back.Planes().BottomFill()->Style(), cbsSolid);
 }
 
 TEST(AreaLine3DTest, SettersMarkChangedAndRepaintTheAttachedChart) {
@@ -115,20 +116,20 @@ TEST(AreaLine3DTest, SettersMarkChangedAndRepaintTheAttachedChart) {
       [&] { type.LabelSettings().SetMargin(4); },
       [&] { type.LabelSettings().SetShow(true); },
       [&] { type.SetAreaTransparency(200); },
-      [&] { type.SetChartDepth(100); },
+      [&] { type.Planes().SetDepth(100); },
       [&] { type.SetIndent3D(5); },
       [&] { type.SetShaded(true); },
       [&] { type.SetNoEdge(false); },
       [&] { type.SetStacked(false); },
-      [&] { type.SetBottomPlaneLine(&line); },
-      [&] { type.SetBackPlaneLine(&line); },
-      [&] { type.SetLeftPlaneLine(&line); },
+      [&] { type.Planes().SetBottomLine(&line); },
+      [&] { type.Planes().SetBackLine(&line); },
+      [&] { type.Planes().SetLeftLine(&line); },
       [&] { type.SetLeftZGrid(&line); },
-      [&] { type.SetBottomPlaneFill(&fill); },
-      [&] { type.SetLeftPlaneFill(&fill); },
-      [&] { type.SetBackPlaneFill(&fill); },
+      [&] { type.Planes().SetBottomFill(&fill); },
+      [&] { type.Planes().SetLeftFill(&fill); },
+      [&] { type.Planes().SetBackFill(&fill); },
       [&] { type.LabelSettings().SetLabel(type.LabelSettings().Label()); },
-      [&] { type.BackPlaneFill()->SetSolidColor(clRed); },  // owned objects report to the chart
+      [&] { type.Planes().BackFill()->SetSolidColor(clRed); },  // owned objects report to the chart
       [&] { type.LabelSettings().Label()->SetIndent(3); },
   };
   for (size_t i = 0; i < setters.size(); ++i) {
@@ -147,9 +148,9 @@ TEST(AreaLine3DTest, WritingBackPlaneFillCopiesIntoTheHeldOne) {
   TVRXChartBackground fill(nullptr);
   fill.SetStyle(cbsSolid);
   fill.SetSolidColor(clLime);
-  TVRXChartBackground* held = type.BackPlaneFill();
-  type.SetBackPlaneFill(&fill);
-  EXPECT_EQ(type.BackPlaneFill(), held);
+  TVRXChartBackground* held = type.Planes().BackFill();
+  type.Planes().SetBackFill(&fill);
+  EXPECT_EQ(type.Planes().BackFill(), held);
   EXPECT_EQ(held->Style(), cbsSolid);
   EXPECT_EQ(held->SolidColor(), clLime);
 }
@@ -161,18 +162,18 @@ TEST(AreaLine3DTest, AssignCopiesAllButIndentAndStackingAndOnlyFromTheSameForm) 
   src.LabelSettings().SetMargin(9);
   src.LabelSettings().SetShow(false);
   src.SetAreaTransparency(77);
-  src.SetChartDepth(44);
+  src.Planes().SetDepth(44);
   src.SetShaded(false);
   src.SetNoEdge(true);
   src.SetIndent3D(12);
   src.SetStacked(true);
   src.LabelSettings().Label()->SetIndent(6);
-  src.LeftPlaneLine()->SetColor(clRed);
-  src.BackPlaneLine()->SetColor(clBlue);
-  src.BottomPlaneLine()->SetWidth(3);
-  src.LeftPlaneFill()->SetStyle(cbsSolid);
-  src.BottomPlaneFill()->SetSolidColor(clAqua);
-  src.BackPlaneFill()->SetStyle(cbsSolid);
+  src.Planes().LeftLine()->SetColor(clRed);
+  src.Planes().BackLine()->SetColor(clBlue);
+  src.Planes().BottomLine()->SetWidth(3);
+  src.Planes().LeftFill()->SetStyle(cbsSolid);
+  src.Planes().BottomFill()->SetSolidColor(clAqua);
+  src.Planes().BackFill()->SetStyle(cbsSolid);
   src.LeftZGrid()->SetColor(clYellow);
   TVRXChartCTAreaLine3D dst(nullptr);
   dst.Assign(&src);
@@ -181,16 +182,16 @@ TEST(AreaLine3DTest, AssignCopiesAllButIndentAndStackingAndOnlyFromTheSameForm) 
   EXPECT_EQ(dst.LabelSettings().Margin(), 9);
   EXPECT_FALSE(dst.LabelSettings().Show());
   EXPECT_EQ(dst.AreaTransparency(), 77);
-  EXPECT_EQ(dst.ChartDepth(), 44);
+  EXPECT_EQ(dst.Planes().Depth(), 44);
   EXPECT_FALSE(dst.Shaded());
   EXPECT_TRUE(dst.NoEdge());
   EXPECT_EQ(dst.LabelSettings().Label()->Indent(), 6);
-  EXPECT_EQ(dst.LeftPlaneLine()->Color(), clRed);
-  EXPECT_EQ(dst.BackPlaneLine()->Color(), clBlue);
-  EXPECT_EQ(dst.BottomPlaneLine()->Width(), 3);
-  EXPECT_EQ(dst.LeftPlaneFill()->Style(), cbsSolid);
-  EXPECT_EQ(dst.BottomPlaneFill()->SolidColor(), clAqua);
-  EXPECT_EQ(dst.BackPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(dst.Planes().LeftLine()->Color(), clRed);
+  EXPECT_EQ(dst.Planes().BackLine()->Color(), clBlue);
+  EXPECT_EQ(dst.Planes().BottomLine()->Width(), 3);
+  EXPECT_EQ(dst.Planes().LeftFill()->Style(), cbsSolid);
+  EXPECT_EQ(dst.Planes().BottomFill()->SolidColor(), clAqua);
+  EXPECT_EQ(dst.Planes().BackFill()->Style(), cbsSolid);
   EXPECT_EQ(dst.LeftZGrid()->Color(), clYellow);
   EXPECT_EQ(dst.Indent3D(), 5);
   EXPECT_FALSE(dst.Stacked());
@@ -211,19 +212,19 @@ TEST(AreaLine3DTest, StateDocumentRoundTrip) {
   type.LabelSettings().SetYDeviation(-4);
   type.LabelSettings().SetXDeviation(6);
   type.LabelSettings().SetMargin(12);
-  type.SetChartDepth(55);
+  type.Planes().SetDepth(55);
   type.SetIndent3D(8);
   type.SetShaded(false);
   type.SetNoEdge(true);
   type.SetStacked(true);
   type.LabelSettings().Label()->SetIndent(7);
-  type.LeftPlaneLine()->SetColor(clRed);
-  type.BottomPlaneLine()->SetWidth(3);
-  type.BottomPlaneFill()->SetStyle(cbsSolid);
-  type.LeftPlaneFill()->SetSolidColor(clBlue);
+  type.Planes().LeftLine()->SetColor(clRed);
+  type.Planes().BottomLine()->SetWidth(3);
+  type.Planes().BottomFill()->SetStyle(cbsSolid);
+  type.Planes().LeftFill()->SetSolidColor(clBlue);
   type.LeftZGrid()->SetColor(clYellow);
-  type.BackPlaneFill()->SetStyle(cbsSolid);
-  type.BackPlaneLine()->SetColor(clRed);
+  type.Planes().BackFill()->SetStyle(cbsSolid);
+  type.Planes().BackLine()->SetColor(clRed);
   IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
   const IVRXXmlNode root = doc.FindElement("Chart");
   type.SaveStateToXML(root, "X");
@@ -249,24 +250,24 @@ TEST(AreaLine3DTest, StateDocumentRoundTrip) {
   EXPECT_EQ(back.LabelSettings().YDeviation(), -4);
   EXPECT_EQ(back.LabelSettings().XDeviation(), 6);
   EXPECT_EQ(back.LabelSettings().Margin(), 12);
-  EXPECT_EQ(back.ChartDepth(), 55);
+  EXPECT_EQ(back.Planes().Depth(), 55);
   EXPECT_EQ(back.Indent3D(), 8);
   EXPECT_FALSE(back.Shaded());
   EXPECT_TRUE(back.NoEdge());
   EXPECT_TRUE(back.Stacked());
   EXPECT_EQ(back.LabelSettings().Label()->Indent(), 7);
-  EXPECT_EQ(back.LeftPlaneLine()->Color(), clRed);
-  EXPECT_EQ(back.BottomPlaneLine()->Width(), 3);
-  EXPECT_EQ(back.BottomPlaneFill()->Style(), cbsSolid);
-  EXPECT_EQ(back.LeftPlaneFill()->SolidColor(), clBlue);
+  EXPECT_EQ(back.Planes().LeftLine()->Color(), clRed);
+  EXPECT_EQ(back.Planes().BottomLine()->Width(), 3);
+  EXPECT_EQ(back.Planes().BottomFill()->Style(), cbsSolid);
+  EXPECT_EQ(back.Planes().LeftFill()->SolidColor(), clBlue);
   EXPECT_EQ(back.LeftZGrid()->Color(), clYellow);
-  EXPECT_EQ(back.BackPlaneFill()->Style(), cbsSolid);
-  EXPECT_EQ(back.BackPlaneLine()->Color(), clBlack);  // not part of the document
+  EXPECT_EQ(back.Planes().BackFill()->Style(), cbsSolid);
+  EXPECT_EQ(back.Planes().BackLine()->Color(), clBlack);  // not part of the document
 
   // Without the element: zeros and false.
   TVRXChartCTAreaLine3D empty(nullptr);
   empty.LoadStateFromXML(root, "Y");
-  EXPECT_EQ(empty.ChartDepth(), 0);
+  EXPECT_EQ(empty.Planes().Depth(), 0);
   EXPECT_EQ(empty.Indent3D(), 0);
   EXPECT_EQ(empty.LabelSettings().Margin(), 0);
   EXPECT_FALSE(empty.Shaded());
@@ -400,7 +401,7 @@ TEST(AreaLine3DAreasTest, HugeDepthsValuesAndIndentsSaturate) {
                        Case{100, -2000000000, 1e300}, Case{2147483647, -2147483647 - 1, -1e300}}) {
     for (const bool stacked : {false, true}) {
       Rows f({{c.value, 10, c.value}, {20, c.value, 30}});
-      f.type.SetChartDepth(c.depth);
+      f.type.Planes().SetDepth(c.depth);
       f.type.SetIndent3D(c.indent);
       f.type.LabelSettings().SetShow(true);
       f.Draw(stacked);
@@ -434,7 +435,7 @@ struct Framed {
   }
   TVRXChartFrame3D Frame() {
     static TBitmap scratch(400, 300);
-    return TVRXChartFrame3D(scratch, *s.chart.ChartArea(), *s.chart.Data(), type.ChartDepth(), Style());
+    return TVRXChartFrame3D(scratch, *s.chart.ChartArea(), *s.chart.Data(), type.Planes().Depth(), Style());
   }
 };
 
@@ -443,8 +444,8 @@ TEST(AreaLine3DDrawTest, TheFloorsFrontStripHidesWhatLiesBelowZero) {
   // above the zero line) is restored after the areas when the floor is filled.
   const std::vector<std::vector<double>> rows = {{50, 50, 50}, {40, 40, 40}, {30, -40, 30}};
   Framed filled(rows);
-  filled.type.BottomPlaneFill()->SetStyle(cbsSolid);
-  filled.type.BottomPlaneFill()->SetSolidColor(clLime);
+  filled.type.Planes().BottomFill()->SetStyle(cbsSolid);
+  filled.type.Planes().BottomFill()->SetSolidColor(clLime);
   filled.Draw();
   test::SavePng(filled.plot, "arealine3d_strip.png");
   const TVRXChartFrame3D fr = filled.Frame();
@@ -462,8 +463,8 @@ TEST(AreaLine3DDrawTest, TheFloorsFrontStripHidesWhatLiesBelowZero) {
 
 TEST(AreaLine3DDrawTest, CategoryTicksSitOnTheCategoryPoints) {
   Framed f({{20, 60, 40, 80}});
-  f.type.BottomPlaneLine()->SetColor(0x123456);
-  f.type.SetChartDepth(40);
+  f.type.Planes().BottomLine()->SetColor(0x123456);
+  f.type.Planes().SetDepth(40);
   f.s.chart.ChartArea()->XAxis()->SetMajorTick(ttOutside);
   f.s.chart.ChartArea()->XAxis()->SetMajorTickSize(6);
   f.Draw();
@@ -530,7 +531,7 @@ TEST(AreaLine3DDrawTest, TheFloorOutlineIsMovedByAPixelPerForm) {
   };
   for (const Case& c : cases) {
     std::unique_ptr<TVRXChartCTArea3D> type = c.make();
-    type->BottomPlaneLine()->SetColor(clRed);
+    type->Planes().BottomLine()->SetColor(clRed);
     TBitmap b(400, 300);
     b.Canvas()->Brush()->SetColor(clWhite);
     b.Canvas()->FillRect(Rect(0, 0, 400, 300));
@@ -555,10 +556,10 @@ TEST(AreaLine3DChartTest, ChartsThroughTheControl) {
       {"arealine3d_chart_stacked.png", [](auto& t) { t.SetStacked(true); }},
       {"arealine3d_chart_floor.png",
        [](auto& t) {
-         t.BottomPlaneFill()->SetStyle(cbsSolid);
-         t.BottomPlaneFill()->SetSolidColor(0xE0E0E0);
-         t.LeftPlaneFill()->SetStyle(cbsSolid);
-         t.LeftPlaneFill()->SetSolidColor(0xF0F0F0);
+         t.Planes().BottomFill()->SetStyle(cbsSolid);
+         t.Planes().BottomFill()->SetSolidColor(0xE0E0E0);
+         t.Planes().LeftFill()->SetStyle(cbsSolid);
+         t.Planes().LeftFill()->SetSolidColor(0xF0F0F0);
          t.LabelSettings().SetShow(false);
        }},
   };
@@ -579,7 +580,7 @@ TEST(AreaLine3DChartTest, ChartsThroughTheControl) {
     for (int c = 0; c < 5; ++c) chart.Data()->SetColumnsNames(c, "Q" + std::to_string(c + 1));
     chart.ChartArea()->YAxis()->SetAutoScale(true);
     TVRXChartCTAreaLine3D type(nullptr);
-    type.SetChartDepth(60);
+    type.Planes().SetDepth(60);
     v.setup(type);
     chart.SetChartType(&type);
     TBitmap bmp(480, 360);

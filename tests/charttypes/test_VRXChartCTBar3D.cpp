@@ -69,14 +69,15 @@ TEST(Bar3DTest, InitialValuesAndTheChartAreasQuestions) {
   EXPECT_TRUE(type.ColumnAutoSize());
   EXPECT_EQ(type.ColumnAutoSizeValue(), 10);
   EXPECT_EQ(type.ColumnCustomSize(), 20);
-  EXPECT_EQ(type.ChartDepth(), 100);
+  EXPECT_EQ(type.Planes().Depth(), 100);
   EXPECT_FALSE(type.MultiRow());
   EXPECT_EQ(type.MultiRowIndent(), 5);
   EXPECT_TRUE(type.ShadedBoxes());
   EXPECT_FALSE(type.NoEdge());
   EXPECT_FALSE(type.Stacked());
   EXPECT_FALSE(type.FullStacked());
-  for (TVRXChartBackground* b : {type.LeftPlaneFill(), type.BottomPlaneFill(), type.BackPlaneFill()})
+  for (TVRXChartBackground* b :
+       {type.Planes().LeftFill(), type.Planes().BottomFill(), type.Planes().BackFill()})
     EXPECT_EQ(b->Style(), cbsNone);
   EXPECT_TRUE(type.IsChanged());
   EXPECT_FALSE(type.StacksHighestValue());
@@ -129,17 +130,17 @@ TEST(Bar3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
   const std::string fresh = WriteObjectToText(type);
   EXPECT_EQ(fresh.find("ChartDepth"), std::string::npos) << fresh;
   EXPECT_EQ(fresh.find("ColumnCustomSize"), std::string::npos) << fresh;
-  type.SetChartDepth(60);
+  type.Planes().SetDepth(60);
   type.SetColumnCustomSize(9);
   type.SetFullStacked(true);
-  type.BackPlaneFill()->SetStyle(cbsSolid);
+  type.Planes().BackFill()->SetStyle(cbsSolid);
   TVRXChartCTBar3D back(nullptr);
   ReadObjectFromText(WriteObjectToText(type), back);
-  EXPECT_EQ(back.ChartDepth(), 60);
+  EXPECT_EQ(back.Planes().Depth(), 60);
   EXPECT_EQ(back.ColumnCustomSize(), 9);
   EXPECT_TRUE(back.FullStacked());
   EXPECT_TRUE(back.Stacked());
-  EXPECT_EQ(back.BackPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(back.Planes().BackFill()->Style(), cbsSolid);
 }
 
 struct CouplingCase {
@@ -200,12 +201,12 @@ struct Framed {
     a.XAxis()->SetMajorTickSize(3);
     a.XAxis()->SetMinorTick(ttInside);
     a.XAxis()->SetMinorTickSize(2);
-    type.LeftPlaneLine()->SetColor(kLeftLine);
-    type.BottomPlaneLine()->SetColor(kBottomLine);
-    type.BackPlaneLine()->SetColor(kBackLine);
+    type.Planes().LeftLine()->SetColor(kLeftLine);
+    type.Planes().BottomLine()->SetColor(kBottomLine);
+    type.Planes().BackLine()->SetColor(kBackLine);
     type.LabelSettings().SetShow(false);
     type.SetColumnsTransparency(255);
-    type.SetChartDepth(30);
+    type.Planes().SetDepth(30);
   }
   void Draw() {
     s.Clear(plot);
@@ -227,7 +228,7 @@ struct Framed {
     int catW = 0;
     for (int j = 0; j < s.chart.Data()->GetColCount(); ++j)
       catW = std::max(catW, c.TextWidth(s.chart.Data()->GetColumnsNames(j)));
-    const int e = a.Edge()->Width(), d = type.ChartDepth();
+    const int e = a.Edge()->Width(), d = type.Planes().Depth();
     Layout l{};
     l.d = d;
     int left = e + a.InnerIndentLeft();
@@ -390,7 +391,7 @@ TEST(Bar3DFrameTest, AWholeDrawWorkedOutByHand) {
     axis->SetMinorTick(ttNone);
   }
   TVRXChartCTBar3D type(nullptr);
-  type.SetChartDepth(20);
+  type.Planes().SetDepth(20);
   type.LabelSettings().SetShow(false);
   type.SetColumnsTransparency(255);
   TBitmap plot(300, 200);
@@ -464,7 +465,7 @@ TEST(Bar3DBarsTest, TwoCategoriesFillTheLowerAndUpperHalvesFirstSeriesLowest) {
   TVRXChartCTBar3D type(nullptr);
   type.LabelSettings().SetShow(false);
   type.SetShadedBoxes(false);
-  type.SetChartDepth(10);
+  type.Planes().SetDepth(10);
   type.SetMultiRowIndent(2);
   Bars(s, type);
   test::SavePng(s.bmp, "bar3d_bars.png");
@@ -510,7 +511,7 @@ TEST(Bar3DBarsTest, NegativeBarsRunLeftAndTheirLabelsStandRightAlignedLeftOfTheE
   s.Axis()->SetAutoScale(true);  // -40 .. 60: posV(v) = 3 (v + 40)
   TVRXChartCTBar3D type(nullptr);
   type.SetShadedBoxes(false);
-  type.SetChartDepth(10);
+  type.Planes().SetDepth(10);
   type.SetMultiRowIndent(2);
   type.LabelSettings().SetShow(false);
   Bars(s, type, true);
@@ -544,7 +545,7 @@ TEST(Bar3DBarsTest, PositiveLabelsStandRightOfTheBarsEndFace) {
   s.Table({{40}});
   s.Scale(0, 100, 20);
   TVRXChartCTBar3D type(nullptr);
-  type.SetChartDepth(10);
+  type.Planes().SetDepth(10);
   type.SetMultiRowIndent(2);
   type.LabelSettings().SetXDeviation(3);
   type.LabelSettings().SetYDeviation(-5);
@@ -572,7 +573,7 @@ TEST(Bar3DBarsTest, NoEdgeOutlinesSingleRowBarsInTheirFillColour) {
   TVRXChartCTBar3D type(nullptr);
   type.LabelSettings().SetShow(false);
   type.SetShadedBoxes(false);
-  type.SetChartDepth(10);
+  type.Planes().SetDepth(10);
   type.SetMultiRowIndent(2);
   Bars(s, type);
   EXPECT_EQ(s.At(42, 150), kOutline);
@@ -596,7 +597,7 @@ TEST(Bar3DBarsTest, ScaleBreakCutsABandAndTheLabelShowsTheRealValue) {
   brk.SetEnabled(true);
   TVRXChartCTBar3D type(nullptr);
   type.SetShadedBoxes(false);
-  type.SetChartDepth(10);
+  type.Planes().SetDepth(10);
   type.SetMultiRowIndent(2);
   type.LabelSettings().SetShow(false);
   Bars(s, type);
@@ -661,7 +662,7 @@ TEST_P(Bar3DMultiRowIndent, IndentShrinksToTheRowsRoom) {
   s.Scale(0, 40);
   TVRXChartCTBar3D type(nullptr);
   type.SetMultiRow(true);
-  type.SetChartDepth(c.depth);
+  type.Planes().SetDepth(c.depth);
   type.SetMultiRowIndent(c.indent);
   type.NoChanged();
   MultiRowBars(s, type);
@@ -682,7 +683,7 @@ TEST(Bar3DMultiRowTest, RowsStandOneBehindTheOtherTheFirstSeriesInFront) {
   type.SetMultiRow(true);
   type.LabelSettings().SetShow(false);
   type.SetShadedBoxes(false);
-  type.SetChartDepth(40);
+  type.Planes().SetDepth(40);
   type.SetMultiRowIndent(2);
   MultiRowBars(s, type);
   test::SavePng(s.bmp, "bar3d_multirow.png");
@@ -716,7 +717,7 @@ TEST(Bar3DMultiRowTest, NegativeRowLabelsStandLeftOfTheBarsEnd) {
   s.Axis()->SetAutoScale(true);  // -40 .. 60: posV(v) = 3 (v + 40)
   TVRXChartCTBar3D type(nullptr);
   type.SetMultiRow(true);
-  type.SetChartDepth(40);
+  type.Planes().SetDepth(40);
   type.SetMultiRowIndent(2);
   type.LabelSettings().SetXDeviation(3);
   type.LabelSettings().SetYDeviation(50);  // not used by multi-row bars
@@ -745,7 +746,7 @@ TEST(Bar3DBarsTest, MarkersSitOnTheMiddleOfTheBarsEnd) {
   s.Scale(0, 100, 20);
   s.chart.SeriesObjects()->Items(0)->Marker()->SetStyle(cmtSquare);
   TVRXChartCTBar3D type(nullptr);
-  type.SetChartDepth(10);
+  type.Planes().SetDepth(10);
   type.SetMultiRowIndent(2);
   type.LabelSettings().SetShow(false);
   auto draw = [&](TBitmap& b, bool markers) {
@@ -786,7 +787,7 @@ TEST(Bar3DStackedTest, FullStackedSegmentsScaleToTheAxisMaximumAndLabelsSitAtThe
   // 30 and 10 with a maximum of 80: segments of 60 and 20; posV(v) = 3.75 v.
   StackScene st({{30}, {10}}, 80);
   st.type.SetFullStacked(true);
-  st.type.SetChartDepth(0);
+  st.type.Planes().SetDepth(0);
   st.Draw(st.s.bmp);
   test::SavePng(st.s.bmp, "bar3d_fullstacked.png");
   TCanvas& c = *st.s.bmp.Canvas();
@@ -814,7 +815,7 @@ TEST(Bar3DStackedTest, FullStackedSegmentsScaleToTheAxisMaximumAndLabelsSitAtThe
 TEST(Bar3DStackedTest, NegativeAndPositivePartsRunFromZeroInSeriesOrder) {
   StackScene st({{-20}, {30}, {-10}}, 40);
   st.s.Axis()->SetAutoScale(true);  // the scale reaches below 0
-  st.type.SetChartDepth(0);
+  st.type.Planes().SetDepth(0);
   st.Draw(st.s.bmp);
   TCanvas& c = *st.s.bmp.Canvas();
   // Worked out by hand: the automatic scale runs from the lowest cell, -20, to the highest, 30,
@@ -835,7 +836,7 @@ class Bar3DStackedEdges : public ::testing::TestWithParam<EdgeCase> {};
 TEST_P(Bar3DStackedEdges, LayersAreOutlinedByTheirPlaceInThePile) {
   const EdgeCase& c = GetParam();
   StackScene st({{40}}, 80);
-  st.type.SetChartDepth(10);
+  st.type.Planes().SetDepth(10);
   st.type.SetNoEdge(c.noEdge);
   st.type.SetShadedBoxes(c.shaded);
   st.Draw(st.s.bmp);
@@ -878,7 +879,7 @@ class Bar3DStackedLayers : public ::testing::TestWithParam<SkipCase> {};
 TEST_P(Bar3DStackedLayers, SkippedLayersChangeNoPixel) {
   const SkipCase& c = GetParam();
   StackScene st(c.rows, c.max);
-  st.type.SetChartDepth(c.depth);
+  st.type.Planes().SetDepth(c.depth);
   st.Draw(st.s.bmp);
   // The reference: the same chart drawn layer by layer as depth-0 charts moved by (d, -d).
   TBitmap ref(400, 300);
@@ -886,7 +887,7 @@ TEST_P(Bar3DStackedLayers, SkippedLayersChangeNoPixel) {
   TVRXChartCTBar3D flat(nullptr);
   flat.SetStacked(true);
   flat.LabelSettings().SetShow(false);
-  flat.SetChartDepth(0);
+  flat.Planes().SetDepth(0);
   for (int d = c.depth; d >= 0; --d) {
     // A depth-0 chart draws only the front layer; moved by d, it is layer d of the deep chart
     // except for the colours of its outline and body, so compare shapes only.
@@ -929,9 +930,10 @@ TEST_P(Bar3DExtremes, DrawsWithoutFailing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Bar3DExtremes,
     ::testing::Values(ExtremeCase{"Plain", [](auto&, auto&) {}},
-                      ExtremeCase{"HugeDepth",
-                                  [](auto& t, auto&) { t.SetChartDepth(std::numeric_limits<int>::max()); }},
-                      ExtremeCase{"NegativeDepth", [](auto& t, auto&) { t.SetChartDepth(-50); }},
+                      ExtremeCase{
+                          "HugeDepth",
+                          [](auto& t, auto&) { t.Planes().SetDepth(std::numeric_limits<int>::max()); }},
+                      ExtremeCase{"NegativeDepth", [](auto& t, auto&) { t.Planes().SetDepth(-50); }},
                       ExtremeCase{"HugeSizes",
                                   [](auto& t, auto&) {
                                     t.SetColumnAutoSize(false);

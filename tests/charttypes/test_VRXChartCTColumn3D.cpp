@@ -73,14 +73,15 @@ TEST(Column3DTest, InitialValuesAndTheChartAreasQuestions) {
   EXPECT_TRUE(type.ColumnAutoSize());
   EXPECT_EQ(type.ColumnAutoSizeValue(), 30);
   EXPECT_EQ(type.ColumnCustomSize(), 40);
-  EXPECT_EQ(type.ChartDepth(), 100);
+  EXPECT_EQ(type.Planes().Depth(), 100);
   EXPECT_FALSE(type.MultiRow());
   EXPECT_EQ(type.MultiRowIndent(), 5);
   EXPECT_TRUE(type.ShadedBoxes());
   EXPECT_FALSE(type.NoEdge());
   EXPECT_FALSE(type.Stacked());
   EXPECT_FALSE(type.FullStacked());
-  for (TVRXChartBackground* b : {type.LeftPlaneFill(), type.BottomPlaneFill(), type.BackPlaneFill()})
+  for (TVRXChartBackground* b :
+       {type.Planes().LeftFill(), type.Planes().BottomFill(), type.Planes().BackFill()})
     EXPECT_EQ(b->Style(), cbsNone);
   EXPECT_TRUE(type.IsChanged());  // the constructor's setters
   EXPECT_FALSE(type.StacksHighestValue());
@@ -136,20 +137,20 @@ TEST(Column3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
   EXPECT_EQ(names, expected);
   const std::string fresh = WriteObjectToText(type);
   EXPECT_EQ(fresh.find("ChartDepth"), std::string::npos) << fresh;
-  type.SetChartDepth(60);
+  type.Planes().SetDepth(60);
   type.SetMultiRowIndent(2);
   type.SetNoEdge(true);
   type.SetFullStacked(true);
-  type.BackPlaneFill()->SetStyle(cbsSolid);
+  type.Planes().BackFill()->SetStyle(cbsSolid);
   type.LeftZGrid()->SetColor(clRed);
   TVRXChartCTColumn3D back(nullptr);
   ReadObjectFromText(WriteObjectToText(type), back);
-  EXPECT_EQ(back.ChartDepth(), 60);
+  EXPECT_EQ(back.Planes().Depth(), 60);
   EXPECT_EQ(back.MultiRowIndent(), 2);
   EXPECT_TRUE(back.NoEdge());
   EXPECT_TRUE(back.Stacked());
   EXPECT_TRUE(back.FullStacked());
-  EXPECT_EQ(back.BackPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(back.Planes().BackFill()->Style(), cbsSolid);
   EXPECT_EQ(back.LeftZGrid()->Color(), clRed);
 }
 
@@ -237,11 +238,11 @@ struct Framed {
     TVRXChartArea& a = *s.chart.ChartArea();
     a.MajorGridLineHorizontal()->SetColor(kHGrid);
     type.LeftZGrid()->SetColor(kLeftZ);
-    type.LeftPlaneLine()->SetColor(kLeftLine);
+    type.Planes().LeftLine()->SetColor(kLeftLine);
     type.BottomZMajorGrid()->SetColor(kMajorZ);
     type.BottomZMinorGrid()->SetColor(kMinorZ);
-    type.BottomPlaneLine()->SetColor(kBottomLine);
-    type.BackPlaneLine()->SetColor(kBackLine);
+    type.Planes().BottomLine()->SetColor(kBottomLine);
+    type.Planes().BackLine()->SetColor(kBackLine);
     type.LabelSettings().SetShow(false);
     type.SetColumnsTransparency(255);
   }
@@ -251,7 +252,7 @@ struct Framed {
   }
   TVRXChartFrame3D Frame() {
     static TBitmap scratch(400, 300);
-    return TVRXChartFrame3D(scratch, *s.chart.ChartArea(), *s.chart.Data(), type.ChartDepth());
+    return TVRXChartFrame3D(scratch, *s.chart.ChartArea(), *s.chart.Data(), type.Planes().Depth());
   }
   TColor At(int x, int y) { return plot.Canvas()->Pixel(x, y); }
 };
@@ -335,8 +336,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, Column3DCategories, ::testing::Values(1, 2, 3))
 TEST(Column3DFrameTest, FloorCoversTheUpperEndsOfNegativeColumnsAndPositiveOnesStandOnIt) {
   Framed f({{-30, 40}, {0, 0}});
   f.s.Axis()->SetAutoScale(true);  // the scale runs from the lowest to the highest value
-  f.type.BottomPlaneFill()->SetStyle(cbsSolid);
-  f.type.BottomPlaneFill()->SetSolidColor(clSilver);
+  f.type.Planes().BottomFill()->SetStyle(cbsSolid);
+  f.type.Planes().BottomFill()->SetSolidColor(clSilver);
   f.type.SetShadedBoxes(false);
   f.Draw();
   test::SavePng(f.plot, "column3d_negative.png");
@@ -375,7 +376,7 @@ TEST(Column3DFrameTest, AWholeDrawWorkedOutByHand) {
   s.Axis()->SetMajorTick(ttInside);
   s.Axis()->SetMinorTick(ttNone);
   TVRXChartCTColumn3D type(nullptr);
-  type.SetChartDepth(20);
+  type.Planes().SetDepth(20);
   type.LabelSettings().SetShow(false);
   type.SetColumnsTransparency(255);
   TBitmap plot(300, 200);
@@ -447,7 +448,7 @@ TEST(Column3DColumnsTest, SideBySideBoxesTakeTheSlotLessTheFreeSpace) {
   type.LabelSettings().SetShow(false);
   type.SetShadedBoxes(false);
   type.SetColumnAutoSizeValue(10);
-  type.SetChartDepth(20);
+  type.Planes().SetDepth(20);
   s.Clear(s.bmp);
   type.DrawColumns(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
                    AreaScene::kBottom, s.Axis(), false);
@@ -482,7 +483,7 @@ TEST(Column3DColumnsTest, ScaleBreakCutsABandIntoTheColumnAndTheLabelShowsTheRea
   brk.SetEnabled(true);
   TVRXChartCTColumn3D type(nullptr);
   type.SetShadedBoxes(false);
-  type.SetChartDepth(20);
+  type.Planes().SetDepth(20);
   s.Clear(s.bmp);
   type.DrawColumns(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
                    AreaScene::kBottom, s.Axis(), false);
@@ -541,7 +542,7 @@ TEST_P(Column3DMultiRowIndent, IndentShrinksToTheRowsRoom) {
   s.Scale(0, 40);
   TVRXChartCTColumn3D type(nullptr);
   type.SetMultiRow(true);
-  type.SetChartDepth(c.depth);
+  type.Planes().SetDepth(c.depth);
   type.SetMultiRowIndent(c.indent);
   type.NoChanged();
   s.Clear(s.bmp);
@@ -581,7 +582,7 @@ TEST(Column3DStackedTest, FullStackedSegmentsScaleToTheAxisMaximumAndLabelsSitAt
   // 30 and 10 with a maximum of 80: segments of 60 and 20; pos(v) = 2.5 v.
   StackScene st({{30}, {10}}, 80);
   st.type.SetFullStacked(true);
-  st.type.SetChartDepth(0);
+  st.type.Planes().SetDepth(0);
   st.Draw(st.s.bmp);
   TCanvas& c = *st.s.bmp.Canvas();
   const int mid = 190;
@@ -617,7 +618,7 @@ class Column3DStackedEdges : public ::testing::TestWithParam<EdgeCase> {};
 TEST_P(Column3DStackedEdges, LayersAreOutlinedByTheirPlaceInThePile) {
   const EdgeCase& c = GetParam();
   StackScene st({{20}}, 40);
-  st.type.SetChartDepth(4);
+  st.type.Planes().SetDepth(4);
   st.type.SetNoEdge(c.noEdge);
   st.type.SetShadedBoxes(c.shaded);
   st.Draw(st.s.bmp);
@@ -663,7 +664,7 @@ TEST_P(Column3DExtremes, DrawsWithoutFailing) {
   s.Table({{c.value, 10, -c.value}, {5, c.value, 3}});
   s.Scale(-40, 40);
   TVRXChartCTColumn3D type(nullptr);
-  type.SetChartDepth(c.depth);
+  type.Planes().SetDepth(c.depth);
   type.SetColumnAutoSize(c.customSize == 0);
   type.SetColumnCustomSize(c.customSize);
   type.SetColumnAutoSizeValue(c.autoSizeValue);
@@ -715,7 +716,7 @@ TEST(Column3DChartTest, ScaleBreakThroughTheChartArea) {
   brk.SetColor(clLime);
   brk.SetEnabled(true);
   TVRXChartCTColumn3D type(nullptr);
-  type.SetChartDepth(30);
+  type.Planes().SetDepth(30);
   type.SetColumnsTransparency(255);
   chart.SetChartType(&type);
   TBitmap bmp(480, 360);
