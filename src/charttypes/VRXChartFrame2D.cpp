@@ -441,16 +441,22 @@ TPoint FrameBoxLeftMiddle(const TRect& box, int x, int y, int lo, int hi) {
   return TPoint{SaturatingSub(x, box.Left), ClampToInt(kept - box.Top)};
 }
 
-TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
-                                   const TVRXFrame2DStyle& style)
+TVRXChartFrameBox::TVRXChartFrameBox(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
+                                     TVRXValueTicks ticks)
     : plot_(&plot),
       canvas_(plot.Canvas()),
       area_(&area),
       data_(&data),
       yAxis_(area.YAxis()),
-      ticks_(*area.YAxis(), style.singlePrecisionSteps, style.percentAxis, style.yLabelValue) {
-  cols_ = data.GetColCount();
-  rows_ = data.GetRowCount();
+      ticks_(std::move(ticks)),
+      cols_(data.GetColCount()),
+      rows_(data.GetRowCount()) {}
+
+TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
+                                   const TVRXFrame2DStyle& style)
+    : TVRXChartFrameBox(
+          plot, area, data,
+          TVRXValueTicks(*area.YAxis(), style.singlePrecisionSteps, style.percentAxis, style.yLabelValue)) {
   const int bw = plot.Width(), bh = plot.Height();
   const int e = area.Edge()->Width();
   int top = SaturatingAdd(e, area.InnerIndentTop());
