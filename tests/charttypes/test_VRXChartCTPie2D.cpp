@@ -8,7 +8,9 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "appearance/VRXChartFont.h"
 #include "appearance/VRXChartLabel.h"
@@ -216,6 +218,132 @@ TEST(PieChartTest, ExtremeSettingsDrawWithoutFailing) {
   TBitmap empty = WhiteBitmap(200, 200);
   pie.DrawPie(&empty, scene.Data(), Rect(0, 0, 200, 200));
   EXPECT_EQ(test::CountColor(empty, clWhite, Rect(0, 0, 200, 200)), 200 * 200);
+}
+
+// ---- Thin slices ----
+
+// The wedge each row's slice must keep to in a pie drawn in the square r: its share of the
+// disc from where the one before ended, pushed out along its middle by its explode entry.
+std::vector<std::vector<test::Wedge>> PieWedges(const test::Rows& rows, const TRect& r,
+                                                const std::vector<unsigned>& explodes = {}) {
+  double total = 0;
+  for (const auto& row : rows) total += row[0];
+  const double radius = (r.Right - r.Left) / 2.0;
+  std::vector<std::vector<test::Wedge>> wedges(rows.size());
+  double a = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const double s = rows[i][0] / total * 360;
+    const double m = (a + s / 2) * std::numbers::pi / 180;
+    const double e = i < explodes.size() ? explodes[i] : 0;
+    wedges[i] = {{r.Left + radius + std::trunc(std::sin(m) * e), r.Top + radius + std::trunc(std::cos(m) * e),
+                  radius, 0, a, s}};
+    a += s;
+    if (a >= 360) a -= 360;
+  }
+  return wedges;
+}
+
+// Each slice's colour lies within its wedge, grown by the two-pixel edge; and, unless the
+// shares are only bounded from above, it covers the wedge but for a band along its boundary
+// (the edges, the leader line).
+void ExpectShares(const TBitmap& bmp, const std::vector<std::vector<test::Wedge>>& wedges,
+                  bool atMostShares = false) {
+  const test::SliceCount n = test::CountSlices(bmp, wedges, 2.5);
+  for (size_t i = 0; i < wedges.size(); ++i) {
+    double area = 0, boundary = 0;
+    for (const test::Wedge& w : wedges[i]) {
+      area += w.Area();
+      boundary += w.Boundary();
+    }
+    const double tolerance = 2 * boundary + 25;
+    EXPECT_EQ(n.strays[i], 0) << "slice " << i;
+    EXPECT_LE(n.pixels[i], area + tolerance) << "slice " << i << " of " << wedges.size();
+    if (!atMostShares) {
+      EXPECT_GE(n.pixels[i], area - tolerance) << "slice " << i << " of " << wedges.size();
+    }
+  }
+}
+
+struct ThinPieCase {
+  test::ThinTable table;
+  std::vector<unsigned> explodes = {};
+};
+
+void PrintTo(const ThinPieCase& c, std::ostream* os) {
+  *os << "seed " << c.table.seed << ", " << c.table.rows << " slices";
+}
+
+class PieThinSliceTest : public ::testing::TestWithParam<ThinPieCase> {};
+
+// Slices of a millionth of the pie among up to 100 others, first, last, side by side, pushed
+// out or not: each slice takes its own share of the disc, and a slice too thin to have an
+// inside leaves no more than its edge.
+TEST_P(PieThinSliceTest, EverySliceCoversItsShareAndNothingElse) {
+  const ThinPieCase& c = GetParam();
+  const test::Rows rows = test::ThinRows(c.table);
+  PieScene scene(rows);
+  scene.FillEachRowApart();
+  TVRXChartCTPie2D pie(nullptr);
+  for (size_t i = 0; i < c.explodes.size(); ++i) pie.SetExplode(static_cast<unsigned>(i), c.explodes[i]);
+  const TRect r = Rect(40, 40, 400, 400);
+  TBitmap bmp = WhiteBitmap(440, 440);
+  pie.DrawPie(&bmp, scene.Data(), r);
+  test::SavePng(bmp, "pie_thin_" + std::to_string(c.table.seed) + ".png");
+  ExpectShares(bmp, PieWedges(rows, r, c.explodes));
+  // Through both work bitmaps and the compositor: plot 440 less edge and indents.
+  pie.SetPieTransparency(255);
+  const TBitmap plot = scene.Render(pie, 440, 440);
+  ExpectShares(plot, PieWedges(rows, Rect(21, 21, 419, 419), c.explodes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, PieThinSliceTest,
+    ::testing::Values(ThinPieCase{{1, 10, {3}}}, ThinPieCase{{2, 37, {0, 36}}},
+                      ThinPieCase{{3, 100, {0, 17, 18, 99}}}, ThinPieCase{{4, 64, {30, 31, 32}}},
+                      ThinPieCase{{5, 2, {1}}}, ThinPieCase{{6, 100, {50}}, {0, 0, 8, 0, 0, 12}},
+                      ThinPieCase{{7, 12, {2, 5}}, {0, 0, 10, 0, 0, 10, 0, 3}}),
+    [](const ::testing::TestParamInfo<ThinPieCase>& i) { return "Seed" + std::to_string(i.param.table.seed); });
+
+TEST(PieChartTest, DisasterTableKeepsEverySliceToItsShare) {
+  // Deaths by kind of disaster: the smaller kinds are a few hundred-thousandths of the whole.
+  const test::Rows rows{{11731294}, {2576801}, {6954992}, {9596463}, {1390000},
+                        {63000},    {4600},    {1500},    {96000},   {182000}};
+  PieScene scene(rows);
+  scene.FillEachRowApart();
+  TVRXChartCTPie2D pie(nullptr);
+  pie.SetPieTransparency(255);
+  const TBitmap plot = scene.Render(pie, 440, 440);
+  test::SavePng(plot, "pie_disasters.png");
+  ExpectShares(plot, PieWedges(rows, Rect(21, 21, 419, 419)));
+}
+
+TEST(PieChartTest, ThinSlicesUnderTheChartAreasShadow) {
+  const test::Rows rows = test::ThinRows({8, 40, {0, 20, 39}});
+  PieScene scene(rows);
+  scene.FillEachRowApart();
+  scene.Area()->SetShadow(true);
+  scene.Area()->SetShadowColor(static_cast<TColor>(0x402010));
+  scene.Area()->SetShadowTransparency(255);
+  scene.Area()->SetShadowDepth(8);
+  TVRXChartCTPie2D pie(nullptr);
+  pie.SetPieTransparency(255);
+  pie.SetExplode(20, 10);
+  const TBitmap plot = scene.Render(pie, 440, 440);
+  test::SavePng(plot, "pie_thin_shadow.png");
+  std::vector<unsigned> explodes(21, 0);
+  explodes[20] = 10;
+  ExpectShares(plot, PieWedges(rows, Rect(21, 21, 419, 419), explodes));
+  // The shadow falls beside the pie, never on it.
+  int shadow = 0, onThePie = 0;
+  const test::Wedge disc{220, 220, 199, 0, 0, 360};
+  for (int y = 0; y < 440; ++y)
+    for (int x = 0; x < 440; ++x)
+      if (const_cast<TBitmap&>(plot).Canvas()->Pixel(x, y) == static_cast<TColor>(0x402010)) {
+        ++shadow;
+        onThePie += disc.Contains(x, y, -3);
+      }
+  EXPECT_GT(shadow, 2000);
+  EXPECT_EQ(onThePie, 0);
 }
 
 // ---- Exploded slices ----
