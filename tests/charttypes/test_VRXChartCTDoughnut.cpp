@@ -295,6 +295,33 @@ TEST(DoughnutChartTest, DisasterTableKeepsEverySliceToItsShare) {
   EXPECT_EQ(test::CountColor(plot, kPlotColor, Rect(216, 322, 224, 415)), 0);
 }
 
+TEST(DoughnutChartTest, ThinSlicesUnderTheChartAreasShadow) {
+  const Rows rows = test::ThinRows({8, 40, {0, 20, 39}, 2});
+  PieScene scene(rows);
+  scene.FillEachRowApart();
+  const auto shadowColour = static_cast<TColor>(0x402010);
+  scene.Area()->SetShadow(true);
+  scene.Area()->SetShadowColor(shadowColour);
+  scene.Area()->SetShadowTransparency(255);
+  scene.Area()->SetShadowDepth(8);
+  TVRXChartCTDoughnut doughnut(nullptr);
+  doughnut.SetPieTransparency(255);
+  const TBitmap plot = scene.Render(doughnut, 440, 440);
+  test::SavePng(plot, "doughnut_thin_shadow.png");
+  ExpectShares(plot, DoughnutWedges(rows, Rect(21, 21, 419, 419)));
+  // The shadow falls beside the rings and in the hole, never on a ring.
+  int shadow = 0, onARing = 0;
+  const test::Wedge rings{220, 220, 199, 67, 0, 360};
+  for (int y = 0; y < 440; ++y)
+    for (int x = 0; x < 440; ++x)
+      if (const_cast<TBitmap&>(plot).Canvas()->Pixel(x, y) == shadowColour) {
+        ++shadow;
+        onARing += rings.Contains(x, y, -3);
+      }
+  EXPECT_GT(shadow, 2000);
+  EXPECT_EQ(onARing, 0);
+}
+
 // ---- State document and component ----
 
 TEST(DoughnutChartTest, StateDocumentRoundTrip) {
