@@ -39,6 +39,10 @@ int TVRXChartCTDoughnut::RingWidth(const TRect& r, int columns) {
   return TruncToInt(((static_cast<double>(r.Right) - r.Left) / 2) / (static_cast<double>(columns) + 1));
 }
 
+TVRXChartCTCircular::TLabelNotation TVRXChartCTDoughnut::LabelNotation(const TVRXChartData& data) const {
+  return NotationFor(piechart::LargestValue(data, 0, data.GetColCount()));
+}
+
 void TVRXChartCTDoughnut::DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r) {
   if (bitmap == nullptr || data == nullptr) return;
   const int cols = data->GetColCount();
@@ -66,6 +70,7 @@ void TVRXChartCTDoughnut::DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r)
     double value, fraction;
   };
   std::vector<Annotation> later;
+  const TLabelNotation notation = LabelNotation(*data);
   auto setupRow = [&](int row) {
     canvas.Brush()->SetStyle(bsSolid);
     if (const TVRXChartBackground* fill = data->GetRowFill(row)) canvas.Brush()->SetColor(fill->SolidColor());
@@ -100,7 +105,7 @@ void TVRXChartCTDoughnut::DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r)
       if (cols > 1)
         later.push_back({i, m, p1, p2, x, fraction});
       else
-        DrawAnnotation(canvas, *data, i, m, p1, p2, x, fraction);
+        DrawAnnotation(canvas, *data, i, m, p1, p2, x, fraction, notation);
       a += s;
       ++n;
       if (a >= 360) a -= 360;
@@ -109,7 +114,7 @@ void TVRXChartCTDoughnut::DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r)
   for (const Annotation& note : later) {
     // The pen and brush each had after its slice.
     setupRow(note.row);
-    DrawAnnotation(canvas, *data, note.row, note.m, note.p1, note.p2, note.value, note.fraction);
+    DrawAnnotation(canvas, *data, note.row, note.m, note.p1, note.p2, note.value, note.fraction, notation);
   }
 }
 

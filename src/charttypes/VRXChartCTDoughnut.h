@@ -32,6 +32,7 @@ class TVRXChartCTDoughnut : public TVRXChartCTCircular {
   void DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r) override;
 
  protected:
+  TLabelNotation LabelNotation(const TVRXChartData& data) const override;
   TChartTypeID TypeID() const override { return ChartDoughnutID; }
   std::string_view Tag() const override { return xmltag::kDoughnut; }
   // "ThisExplode", "ThisExplodeIndex".

@@ -322,6 +322,25 @@ TEST(DoughnutChartTest, ThinSlicesUnderTheChartAreasShadow) {
   EXPECT_EQ(onARing, 0);
 }
 
+// Exposes the label notation the doughnut chooses.
+struct DoughnutProbe : TVRXChartCTDoughnut {
+  DoughnutProbe() : TVRXChartCTDoughnut(nullptr) {}
+  ~DoughnutProbe() override { NotifyDestroying(); }
+  using TVRXChartCTCircular::LabelNotation;
+  using TVRXChartCTCircular::LabelText;
+};
+
+TEST(DoughnutChartTest, EveryRingsLabelsShareTheNotationOfTheLargest) {
+  // The inner ring holds a value beyond the fixed form: the outer ring's labels follow it.
+  PieScene scene(Rows{{5, 1.2345678e17}, {3, 1}});
+  DoughnutProbe doughnut;
+  const auto notation = doughnut.LabelNotation(*scene.Data());
+  EXPECT_EQ(doughnut.LabelText(*scene.Data(), 5, 0.625, notation), "5.000000E+0");
+  EXPECT_EQ(doughnut.LabelText(*scene.Data(), 1.2345678e17, 1, notation), "1.234568E+17");
+  PieScene small(Rows{{5, 11731294}, {3, 1}});
+  EXPECT_EQ(doughnut.LabelText(*small.Data(), 11731294, 1, doughnut.LabelNotation(*small.Data())), "11731294.00");
+}
+
 // ---- State document and component ----
 
 TEST(DoughnutChartTest, StateDocumentRoundTrip) {

@@ -42,6 +42,7 @@ constexpr double kEmpty = static_cast<double>(EmptyID);
 struct PieProbe : TVRXChartCTPie2D {
   PieProbe() : TVRXChartCTPie2D(nullptr) {}
   ~PieProbe() override { NotifyDestroying(); }
+  using TVRXChartCTCircular::LabelNotation;
   using TVRXChartCTCircular::LabelText;
 };
 
@@ -454,12 +455,40 @@ struct LabelCase {
 
 class PieLabelTest : public ::testing::TestWithParam<LabelCase> {};
 
+// The label box of `text` drawn alone on `e` at the place the rules give for a slice whose
+// middle is `middle`, in a pie of radius 100 about (cx, cy): beside the leader line's outer
+// end, 20 pixels outside the pie along the middle, by the marker's size, the margin and half
+// the text's width (measured in e's font at that moment). Gives the pixels of the box in
+// which `bmp` differs from it, and the box's corner.
+int LabelDifference(const TBitmap& bmp, TCanvas& e, TVRXChartLabel& label, const std::string& text,
+                    double middle, bool right, int cx, int cy, int xDev, int yDev, int margin, TPoint& corner) {
+  const double rad = middle * std::numbers::pi / 180.0;
+  const int px = static_cast<int>(std::trunc(std::sin(rad) * 120 + cx + xDev));
+  const int py = static_cast<int>(std::trunc(std::cos(rad) * 120 + cy + yDev));
+  const int k = 6 + margin + e.TextWidth(text) / 2 + 4;  // measured before the label sets its font
+  const int x = right ? px + k : px - k;
+  label.Draw(e, text, x, py, claLeftTop, clcHorzVert);
+  const int w = e.TextWidth(text);
+  const int h = e.TextHeight(text);
+  corner = TVRXChartLabel::PlaceBox(w, h, 2, x, py, claLeftTop, clcHorzVert);
+  const TRect box = Rect(corner.X, corner.Y, corner.X + w + 5, corner.Y + h + 4);
+  int differing = 0;
+  for (int y = box.Top; y < box.Bottom; ++y)
+    for (int xx = box.Left; xx < box.Right; ++xx)
+      differing += const_cast<TBitmap&>(bmp).Canvas()->Pixel(xx, y) != e.Pixel(xx, y);
+  return differing;
+}
+
+// Labels with an opaque box, to compare alone.
+void OpaqueLabels(TVRXChartCTCircular& chart) {
+  chart.PiesLabels()->Background()->SetStyle(cbsSolid);
+  chart.PiesLabels()->Background()->SetSolidColor(static_cast<TColor>(0xC0FFFF));
+  chart.PiesLabels()->Font()->SetSize(9);
+}
+
 // (Labels drawn early can be covered by later slices: the cases keep the first label clear
 // of the second slice.)
 
-// Each label is the label box drawn alone at the place the rules give: beside the leader
-// line's outer end, 20 pixels outside the pie along the slice's middle, by the marker's size,
-// the margin and half the text's width (measured in the canvas's font at that moment).
 TEST_P(PieLabelTest, LabelsSitBesideTheLeaderLines) {
   const LabelCase& c = GetParam();
   PieScene scene({{1}, {3}});
@@ -469,15 +498,12 @@ TEST_P(PieLabelTest, LabelsSitBesideTheLeaderLines) {
   pie.SetLabelsXDeviation(c.xDev);
   pie.SetLabelsYDeviation(c.yDev);
   pie.SetLabelsMargin(c.margin);
-  pie.PiesLabels()->Background()->SetStyle(cbsSolid);  // an opaque box, to compare alone
-  pie.PiesLabels()->Background()->SetSolidColor(static_cast<TColor>(0xC0FFFF));
-  pie.PiesLabels()->Font()->SetSize(9);
+  OpaqueLabels(pie);
   TBitmap bmp = WhiteBitmap(500, 300);
   pie.DrawPie(&bmp, scene.Data(), Rect(150, 50, 350, 250));
   test::SavePng(bmp, "pie_labels_" + std::to_string(static_cast<int>(c.align)) + ".png");
 
   TBitmap expected = WhiteBitmap(500, 300);
-  TCanvas& e = *expected.Canvas();
   const struct {
     double middle;
     std::string text;
@@ -485,21 +511,13 @@ TEST_P(PieLabelTest, LabelsSitBesideTheLeaderLines) {
   } labels[] = {{45, c.showPercent ? "1.00; 25.00%" : "1.00", c.firstRight},
                 {225, c.showPercent ? "3.00; 75.00%" : "3.00", c.secondRight}};
   for (const auto& l : labels) {
-    const double rad = l.middle * std::numbers::pi / 180.0;
-    const int px = static_cast<int>(std::trunc(std::sin(rad) * 120 + 250 + c.xDev));
-    const int py = static_cast<int>(std::trunc(std::cos(rad) * 120 + 150 + c.yDev));
-    const int k = 6 + c.margin + e.TextWidth(l.text) / 2 + 4;  // measured before the label sets its font
-    const int x = l.right ? px + k : px - k;
-    pie.PiesLabels()->Draw(e, l.text, x, py, claLeftTop, clcHorzVert);
-    const int w = e.TextWidth(l.text);
-    const int h = e.TextHeight(l.text);
-    const TPoint corner = TVRXChartLabel::PlaceBox(w, h, 2, x, py, claLeftTop, clcHorzVert);
-    const TRect box = Rect(corner.X, corner.Y, corner.X + w + 5, corner.Y + h + 4);
-    int differing = 0;
-    for (int y = box.Top; y < box.Bottom; ++y)
-      for (int xx = box.Left; xx < box.Right; ++xx) differing += bmp.Canvas()->Pixel(xx, y) != e.Pixel(xx, y);
-    EXPECT_EQ(differing, 0) << l.text;
+    TPoint corner;
+    EXPECT_EQ(LabelDifference(bmp, *expected.Canvas(), *pie.PiesLabels(), l.text, l.middle, l.right, 250, 150, c.xDev,
+                              c.yDev, c.margin, corner),
+              0)
+        << l.text;
     // The box is where the rules say: on the named side of the marker.
+    const int px = static_cast<int>(std::trunc(std::sin(l.middle * std::numbers::pi / 180.0) * 120 + 250 + c.xDev));
     EXPECT_EQ(l.right, corner.X > px) << l.text;
   }
 }
@@ -510,6 +528,51 @@ INSTANTIATE_TEST_SUITE_P(Aligns, PieLabelTest,
                                            LabelCase{claRightSide, true, 0, 0, 0, true, true},
                                            LabelCase{claLeftSide, true, 0, 40, 0, false, false},
                                            LabelCase{claSmart, true, 6, -9, 5, true, false}));
+
+// One chart writes all its value labels in one notation, chosen from the largest: fixed with
+// two decimals while the largest's integer part fits the double's digits (with at least the
+// classic 7 significant digits), scientific with 7 significant digits beyond.
+struct NotationCase {
+  double largest, value;
+  const char* text;
+};
+
+class PieLabelNotationTest : public ::testing::TestWithParam<NotationCase> {};
+
+TEST_P(PieLabelNotationTest, TheLargestLabelChoosesForAll) {
+  const NotationCase& c = GetParam();
+  PieScene scene(test::Rows{{c.largest}, {c.value}});
+  PieProbe pie;
+  EXPECT_EQ(pie.LabelText(*scene.Data(), c.value, 0.5, pie.LabelNotation(*scene.Data())), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, PieLabelNotationTest,
+    ::testing::Values(NotationCase{31, 22, "22.00"}, NotationCase{31, 2.0 / 3.0, "0.67"},
+                      NotationCase{9999999, 1234.5678, "1234.57"}, NotationCase{1234567.891, 1234567.891, "1234568.00"},
+                      NotationCase{11731294, 11731294, "11731294.00"}, NotationCase{11731294, 6954992, "6954992.00"},
+                      NotationCase{11731294, 1500, "1500.00"}, NotationCase{9999999.999, 9999999.999, "10000000.00"},
+                      NotationCase{123456789012345.0, 1, "1.00"},
+                      NotationCase{1.2345678e17, 1.2345678e17, "1.234568E+17"},
+                      NotationCase{1.2345678e17, 1500, "1.500000E+3"}));
+
+TEST(PieChartTest, LabelsOfOneChartShareANotation) {
+  // 3/4 and 1/4 of the pie: the labels at 135 and 315 degrees, both in the fixed form.
+  PieScene scene({{11731294}, {3910431.3}});
+  TVRXChartCTPie2D pie(nullptr);
+  OpaqueLabels(pie);
+  TBitmap bmp = WhiteBitmap(500, 300);
+  pie.DrawPie(&bmp, scene.Data(), Rect(150, 50, 350, 250));
+  test::SavePng(bmp, "pie_labels_notation.png");
+  TBitmap expected = WhiteBitmap(500, 300);
+  TPoint corner;
+  EXPECT_EQ(LabelDifference(bmp, *expected.Canvas(), *pie.PiesLabels(), "11731294.00", 135, true, 250, 150, 0, 0, 0,
+                            corner),
+            0);
+  EXPECT_EQ(LabelDifference(bmp, *expected.Canvas(), *pie.PiesLabels(), "3910431.30", 315, false, 250, 150, 0, 0, 0,
+                            corner),
+            0);
+}
 
 TEST(PieChartTest, LeaderLineAndMarkerAtTheSliceMiddle) {
   // One slice: the middle is 180 degrees (straight up); the leader runs from 80 to 120 pixels
