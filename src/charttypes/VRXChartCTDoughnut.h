@@ -3,6 +3,7 @@
 // column 0, each ring divided among the series (rows) in proportion to their values in that
 // column. Rendering, leader lines, markers, labels, the explode list and the state document are
 // the pie's (TVRXChartCTCircular); the explode list counts the drawn slices of all rings.
+// With more than one ring, the leader lines, markers and labels are drawn after every slice.
 // Records itself as ChartDoughnutID ("Doughnut"). Has no Assign of its own: assigning to it
 // fails with the framework's assignment error.
 #include <string_view>
