@@ -55,16 +55,286 @@ void DrawRectangleShadow(int x, int y, int width, int height, TBitmap& bitmap, T
   ShadeBlock(bitmap, l + d, l + w, t + h, t + h + d, setup, kernels);      // bottom strip
 }
 
+namespace {
+
+__extension__ typedef __int128 Int128;
+
+constexpr double kTurn = 2 * std::numbers::pi;
+
+// The sweep (radians, in (0, 2π]) the canvas's Pie covers for the radial points p and q of
+// `box`: counter-clockwise from p's direction to q's, the whole turn when both directions are
+// one or a point is the centre. Directions are taken as the canvas takes them, in doubled
+// coordinates about the box's centre, y up.
+double CanvasSweep(const TRect& box, TPoint p, TPoint q) {
+  const int64_t cx2 = int64_t{box.Left} + box.Right, cy2 = int64_t{box.Top} + box.Bottom;
+  const int64_t ax = 2 * int64_t{p.X} - cx2, ay = cy2 - 2 * int64_t{p.Y};
+  const int64_t bx = 2 * int64_t{q.X} - cx2, by = cy2 - 2 * int64_t{q.Y};
+  if ((ax == 0 && ay == 0) || (bx == 0 && by == 0)) return kTurn;
+  const Int128 cross = Int128{ax} * by - Int128{ay} * bx;
+  const Int128 dot = Int128{ax} * bx + Int128{ay} * by;
+  if (cross == 0 && dot > 0) return kTurn;
+  const double t = std::atan2(static_cast<double>(cross), static_cast<double>(dot));
+  return t > 0 ? t : t + kTurn;
+}
+
+// The sweep of directions (radians, 0 .. 2π) a slice from a1 to a2 covers on an ellipse of
+// half-axes w/2 and h/2: 0 for a1 = a2, the whole turn for a multiple of 360 degrees.
+double SliceSweep(double w, double h, double a1, double a2) {
+  const double d = a2 - a1;
+  const double turns = d - 360 * std::floor(d / 360);  // 0 .. 360
+  if (turns == 0) return d == 0 ? 0 : kTurn;
+  // y up, as CanvasSweep.
+  const double ux = w * SinDeg(a1), uy = -h * CosDeg(a1), vx = w * SinDeg(a2), vy = -h * CosDeg(a2);
+  double t = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+  if (t < 0) t += kTurn;
+  // Rounding can put a hair of a sweep on the wrong side of 0.
+  if (turns < 90 && t > 1.5 * std::numbers::pi) t = 0;
+  if (turns > 270 && t < 0.5 * std::numbers::pi) t = kTurn;
+  return t;
+}
+
+}  // namespace
+
 void PieSlice(TCanvas& canvas, const TRect& rect, double startAngle, double endAngle) {
   canvas.Pen()->SetWidth(2);
   const double w = static_cast<double>(rect.Right) - rect.Left;
   const double h = static_cast<double>(rect.Bottom) - rect.Top;
   const double cx = rect.Left + w / 2;
   const double cy = rect.Top + h / 2;
-  canvas.Pie(rect.Left, rect.Top, rect.Right, rect.Bottom, TruncToInt(cx + w * SinDeg(startAngle)),
-             TruncToInt(cy + h * CosDeg(startAngle)), TruncToInt(cx + w * SinDeg(endAngle)),
-             TruncToInt(cy + h * CosDeg(endAngle)));
+  // The radial points at k times the box's size out (only their directions count).
+  auto points = [&](double k) {
+    return std::pair{TPoint{TruncToInt(cx + k * w * SinDeg(startAngle)), TruncToInt(cy + k * h * CosDeg(startAngle))},
+                     TPoint{TruncToInt(cx + k * w * SinDeg(endAngle)), TruncToInt(cy + k * h * CosDeg(endAngle))}};
+  };
+  auto pie = [&](TPoint p, TPoint q) { canvas.Pie(rect.Left, rect.Top, rect.Right, rect.Bottom, p.X, p.Y, q.X, q.Y); };
+  const auto [p, q] = points(1);
+  if (!(w > 0 && h > 0 && std::isfinite(startAngle) && std::isfinite(endAngle))) {
+    pie(p, q);
+    return;
+  }
+  // Truncating the points turns a direction by less than asin(√2 / distance) each. A slice
+  // thinner than that can come out as the whole ellipse (the points coincide) or as the whole
+  // less a sliver (they swap sides), and one a sliver short of the whole as that sliver: then
+  // the points go as far out as the int range leaves room for.
+  const double wanted = SliceSweep(w, h, startAngle, endAngle);
+  auto faithful = [&](TPoint a, TPoint b, double k) {
+    const double slack = 2 * std::asin(std::min(1.0, std::numbers::sqrt2 / (k * std::min(w, h)))) + 1e-12;
+    return std::abs(CanvasSweep(rect, a, b) - wanted) <= slack;
+  };
+  if (faithful(p, q, 1)) {
+    pie(p, q);
+    return;
+  }
+  constexpr double kRoom = 1 << 30;
+  const double far = std::floor((kRoom - std::max(std::abs(cx), std::abs(cy))) / std::max(w, h));
+  if (far > 1) {
+    const auto [fp, fq] = points(far);
+    if (faithful(fp, fq, far)) {
+      pie(fp, fq);
+      return;
+    }
+  }
+  // Thinner than any pair of points can tell: no slice at all, or the whole ellipse.
+  if (wanted > std::numbers::pi) pie(p, p);
 }
+
+namespace {
+
+// The ring segment DnutSlice outlines, as geometry: where a fill may start (inside the
+// outlines, on none of their pixels) and how far it may reach (the segment grown by what the
+// outlines' pixels stray from the ideal). The sweep is the cone about the centre between the
+// directions of the two outer points; each radial line runs from the inner to the outer
+// point, which on an ellipse strays from that direction toward the inner end.
+class RingSegment {
+ public:
+  // The centre, the outer and inner half-axes, the angles (degrees, a1 <= a2) and the radial
+  // lines as drawn at a1 and a2, from inner to outer point.
+  RingSegment(double cx, double cy, double orx, double ory, double irx, double iry, double a1, double a2,
+              TPoint startIn, TPoint startOut, TPoint endIn, TPoint endOut)
+      : cx_(cx), cy_(cy), orx_(orx), ory_(ory), irx_(irx), iry_(iry), a1_(a1), sweep_(a2 - a1),
+        edges_{Edge(a1), Edge(a2)},
+        lines_{Line(startIn, startOut), Line(endIn, endOut)}, reachOut_(orx + kGrow, ory + kGrow),
+        reachIn_(irx - kGrow, iry - kGrow) {}
+
+  // A pixel to start a fill at: between the two radial lines and off their pixels (a line's
+  // pixels lie within half a pixel of the line through its ends), and off both ellipses'
+  // outlines (pixels inside each ellipse with a neighbour outside).
+  bool Inside(int x, int y) const {
+    const double px = x + 0.5 - cx_, py = y + 0.5 - cy_;
+    if (!InEllipse(px, py, orx_ - 1.5, ory_ - 1.5) || InEllipse(px, py, irx_ + 0.5, iry_ + 0.5)) return false;
+    constexpr double kOff = 0.75;
+    const bool afterStart = lines_[0].Side(px, py) >= kOff, beforeEnd = lines_[1].Side(px, py) <= -kOff;
+    if (sweep_ <= 180) return afterStart && beforeEnd;
+    return (afterStart || beforeEnd) && lines_[0].Distance(px, py) >= kOff && lines_[1].Distance(px, py) >= kOff;
+  }
+  // The pixels a fill can reach lie within this rectangle: the box of the arcs' ends and of
+  // the outer arc's extremes, grown by the reach.
+  TRect Bounds() const {
+    double l = cx_, t = cy_, r = cx_, b = cy_;
+    auto add = [&](double rx, double ry, double a) {
+      const double x = cx_ + rx * SinDeg(a), y = cy_ + ry * CosDeg(a);
+      l = std::min(l, x);
+      r = std::max(r, x);
+      t = std::min(t, y);
+      b = std::max(b, y);
+    };
+    const double a2 = a1_ + sweep_;
+    for (double a : {a1_, a2}) {
+      add(orx_, ory_, a);
+      add(irx_, iry_, a);
+    }
+    // Straight down, right, up and left, wherever the sweep passes them.
+    const double first = 90 * std::ceil(a1_ / 90);
+    for (int k = 0; k < 4; ++k)
+      if (first + 90 * k <= a2) add(orx_, ory_, first + 90 * k);
+    if (sweep_ >= 360) {
+      l = cx_ - orx_;
+      r = cx_ + orx_;
+      t = cy_ - ory_;
+      b = cy_ + ory_;
+    }
+    const double g = kGrow + 2;
+    return TRect{ClampToInt(std::floor(l - g)), ClampToInt(std::floor(t - g)), ClampToInt(std::ceil(r + g)),
+                 ClampToInt(std::ceil(b + g))};
+  }
+  // Within reach of a fill that starts inside.
+  bool Reaches(int x, int y) const {
+    const double px = x + 0.5 - cx_, py = y + 0.5 - cy_;
+    if (!reachOut_.Holds(px, py) || reachIn_.Holds(px, py)) return false;
+    return InSweep(px, py) || edges_[0].Distance(px, py) <= kGrow + edges_[0].stray ||
+           edges_[1].Distance(px, py) <= kGrow + edges_[1].stray;
+  }
+
+ private:
+  // How far a fill may reach beyond the ideal outlines.
+  static constexpr double kGrow = 2.5;
+
+  // An ellipse about the centre, as the test of a point against it (none for half-axes not
+  // above 0).
+  struct Ellipse {
+    double kx = 0, ky = 0;
+    Ellipse(double rx, double ry) {
+      if (rx > 0 && ry > 0) {
+        kx = 1 / (rx * rx);
+        ky = 1 / (ry * ry);
+      }
+    }
+    bool Holds(double px, double py) const { return kx > 0 && px * px * kx + py * py * ky <= 1; }
+  };
+
+  // A radial's direction from the centre (unit), and how far its ideal inner point lies off it.
+  struct Ray {
+    double ux = 0, uy = 0, stray = 0;
+    // Counter-clockwise on screen (y down) of the direction: positive.
+    double Side(double px, double py) const { return uy * px - ux * py; }
+    // From the half-line.
+    double Distance(double px, double py) const {
+      return px * ux + py * uy <= 0 ? std::hypot(px, py) : std::abs(Side(px, py));
+    }
+  };
+  Ray Edge(double a) const {
+    Ray r;
+    const double s = SinDeg(a), c = CosDeg(a);
+    const double len = std::hypot(orx_ * s, ory_ * c);
+    if (len > 0) {
+      r.ux = orx_ * s / len;
+      r.uy = ory_ * c / len;
+    }
+    r.stray = std::abs(r.Side((irx_ - 1) * s, (iry_ - 1) * c));
+    return r;
+  }
+  // A drawn line, through its end pixels' centres, about the centre.
+  struct Segment {
+    double x0 = 0, y0 = 0, dx = 0, dy = 0, len = 0;
+    // Signed distance, counter-clockwise on screen of the direction positive (0 for a line
+    // without length).
+    double Side(double px, double py) const { return len > 0 ? (dy * (px - x0) - dx * (py - y0)) / len : 0; }
+    double Distance(double px, double py) const {
+      double t = len > 0 ? ((px - x0) * dx + (py - y0) * dy) / (len * len) : 0;
+      t = std::clamp(t, 0.0, 1.0);
+      return std::hypot(px - (x0 + t * dx), py - (y0 + t * dy));
+    }
+  };
+  Segment Line(TPoint from, TPoint to) const {
+    Segment l;
+    l.x0 = from.X + 0.5 - cx_;
+    l.y0 = from.Y + 0.5 - cy_;
+    l.dx = double(to.X) - from.X;
+    l.dy = double(to.Y) - from.Y;
+    l.len = std::hypot(l.dx, l.dy);
+    return l;
+  }
+
+  bool InSweep(double px, double py) const {
+    if (sweep_ >= 360) return true;
+    const bool afterStart = edges_[0].Side(px, py) >= 0, beforeEnd = edges_[1].Side(px, py) <= 0;
+    return sweep_ <= 180 ? afterStart && beforeEnd : afterStart || beforeEnd;
+  }
+  static bool InEllipse(double px, double py, double rx, double ry) {
+    if (!(rx > 0 && ry > 0)) return false;
+    const double u = px / rx, v = py / ry;
+    return u * u + v * v <= 1;
+  }
+
+  double cx_, cy_, orx_, ory_, irx_, iry_, a1_, sweep_;
+  Ray edges_[2];
+  Segment lines_[2];
+  Ellipse reachOut_, reachIn_;
+};
+
+// Fills with the brush, from (x, y), the 4-connected pixels of `colour` that the segment
+// reaches, within `bounds` (inside the bitmap). Reads the bitmap's rows directly.
+void FillWithin(TCanvas& canvas, int x, int y, TColor colour, const RingSegment& segment, const TRect& bounds) {
+  TBitmap* bmp = canvas.Bitmap();
+  if (bmp == nullptr || bounds.IsEmpty()) return;
+  const int w = bounds.Right - bounds.Left;
+  const int bpp = bmp->BytesPerPixel();
+  const uint8_t b0 = GetBValue(colour), g0 = GetGValue(colour), r0 = GetRValue(colour);
+  // Per pixel: 0 not looked at yet, 1 filled, 2 not to be filled, 3 to be filled. Nothing the
+  // fill does changes what a pixel was, as it paints only at the end.
+  enum : uint8_t { kUnknown, kFilled, kClosed, kOpen };
+  std::vector<uint8_t> state(static_cast<size_t>(w) * static_cast<size_t>(bounds.Bottom - bounds.Top), kUnknown);
+  auto stateAt = [&](int px, int py) -> uint8_t& {
+    return state[static_cast<size_t>(py - bounds.Top) * static_cast<size_t>(w) + static_cast<size_t>(px - bounds.Left)];
+  };
+  // Whether pixel px of row py (pixels `row`) is still to be filled.
+  auto open = [&](const uint8_t* row, int px, int py) {
+    if (px < bounds.Left || px >= bounds.Right) return false;
+    uint8_t& s = stateAt(px, py);
+    if (s == kUnknown) {
+      const uint8_t* p = row + static_cast<ptrdiff_t>(px) * bpp;
+      s = p[0] == b0 && p[1] == g0 && p[2] == r0 && segment.Reaches(px, py) ? kOpen : kClosed;
+    }
+    return s == kOpen;
+  };
+  std::vector<TRect> runs;
+  std::vector<TPoint> stack;
+  if (bounds.Contains(TPoint{x, y})) stack.push_back({x, y});
+  while (!stack.empty()) {
+    const TPoint p = stack.back();
+    stack.pop_back();
+    const uint8_t* row = bmp->ScanLine(p.Y);
+    if (!open(row, p.X, p.Y)) continue;
+    int l = p.X, r = p.X + 1;
+    while (open(row, l - 1, p.Y)) --l;
+    while (open(row, r, p.Y)) ++r;
+    for (int i = l; i < r; ++i) stateAt(i, p.Y) = kFilled;
+    runs.push_back(Rect(l, p.Y, r, p.Y + 1));
+    for (int ny : {p.Y - 1, p.Y + 1}) {
+      if (ny < bounds.Top || ny >= bounds.Bottom) continue;
+      const uint8_t* next = bmp->ScanLine(ny);
+      bool inRun = false;
+      for (int i = l; i < r; ++i) {
+        const bool ok = open(next, i, ny);
+        if (ok && !inRun) stack.push_back({i, ny});
+        inRun = ok;
+      }
+    }
+  }
+  for (const TRect& run : runs) canvas.FillRect(run);
+}
+
+}  // namespace
 
 void DnutSlice(TCanvas& canvas, const TRect& outer, double startAngle, double endAngle, int ringWidth) {
   const TColor fill = canvas.Brush()->Color();
@@ -82,24 +352,75 @@ void DnutSlice(TCanvas& canvas, const TRect& outer, double startAngle, double en
   auto outerPoint = [&](double a) {
     return TPoint{TruncToInt(ocx + SinDeg(a) * ow / 2), TruncToInt(ocy + CosDeg(a) * oh / 2)};
   };
-  canvas.Pen()->SetColor(clBlack);
-  canvas.Pen()->SetWidth(1);
-  canvas.Brush()->SetStyle(bsClear);
-  canvas.Ellipse(outer);
-  canvas.Ellipse(inner);
-  for (double a : {startAngle, endAngle}) {
-    const TPoint i = innerPoint(a), o = outerPoint(a);
-    canvas.MoveTo(i.X, i.Y);
-    canvas.LineTo(o.X, o.Y);
-  }
+  const TPoint startIn = innerPoint(startAngle), startOut = outerPoint(startAngle);
+  const TPoint endIn = innerPoint(endAngle), endOut = outerPoint(endAngle);
+  auto outline = [&] {
+    canvas.Pen()->SetColor(clBlack);
+    canvas.Pen()->SetWidth(1);
+    canvas.Brush()->SetStyle(bsClear);
+    canvas.Ellipse(outer);
+    canvas.Ellipse(inner);
+    for (const auto& [i, o] : {std::pair{startIn, startOut}, std::pair{endIn, endOut}}) {
+      canvas.MoveTo(i.X, i.Y);
+      canvas.LineTo(o.X, o.Y);
+    }
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.Brush()->SetColor(fill);
+  };
+  outline();
   const double m = startAngle + (endAngle - startAngle) / 2;
   const double rw = ringWidth;
-  const int fx = TruncToInt(ocx + SinDeg(m) * (ow / 2 - rw / 2));
-  const int fy = TruncToInt(ocy + CosDeg(m) * (oh / 2 - rw / 2));
-  canvas.Brush()->SetStyle(bsSolid);
-  canvas.Brush()->SetColor(fill);
-  const TColor found = canvas.Pixel(fx, fy);
-  if (found != -1) canvas.FloodFill(fx, fy, found, fsSurface);
+  int fx = TruncToInt(ocx + SinDeg(m) * (ow / 2 - rw / 2));
+  int fy = TruncToInt(ocy + CosDeg(m) * (oh / 2 - rw / 2));
+  // A reversed pair of angles outlines the segment between them all the same.
+  const bool forward = endAngle >= startAngle;
+  const RingSegment segment(ocx, ocy, ow / 2, oh / 2, iw / 2, ih / 2, std::min(startAngle, endAngle),
+                            std::max(startAngle, endAngle), forward ? startIn : endIn, forward ? startOut : endOut,
+                            forward ? endIn : startIn, forward ? endOut : startOut);
+  // The fill starts at the middle, or as near it as the segment has an inside (a narrow
+  // segment's middle can fall on an outline). A segment without an inside near its middle
+  // keeps to its outline: a fill started on an outline or beyond one would flood the outlines
+  // or a neighbour.
+  if (!segment.Inside(fx, fy)) {
+    constexpr int kNear = 3;
+    int best = -1, bx = 0, by = 0;
+    for (int dy = -kNear; dy <= kNear; ++dy)
+      for (int dx = -kNear; dx <= kNear; ++dx) {
+        const int d = dx * dx + dy * dy;
+        if ((best < 0 || d < best) && segment.Inside(fx + dx, fy + dy)) {
+          best = d;
+          bx = dx;
+          by = dy;
+        }
+      }
+    if (best < 0) return;
+    fx += bx;
+    fy += by;
+  }
+  TColor found = canvas.Pixel(fx, fy);
+  if (found == -1) return;
+  if (found == clBlack) {
+    // On a line crossing the segment (another slice's outline, a label): start beside it.
+    for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+      const TColor c = canvas.Pixel(fx + dx, fy + dy);
+      if (c != clBlack && c != -1 && segment.Inside(fx + dx, fy + dy)) {
+        fx += dx;
+        fy += dy;
+        found = c;
+        break;
+      }
+    }
+  }
+  if (found == clBlack) {
+    // Black all round: the outline is of the colour of what it lies on (the black work
+    // bitmap), so no outline bounds the fill. It floods what it finds, which turns that
+    // background into the slice's colour and lets the outlines of the slices after it bound
+    // theirs; the slice's own outline is drawn again on top.
+    canvas.FloodFill(fx, fy, found, fsSurface);
+    outline();
+    return;
+  }
+  FillWithin(canvas, fx, fy, found, segment, IntersectRect(segment.Bounds(), canvas.ClipRect()));
 }
 
 void DrawTransparency(TBitmap& dest, TBitmap& white, TBitmap& black, bool shadowOn, TColor shadowColor,

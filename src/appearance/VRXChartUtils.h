@@ -33,11 +33,19 @@ void DrawRectangleShadow(int x, int y, int width, int height, TBitmap& bitmap, T
                          uint8_t transparency, bool shadowOn);
 
 // The canvas's Pie over `rect` from startAngle to endAngle, with a pen 2 pixels wide; pen and
-// brush colours are the caller's.
+// brush colours are the caller's. The radial points lie the box's size out from the centre;
+// where truncating them would give the canvas another sweep than the slice's (a thin slice's
+// points coinciding make the whole ellipse), they lie as far out as the int range allows, and
+// a slice thinner than any points can tell draws nothing (or, a hair short of the whole, the
+// whole ellipse).
 void PieSlice(TCanvas& canvas, const TRect& rect, double startAngle, double endAngle);
 
 // A ring segment of width ringWidth inside `outer`, outlined in black and flood-filled with the
-// brush colour the canvas has at entry.
+// brush colour the canvas has at entry. The fill starts between the segment's radial lines and
+// clear of its outlines, at the middle or the nearest such pixel, and keeps within the
+// segment (grown by 2.5 pixels for its outlines' pixels); a segment with no inside there keeps
+// to its outline. Where the outline has the colour it is drawn on (black on black), the fill
+// floods what it finds and the outline is drawn again.
 void DnutSlice(TCanvas& canvas, const TRect& outer, double startAngle, double endAngle, int ringWidth);
 
 // Composites a rendering onto `dest`. The picture was drawn twice, on a white and on a black

@@ -1,5 +1,7 @@
 #include "charttypes/VRXChartCTDoughnut.h"
 
+#include <vector>
+
 #include "appearance/VRXChartBackground.h"
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartMarker.h"
@@ -37,6 +39,10 @@ int TVRXChartCTDoughnut::RingWidth(const TRect& r, int columns) {
   return TruncToInt(((static_cast<double>(r.Right) - r.Left) / 2) / (static_cast<double>(columns) + 1));
 }
 
+TVRXChartCTCircular::TLabelNotation TVRXChartCTDoughnut::LabelNotation(const TVRXChartData& data) const {
+  return NotationFor(piechart::LargestValue(data, 0, data.GetColCount()));
+}
+
 void TVRXChartCTDoughnut::DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r) {
   if (bitmap == nullptr || data == nullptr) return;
   const int cols = data->GetColCount();
@@ -53,6 +59,23 @@ void TVRXChartCTDoughnut::DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r)
   TCanvas& canvas = *bitmap->Canvas();
   const double rx = (static_cast<double>(r.Right) - r.Left) / 2;
   const double ry = (static_cast<double>(r.Bottom) - r.Top) / 2;
+  // The leader lines of deeper rings turn further round than their slices, and an outer
+  // ring's can start inside the next ring: drawn at once, they would cut into slices drawn
+  // after them, whose fills stop at them. With more than one ring the annotations wait until
+  // every slice is drawn; a single ring's lie within their own slices and keep their place.
+  struct Annotation {
+    int row;
+    double m;
+    TPoint p1, p2;
+    double value, fraction;
+  };
+  std::vector<Annotation> later;
+  const TLabelNotation notation = LabelNotation(*data);
+  auto setupRow = [&](int row) {
+    canvas.Brush()->SetStyle(bsSolid);
+    if (const TVRXChartBackground* fill = data->GetRowFill(row)) canvas.Brush()->SetColor(fill->SolidColor());
+    if (const TVRXChartLine* line = data->GetRowsLines(row)) line->SetupCanvasPen(canvas.Pen());
+  };
   double a = 0;
   size_t n = 0;  // drawn slices of all rings: the explode list's index
   for (int k = 0; k < cols; ++k) {
@@ -66,9 +89,7 @@ void TVRXChartCTDoughnut::DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r)
       const double fraction = total.Fraction(x);
       const double s = fraction * 360;
       const double m = a + s / 2;
-      canvas.Brush()->SetStyle(bsSolid);
-      if (const TVRXChartBackground* fill = data->GetRowFill(i)) canvas.Brush()->SetColor(fill->SolidColor());
-      if (const TVRXChartLine* line = data->GetRowsLines(i)) line->SetupCanvasPen(canvas.Pen());
+      setupRow(i);
       const TPoint d = ExplodeOffset(m, ExplodeEntry(n));
       const TRect ring{ClampToInt(int64_t{r.Left} + d.X + inset), ClampToInt(int64_t{r.Top} + d.Y + inset),
                        ClampToInt(int64_t{r.Right} + d.X - inset),
@@ -81,11 +102,19 @@ void TVRXChartCTDoughnut::DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r)
       const double f = 3.0 * (marker != nullptr ? marker->Size() : 0);
       const TPoint p1 = Anchor(m, rx - inset - rw / 3.0 - f, ry - inset - rw / 3.0 - f, cx, cy);
       const TPoint p2 = Anchor(m + turn, rx + kLeaderReach - f, ry + kLeaderReach - f, cx, cy);
-      DrawAnnotation(canvas, *data, i, m, p1, p2, x, fraction);
+      if (cols > 1)
+        later.push_back({i, m, p1, p2, x, fraction});
+      else
+        DrawAnnotation(canvas, *data, i, m, p1, p2, x, fraction, notation);
       a += s;
       ++n;
       if (a >= 360) a -= 360;
     }
+  }
+  for (const Annotation& note : later) {
+    // The pen and brush each had after its slice.
+    setupRow(note.row);
+    DrawAnnotation(canvas, *data, note.row, note.m, note.p1, note.p2, note.value, note.fraction, notation);
   }
 }
 

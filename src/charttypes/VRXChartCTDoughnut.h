@@ -3,6 +3,7 @@
 // column 0, each ring divided among the series (rows) in proportion to their values in that
 // column. Rendering, leader lines, markers, labels, the explode list and the state document are
 // the pie's (TVRXChartCTCircular); the explode list counts the drawn slices of all rings.
+// With more than one ring, the leader lines, markers and labels are drawn after every slice.
 // Records itself as ChartDoughnutID ("Doughnut"). Has no Assign of its own: assigning to it
 // fails with the framework's assignment error.
 #include <string_view>
@@ -32,6 +33,7 @@ class TVRXChartCTDoughnut : public TVRXChartCTCircular {
   void DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r) override;
 
  protected:
+  TLabelNotation LabelNotation(const TVRXChartData& data) const override;
   TChartTypeID TypeID() const override { return ChartDoughnutID; }
   std::string_view Tag() const override { return xmltag::kDoughnut; }
   // "ThisExplode", "ThisExplodeIndex".

@@ -66,6 +66,13 @@ double SliceValue(const TVRXChartData& data, int col, int row) {
   return v;
 }
 
+double LargestValue(const TVRXChartData& data, int first, int last) {
+  double largest = 0;
+  for (int col = first; col < last; ++col)
+    for (int row = 0; row < data.GetRowCount(); ++row) largest = std::max(largest, SliceValue(data, col, row));
+  return largest;
+}
+
 TSliceTotal::TSliceTotal(const TVRXChartData& data, int col) {
   const int rows = data.GetRowCount();
   for (int i = 0; i < rows; ++i) {
@@ -209,8 +216,18 @@ TPoint TVRXChartCTCircular::Anchor(double m, double rx, double ry, double cx, do
                 TruncToInt(CosDeg(m) * ry + cy + labelSettings_.YDeviation())};
 }
 
-std::string TVRXChartCTCircular::LabelText(const TVRXChartData& data, double value, double fraction) const {
-  std::string text = FloatToStrF(value, ffFixed, 7, 2) + data.ValIndicator();
+TVRXChartCTCircular::TLabelNotation TVRXChartCTCircular::NotationFor(double largest) {
+  // The formatter itself says when the fixed form gives way to the scientific one.
+  for (int precision = 7; precision <= 15; ++precision)
+    if (FloatToStrF(largest, ffFixed, precision, 2).find('E') == std::string::npos) return {precision, false};
+  return {7, true};
+}
+
+std::string TVRXChartCTCircular::LabelText(const TVRXChartData& data, double value, double fraction,
+                                           const TLabelNotation& notation) const {
+  std::string text = (notation.scientific ? FloatToStrF(value, ffExponent, notation.precision, 0)
+                                          : FloatToStrF(value, ffFixed, notation.precision, 2)) +
+                     data.ValIndicator();
   if (showPercent_) {
     text += "; ";
     text += FloatToStrF(fraction * 100, ffFixed, 7, 2);
@@ -220,13 +237,14 @@ std::string TVRXChartCTCircular::LabelText(const TVRXChartData& data, double val
 }
 
 void TVRXChartCTCircular::DrawAnnotation(TCanvas& canvas, TVRXChartData& data, int row, double m, TPoint p1,
-                                         TPoint p2, double value, double fraction) const {
+                                         TPoint p2, double value, double fraction,
+                                         const TLabelNotation& notation) const {
   canvas.Pen()->SetColor(clGray);
   canvas.Pen()->SetWidth(1);
   DrawLine(p1.X, p1.Y, p2.X, p2.Y, canvas);
   TVRXChartMarker* marker = data.GetRowMarker(row);
   if (marker != nullptr) marker->Draw(canvas, p2.X, p2.Y);
-  const std::string text = LabelText(data, value, fraction);
+  const std::string text = LabelText(data, value, fraction, notation);
   // Measured in the canvas's current font: the label font once a label was drawn here.
   const int64_t t = canvas.TextWidth(text) / 2 + kLabelGap;
   const int64_t k = int64_t{marker != nullptr ? marker->Size() : 0} + labelSettings_.Margin() + t;
@@ -284,6 +302,10 @@ TVRXChartCTPie2D::TVRXChartCTPie2D(TComponent* owner) : TVRXChartCTCircular(owne
 
 TVRXChartCTPie2D::~TVRXChartCTPie2D() { NotifyDestroying(); }
 
+TVRXChartCTCircular::TLabelNotation TVRXChartCTPie2D::LabelNotation(const TVRXChartData& data) const {
+  return NotationFor(piechart::LargestValue(data, 0, 1));
+}
+
 void TVRXChartCTPie2D::DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r) {
   if (bitmap == nullptr || data == nullptr) return;
   const piechart::TSliceTotal total(*data, 0);
@@ -296,6 +318,7 @@ void TVRXChartCTPie2D::DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r) {
   TCanvas& canvas = *bitmap->Canvas();
   const double rx = (static_cast<double>(r.Right) - r.Left) / 2;
   const double ry = (static_cast<double>(r.Bottom) - r.Top) / 2;
+  const TLabelNotation notation = LabelNotation(*data);
   double a = 0;
   for (int i = 0; i < rows; ++i) {
     const double v = piechart::SliceValue(*data, 0, i);
@@ -312,7 +335,7 @@ void TVRXChartCTPie2D::DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r) {
     const double cy = r.Top + ry + d.Y;
     const TPoint p1 = Anchor(m, rx - kLeaderReach, ry - kLeaderReach, cx, cy);
     const TPoint p2 = Anchor(m, rx + kLeaderReach, ry + kLeaderReach, cx, cy);
-    DrawAnnotation(canvas, *data, i, m, p1, p2, v, fraction);
+    DrawAnnotation(canvas, *data, i, m, p1, p2, v, fraction, notation);
     a += s;
     if (a >= 360) a -= 360;
   }

@@ -29,6 +29,17 @@ class TVRXChartMarker;
 
 // Slice values as the round charts read them, shared with the doughnut.
 namespace piechart {
+// The largest value of columns first .. last - 1 that gets a slice (0 if none).
+double LargestValue(const TVRXChartData& data, int first, int last);
+// How the value labels of one chart are written: all in one notation, chosen from the
+// largest, so that "11731294.00" never stands beside "1.173129E7". Fixed-point with two
+// decimals and `precision` significant digits: 7, or as many as the largest value's integer
+// part needs, up to 15; beyond that every value in scientific notation with 7 significant
+// digits.
+struct TLabelNotation {
+  int precision = 7;
+  bool scientific = false;
+};
 // A table cell as a slice value: EmptyID reads 0; values that are not finite read 0 too, so
 // they get no slice.
 double SliceValue(const TVRXChartData& data, int col, int row);
@@ -128,13 +139,22 @@ class TVRXChartCTCircular : public TVRXChartCTAbstract {
   static TPoint ExplodeOffset(double m, int entry);
   // The anchor Trunc(sin m * rx + cx + dx), Trunc(cos m * ry + cy + dy) with the deviations.
   TPoint Anchor(double m, double rx, double ry, double cx, double cy) const;
+  using TLabelNotation = piechart::TLabelNotation;
+  // The notation for labels up to `largest`.
+  static TLabelNotation NotationFor(double largest);
+  // The notation for the labels of the chart's slices (the pie's column 0, the doughnut's
+  // every column).
+  virtual TLabelNotation LabelNotation(const TVRXChartData& data) const = 0;
+
   // Leader line from p1 to p2 (grey, width 1, the row line's style), the row's marker at p2
   // and the label for `value` (the `fraction` 0 .. 1 of its pie or ring) placed beside it by
   // LabelAlign.
   void DrawAnnotation(TCanvas& canvas, TVRXChartData& data, int row, double m, TPoint p1, TPoint p2,
-                      double value, double fraction) const;
-  // The label text: value + indicator, with ShowPercent "; " + share + "%" (two decimals each).
-  std::string LabelText(const TVRXChartData& data, double value, double fraction) const;
+                      double value, double fraction, const TLabelNotation& notation) const;
+  // The label text: value (in the notation) + indicator, with ShowPercent "; " + share + "%"
+  // (the share fixed with two decimals).
+  std::string LabelText(const TVRXChartData& data, double value, double fraction,
+                        const TLabelNotation& notation = {}) const;
 
  private:
   TVRXChartLabelSettings labelSettings_;
@@ -169,6 +189,7 @@ class TVRXChartCTPie2D : public TVRXChartCTCircular {
   void DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r) override;
 
  protected:
+  TLabelNotation LabelNotation(const TVRXChartData& data) const override;
   TChartTypeID TypeID() const override { return ChartPieID; }
   std::string_view Tag() const override { return xmltag::kPie; }
 };

@@ -4,10 +4,12 @@
 
 #include <climits>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include "AppearanceTestUtil.h"
 #include "appearance/VRXChartLine.h"
+#include "charttypes/PieTestScene.h"
 
 namespace vrx {
 namespace {
@@ -169,6 +171,91 @@ TEST(Utils, DnutSliceFillsTheRingSegmentOnly) {
   EXPECT_EQ(c.Brush()->Style(), bsSolid);
   EXPECT_EQ(c.Brush()->Color(), clBlue);
 }
+
+// A slice from a1 through the sweep s (degrees) in a box 200 pixels wide, drawn with a brush
+// and a pen of colours of their own.
+struct SliceCase {
+  double a1, s;
+  int ringWidth = 0;  // DnutSlice only
+};
+
+std::ostream& operator<<(std::ostream& os, const SliceCase& c) {
+  return os << "from " << c.a1 << " through " << c.s << " degrees";
+}
+
+// Where the canvas's radial points of a thin wedge would coincide, or swap sides, the wedge
+// must not turn into the whole disc (or the disc less a sliver): its fill keeps to the wedge
+// and covers it but for its edge, and its pen keeps to the edge.
+class PieSliceThin : public ::testing::TestWithParam<SliceCase> {};
+
+TEST_P(PieSliceThin, FillAndEdgeKeepToTheWedge) {
+  const SliceCase& c = GetParam();
+  TBitmap bmp = test::White(240, 240);
+  TCanvas& canvas = *bmp.Canvas();
+  canvas.Brush()->SetColor(clRed);
+  canvas.Pen()->SetColor(clBlue);
+  PieSlice(canvas, Rect(20, 20, 220, 220), c.a1, c.a1 + c.s);
+  const test::Wedge wedge{120, 120, 100, 0, c.a1, c.s};
+  int fill = 0, strayFill = 0, strayEdge = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 240; ++x) {
+      const TColor p = canvas.Pixel(x, y);
+      if (p == clRed) {
+        ++fill;
+        strayFill += !wedge.Contains(x, y, 1.5);
+      }
+      strayEdge += p == clBlue && !wedge.Contains(x, y, 2.5);
+    }
+  EXPECT_EQ(strayFill, 0);
+  EXPECT_EQ(strayEdge, 0);
+  EXPECT_NEAR(fill, wedge.Area(), 2 * wedge.Boundary() + 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweeps, PieSliceThin,
+                         ::testing::Values(SliceCase{0, 0}, SliceCase{0, 3.6e-4}, SliceCase{33.3, 3.6e-4},
+                                           SliceCase{90, 1e-9}, SliceCase{179.99, 0.01},
+                                           SliceCase{271, 0.2}, SliceCase{359.9999, 1e-4},
+                                           SliceCase{45, 360 - 3.6e-4}, SliceCase{200, 359.9},
+                                           SliceCase{0, 360}, SliceCase{10, 100}));
+
+// A thin ring segment among filled neighbours: its fill never reaches into theirs (nor
+// floods their outlines); one too thin to have an inside leaves only its outline.
+class DnutSliceThin : public ::testing::TestWithParam<SliceCase> {};
+
+TEST_P(DnutSliceThin, FillKeepsToTheSegment) {
+  const SliceCase& c = GetParam();
+  TBitmap bmp = test::White(240, 240);
+  TCanvas& canvas = *bmp.Canvas();
+  const TRect box = Rect(20, 20, 220, 220);
+  // Neighbours on either side, the thin segment between them.
+  canvas.Brush()->SetColor(clGreen);
+  DnutSlice(canvas, box, c.a1 - 120, c.a1, c.ringWidth);
+  canvas.Brush()->SetColor(clYellow);
+  DnutSlice(canvas, box, c.a1 + c.s, c.a1 + 240, c.ringWidth);
+  const TBitmap before = bmp;
+  canvas.Brush()->SetColor(clRed);
+  DnutSlice(canvas, box, c.a1, c.a1 + c.s, c.ringWidth);
+  const test::Wedge wedge{120, 120, 100, 100.0 - c.ringWidth, c.a1, c.s};
+  int fill = 0, strays = 0, changedOutside = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 240; ++x) {
+      const TColor p = canvas.Pixel(x, y);
+      const bool near = wedge.Contains(x, y, 2.5);
+      fill += p == clRed;
+      strays += p == clRed && !near;
+      changedOutside += !near && p != const_cast<TBitmap&>(before).Canvas()->Pixel(x, y);
+    }
+  EXPECT_EQ(strays, 0);
+  EXPECT_EQ(changedOutside, 0);
+  EXPECT_NEAR(fill, wedge.Area(), 2 * wedge.Boundary() + 4);
+  test::SavePng(bmp, "dnut_thin_" + std::to_string(static_cast<int>(c.a1)) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweeps, DnutSliceThin,
+                         ::testing::Values(SliceCase{0, 3.6e-4, 40}, SliceCase{90, 0.3, 40},
+                                           SliceCase{123.4, 1.0, 40}, SliceCase{250, 2.5, 40},
+                                           SliceCase{300, 0, 40}, SliceCase{45, 30, 3}, SliceCase{10, 40, 4},
+                                           SliceCase{200, 20, 40}));
 
 TEST(Utils, SlicesSurviveNonFiniteAnglesAndHugeRectangles) {
   TBitmap bmp = test::White(20, 20);

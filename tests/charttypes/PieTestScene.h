@@ -1,11 +1,17 @@
 #pragma once
 // A chart with series of given values, coloured fills and markers, for the round chart types'
 // tests: render a chart type's Draw into a plot bitmap with the chart area as owner, or a
-// single DrawPie into a bitmap, and read pixels at angles around a centre.
+// single DrawPie into a bitmap, and read pixels at angles around a centre. Also random tables
+// with slices of a millionth of the whole, and the wedges their slices must keep to.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "appearance/VRXChartBackground.h"
@@ -37,6 +43,13 @@ inline constexpr TColor kPlotColor = static_cast<TColor>(0xF0F0F0);
 // Values of the rows, by column.
 using Rows = std::vector<std::vector<double>>;
 
+// A fill colour for each of up to 100 rows, all apart from one another and from white, black,
+// grey, the plot's colour and the markers'.
+inline TColor SliceColour(size_t row) {
+  const auto r = static_cast<TColor>(16 + 2 * row), g = static_cast<TColor>(220 - 2 * row);
+  return r | g << 8 | static_cast<TColor>(100) << 16;
+}
+
 struct PieScene {
   TVRXChart chart{nullptr};
   std::vector<std::unique_ptr<TVRXChartSeries>> series;
@@ -63,6 +76,11 @@ struct PieScene {
   ~PieScene() {
     chart.SetChartType(nullptr);
     series.clear();
+  }
+  // Row r takes SliceColour(r) as its fill instead.
+  void FillEachRowApart() {
+    for (size_t r = 0; r < series.size(); ++r)
+      chart.SeriesObjects()->Items(static_cast<int>(r))->Fill()->SetSolidColor(SliceColour(r));
   }
   TVRXChartData* Data() { return chart.Data(); }
   TVRXChartArea* Area() { return chart.ChartArea(); }
@@ -98,6 +116,86 @@ inline int CountColor(const TBitmap& bmp, TColor colour, const TRect& r) {
   int n = 0;
   for (int y = r.Top; y < r.Bottom; ++y)
     for (int x = r.Left; x < r.Right; ++x) n += const_cast<TBitmap&>(bmp).Canvas()->Pixel(x, y) == colour;
+  return n;
+}
+
+// ---- Thin slices ----
+
+// A random table (values 1 to 100.9 in steps of 0.1, from a fixed seed) of `rows` series and
+// `columns` categories, where the rows named in `tiny` hold a millionth of the rest of their
+// column instead.
+struct ThinTable {
+  unsigned seed;
+  int rows;
+  std::vector<int> tiny;
+  int columns = 1;
+};
+
+inline Rows ThinRows(const ThinTable& t) {
+  std::mt19937 gen(t.seed);
+  Rows rows(static_cast<size_t>(t.rows), std::vector<double>(static_cast<size_t>(t.columns)));
+  for (auto& row : rows)
+    for (double& v : row) v = 1 + static_cast<double>(gen() % 1000) / 10;
+  for (size_t c = 0; c < static_cast<size_t>(t.columns); ++c) {
+    double rest = 0;
+    for (size_t r = 0; r < rows.size(); ++r)
+      if (std::find(t.tiny.begin(), t.tiny.end(), static_cast<int>(r)) == t.tiny.end()) rest += rows[r][c];
+    for (int r : t.tiny) rows[static_cast<size_t>(r)][c] = rest * 1e-6;
+  }
+  return rows;
+}
+
+// A slice of a disc, or of a ring (inner > 0), about the centre (cx, cy) from angle a1
+// through the sweep s (degrees, counter-clockwise on screen from straight down).
+struct Wedge {
+  double cx, cy, outer, inner, a1, s;
+
+  // Whether the pixel's centre lies in the wedge grown by `grow` pixels all round.
+  bool Contains(int x, int y, double grow) const {
+    const double px = x + 0.5 - cx, py = y + 0.5 - cy;
+    const double d = std::hypot(px, py);
+    if (d > outer + grow || (inner > 0 && d < inner - grow)) return false;
+    if (s >= 360) return true;
+    auto dir = [](double a) {
+      const double rad = a * std::numbers::pi / 180;
+      return std::pair{std::sin(rad), std::cos(rad)};
+    };
+    const auto [ux, uy] = dir(a1);
+    const auto [vx, vy] = dir(a1 + s);
+    // Counter-clockwise on screen (y down) from u to v.
+    const double fromStart = uy * px - ux * py, toEnd = py * vx - px * vy;
+    if (s <= 180 ? fromStart >= 0 && toEnd >= 0 : fromStart >= 0 || toEnd >= 0) return true;
+    auto nearRay = [&](double rx, double ry) {
+      const double along = px * rx + py * ry;
+      return along <= 0 ? d <= grow : std::abs(px * ry - py * rx) <= grow;
+    };
+    return nearRay(ux, uy) || nearRay(vx, vy);
+  }
+  double Area() const { return s / 360 * std::numbers::pi * (outer * outer - inner * inner); }
+  // Its two straight edges and its arcs.
+  double Boundary() const { return 2 * (outer - inner) + s * std::numbers::pi / 180 * (outer + inner); }
+};
+
+// The pixels of each row's colour (SliceColour), and how many of them lie outside every one of
+// the row's wedges grown by `grow`.
+struct SliceCount {
+  std::vector<int> pixels, strays;
+};
+
+inline SliceCount CountSlices(const TBitmap& bmp, const std::vector<std::vector<Wedge>>& wedgesByRow,
+                              double grow) {
+  std::unordered_map<TColor, size_t> rowOf;
+  for (size_t r = 0; r < wedgesByRow.size(); ++r) rowOf[SliceColour(r)] = r;
+  SliceCount n{std::vector<int>(wedgesByRow.size()), std::vector<int>(wedgesByRow.size())};
+  for (int y = 0; y < bmp.Height(); ++y)
+    for (int x = 0; x < bmp.Width(); ++x) {
+      const auto it = rowOf.find(const_cast<TBitmap&>(bmp).Canvas()->Pixel(x, y));
+      if (it == rowOf.end()) continue;
+      ++n.pixels[it->second];
+      const auto& wedges = wedgesByRow[it->second];
+      if (std::none_of(wedges.begin(), wedges.end(), [&](const Wedge& w) { return w.Contains(x, y, grow); }))
+        ++n.strays[it->second];
+    }
   return n;
 }
 

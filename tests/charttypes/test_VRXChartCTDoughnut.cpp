@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,161 @@ TEST(DoughnutChartTest, DrawCompositesTheRings) {
   EXPECT_EQ(AtAngle(bmp, 170, 170, 330, 75), kRowFills[1]);
   EXPECT_EQ(AtAngle(bmp, 170, 170, 100, 20), kPlotColor);  // the hole shows the plot
   EXPECT_EQ(test::CountColor(bmp, clWhite, Rect(0, 0, 340, 340)), 0);
+}
+
+// ---- Thin slices ----
+
+// The wedges each row's slices must keep to in a doughnut drawn in the square r: ring k (column
+// k) inset by k ring widths, each slice its share of the ring from where the one before ended,
+// pushed out by the explode entry of its place among all drawn slices.
+std::vector<std::vector<test::Wedge>> DoughnutWedges(const Rows& rows, const TRect& r,
+                                                     const std::vector<int32_t>& explodes = {}) {
+  const size_t cols = rows[0].size();
+  const double radius = (r.Right - r.Left) / 2.0;
+  const double rw = std::trunc(radius / static_cast<double>(cols + 1));
+  std::vector<std::vector<test::Wedge>> wedges(rows.size());
+  double a = 0;
+  size_t n = 0;
+  for (size_t k = 0; k < cols; ++k) {
+    double total = 0;
+    for (const auto& row : rows) total += row[k];
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const double s = rows[i][k] / total * 360;
+      const double m = (a + s / 2) * std::numbers::pi / 180;
+      const double e = n < explodes.size() ? explodes[n] : 0;
+      const double outer = radius - static_cast<double>(k) * rw;
+      wedges[i].push_back({r.Left + radius + std::trunc(std::sin(m) * e),
+                           r.Top + radius + std::trunc(std::cos(m) * e), outer, outer - rw, a, s});
+      a += s;
+      ++n;
+      if (a >= 360) a -= 360;
+    }
+  }
+  return wedges;
+}
+
+// Each row's colour lies within its wedges, grown by the outlines' tolerance; unless bounded
+// from above only, it covers them but for a band along their outlines and the leader lines
+// that cross the rings.
+void ExpectShares(const TBitmap& bmp, const std::vector<std::vector<test::Wedge>>& wedges,
+                  bool atMostShares = false) {
+  const test::SliceCount n = test::CountSlices(bmp, wedges, 2.5);
+  for (size_t i = 0; i < wedges.size(); ++i) {
+    double area = 0, tolerance = 25;
+    for (const test::Wedge& w : wedges[i]) {
+      area += w.Area();
+      tolerance += 2 * w.Boundary() + static_cast<double>(wedges[i].size()) * (w.outer - w.inner);
+    }
+    EXPECT_EQ(n.strays[i], 0) << "row " << i;
+    EXPECT_LE(n.pixels[i], area + tolerance) << "row " << i << " of " << wedges.size();
+    if (!atMostShares) {
+      EXPECT_GE(n.pixels[i], area - tolerance) << "row " << i << " of " << wedges.size();
+    }
+  }
+}
+
+struct ThinDoughnutCase {
+  test::ThinTable table;
+  std::vector<int32_t> explodes = {};
+};
+
+void PrintTo(const ThinDoughnutCase& c, std::ostream* os) {
+  *os << "seed " << c.table.seed << ", " << c.table.rows << " series in " << c.table.columns << " rings";
+}
+
+class DoughnutThinSliceTest : public ::testing::TestWithParam<ThinDoughnutCase> {};
+
+// Slices of a millionth of their ring among up to 100 others: each slice fills its own share
+// of its ring, through either work bitmap; one too thin to have an inside leaves its outline.
+// A pushed-out slice draws its whole ring outlines moved, which cut into the slices drawn
+// after it: with explode entries the shares are bounded from above only.
+TEST_P(DoughnutThinSliceTest, EverySliceCoversItsShareAndNothingElse) {
+  const ThinDoughnutCase& c = GetParam();
+  const Rows rows = test::ThinRows(c.table);
+  PieScene scene(rows);
+  scene.FillEachRowApart();
+  TVRXChartCTDoughnut doughnut(nullptr);
+  doughnut.LoadStateFromXML(DoughnutDocument(c.explodes), "");
+  const bool exploded = !c.explodes.empty();
+  const TRect r = Rect(40, 40, 400, 400);
+  TBitmap bmp = WhiteBitmap(440, 440);
+  doughnut.DrawPie(&bmp, scene.Data(), r);
+  test::SavePng(bmp, "doughnut_thin_" + std::to_string(c.table.seed) + ".png");
+  ExpectShares(bmp, DoughnutWedges(rows, r, c.explodes), exploded);
+  const TBitmap plot = scene.Render(doughnut, 440, 440);
+  test::SavePng(plot, "doughnut_thin_plot_" + std::to_string(c.table.seed) + ".png");
+  ExpectShares(plot, DoughnutWedges(rows, Rect(21, 21, 419, 419), c.explodes), exploded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, DoughnutThinSliceTest,
+    ::testing::Values(ThinDoughnutCase{{1, 10, {3}}}, ThinDoughnutCase{{2, 37, {0, 36}, 2}},
+                      ThinDoughnutCase{{3, 100, {0, 17, 18, 99}}}, ThinDoughnutCase{{4, 64, {30, 31, 32}, 3}},
+                      ThinDoughnutCase{{5, 2, {1}, 2}}, ThinDoughnutCase{{6, 100, {50}, 2}, {0, 0, 8, 0, 0, 12}},
+                      ThinDoughnutCase{{7, 12, {2, 5}, 2}, {0, 0, 10, 0, 0, 10, 0, 3, 0, 0, 0, 0, 0, 0, 6}}),
+    [](const ::testing::TestParamInfo<ThinDoughnutCase>& i) {
+      return "Seed" + std::to_string(i.param.table.seed);
+    });
+
+TEST(DoughnutChartTest, DisasterTableKeepsEverySliceToItsShare) {
+  const Rows rows{{11731294}, {2576801}, {6954992}, {9596463}, {1390000},
+                  {63000},    {4600},    {1500},    {96000},   {182000}};
+  PieScene scene(rows);
+  scene.FillEachRowApart();
+  TVRXChartCTDoughnut doughnut(nullptr);
+  doughnut.SetPieTransparency(255);
+  const TBitmap plot = scene.Render(doughnut, 440, 440);
+  test::SavePng(plot, "doughnut_disasters.png");
+  ExpectShares(plot, DoughnutWedges(rows, Rect(21, 21, 419, 419)));
+  // The first slice's edge, straight down, shows in both work bitmaps: nothing of the plot
+  // shows through the ring there.
+  EXPECT_EQ(test::CountColor(plot, kPlotColor, Rect(216, 322, 224, 415)), 0);
+}
+
+TEST(DoughnutChartTest, ThinSlicesUnderTheChartAreasShadow) {
+  const Rows rows = test::ThinRows({8, 40, {0, 20, 39}, 2});
+  PieScene scene(rows);
+  scene.FillEachRowApart();
+  const auto shadowColour = static_cast<TColor>(0x402010);
+  scene.Area()->SetShadow(true);
+  scene.Area()->SetShadowColor(shadowColour);
+  scene.Area()->SetShadowTransparency(255);
+  scene.Area()->SetShadowDepth(8);
+  TVRXChartCTDoughnut doughnut(nullptr);
+  doughnut.SetPieTransparency(255);
+  const TBitmap plot = scene.Render(doughnut, 440, 440);
+  test::SavePng(plot, "doughnut_thin_shadow.png");
+  ExpectShares(plot, DoughnutWedges(rows, Rect(21, 21, 419, 419)));
+  // The shadow falls beside the rings and in the hole, never on a ring.
+  int shadow = 0, onARing = 0;
+  const test::Wedge rings{220, 220, 199, 67, 0, 360};
+  for (int y = 0; y < 440; ++y)
+    for (int x = 0; x < 440; ++x)
+      if (const_cast<TBitmap&>(plot).Canvas()->Pixel(x, y) == shadowColour) {
+        ++shadow;
+        onARing += rings.Contains(x, y, -3);
+      }
+  EXPECT_GT(shadow, 2000);
+  EXPECT_EQ(onARing, 0);
+}
+
+// Exposes the label notation the doughnut chooses.
+struct DoughnutProbe : TVRXChartCTDoughnut {
+  DoughnutProbe() : TVRXChartCTDoughnut(nullptr) {}
+  ~DoughnutProbe() override { NotifyDestroying(); }
+  using TVRXChartCTCircular::LabelNotation;
+  using TVRXChartCTCircular::LabelText;
+};
+
+TEST(DoughnutChartTest, EveryRingsLabelsShareTheNotationOfTheLargest) {
+  // The inner ring holds a value beyond the fixed form: the outer ring's labels follow it.
+  PieScene scene(Rows{{5, 1.2345678e17}, {3, 1}});
+  DoughnutProbe doughnut;
+  const auto notation = doughnut.LabelNotation(*scene.Data());
+  EXPECT_EQ(doughnut.LabelText(*scene.Data(), 5, 0.625, notation), "5.000000E+0");
+  EXPECT_EQ(doughnut.LabelText(*scene.Data(), 1.2345678e17, 1, notation), "1.234568E+17");
+  PieScene small(Rows{{5, 11731294}, {3, 1}});
+  EXPECT_EQ(doughnut.LabelText(*small.Data(), 11731294, 1, doughnut.LabelNotation(*small.Data())), "11731294.00");
 }
 
 // ---- State document and component ----

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "appearance/VRXChartFont.h"
 #include "appearance/VRXChartLabel.h"
@@ -40,6 +42,7 @@ constexpr double kEmpty = static_cast<double>(EmptyID);
 struct PieProbe : TVRXChartCTPie2D {
   PieProbe() : TVRXChartCTPie2D(nullptr) {}
   ~PieProbe() override { NotifyDestroying(); }
+  using TVRXChartCTCircular::LabelNotation;
   using TVRXChartCTCircular::LabelText;
 };
 
@@ -218,6 +221,132 @@ TEST(PieChartTest, ExtremeSettingsDrawWithoutFailing) {
   EXPECT_EQ(test::CountColor(empty, clWhite, Rect(0, 0, 200, 200)), 200 * 200);
 }
 
+// ---- Thin slices ----
+
+// The wedge each row's slice must keep to in a pie drawn in the square r: its share of the
+// disc from where the one before ended, pushed out along its middle by its explode entry.
+std::vector<std::vector<test::Wedge>> PieWedges(const test::Rows& rows, const TRect& r,
+                                                const std::vector<unsigned>& explodes = {}) {
+  double total = 0;
+  for (const auto& row : rows) total += row[0];
+  const double radius = (r.Right - r.Left) / 2.0;
+  std::vector<std::vector<test::Wedge>> wedges(rows.size());
+  double a = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const double s = rows[i][0] / total * 360;
+    const double m = (a + s / 2) * std::numbers::pi / 180;
+    const double e = i < explodes.size() ? explodes[i] : 0;
+    wedges[i] = {{r.Left + radius + std::trunc(std::sin(m) * e), r.Top + radius + std::trunc(std::cos(m) * e),
+                  radius, 0, a, s}};
+    a += s;
+    if (a >= 360) a -= 360;
+  }
+  return wedges;
+}
+
+// Each slice's colour lies within its wedge, grown by the two-pixel edge; and, unless the
+// shares are only bounded from above, it covers the wedge but for a band along its boundary
+// (the edges, the leader line).
+void ExpectShares(const TBitmap& bmp, const std::vector<std::vector<test::Wedge>>& wedges,
+                  bool atMostShares = false) {
+  const test::SliceCount n = test::CountSlices(bmp, wedges, 2.5);
+  for (size_t i = 0; i < wedges.size(); ++i) {
+    double area = 0, boundary = 0;
+    for (const test::Wedge& w : wedges[i]) {
+      area += w.Area();
+      boundary += w.Boundary();
+    }
+    const double tolerance = 2 * boundary + 25;
+    EXPECT_EQ(n.strays[i], 0) << "slice " << i;
+    EXPECT_LE(n.pixels[i], area + tolerance) << "slice " << i << " of " << wedges.size();
+    if (!atMostShares) {
+      EXPECT_GE(n.pixels[i], area - tolerance) << "slice " << i << " of " << wedges.size();
+    }
+  }
+}
+
+struct ThinPieCase {
+  test::ThinTable table;
+  std::vector<unsigned> explodes = {};
+};
+
+void PrintTo(const ThinPieCase& c, std::ostream* os) {
+  *os << "seed " << c.table.seed << ", " << c.table.rows << " slices";
+}
+
+class PieThinSliceTest : public ::testing::TestWithParam<ThinPieCase> {};
+
+// Slices of a millionth of the pie among up to 100 others, first, last, side by side, pushed
+// out or not: each slice takes its own share of the disc, and a slice too thin to have an
+// inside leaves no more than its edge.
+TEST_P(PieThinSliceTest, EverySliceCoversItsShareAndNothingElse) {
+  const ThinPieCase& c = GetParam();
+  const test::Rows rows = test::ThinRows(c.table);
+  PieScene scene(rows);
+  scene.FillEachRowApart();
+  TVRXChartCTPie2D pie(nullptr);
+  for (size_t i = 0; i < c.explodes.size(); ++i) pie.SetExplode(static_cast<unsigned>(i), c.explodes[i]);
+  const TRect r = Rect(40, 40, 400, 400);
+  TBitmap bmp = WhiteBitmap(440, 440);
+  pie.DrawPie(&bmp, scene.Data(), r);
+  test::SavePng(bmp, "pie_thin_" + std::to_string(c.table.seed) + ".png");
+  ExpectShares(bmp, PieWedges(rows, r, c.explodes));
+  // Through both work bitmaps and the compositor: plot 440 less edge and indents.
+  pie.SetPieTransparency(255);
+  const TBitmap plot = scene.Render(pie, 440, 440);
+  ExpectShares(plot, PieWedges(rows, Rect(21, 21, 419, 419), c.explodes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, PieThinSliceTest,
+    ::testing::Values(ThinPieCase{{1, 10, {3}}}, ThinPieCase{{2, 37, {0, 36}}},
+                      ThinPieCase{{3, 100, {0, 17, 18, 99}}}, ThinPieCase{{4, 64, {30, 31, 32}}},
+                      ThinPieCase{{5, 2, {1}}}, ThinPieCase{{6, 100, {50}}, {0, 0, 8, 0, 0, 12}},
+                      ThinPieCase{{7, 12, {2, 5}}, {0, 0, 10, 0, 0, 10, 0, 3}}),
+    [](const ::testing::TestParamInfo<ThinPieCase>& i) { return "Seed" + std::to_string(i.param.table.seed); });
+
+TEST(PieChartTest, DisasterTableKeepsEverySliceToItsShare) {
+  // Deaths by kind of disaster: the smaller kinds are a few hundred-thousandths of the whole.
+  const test::Rows rows{{11731294}, {2576801}, {6954992}, {9596463}, {1390000},
+                        {63000},    {4600},    {1500},    {96000},   {182000}};
+  PieScene scene(rows);
+  scene.FillEachRowApart();
+  TVRXChartCTPie2D pie(nullptr);
+  pie.SetPieTransparency(255);
+  const TBitmap plot = scene.Render(pie, 440, 440);
+  test::SavePng(plot, "pie_disasters.png");
+  ExpectShares(plot, PieWedges(rows, Rect(21, 21, 419, 419)));
+}
+
+TEST(PieChartTest, ThinSlicesUnderTheChartAreasShadow) {
+  const test::Rows rows = test::ThinRows({8, 40, {0, 20, 39}});
+  PieScene scene(rows);
+  scene.FillEachRowApart();
+  scene.Area()->SetShadow(true);
+  scene.Area()->SetShadowColor(static_cast<TColor>(0x402010));
+  scene.Area()->SetShadowTransparency(255);
+  scene.Area()->SetShadowDepth(8);
+  TVRXChartCTPie2D pie(nullptr);
+  pie.SetPieTransparency(255);
+  pie.SetExplode(20, 10);
+  const TBitmap plot = scene.Render(pie, 440, 440);
+  test::SavePng(plot, "pie_thin_shadow.png");
+  std::vector<unsigned> explodes(21, 0);
+  explodes[20] = 10;
+  ExpectShares(plot, PieWedges(rows, Rect(21, 21, 419, 419), explodes));
+  // The shadow falls beside the pie, never on it.
+  int shadow = 0, onThePie = 0;
+  const test::Wedge disc{220, 220, 199, 0, 0, 360};
+  for (int y = 0; y < 440; ++y)
+    for (int x = 0; x < 440; ++x)
+      if (const_cast<TBitmap&>(plot).Canvas()->Pixel(x, y) == static_cast<TColor>(0x402010)) {
+        ++shadow;
+        onThePie += disc.Contains(x, y, -3);
+      }
+  EXPECT_GT(shadow, 2000);
+  EXPECT_EQ(onThePie, 0);
+}
+
 // ---- Exploded slices ----
 
 struct ExplodeCase {
@@ -326,12 +455,40 @@ struct LabelCase {
 
 class PieLabelTest : public ::testing::TestWithParam<LabelCase> {};
 
+// The label box of `text` drawn alone on `e` at the place the rules give for a slice whose
+// middle is `middle`, in a pie of radius 100 about (cx, cy): beside the leader line's outer
+// end, 20 pixels outside the pie along the middle, by the marker's size, the margin and half
+// the text's width (measured in e's font at that moment). Gives the pixels of the box in
+// which `bmp` differs from it, and the box's corner.
+int LabelDifference(const TBitmap& bmp, TCanvas& e, TVRXChartLabel& label, const std::string& text,
+                    double middle, bool right, int cx, int cy, int xDev, int yDev, int margin, TPoint& corner) {
+  const double rad = middle * std::numbers::pi / 180.0;
+  const int px = static_cast<int>(std::trunc(std::sin(rad) * 120 + cx + xDev));
+  const int py = static_cast<int>(std::trunc(std::cos(rad) * 120 + cy + yDev));
+  const int k = 6 + margin + e.TextWidth(text) / 2 + 4;  // measured before the label sets its font
+  const int x = right ? px + k : px - k;
+  label.Draw(e, text, x, py, claLeftTop, clcHorzVert);
+  const int w = e.TextWidth(text);
+  const int h = e.TextHeight(text);
+  corner = TVRXChartLabel::PlaceBox(w, h, 2, x, py, claLeftTop, clcHorzVert);
+  const TRect box = Rect(corner.X, corner.Y, corner.X + w + 5, corner.Y + h + 4);
+  int differing = 0;
+  for (int y = box.Top; y < box.Bottom; ++y)
+    for (int xx = box.Left; xx < box.Right; ++xx)
+      differing += const_cast<TBitmap&>(bmp).Canvas()->Pixel(xx, y) != e.Pixel(xx, y);
+  return differing;
+}
+
+// Labels with an opaque box, to compare alone.
+void OpaqueLabels(TVRXChartCTCircular& chart) {
+  chart.LabelSettings().Label()->Background()->SetStyle(cbsSolid);
+  chart.LabelSettings().Label()->Background()->SetSolidColor(static_cast<TColor>(0xC0FFFF));
+  chart.LabelSettings().Label()->Font()->SetSize(9);
+}
+
 // (Labels drawn early can be covered by later slices: the cases keep the first label clear
 // of the second slice.)
 
-// Each label is the label box drawn alone at the place the rules give: beside the leader
-// line's outer end, 20 pixels outside the pie along the slice's middle, by the marker's size,
-// the margin and half the text's width (measured in the canvas's font at that moment).
 TEST_P(PieLabelTest, LabelsSitBesideTheLeaderLines) {
   const LabelCase& c = GetParam();
   PieScene scene({{1}, {3}});
@@ -341,15 +498,12 @@ TEST_P(PieLabelTest, LabelsSitBesideTheLeaderLines) {
   pie.LabelSettings().SetXDeviation(c.xDev);
   pie.LabelSettings().SetYDeviation(c.yDev);
   pie.LabelSettings().SetMargin(c.margin);
-  pie.LabelSettings().Label()->Background()->SetStyle(cbsSolid);  // an opaque box, to compare alone
-  pie.LabelSettings().Label()->Background()->SetSolidColor(static_cast<TColor>(0xC0FFFF));
-  pie.LabelSettings().Label()->Font()->SetSize(9);
+  OpaqueLabels(pie);
   TBitmap bmp = WhiteBitmap(500, 300);
   pie.DrawPie(&bmp, scene.Data(), Rect(150, 50, 350, 250));
   test::SavePng(bmp, "pie_labels_" + std::to_string(static_cast<int>(c.align)) + ".png");
 
   TBitmap expected = WhiteBitmap(500, 300);
-  TCanvas& e = *expected.Canvas();
   const struct {
     double middle;
     std::string text;
@@ -357,21 +511,13 @@ TEST_P(PieLabelTest, LabelsSitBesideTheLeaderLines) {
   } labels[] = {{45, c.showPercent ? "1.00; 25.00%" : "1.00", c.firstRight},
                 {225, c.showPercent ? "3.00; 75.00%" : "3.00", c.secondRight}};
   for (const auto& l : labels) {
-    const double rad = l.middle * std::numbers::pi / 180.0;
-    const int px = static_cast<int>(std::trunc(std::sin(rad) * 120 + 250 + c.xDev));
-    const int py = static_cast<int>(std::trunc(std::cos(rad) * 120 + 150 + c.yDev));
-    const int k = 6 + c.margin + e.TextWidth(l.text) / 2 + 4;  // measured before the label sets its font
-    const int x = l.right ? px + k : px - k;
-    pie.LabelSettings().Label()->Draw(e, l.text, x, py, claLeftTop, clcHorzVert);
-    const int w = e.TextWidth(l.text);
-    const int h = e.TextHeight(l.text);
-    const TPoint corner = TVRXChartLabel::PlaceBox(w, h, 2, x, py, claLeftTop, clcHorzVert);
-    const TRect box = Rect(corner.X, corner.Y, corner.X + w + 5, corner.Y + h + 4);
-    int differing = 0;
-    for (int y = box.Top; y < box.Bottom; ++y)
-      for (int xx = box.Left; xx < box.Right; ++xx) differing += bmp.Canvas()->Pixel(xx, y) != e.Pixel(xx, y);
-    EXPECT_EQ(differing, 0) << l.text;
+    TPoint corner;
+    EXPECT_EQ(LabelDifference(bmp, *expected.Canvas(), *pie.LabelSettings().Label(), l.text, l.middle, l.right, 250, 150, c.xDev,
+                              c.yDev, c.margin, corner),
+              0)
+        << l.text;
     // The box is where the rules say: on the named side of the marker.
+    const int px = static_cast<int>(std::trunc(std::sin(l.middle * std::numbers::pi / 180.0) * 120 + 250 + c.xDev));
     EXPECT_EQ(l.right, corner.X > px) << l.text;
   }
 }
@@ -382,6 +528,51 @@ INSTANTIATE_TEST_SUITE_P(Aligns, PieLabelTest,
                                            LabelCase{claRightSide, true, 0, 0, 0, true, true},
                                            LabelCase{claLeftSide, true, 0, 40, 0, false, false},
                                            LabelCase{claSmart, true, 6, -9, 5, true, false}));
+
+// One chart writes all its value labels in one notation, chosen from the largest: fixed with
+// two decimals while the largest's integer part fits the double's digits (with at least the
+// classic 7 significant digits), scientific with 7 significant digits beyond.
+struct NotationCase {
+  double largest, value;
+  const char* text;
+};
+
+class PieLabelNotationTest : public ::testing::TestWithParam<NotationCase> {};
+
+TEST_P(PieLabelNotationTest, TheLargestLabelChoosesForAll) {
+  const NotationCase& c = GetParam();
+  PieScene scene(test::Rows{{c.largest}, {c.value}});
+  PieProbe pie;
+  EXPECT_EQ(pie.LabelText(*scene.Data(), c.value, 0.5, pie.LabelNotation(*scene.Data())), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, PieLabelNotationTest,
+    ::testing::Values(NotationCase{31, 22, "22.00"}, NotationCase{31, 2.0 / 3.0, "0.67"},
+                      NotationCase{9999999, 1234.5678, "1234.57"}, NotationCase{1234567.891, 1234567.891, "1234568.00"},
+                      NotationCase{11731294, 11731294, "11731294.00"}, NotationCase{11731294, 6954992, "6954992.00"},
+                      NotationCase{11731294, 1500, "1500.00"}, NotationCase{9999999.999, 9999999.999, "10000000.00"},
+                      NotationCase{123456789012345.0, 1, "1.00"},
+                      NotationCase{1.2345678e17, 1.2345678e17, "1.234568E+17"},
+                      NotationCase{1.2345678e17, 1500, "1.500000E+3"}));
+
+TEST(PieChartTest, LabelsOfOneChartShareANotation) {
+  // 3/4 and 1/4 of the pie: the labels at 135 and 315 degrees, both in the fixed form.
+  PieScene scene({{11731294}, {3910431.3}});
+  TVRXChartCTPie2D pie(nullptr);
+  OpaqueLabels(pie);
+  TBitmap bmp = WhiteBitmap(500, 300);
+  pie.DrawPie(&bmp, scene.Data(), Rect(150, 50, 350, 250));
+  test::SavePng(bmp, "pie_labels_notation.png");
+  TBitmap expected = WhiteBitmap(500, 300);
+  TPoint corner;
+  EXPECT_EQ(LabelDifference(bmp, *expected.Canvas(), *pie.LabelSettings().Label(), "11731294.00", 135, true, 250, 150, 0, 0, 0,
+                            corner),
+            0);
+  EXPECT_EQ(LabelDifference(bmp, *expected.Canvas(), *pie.LabelSettings().Label(), "3910431.30", 315, false, 250, 150, 0, 0, 0,
+                            corner),
+            0);
+}
 
 TEST(PieChartTest, LeaderLineAndMarkerAtTheSliceMiddle) {
   // One slice: the middle is 180 degrees (straight up); the leader runs from 80 to 120 pixels
