@@ -21,8 +21,7 @@ namespace vrx {
 
 VRX_PUBLISHED(TVRXChartCTArea2D, TVRXChartCTAbstract) {
   using T = TVRXChartCTArea2D;
-  p.Prop("YLine", &T::YLine);
-  p.Prop("XLine", &T::XLine);
+  TVRXChartAxisLines::Publish<T>(p);
   TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
   TVRXChartLabelSettings::PublishShow<T>(p, "ShowAreaLabels");
   TVRXChartLabelSettings::PublishLabel<T>(p, "AreaLabels");
@@ -51,29 +50,11 @@ double AreaValue(double v) { return v == static_cast<double>(EmptyID) ? 0.0 : v;
 // ---- TVRXChartCTArea2D ----
 
 TVRXChartCTArea2D::TVRXChartCTArea2D(TComponent* owner)
-    : TVRXChartCTAbstract(owner), labelSettings_(*this, owner, 4) {
-  yLine_ = std::make_unique<TVRXChartLine>(owner);
-  xLine_ = std::make_unique<TVRXChartLine>(owner);
-  SetOwnedParts({labelSettings_.Label(), yLine_.get(), xLine_.get()});
+    : TVRXChartCTAbstract(owner), labelSettings_(*this, owner, 4), axisLines_(*this, owner) {
+  SetOwnedParts({labelSettings_.Label(), axisLines_.YLine(), axisLines_.XLine()});
 }
 
-TVRXChartCTArea2D::~TVRXChartCTArea2D() {
-  NotifyDestroying();
-  yLine_.reset();
-  xLine_.reset();
-}
-
-void TVRXChartCTArea2D::SetYLine(const TVRXChartLine* value) {
-  if (value == yLine_.get()) return;
-  yLine_->Assign(value);
-  Touch();
-}
-
-void TVRXChartCTArea2D::SetXLine(const TVRXChartLine* value) {
-  if (value == xLine_.get()) return;
-  xLine_->Assign(value);
-  Touch();
-}
+TVRXChartCTArea2D::~TVRXChartCTArea2D() { NotifyDestroying(); }
 
 void TVRXChartCTArea2D::SetAreaTransparency(uint8_t value) { Store(areaTransparency_, value); }
 
@@ -83,8 +64,7 @@ void TVRXChartCTArea2D::AssignArea(const TVRXChartCTArea2D& source) {
   labelSettings_.Assign(source.labelSettings_);
   SetAreaTransparency(source.areaTransparency_);
   areaStacked_ = source.areaStacked_;
-  yLine_->Assign(source.yLine_.get());
-  xLine_->Assign(source.xLine_.get());
+  axisLines_.Assign(source.axisLines_);
 }
 
 int TVRXChartCTArea2D::CategoryX(int left, int width, int j, int c) {
@@ -185,7 +165,7 @@ void TVRXChartCTArea2D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
     ~TForget() { ref = nullptr; }
   } forget{frame_};
   const bool stacked = areaStacked_;
-  frame.DrawStandard(*yLine_, *xLine_, areaTransparency_, [&](TCanvas& canvas) {
+  frame.DrawStandard(*axisLines_.YLine(), *axisLines_.XLine(), areaTransparency_, [&](TCanvas& canvas) {
     if (stacked) {
       DrawAreaLinesStacked(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), &frame.YAxis(),
                            area->ShowMarkers());

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "charttypes/VRXChartAxisLines.h"
 #include "charttypes/VRXChartLabelSettings.h"
 #include "charttypes/VRXChartTypes.h"
 #include "framework/graphics/Types.h"
@@ -31,12 +32,10 @@ class TVRXChartCTArea2D : public TVRXChartCTAbstract {
   ~TVRXChartCTArea2D() override;
 
   // Setters store without comparing, mark the chart type changed and repaint the chart.
-  // Pen of the Y axis line and ticks; the setter ignores the held line itself.
-  TVRXChartLine* YLine() const { return yLine_.get(); }
-  void SetYLine(const TVRXChartLine* value);
-  // Pen of the X axis line (at the value 0) and ticks.
-  TVRXChartLine* XLine() const { return xLine_.get(); }
-  void SetXLine(const TVRXChartLine* value);
+  // The pens of the Y axis line and ticks and of the X axis line (at the value 0) and ticks,
+  // published as YLine and XLine.
+  TVRXChartAxisLines& AxisLines() { return axisLines_; }
+  const TVRXChartAxisLines& AxisLines() const { return axisLines_; }
   // The value labels, published as LabelsXDeviation, LabelsYDeviation, LabelsMargin (pixels
   // between a value's point and its label marker), ShowAreaLabels (whether every value gets a
   // series-coded marker and a "name: value" label) and AreaLabels.
@@ -98,8 +97,7 @@ class TVRXChartCTArea2D : public TVRXChartCTAbstract {
                      TPoint p);
 
   TVRXChartLabelSettings labelSettings_;
-  std::unique_ptr<TVRXChartLine> yLine_;
-  std::unique_ptr<TVRXChartLine> xLine_;
+  TVRXChartAxisLines axisLines_;
   uint8_t areaTransparency_ = 150;
   bool areaStacked_ = false;
   // The frame of the Draw in progress (none outside Draw): its value-to-pixel mapping.

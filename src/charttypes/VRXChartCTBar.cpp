@@ -20,8 +20,7 @@ namespace vrx {
 
 VRX_PUBLISHED(TVRXChartCTBar, TVRXChartCTAbstract) {
   using T = TVRXChartCTBar;
-  p.Prop("YLine", &T::YLine);
-  p.Prop("XLine", &T::XLine);
+  TVRXChartAxisLines::Publish<T>(p);
   TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
   TVRXChartLabelSettings::PublishLabel<T>(p, "ColumnsLabels");
   p.Prop("ColumnsTransparency", &T::ColumnsTransparency, &T::SetColumnsTransparency, 150);
@@ -117,14 +116,14 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
     const std::string indicator = ticks.Indicator(*data);
     for (int k = 0; k <= n; ++k) {
       const int x = SaturatingAdd(x0, posV(ticks.Value(k)));
-      DrawXTick(canvas, x, y1, yAxis.MajorTickSize(), yAxis.MajorTick(), *YLine());
+      DrawXTick(canvas, x, y1, yAxis.MajorTickSize(), yAxis.MajorTick(), *AxisLines().YLine());
       const std::string text = ticks.Text(k);
       canvas.Brush()->SetStyle(bsClear);
       canvas.TextOut(SaturatingSub(x, canvas.TextWidth(text) / 2), valueLabelY, text + indicator);
     }
   }
   // Value axis line.
-  YLine()->SetupCanvasPen(canvas.Pen());
+  AxisLines().YLine()->SetupCanvasPen(canvas.Pen());
   DrawLine(x0, y1, x1, y1, canvas);
   // Vertical grid at the value steps.
   area->MajorGridLineVertical()->SetupCanvasPen(canvas.Pen());
@@ -145,18 +144,18 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
 
   // Category axis line at the value 0.
   canvas.SetFont(xAxis.Font());
-  XLine()->SetupCanvasPen(canvas.Pen());
+  AxisLines().XLine()->SetupCanvasPen(canvas.Pen());
   DrawLine(z, y0, z, y1, canvas);
   // Category ticks on the slot borders and centres, labels left-aligned on the centres.
   canvas.Brush()->SetStyle(bsClear);
   if (colCount > 1) {
     for (int k = 0; k <= colCount; ++k)
       DrawYTick(canvas, z, SaturatingSub(y1, FrameSlotPos(k, h, colCount)), xAxis.MajorTickSize(),
-                xAxis.MajorTick(), *XLine());
+                xAxis.MajorTick(), *AxisLines().XLine());
     const int64_t halves = int64_t{2} * colCount;
     for (int64_t k = 1; k <= halves; k += 2)
       DrawYTick(canvas, z, SaturatingSub(y1, FrameSlotPos(k, h, halves)), xAxis.MinorTickSize(),
-                xAxis.MinorTick(), *XLine());
+                xAxis.MinorTick(), *AxisLines().XLine());
     for (int j = 1; j <= colCount; ++j) {
       const int y = SaturatingSub(y1, FrameSlotPos(2 * int64_t{j} - 1, h, halves));
       std::string text = data->GetColumnsNames(j - 1);

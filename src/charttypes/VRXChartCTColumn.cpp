@@ -18,8 +18,7 @@ namespace vrx {
 
 VRX_PUBLISHED(TVRXChartCTColumn, TVRXChartCTAbstract) {
   using T = TVRXChartCTColumn;
-  p.Prop("YLine", &T::YLine);
-  p.Prop("XLine", &T::XLine);
+  TVRXChartAxisLines::Publish<T>(p);
   TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
   TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
   TVRXChartLabelSettings::PublishLabel<T>(p, "ColumnsLabels");
@@ -73,8 +72,8 @@ void TVRXChartCTColumn::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
 
   frame.DrawHorizontalGrid();
   frame.DrawVerticalGridOnSlots();
-  frame.DrawYTicksAndLabels(*YLine());
-  frame.DrawYAxisLine(*YLine());
+  frame.DrawYTicksAndLabels(*AxisLines().YLine());
+  frame.DrawYAxisLine(*AxisLines().YLine());
   const bool showMarkers = area->ShowMarkers();
   frame.DrawData(ColumnsTransparency(), [&](TCanvas& canvas) {
     if (stacked)
@@ -82,8 +81,8 @@ void TVRXChartCTColumn::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
     else
       DrawColumns(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), yAxis, showMarkers);
   });
-  frame.DrawXAxisLine(*XLine());
-  frame.DrawXTicksAndLabelsOnSlots(*XLine());
+  frame.DrawXAxisLine(*AxisLines().XLine());
+  frame.DrawXTicksAndLabelsOnSlots(*AxisLines().XLine());
 }
 
 void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,

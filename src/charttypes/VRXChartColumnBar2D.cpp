@@ -75,29 +75,14 @@ TVRXChartColumnBar2D::TVRXChartColumnBar2D(TComponent* owner, const TVRXColumnBa
     : TVRXChartCTAbstract(owner),
       kind_(kind),
       labelSettings_(*this, owner, 4),
-      yLine_(std::make_unique<TVRXChartLine>(owner)),
-      xLine_(std::make_unique<TVRXChartLine>(owner)),
+      axisLines_(*this, owner),
       columnCustomSize_(kind.customSize) {
-  SetOwnedParts({labelSettings_.Label(), yLine_.get(), xLine_.get()});
+  SetOwnedParts({labelSettings_.Label(), axisLines_.YLine(), axisLines_.XLine()});
 }
 
 TVRXChartColumnBar2D::~TVRXChartColumnBar2D() {
   NotifyDestroying();
   RemoveFromChartArea();
-  yLine_.reset();
-  xLine_.reset();
-}
-
-void TVRXChartColumnBar2D::SetYLine(const TVRXChartLine* value) {
-  if (value == yLine_.get()) return;
-  yLine_->Assign(value);
-  Touch();
-}
-
-void TVRXChartColumnBar2D::SetXLine(const TVRXChartLine* value) {
-  if (value == xLine_.get()) return;
-  xLine_->Assign(value);
-  Touch();
 }
 
 void TVRXChartColumnBar2D::SetColumnsTransparency(uint8_t value) { Store(columnsTransparency_, value); }
@@ -126,8 +111,7 @@ void TVRXChartColumnBar2D::AssignColumnBar(const TVRXChartColumnBar2D& source) {
   columnAutoSize_ = source.columnAutoSize_;
   columnAutoSizeValue_ = source.columnAutoSizeValue_;
   columnCustomSize_ = source.columnCustomSize_;
-  yLine_->Assign(source.yLine_.get());
-  xLine_->Assign(source.xLine_.get());
+  axisLines_.Assign(source.axisLines_);
 }
 
 TVRXChartArea* TVRXChartColumnBar2D::BeginDraw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,

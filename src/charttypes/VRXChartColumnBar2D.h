@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "charttypes/VRXChartAxisLines.h"
 #include "charttypes/VRXChartLabelSettings.h"
 #include "charttypes/VRXChartTypes.h"
 
@@ -53,13 +54,11 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   ~TVRXChartColumnBar2D() override;
 
   // Setters store without comparing, mark the chart type changed and repaint its chart.
-  // Pen of the Y axis object's line and ticks (the column chart's Y axis at the left, the bar
-  // chart's value axis at the bottom); the held line itself is ignored.
-  TVRXChartLine* YLine() const { return yLine_.get(); }
-  void SetYLine(const TVRXChartLine* value);
-  // Pen of the X axis object's line (at the value 0) and ticks: the category axis.
-  TVRXChartLine* XLine() const { return xLine_.get(); }
-  void SetXLine(const TVRXChartLine* value);
+  // The pens of the Y axis object's line and ticks (the column chart's Y axis at the left, the
+  // bar chart's value axis at the bottom) and of the X axis object's line (at the value 0)
+  // and ticks, the category axis; published as YLine and XLine.
+  TVRXChartAxisLines& AxisLines() { return axisLines_; }
+  const TVRXChartAxisLines& AxisLines() const { return axisLines_; }
   // The value labels, published as LabelsXDeviation (bar chart: moving a label away from the
   // bar's end), LabelsYDeviation (moving a label away from a column's end, up above and down
   // below; bar chart: added to its Y), LabelsMargin (pixels between a column's or bar's end
@@ -172,8 +171,7 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
 
   const TVRXColumnBarKind kind_;
   TVRXChartLabelSettings labelSettings_;
-  std::unique_ptr<TVRXChartLine> yLine_;
-  std::unique_ptr<TVRXChartLine> xLine_;
+  TVRXChartAxisLines axisLines_;
   uint8_t columnsTransparency_ = 150;
   bool columnAutoSize_ = true;
   int columnAutoSizeValue_ = 10;

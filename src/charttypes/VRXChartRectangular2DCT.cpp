@@ -22,8 +22,7 @@ namespace vrx {
 
 VRX_PUBLISHED(TVRXChartRectangular2DCT, TVRXChartCTAbstract) {
   using T = TVRXChartRectangular2DCT;
-  p.Prop("YLine", &T::YLine);
-  p.Prop("XLine", &T::XLine);
+  TVRXChartAxisLines::Publish<T>(p);
   TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
   TVRXChartLabelSettings::PublishShow<T>(p, "ShowLabels");
   TVRXChartLabelSettings::PublishLabel<T>(p, "Labels");
@@ -61,29 +60,11 @@ bool RoundedStepKeepsSlots(int64_t w, int64_t n, int64_t dx) {
 }  // namespace
 
 TVRXChartRectangular2DCT::TVRXChartRectangular2DCT(TComponent* owner)
-    : TVRXChartCTAbstract(owner), labelSettings_(*this, owner, 4) {
-  yLine_ = std::make_unique<TVRXChartLine>(owner);
-  xLine_ = std::make_unique<TVRXChartLine>(owner);
-  SetOwnedParts({labelSettings_.Label(), yLine_.get(), xLine_.get()});
+    : TVRXChartCTAbstract(owner), labelSettings_(*this, owner, 4), axisLines_(*this, owner) {
+  SetOwnedParts({labelSettings_.Label(), axisLines_.YLine(), axisLines_.XLine()});
 }
 
-TVRXChartRectangular2DCT::~TVRXChartRectangular2DCT() {
-  NotifyDestroying();
-  yLine_.reset();
-  xLine_.reset();
-}
-
-void TVRXChartRectangular2DCT::SetYLine(const TVRXChartLine* value) {
-  if (value == yLine_.get()) return;
-  yLine_->Assign(value);
-  Touch();
-}
-
-void TVRXChartRectangular2DCT::SetXLine(const TVRXChartLine* value) {
-  if (value == xLine_.get()) return;
-  xLine_->Assign(value);
-  Touch();
-}
+TVRXChartRectangular2DCT::~TVRXChartRectangular2DCT() { NotifyDestroying(); }
 
 void TVRXChartRectangular2DCT::SetElementsTransparency(uint8_t value) { Store(elementsTransparency_, value); }
 
@@ -91,8 +72,7 @@ void TVRXChartRectangular2DCT::Assign(const TPersistent* source) {
   if (const auto* src = dynamic_cast<const TVRXChartRectangular2DCT*>(source)) {
     labelSettings_.Assign(src->labelSettings_);
     SetElementsTransparency(src->elementsTransparency_);
-    yLine_->Assign(src->yLine_.get());
-    xLine_->Assign(src->xLine_.get());
+    axisLines_.Assign(src->axisLines_);
     return;
   }
   TVRXChartCTAbstract::Assign(source);
@@ -116,7 +96,7 @@ void TVRXChartRectangular2DCT::Draw(TBitmap* bitmap, const TRect& rect, TVRXChar
     TPointsCache& cache;
     ~DropCache() { cache = TPointsCache{}; }
   } dropCache{pointsCache_};
-  frame.DrawStandard(*yLine_, *xLine_, elementsTransparency_, [&](TCanvas& canvas) {
+  frame.DrawStandard(*axisLines_.YLine(), *axisLines_.XLine(), elementsTransparency_, [&](TCanvas& canvas) {
     DrawChart(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), yAxis, area.ShowMarkers());
   });
 }

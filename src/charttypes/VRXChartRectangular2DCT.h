@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "charttypes/VRXChartAxisLines.h"
 #include "charttypes/VRXChartLabelSettings.h"
 #include "charttypes/VRXChartTypes.h"
 #include "framework/graphics/Types.h"
@@ -30,12 +31,10 @@ class TVRXChartRectangular2DCT : public TVRXChartCTAbstract {
   ~TVRXChartRectangular2DCT() override;
 
   // Scalar setters store without comparing, mark the chart type changed and repaint.
-  // Pen of the Y axis line and the Y ticks; the setter ignores the held line itself.
-  TVRXChartLine* YLine() const { return yLine_.get(); }
-  void SetYLine(const TVRXChartLine* value);
-  // Pen of the X axis line (at the value 0) and the X ticks.
-  TVRXChartLine* XLine() const { return xLine_.get(); }
-  void SetXLine(const TVRXChartLine* value);
+  // The pens of the Y axis line and ticks and of the X axis line (at the value 0) and ticks,
+  // published as YLine and XLine.
+  TVRXChartAxisLines& AxisLines() { return axisLines_; }
+  const TVRXChartAxisLines& AxisLines() const { return axisLines_; }
   // The value labels, published as LabelsXDeviation, LabelsYDeviation, LabelsMargin (pixels
   // between a marker and its label), ShowLabels and Labels.
   TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
@@ -88,8 +87,7 @@ class TVRXChartRectangular2DCT : public TVRXChartCTAbstract {
 
  private:
   TVRXChartLabelSettings labelSettings_;
-  std::unique_ptr<TVRXChartLine> yLine_;
-  std::unique_ptr<TVRXChartLine> xLine_;
+  TVRXChartAxisLines axisLines_;
   uint8_t elementsTransparency_ = 150;
   TVRXChartArea* drawingArea_ = nullptr;
   bool inDraw_ = false;  // inside Draw, where drawingArea_ was just handed in

@@ -244,14 +244,14 @@ void ExpectInitialValuesAndChangeTracking(const TStacking<ChartType>& stacking, 
   EXPECT_EQ(type.LabelSettings().YDeviation(), 0);
   EXPECT_FALSE((type.*stacking.get)());
   EXPECT_FALSE(type.FullStacked());
-  type.YLine()->SetColor(clRed);  // an owned object's change folds in
+  type.AxisLines().YLine()->SetColor(clRed);  // an owned object's change folds in
   EXPECT_TRUE(type.IsChanged());
   type.NoChanged();
-  EXPECT_FALSE(type.YLine()->IsChanged());
+  EXPECT_FALSE(type.AxisLines().YLine()->IsChanged());
   type.LabelSettings().SetMargin(4);  // no comparison: the same value still marks
   EXPECT_TRUE(type.IsChanged());
   type.NoChanged();
-  type.SetYLine(type.YLine());  // the held line itself: nothing at all
+  type.AxisLines().SetYLine(type.AxisLines().YLine());  // the held line itself: nothing at all
   EXPECT_FALSE(type.IsChanged());
   // Published defaults are the initial values.
   ChartType fresh(nullptr);
@@ -285,8 +285,8 @@ void ExpectAssignCopiesTheSettings(const TStacking<ChartType>& stacking, bool co
   src.LabelSettings().SetMargin(9);
   src.LabelSettings().SetXDeviation(-2);
   src.LabelSettings().SetYDeviation(5);
-  src.YLine()->SetWidth(3);
-  src.XLine()->SetColor(clBlue);
+  src.AxisLines().YLine()->SetWidth(3);
+  src.AxisLines().XLine()->SetColor(clBlue);
   src.LabelSettings().Label()->SetIndent(6);
   ChartType dst(nullptr);
   dst.NoChanged();
@@ -301,8 +301,8 @@ void ExpectAssignCopiesTheSettings(const TStacking<ChartType>& stacking, bool co
   EXPECT_EQ(dst.LabelSettings().Margin(), 9);
   EXPECT_EQ(dst.LabelSettings().XDeviation(), -2);
   EXPECT_EQ(dst.LabelSettings().YDeviation(), 5);
-  EXPECT_EQ(dst.YLine()->Width(), 3);
-  EXPECT_EQ(dst.XLine()->Color(), clBlue);
+  EXPECT_EQ(dst.AxisLines().YLine()->Width(), 3);
+  EXPECT_EQ(dst.AxisLines().XLine()->Color(), clBlue);
   EXPECT_EQ(dst.LabelSettings().Label()->Indent(), 6);
   EXPECT_TRUE(dst.IsChanged());
   // From a chart that is not stacked: FullStacked stays on either way.
@@ -334,7 +334,7 @@ void ExpectStateDocumentRoundTrip(const TStacking<ChartType>& stacking, int char
   src.SetColumnAutoSizeValue(13);
   src.SetColumnCustomSize(55);
   src.LabelSettings().Label()->SetIndent(5);
-  src.YLine()->SetWidth(4);  // not part of the document
+  src.AxisLines().YLine()->SetWidth(4);  // not part of the document
   IVRXXmlNode doc = VRXCreateXmlDocument("Root").FindElement("Root");
   src.SaveStateToXML(doc, "A");
   EXPECT_EQ(ReadIntProp(doc, xmltag::kChartType), chartTypeID);
@@ -358,7 +358,7 @@ void ExpectStateDocumentRoundTrip(const TStacking<ChartType>& stacking, int char
   EXPECT_EQ(dst->ColumnAutoSizeValue(), 13);
   EXPECT_EQ(dst->ColumnCustomSize(), 55);
   EXPECT_EQ(dst->LabelSettings().Label()->Indent(), 5);
-  EXPECT_EQ(dst->YLine()->Width(), 1);
+  EXPECT_EQ(dst->AxisLines().YLine()->Width(), 1);
 
   IVRXXmlNode odd =
       VRXLoadXmlDocumentFromString("<R><" + element + "><FullStacked value=\"true\"/></" + element + "></R>");
@@ -385,7 +385,7 @@ void ExpectFormStreamRoundTrip(const TStacking<ChartType>& stacking, int customS
   type->SetColumnsTransparency(90);
   type->LabelSettings().SetYDeviation(-4);
   type->LabelSettings().SetShow(false);
-  type->YLine()->SetWidth(3);
+  type->AxisLines().YLine()->SetWidth(3);
   type->LabelSettings().Label()->SetIndent(7);
   const std::string text = WriteComponentToText(form);
   const std::string freshPart = text.substr(text.find("Fresh"), text.find("Changed") - text.find("Fresh"));
@@ -402,7 +402,7 @@ void ExpectFormStreamRoundTrip(const TStacking<ChartType>& stacking, int customS
   EXPECT_EQ(read->ColumnsTransparency(), 90);
   EXPECT_EQ(read->LabelSettings().YDeviation(), -4);
   EXPECT_FALSE(read->LabelSettings().Show());
-  EXPECT_EQ(read->YLine()->Width(), 3);
+  EXPECT_EQ(read->AxisLines().YLine()->Width(), 3);
   EXPECT_EQ(read->LabelSettings().Label()->Indent(), 7);
   auto* readFresh = dynamic_cast<ChartType*>(copy.FindComponent("Fresh"));
   ASSERT_NE(readFresh, nullptr);

@@ -72,14 +72,14 @@ TEST(AreaLineTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
   type.SetAreaStacked(true);
   type.LabelSettings().SetShow(false);
   type.LabelSettings().SetMargin(-3);
-  type.YLine()->SetColor(clRed);
+  type.AxisLines().YLine()->SetColor(clRed);
   TVRXChartCTAreaLine back(nullptr);
   ReadObjectFromText(WriteObjectToText(type), back);
   EXPECT_EQ(back.AreaTransparency(), 40);
   EXPECT_TRUE(back.AreaStacked());
   EXPECT_FALSE(back.LabelSettings().Show());
   EXPECT_EQ(back.LabelSettings().Margin(), -3);
-  EXPECT_EQ(back.YLine()->Color(), clRed);
+  EXPECT_EQ(back.AxisLines().YLine()->Color(), clRed);
 }
 
 // Every setter stores without comparing, marks the chart type changed and repaints the chart
@@ -98,9 +98,9 @@ TEST(AreaLineTest, SettersMarkChangedAndRepaintTheAttachedChart) {
       [&] { type.SetAreaTransparency(150); },
       [&] { type.SetAreaStacked(false); },
       [&] { type.LabelSettings().SetLabel(type.LabelSettings().Label()); },
-      [&] { type.SetXLine(chart.ChartArea()->Edge()); },
-      [&] { type.XLine()->SetColor(clRed); },  // an owned object reports to the chart too
-      [&] { type.YLine()->SetWidth(2); },
+      [&] { type.AxisLines().SetXLine(chart.ChartArea()->Edge()); },
+      [&] { type.AxisLines().XLine()->SetColor(clRed); },  // an owned object reports to the chart too
+      [&] { type.AxisLines().YLine()->SetWidth(2); },
       [&] { type.LabelSettings().Label()->Edge()->SetColor(clBlue); },
   };
   for (size_t i = 0; i < setters.size(); ++i) {
@@ -113,7 +113,7 @@ TEST(AreaLineTest, SettersMarkChangedAndRepaintTheAttachedChart) {
   // The held line itself is no change.
   Application().ProcessMessages();
   type.NoChanged();
-  type.SetYLine(type.YLine());
+  type.AxisLines().SetYLine(type.AxisLines().YLine());
   EXPECT_FALSE(type.IsChanged());
   EXPECT_FALSE(chart.PaintPending());
   chart.SetChartType(nullptr);
@@ -138,8 +138,8 @@ TEST(AreaLineTest, AssignCopiesFromTheSameClassOnly) {
   src.LabelSettings().SetYDeviation(5);
   src.SetAreaStacked(true);
   src.LabelSettings().Label()->SetIndent(6);
-  src.YLine()->SetColor(clRed);
-  src.XLine()->SetWidth(3);
+  src.AxisLines().YLine()->SetColor(clRed);
+  src.AxisLines().XLine()->SetWidth(3);
   TVRXChartCTAreaLine dst(nullptr);
   dst.Assign(&src);
   EXPECT_EQ(dst.AreaTransparency(), 77);
@@ -149,8 +149,8 @@ TEST(AreaLineTest, AssignCopiesFromTheSameClassOnly) {
   EXPECT_EQ(dst.LabelSettings().YDeviation(), 5);
   EXPECT_TRUE(dst.AreaStacked());
   EXPECT_EQ(dst.LabelSettings().Label()->Indent(), 6);
-  EXPECT_EQ(dst.YLine()->Color(), clRed);
-  EXPECT_EQ(dst.XLine()->Width(), 3);
+  EXPECT_EQ(dst.AxisLines().YLine()->Color(), clRed);
+  EXPECT_EQ(dst.AxisLines().XLine()->Width(), 3);
   EXPECT_TRUE(dst.IsChanged());  // AreaTransparency goes through its setter
   TVRXChartCTAreaSpline spline(nullptr);
   EXPECT_THROW(dst.Assign(&spline), EConvertError);
@@ -436,7 +436,7 @@ TEST(AreaLineDrawTest, ASingleCategoryDrawsTheFrameOnly) {
   type.SetAreaTransparency(255);
   type.Draw(&plot, Rect(0, 0, 400, 300), one.chart.Data(), one.chart.ChartArea());
   TVRXChartFrame2D frame(framed, *one.chart.ChartArea(), *one.chart.Data());
-  frame.DrawStandard(*type.YLine(), *type.XLine(), 255, [](TCanvas&) {});
+  frame.DrawStandard(*type.AxisLines().YLine(), *type.AxisLines().XLine(), 255, [](TCanvas&) {});
   EXPECT_EQ(test::DifferingPixels(plot, framed), 0);
 }
 
@@ -492,7 +492,7 @@ TEST(AreaLineDrawTest, DrawMatchesTheFrameWithThePublicRoutines) {
     s.Clear(framed);
     type.Draw(&drawn, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
     TVRXChartFrame2D frame(framed, *s.chart.ChartArea(), *s.chart.Data());
-    frame.DrawStandard(*type.YLine(), *type.XLine(), 200, [&](TCanvas& c) {
+    frame.DrawStandard(*type.AxisLines().YLine(), *type.AxisLines().XLine(), 200, [&](TCanvas& c) {
       if (stacked) {
         type.DrawAreaLinesStacked(c, s.chart.Data(), frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), s.Axis(),
                                   true);
@@ -535,7 +535,7 @@ TEST(AreaLineTest, StateSubtreeRoundTrip) {
   type.LabelSettings().SetMargin(12);
   type.SetAreaStacked(true);
   type.LabelSettings().Label()->SetIndent(7);
-  type.YLine()->SetColor(clRed);
+  type.AxisLines().YLine()->SetColor(clRed);
   IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
   const IVRXXmlNode root = doc.FindElement("Chart");
   type.SaveStateToXML(root, "X");
@@ -558,7 +558,7 @@ TEST(AreaLineTest, StateSubtreeRoundTrip) {
   EXPECT_EQ(back.LabelSettings().Margin(), 12);
   EXPECT_TRUE(back.AreaStacked());
   EXPECT_EQ(back.LabelSettings().Label()->Indent(), 7);
-  EXPECT_EQ(back.YLine()->Color(), clBlack);  // not part of the document
+  EXPECT_EQ(back.AxisLines().YLine()->Color(), clBlack);  // not part of the document
   EXPECT_FALSE(back.IsChanged());             // no setter ran
 }
 

@@ -70,8 +70,8 @@ struct LineScene {
     Area().MajorGridLineHorizontal()->SetColor(kGridH);
     Area().MajorGridLineVertical()->SetColor(kGridV);
     Area().SetShowMarkers(false);
-    line.YLine()->SetColor(kYLine);
-    line.XLine()->SetColor(kXLine);
+    line.AxisLines().YLine()->SetColor(kYLine);
+    line.AxisLines().XLine()->SetColor(kXLine);
     line.SetElementsTransparency(255);
     line.LabelSettings().SetShow(false);
   }
@@ -539,9 +539,10 @@ TEST(Frame2DTest, LabelValuesCanBeMappedWhileTicksStay) {
     TVRXChartFrame2D f(s.plot, s.Area(), s.Data());
     ASSERT_EQ(f.StepCount(), 4);
     if (c.rounded) {
-      f.DrawYTicksAndLabels(*s.line.YLine(), [](double v) { return static_cast<double>(Round(v)); });
+      f.DrawYTicksAndLabels(*s.line.AxisLines().YLine(),
+                            [](double v) { return static_cast<double>(Round(v)); });
     } else {
-      f.DrawYTicksAndLabels(*s.line.YLine());
+      f.DrawYTicksAndLabels(*s.line.AxisLines().YLine());
     }
     TCanvas& pc = *s.plot.Canvas();
     std::vector<TextAt> labels;
@@ -703,11 +704,11 @@ TEST(Rectangular2DTest, InitialValuesAndChangeTracking) {
     const char* name;
     void (*change)(TVRXChartCTLine&);
   } cases[] = {
-      {"YLine", [](TVRXChartCTLine& l) { l.YLine()->SetColor(clRed); }},
-      {"XLine", [](TVRXChartCTLine& l) { l.XLine()->SetWidth(3); }},
+      {"YLine", [](TVRXChartCTLine& l) { l.AxisLines().YLine()->SetColor(clRed); }},
+      {"XLine", [](TVRXChartCTLine& l) { l.AxisLines().XLine()->SetWidth(3); }},
       {"Labels", [](TVRXChartCTLine& l) { l.LabelSettings().Label()->SetIndent(5); }},
       {"setter", [](TVRXChartCTLine& l) { l.LabelSettings().SetMargin(4); }},  // stores without comparing
-      {"line itself", [](TVRXChartCTLine& l) { l.SetXLine(l.XLine()); }},
+      {"line itself", [](TVRXChartCTLine& l) { l.AxisLines().SetXLine(l.AxisLines().XLine()); }},
   };
   for (const Case& c : cases) {
     line.NoChanged();
@@ -743,8 +744,8 @@ TEST(Rectangular2DTest, AssignCopiesSettingsAndRefusesForeignSources) {
   a.LabelSettings().SetXDeviation(-3);
   a.LabelSettings().SetYDeviation(5);
   a.LabelSettings().Label()->SetIndent(6);
-  a.YLine()->SetColor(clRed);
-  a.XLine()->SetWidth(4);
+  a.AxisLines().YLine()->SetColor(clRed);
+  a.AxisLines().XLine()->SetWidth(4);
   b.NoChanged();
   b.Assign(&a);
   EXPECT_FALSE(b.LabelSettings().Show());
@@ -753,8 +754,8 @@ TEST(Rectangular2DTest, AssignCopiesSettingsAndRefusesForeignSources) {
   EXPECT_EQ(b.LabelSettings().XDeviation(), -3);
   EXPECT_EQ(b.LabelSettings().YDeviation(), 5);
   EXPECT_EQ(b.LabelSettings().Label()->Indent(), 6);
-  EXPECT_EQ(b.YLine()->Color(), clRed);
-  EXPECT_EQ(b.XLine()->Width(), 4);
+  EXPECT_EQ(b.AxisLines().YLine()->Color(), clRed);
+  EXPECT_EQ(b.AxisLines().XLine()->Width(), 4);
   EXPECT_TRUE(b.IsChanged());  // ElementsTransparency goes through its setter
   TVRXChartLine foreign(nullptr);
   EXPECT_THROW(b.Assign(&foreign), EConvertError);
@@ -768,7 +769,7 @@ TEST(Rectangular2DTest, StateDocumentRoundTrip) {
   a.LabelSettings().SetXDeviation(-2);
   a.LabelSettings().SetYDeviation(3);
   a.LabelSettings().Label()->SetIndent(5);
-  a.YLine()->SetColor(clRed);
+  a.AxisLines().YLine()->SetColor(clRed);
   IVRXXmlNode root = VRXCreateXmlDocument("Chart");
   IVRXXmlNode doc = root.FindElement("Chart");
   a.SaveStateToXML(doc, "A");
@@ -787,7 +788,7 @@ TEST(Rectangular2DTest, StateDocumentRoundTrip) {
   EXPECT_EQ(b.LabelSettings().XDeviation(), -2);
   EXPECT_EQ(b.LabelSettings().YDeviation(), 3);
   EXPECT_EQ(b.LabelSettings().Label()->Indent(), 5);
-  EXPECT_EQ(b.YLine()->Color(), clBlack);  // the lines are not part of the document
+  EXPECT_EQ(b.AxisLines().YLine()->Color(), clBlack);  // the lines are not part of the document
   EXPECT_FALSE(b.IsChanged());
   // A missing element reads the defaults of the reads: 0 and false.
   TVRXChartCTLine c(nullptr);
