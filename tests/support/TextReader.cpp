@@ -38,8 +38,9 @@ class TextReader::Grid {
     const uint8_t b = static_cast<uint8_t>((rgb >> 16) & 0xFF), g = static_cast<uint8_t>((rgb >> 8) & 0xFF),
                   r = static_cast<uint8_t>(rgb & 0xFF);
     const int bpp = bmp.BytesPerPixel();
-    cells_.assign(static_cast<size_t>(std::max(0, r_.Width())) * static_cast<size_t>(std::max(0, r_.Height())),
-                  background);
+    cells_.assign(
+        static_cast<size_t>(std::max(0, r_.Width())) * static_cast<size_t>(std::max(0, r_.Height())),
+        background);
     for (int y = r_.Top; y < r_.Bottom; ++y) {
       const uint8_t* row = bmp.ScanLine(y);
       for (int x = r_.Left; x < r_.Right; ++x) {
@@ -54,10 +55,12 @@ class TextReader::Grid {
   // Ink as drawn (explained or not); false outside the region.
   bool Ink(int x, int y) const { return Inside(x, y) && At(x, y) != background; }
   State& At(int x, int y) {
-    return cells_[static_cast<size_t>(y - r_.Top) * static_cast<size_t>(r_.Width()) + static_cast<size_t>(x - r_.Left)];
+    return cells_[static_cast<size_t>(y - r_.Top) * static_cast<size_t>(r_.Width()) +
+                  static_cast<size_t>(x - r_.Left)];
   }
   State At(int x, int y) const {
-    return cells_[static_cast<size_t>(y - r_.Top) * static_cast<size_t>(r_.Width()) + static_cast<size_t>(x - r_.Left)];
+    return cells_[static_cast<size_t>(y - r_.Top) * static_cast<size_t>(r_.Width()) +
+                  static_cast<size_t>(x - r_.Left)];
   }
   bool OnEdge(int x, int y) const {
     return x == r_.Left || y == r_.Top || x == r_.Right - 1 || y == r_.Bottom - 1;
@@ -109,8 +112,8 @@ TextReader::~TextReader() = default;
 
 // The glyph at `pen` matches when all its ink is there and its cell holds no other ink than its
 // neighbours' (known ones exactly; an unknown neighbour only where its glyph could reach).
-bool TextReader::MatchGlyph(const Grid& g, const Glyph& glyph, int pen, int top, const Glyph* left, int leftPen,
-                            const Glyph* right, int rightPen) const {
+bool TextReader::MatchGlyph(const Grid& g, const Glyph& glyph, int pen, int top, const Glyph* left,
+                            int leftPen, const Glyph* right, int rightPen) const {
   // A glyph the region cuts is matched by its part inside, which must hold some of its ink.
   bool seen = false;
   for (int j = 0; j < glyph.height; ++j) {
@@ -139,7 +142,7 @@ bool TextReader::MatchGlyph(const Grid& g, const Glyph& glyph, int pen, int top,
 
 // The whole text drawn again at its place covers exactly the ink of its cell: a label stands
 // alone, so nothing else may reach into it.
-bool TextReader::Verify(const Grid& g, const Text& t) const {
+TextReader::Check TextReader::Verify(const Grid& g, const Text& t) const {
   const TTextRaster r = font_.Rasterize(t.text);
   const int x0 = t.x + std::min(0, r.Left), x1 = t.x + std::max(t.width, r.Left + r.Width);
   const int y0 = t.y + std::min(0, r.Top), y1 = t.y + std::max(cellHeight_, r.Top + r.Height);
@@ -147,18 +150,34 @@ bool TextReader::Verify(const Grid& g, const Text& t) const {
     for (int x = x0; x < x1; ++x) {
       if (!g.Inside(x, y)) continue;
       const int i = x - t.x - r.Left, j = y - t.y - r.Top;
-      const bool covered =
-          i >= 0 && j >= 0 && i < r.Width && j < r.Height && r.Coverage[static_cast<size_t>(j * r.Width + i)] != 0;
+      const bool covered = i >= 0 && j >= 0 && i < r.Width && j < r.Height &&
+                           r.Coverage[static_cast<size_t>(j * r.Width + i)] != 0;
       const bool ink = g.Ink(x, y);
-      if (covered != ink) return false;
+      if (covered != ink) return Check::mismatch;
     }
   }
-  return true;
+  // Nor does another glyph touch it from the side (a text that runs on is not read as its first
+  // part); a line taller than a glyph may (the box around a label). The region must hold that
+  // margin too, or the text may go on beyond its edge.
+  const auto line = [&](int x, int y) {
+    int n = 1;
+    for (int v = y - 1; g.Ink(x, v); --v) ++n;
+    for (int v = y + 1; g.Ink(x, v); ++v) ++n;
+    return n > cellHeight_;
+  };
+  for (int y = t.y; y < t.y + cellHeight_; ++y)
+    for (int x : {t.x - 2, t.x - 1, t.x + t.width, t.x + t.width + 1})
+      if (g.Ink(x, y) && !(x >= x0 && x < x1) && !line(x, y)) return Check::mismatch;
+  if (!g.Inside(t.x - 2, t.y) || !g.Inside(t.x + t.width + 1, t.y) || !g.Inside(t.x, t.y) ||
+      !g.Inside(t.x, t.y + cellHeight_ - 1))
+    return Check::cut;
+  return Check::ok;
 }
 
-bool TextReader::ReadFrom(const Grid& g, int px, int py, Text& out) const {
+TextReader::Check TextReader::ReadFrom(const Grid& g, int px, int py, Text& out) const {
   std::set<std::tuple<std::string, int, int>> readings;
-  Text found;
+  Text found, cut;
+  bool anyCut = false;
   for (const Glyph& start : glyphs_) {
     const int pen = px - start.anchorX, top = py - start.anchorY;
     // The first glyph must lie wholly inside the region: a cut one could match by its remains.
@@ -233,13 +252,24 @@ bool TextReader::ReadFrom(const Grid& g, int px, int py, Text& out) const {
     t.y = top;
     for (const auto& [c, p] : chars) t.text += c != nullptr ? c->ch : ' ';
     t.width = font_.TextWidth(t.text);
-    if (!Verify(g, t)) continue;
+    const Check check = Verify(g, t);
+    if (check == Check::cut) {
+      anyCut = true;
+      cut = t;
+    }
+    if (check != Check::ok) continue;
     readings.emplace(t.text, t.x, t.y);
     found = t;
   }
-  if (readings.size() != 1) return false;
-  out = found;
-  return true;
+  if (readings.size() == 1) {
+    out = found;
+    return Check::ok;
+  }
+  if (readings.empty() && anyCut) {
+    out = cut;
+    return Check::cut;
+  }
+  return Check::mismatch;
 }
 
 TextReader::Reading TextReader::Read(const TBitmap& bmp, const TRect& region, TColor ink) const {
@@ -250,15 +280,21 @@ TextReader::Reading TextReader::Read(const TBitmap& bmp, const TRect& region, TC
     for (int x = r.Left; x < r.Right; ++x) {
       if (g.At(x, y) != Grid::ink) continue;
       Text t;
-      if (ReadFrom(g, x, y, t)) {
+      const Check check = ReadFrom(g, x, y, t);
+      if (check != Check::mismatch) {
+        // A text read, or one the region's edge cuts: its pixels are done with either way.
         const TTextRaster raster = font_.Rasterize(t.text);
+        TRect box{t.x, t.y, t.x + t.width, t.y + cellHeight_};
         for (int j = 0; j < raster.Height; ++j)
           for (int i = 0; i < raster.Width; ++i) {
             const int gx = t.x + raster.Left + i, gy = t.y + raster.Top + j;
             if (raster.Coverage[static_cast<size_t>(j * raster.Width + i)] != 0 && g.Inside(gx, gy))
-              g.At(gx, gy) = Grid::explained;
+              g.At(gx, gy) = check == Check::ok ? Grid::explained : Grid::unread;
           }
-        result.texts.push_back(std::move(t));
+        if (check == Check::ok)
+          result.texts.push_back(std::move(t));
+        else
+          result.unreadable.push_back({IntersectRect(box, r), true});
         continue;
       }
       // Not a text: the unread ink connected to this pixel (8-neighbours) is set aside.
@@ -281,7 +317,7 @@ TextReader::Reading TextReader::Read(const TBitmap& bmp, const TRect& region, TC
             }
           }
       }
-      if (!edge) result.unreadable.push_back(box);
+      result.unreadable.push_back({box, edge});
     }
   }
   return result;

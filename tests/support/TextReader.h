@@ -34,15 +34,22 @@ class TextReader {
     int x = 0, y = 0;  // the TextOut point: the cell's top-left corner
     int width = 0;     // advance width of the whole text
   };
+  // Connected ink that reads as no text, and whether it touches the region's edge (it may
+  // belong to something the region cuts).
+  struct Blot {
+    TRect box;
+    bool atEdge = false;
+  };
   struct Reading {
-    std::vector<Text> texts;          // top to bottom, then left to right by first ink
-    std::vector<TRect> unreadable;    // ink inside the region that reads as no text
+    std::vector<Text> texts;  // top to bottom, then left to right by first ink
+    std::vector<Blot> unreadable;
   };
 
-  // Every text drawn in exactly the colour `ink` inside `region` (other colours are background).
-  // Pixels outside the region are not looked at: a text cut by the region's edge is read from
-  // its part inside. Ink that touches the region's edge and cannot be read is left out of
-  // `unreadable` (it belongs to something the region cuts).
+  // Every text drawn in exactly the colour `ink` inside `region` (other colours are background;
+  // pixels outside the region are not looked at). A text must stand alone, with two columns on
+  // either side inside the region that hold no other glyph (a line taller than the text, such as
+  // a box around it, may stand there): ink touching its cell, or the region's edge cutting it,
+  // makes it unreadable.
   Reading Read(const TBitmap& bmp, const TRect& region, TColor ink) const;
 
   int CellHeight() const { return cellHeight_; }
@@ -53,13 +60,14 @@ class TextReader {
   class Grid;
   bool MatchGlyph(const Grid& g, const Glyph& glyph, int pen, int top, const Glyph* left, int leftPen,
                   const Glyph* right, int rightPen) const;
-  bool ReadFrom(const Grid& g, int px, int py, Text& out) const;
-  bool Verify(const Grid& g, const Text& t) const;
+  enum class Check { ok, mismatch, cut };
+  Check ReadFrom(const Grid& g, int px, int py, Text& out) const;
+  Check Verify(const Grid& g, const Text& t) const;
 
   TFont font_;
   std::vector<Glyph> glyphs_;
   int cellHeight_ = 0;
-  int spaceAdvance_ = 0;  // 0: no space in the character set
+  int spaceAdvance_ = 0;   // 0: no space in the character set
   int overhangLeft_ = 0;   // how far a glyph's ink can reach left of its pen
   int overhangRight_ = 0;  // how far beyond its advance
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,8 @@ std::unique_ptr<TBitmap> WhiteBitmap(int w, int h) {
 class TextReaderFonts : public ::testing::TestWithParam<FontCase> {};
 
 TEST_P(TextReaderFonts, ReadsBackEveryTextAtItsPlace) {
-  const std::vector<std::string> texts = {"0",       "-0.47", "1.173129E7", "6954992.00", "100%",
-                                          "3,200,000", "1E-5", "+12 5",     "0.00007",    "-150"};
+  const std::vector<std::string> texts = {"0",         "-0.47", "1.173129E7", "6954992.00", "100%",
+                                          "3,200,000", "1E-5",  "+12 5",      "0.00007",    "-150"};
   auto bmp = WhiteBitmap(700, 80 * static_cast<int>(texts.size()) / 2 + 40);
   TCanvas& c = *bmp->Canvas();
   SetUpFont(*c.Font(), GetParam());
@@ -74,7 +75,8 @@ TEST_P(TextReaderFonts, ReadsBackEveryTextAtItsPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, TextReaderFonts,
-                         ::testing::Values(FontCase{nullptr, 8, false, false}, FontCase{"DejaVu Sans", 12, true, false},
+                         ::testing::Values(FontCase{nullptr, 8, false, false},
+                                           FontCase{"DejaVu Sans", 12, true, false},
                                            FontCase{"DejaVu Sans Mono", 10, false, false},
                                            FontCase{"DejaVu Serif", 9, false, true},
                                            FontCase{"DejaVu Sans", 20, false, false}));
@@ -95,6 +97,25 @@ TEST(TextReader, OnlyTheInkColourIsText) {
   EXPECT_EQ(black.texts[0].text, "7");
 }
 
+// A box drawn round a text, two pixels off, leaves it readable; a glyph as close does not.
+TEST(TextReader, ReadsATextInABox) {
+  auto bmp = WhiteBitmap(200, 60);
+  TCanvas& c = *bmp->Canvas();
+  c.Font()->SetColor(clBlack);
+  c.Pen()->SetColor(clBlack);
+  const int w = c.TextWidth("6954992.00"), h = c.TextHeight("0");
+  c.Rectangle(Rect(20 - 3, 10 - 3, 20 + w + 3, 10 + h + 3));
+  c.TextOut(20, 10, "6954992.00");
+  c.TextOut(120, 10, "12");
+  c.TextOut(120 + c.TextWidth("12") - 1, 10, "3");
+  const TextReader reader(*c.Font());
+  const TextReader::Reading r = reader.Read(*bmp, Rect(0, 0, 200, 60), clBlack);
+  ASSERT_EQ(r.texts.size(), 1u);
+  EXPECT_EQ(r.texts[0].text, "6954992.00");
+  EXPECT_EQ(r.texts[0].x, 20);
+  EXPECT_FALSE(r.unreadable.empty());  // the 3 that crowds the 12
+}
+
 // Ink that is no text of the character set (a letter it has no template for, a blot, two
 // texts drawn over each other) is reported, never read as something else.
 TEST(TextReader, ReportsWhatItCannotRead) {
@@ -109,28 +130,35 @@ TEST(TextReader, ReportsWhatItCannotRead) {
   c.FillRect(Rect(150, 90, 156, 96));
   const TextReader reader(*c.Font());
   const TextReader::Reading r = reader.Read(*bmp, Rect(0, 0, 300, 120), clBlack);
-  std::vector<std::string> read;
-  for (const auto& t : r.texts) read.push_back(t.text);
-  // The two 4s on either side of the x stand alone; the x, the doubled text and the blot not.
-  EXPECT_EQ(read, (std::vector<std::string>{"4", "4"}));
-  ASSERT_EQ(r.unreadable.size(), 3u);
-  EXPECT_EQ(r.unreadable[2], Rect(150, 90, 156, 96));
+  // Not even the 4s are read: a text with an unknown character in it is no text at all.
+  EXPECT_TRUE(r.texts.empty()) << r.texts[0].text;
+  ASSERT_GE(r.unreadable.size(), 3u);
+  EXPECT_LT(r.unreadable.front().box.Bottom, 30);  // "4x4"
+  EXPECT_EQ(r.unreadable.back().box, Rect(150, 90, 156, 96));
+  EXPECT_FALSE(r.unreadable.back().atEdge);
 }
 
-// A text cut by the region's edge is read from its part inside; the region's outside is not
-// looked at.
-TEST(TextReader, ReadsATextTheRegionCuts) {
+// A text the region's edge cuts is not read as the part inside: it may go on beyond. It is
+// reported as cut by the edge.
+TEST(TextReader, RefusesATextTheRegionCuts) {
   auto bmp = WhiteBitmap(200, 40);
   TCanvas& c = *bmp->Canvas();
   c.Font()->SetColor(clBlack);
   c.TextOut(20, 10, "3200000000");
   const int width = c.TextWidth("3200000000");
   const TextReader reader(*c.Font());
-  const TextReader::Reading r = reader.Read(*bmp, Rect(0, 0, 20 + width - 3, 40), clBlack);
-  ASSERT_EQ(r.texts.size(), 1u);
-  EXPECT_EQ(r.texts[0].text, "3200000000");
-  EXPECT_EQ(r.texts[0].x, 20);
-  EXPECT_TRUE(r.unreadable.empty());
+  const TextReader::Reading whole = reader.Read(*bmp, Rect(18, 0, 20 + width + 2, 40), clBlack);
+  ASSERT_EQ(whole.texts.size(), 1u);
+  EXPECT_EQ(whole.texts[0].text, "3200000000");
+  // The last glyph wholly outside, or half, or the first one cut.
+  for (const TRect region :
+       {Rect(0, 0, 20 + width - 7, 40), Rect(0, 0, 20 + width - 3, 40), Rect(22, 0, 200, 40)}) {
+    const TextReader::Reading cut = reader.Read(*bmp, region, clBlack);
+    EXPECT_TRUE(cut.texts.empty()) << cut.texts[0].text;
+    ASSERT_FALSE(cut.unreadable.empty());
+    EXPECT_TRUE(
+        std::any_of(cut.unreadable.begin(), cut.unreadable.end(), [](const auto& b) { return b.atEdge; }));
+  }
 }
 
 }  // namespace
