@@ -322,6 +322,16 @@ std::optional<Axis> FindAxis(const TBitmap& bmp, const Frame& f, int edge, bool 
   return std::nullopt;
 }
 
+// The number a label names: C notation, digits grouped by commas or not (the decimal separator
+// is the point).
+std::optional<double> NumberOf(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
 // Reads the labels beside the axis: left of its ticks (vertical), below them (horizontal). The
 // band of the ticks is cleared in a copy first, so that a label that merely touches its tick
 // reads; one that reaches into the band, or over the axis line, does not. Texts whose middle
@@ -361,12 +371,12 @@ std::vector<AxisLabel> ReadAxisLabels(const TBitmap& picture, const Frame& f, in
       l.percent = true;
       number.pop_back();
     }
-    char* end = nullptr;
-    l.value = std::strtod(number.c_str(), &end);
-    if (number.empty() || end != number.c_str() + number.size() || !std::isfinite(l.value)) {
+    const std::optional<double> v = NumberOf(number);
+    if (!v) {
       out.Add("value label '", t.text, "' at ", l.pos, " is not a number");
       continue;
     }
+    l.value = *v;
     labels.push_back(l);
   }
   std::sort(labels.begin(), labels.end(),
@@ -689,8 +699,12 @@ void CheckValueAxis(const Case& c, Findings& out) {
               s.Px(l.value));
     }
   if (c.fullStacked) {
-    const double first = vertical ? hi.value : lo.value, last = vertical ? lo.value : hi.value;
-    if (first != 0 || last != 100) out.Add("a 100 % axis reads ", first, " to ", last);
+    // A 100 % axis reads 0 .. 100 and ends at 100 (the 3D frames leave the label of one end out).
+    const double least = std::min(lo.value, hi.value), most = std::max(lo.value, hi.value);
+    if (least < 0 || most > 100) out.Add("a 100 % axis reads ", least, " to ", most);
+    const int end = vertical ? a->axis.line.from : a->axis.line.to;
+    if (std::abs(s.Px(100) - end) > 1)
+      out.Add("the value labels put 100 % at ", s.Px(100), ", the value axis ends at ", end);
   }
   if (linear) CheckElements(c, plain, table, s, *a, out);
 }
@@ -891,12 +905,12 @@ void CheckRound(const Case& c, Findings& out) {
   for (const test::TextReader::Text& t : reading.texts) {
     // A lone '.' or '-' is a fragment of overlapping labels, not a label.
     if (t.text.find_first_of("0123456789") == std::string::npos) continue;
-    char* end = nullptr;
-    const double v = std::strtod(t.text.c_str(), &end);
-    if (end != t.text.c_str() + t.text.size()) {
+    const std::optional<double> number = NumberOf(t.text);
+    if (!number) {
       out.Add("pie label '", t.text, "' is not a number");
       continue;
     }
+    const double v = *number;
     (t.text.find_first_of("Ee") != std::string::npos ? scientific : fixed).push_back(t.text);
     // Two decimals, or seven significant digits.
     const bool named = std::any_of(values.begin(), values.end(), [&](double s) {
