@@ -587,14 +587,14 @@ void CheckElements(const Case& c, const Rendering& plain, const ChartTable& tabl
         out.Add("the first category's data spans rows ", first.lo, " to ", first.hi, " in column ", x,
                 ", where the value labels put it within ", allowed.lo, " to ", allowed.hi);
       if (c.kind.filled) {
-        // The area covers its first value and 0; where its edge meets the zero line at the
-        // axis, a corner of a few pixels may stay uncovered.
-        constexpr int kCorner = 3;
+        // The area covers its first value and 0; at the zero line the first category's tick,
+        // drawn over the data, hides a few of its pixels.
+        const int corner = plain.doc.chart->ChartArea()->XAxis()->MajorTickSize() + 1;
         const int zero = scale.Px(0) - o;
         const int upper = std::min(*std::min_element(points.begin(), points.end()), zero);
         const int lower = std::max(*std::max_element(points.begin(), points.end()), zero);
-        if (first.lo > upper + (upper == zero ? kCorner : 1) ||
-            first.hi < lower - (lower == zero ? kCorner : 1))
+        if (first.lo > upper + (upper == zero ? corner : 1) ||
+            first.hi < lower - (lower == zero ? corner : 1))
           out.Add("the first category's area spans rows ", first.lo, " to ", first.hi, " in column ", x,
                   ", where the value labels put its first value(s) and 0 at ", upper, " to ", lower);
       } else {
