@@ -204,8 +204,9 @@ void Draw(Rendering& r) {
 // The chart as `vrxchart render FILE --type T` makes it; `plain` leaves the markers and value
 // labels out (they cover the data elements' edges; the frame stays the same).
 Rendering Render(const Case& c, bool plain, const std::vector<TColor>& sliceColours = {}) {
-  Rendering r{LoadChartInput(CsvPath(c.data), LayoutFor(c.kind.type)), nullptr};
+  Rendering r{LoadChartInput(CsvPath(c.data)), nullptr};
   SetChartType(r.doc, c.kind.type);
+  FitLayoutToChartType(r.doc);
   if (c.fullStacked) ApplySetting(r.doc, "ChartType.FullStacked=True");
   if (plain) {
     ApplySetting(r.doc, "ChartArea.ShowMarkers=False");
