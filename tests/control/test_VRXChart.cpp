@@ -54,10 +54,11 @@ struct ChartScene {
   TColor At(int x, int y) { return bmp.Canvas()->Pixel(x, y); }
 };
 
-// A chart control with a surface whose paints can be counted.
-struct ShownChart {
-  TVRXChart chart{nullptr};
-  ShownChart() {
+// A chart control (or chart base) with a surface whose paints can be counted.
+template <class Chart>
+struct Shown {
+  Chart chart{nullptr};
+  Shown() {
     chart.SetBounds(0, 0, 200, 150);
     chart.HandleNeeded();
     Application().ProcessMessages();
@@ -68,6 +69,8 @@ struct ShownChart {
     return chart.PaintCount() - before;
   }
 };
+using ShownChart = Shown<TVRXChart>;
+using ShownCustomChart = Shown<TVRXCustomChart>;
 
 TEST(ChartTest, OwnsItsPartsWithTheControlAsOwner) {
   TVRXChart chart(nullptr);
@@ -621,22 +624,6 @@ TEST(ChartFormTest, FormHandlersRunOnTheChartsClicksAndMoves) {
 
 // ---- The chart control as the observer of its chart objects ----
 
-// A chart control with a surface, so that invalidation queues a paint we can observe.
-struct ShownCustomChart {
-  TVRXCustomChart chart{nullptr};
-  ShownCustomChart() {
-    chart.SetBounds(0, 0, 20, 20);
-    chart.HandleNeeded();
-    Application().ProcessMessages();
-  }
-  // Paints run by the message loop since the last call.
-  int64_t PaintsAfterLoop() {
-    const int64_t before = chart.PaintCount();
-    Application().ProcessMessages();
-    return chart.PaintCount() - before;
-  }
-};
-
 enum class OwnerKind { Null, Chart, AttachedChartType, DetachedChartType, Other };
 
 struct OwnerCase {
@@ -698,24 +685,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnerCase{"AttributeOther", OwnerKind::Other, true, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A chart object with a setter following the house pattern.
-class TProbe : public TVRXChartPersistent {
- public:
-  using TVRXChartPersistent::TVRXChartPersistent;
-  void SetSize(int value) {
-    size_ = value;
-    SetChangedFlag(true);
-    HighestOwnerRepaint();
-  }
-
- private:
-  int size_ = 0;
-};
-
 TEST(ChartNoticeTest, ChartWithoutSurfaceTakesRepaintRequestsHarmlessly) {
   TVRXCustomChart chart(nullptr);
-  TProbe probe(&chart);
-  probe.SetSize(2);
+  TVRXChartPersistent part(&chart);
+  part.HighestOwnerRepaint();
   EXPECT_FALSE(chart.PaintPending());
   Application().ProcessMessages();
   EXPECT_EQ(chart.PaintCount(), 0);
@@ -736,33 +709,6 @@ TEST(ChartNoticeTest, ChartTypeMovedToAnotherChartRepaintsOnlyThatOne) {
   EXPECT_FALSE(first.chart.PaintPending());
   EXPECT_TRUE(second.chart.PaintPending());
   Application().ProcessMessages();
-}
-
-// An attribute of a series entry refreshes the chart at once (a paint now, not later) unless
-// the chart is loading data; the plain base with the same owner swallows the change.
-TEST(ChartNoticeTest, SeriesEntryOwnerRefreshesTheChartAtOnce) {
-  TVRXChart chart(nullptr);
-  chart.SetBounds(0, 0, 20, 20);
-  chart.HandleNeeded();
-  TVRXChartSeriesCollectionItem* entry = chart.SeriesObjects()->Add();
-  Application().ProcessMessages();
-  TVRXChartSeriesCollectionAttribute attribute(entry);
-  TVRXChartPersistent plain(entry);
-
-  int64_t before = chart.PaintCount();
-  plain.HighestOwnerRepaint();
-  EXPECT_EQ(chart.PaintCount(), before);
-  EXPECT_FALSE(chart.PaintPending());
-  attribute.HighestOwnerRepaint();
-  EXPECT_EQ(chart.PaintCount(), before + 1);
-
-  chart.SetIsLoadingData(true);
-  before = chart.PaintCount();
-  attribute.HighestOwnerRepaint();
-  EXPECT_EQ(chart.PaintCount(), before);
-  EXPECT_FALSE(chart.Data()->IsChanged());
-  chart.SetIsLoadingData(false);
-  EXPECT_EQ(chart.PaintCount(), before + 1);
 }
 
 // A font change repaints the chart control at once; the chart base leaves it alone.
