@@ -12,7 +12,7 @@
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartUtils.h"
 #include "axes/VRXChartScaleBreak.h"
-#include "data/VRXChartPersistent.h"
+#include "chartbase/VRXChartPersistent.h"
 #include "framework/core/Variant.h"
 #include "framework/xml/XmlNode.h"
 

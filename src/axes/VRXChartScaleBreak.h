@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "data/VRXChartPersistent.h"
+#include "chartbase/VRXChartPersistent.h"
 #include "framework/core/Variant.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Types.h"

@@ -6,9 +6,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "control/VRXChart.h"
+#include "chartbase/VRXChartPersistent.h"
 #include "control/VRXChartArea.h"
-#include "data/VRXChartPersistent.h"
 #include "data/VRXChartSeries.h"
 #include "framework/streaming/Published.h"
 #include "persistence/VRXXMLNodeNames.h"
@@ -69,7 +68,7 @@ void TVRXChartCTAbstract::SaveStateToXML(const IVRXXmlNode& /*node*/, const std:
 void TVRXChartCTAbstract::LoadStateFromXML(const IVRXXmlNode& /*node*/, const std::string& /*suffix*/) {}
 
 void TVRXChartCTAbstract::HighestOwnerRepaint() {
-  if (auto* chart = dynamic_cast<TVRXCustomChart*>(mainOwner_)) chart->Invalidate();
+  if (IVRXChartObserver* chart = ChartObserverOf(mainOwner_)) chart->ObjectChanged();
 }
 
 void TVRXChartCTAbstract::Touch() {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chartbase/VRXChartObserver.h"
 #include "framework/classes/VRXBase.h"
 #include "framework/graphics/Types.h"
 #include "framework/xml/XmlNode.h"
@@ -21,7 +22,8 @@ class TVRXChartData;
 class TVRXChartPersistent;
 class TVRXChartSeries;
 
-class TVRXChartCTAbstract : public TVRXCustomComponent {
+// A chart type observes the chart objects it owns only to pass their changes on to its chart.
+class TVRXChartCTAbstract : public TVRXCustomComponent, public IVRXChartObserver {
  public:
   explicit TVRXChartCTAbstract(TComponent* owner);
   // Detaches from the chart area first, so that the chart no longer refers to it.
@@ -55,6 +57,8 @@ class TVRXChartCTAbstract : public TVRXCustomComponent {
 
   // Invalidates the chart this chart type is attached to; without one nothing happens.
   void HighestOwnerRepaint();
+  // An owned object's change: HighestOwnerRepaint.
+  void ObjectChanged() override { HighestOwnerRepaint(); }
 
   // What every setter of a chart type and of its shared parts ends in: the changed flag
   // raised and a repaint asked of the chart.

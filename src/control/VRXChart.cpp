@@ -93,6 +93,11 @@ void TVRXChart::SetDataChanged() {
   if (data_) data_->SetChanged();
 }
 
+void TVRXChart::DataChanged() {
+  SetDataChanged();
+  Refresh();
+}
+
 void TVRXChart::Paint() {
   TVRXCustomChart::Paint();
   Draw();

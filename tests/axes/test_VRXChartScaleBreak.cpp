@@ -15,26 +15,20 @@
 #include <utility>
 #include <vector>
 
-#include "control/VRXChart.h"
+#include "data/DataTestUtil.h"
 #include "data/VRXChartData.h"
 #include "framework/core/Exceptions.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
 #include "framework/streaming/FormStream.h"
+#include "support/CountingObserver.h"
 
 namespace vrx {
 namespace {
 
-class CountingChart : public TVRXCustomChart {
- public:
-  CountingChart() : TVRXCustomChart(nullptr) {}
-  void Invalidate() override { ++invalidates; }
-  int invalidates = 0;
-};
-
 // A chart whose data table holds the values in `rows` rows (filled column by column).
-std::unique_ptr<TVRXChart> ChartWithValues(const std::vector<double>& values, int rows = 1) {
-  auto chart = std::make_unique<TVRXChart>(nullptr);
+std::unique_ptr<test::DataChart> ChartWithValues(const std::vector<double>& values, int rows = 1) {
+  auto chart = std::make_unique<test::DataChart>(nullptr);
   TVRXChartData* data = chart->Data();
   const int cols = static_cast<int>((values.size() + rows - 1) / rows);
   data->SetTableSize(cols, rows);
@@ -95,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(AutoAppearance, AnEmptyTableChangesNothing) {
-  TVRXChart chart(nullptr);
+  test::DataChart chart(nullptr);
   TVRXChartScaleBreak sb(nullptr);
   sb.SetAppearance(sbaBoth);
   EXPECT_FALSE(sb.ProcessAutoAppearance(chart.Data()));
@@ -130,7 +124,7 @@ TEST(AutoLimits, ChoosesTheAppearanceOnly) {
   sb.ProcessAutoLimits(chart->Data());
   EXPECT_EQ(sb.Appearance(), sbaPositive);
   EXPECT_TRUE(sb.PositiveHighLimit().Identical(Variant(1000)));
-  TVRXChart empty(nullptr);
+  test::DataChart empty(nullptr);
   sb.ProcessAutoLimits(empty.Data());
   EXPECT_EQ(sb.Appearance(), sbaNone);
   sb.SetAppearance(sbaBoth);
@@ -343,7 +337,7 @@ TEST(ScaleBreak, InitialState) {
 }
 
 TEST(ScaleBreak, LimitSettersAcceptOnlyConsistentValues) {
-  CountingChart owner;
+  test::CountingObserver owner;
   TVRXChartScaleBreak sb(&owner);
   struct Step {
     const char* what;
@@ -369,11 +363,11 @@ TEST(ScaleBreak, LimitSettersAcceptOnlyConsistentValues) {
       {"style 3D fill", [](TVRXChartScaleBreak& s) { s.SetStyle3D(sbt3DFill); }, true},
   };
   for (const Step& s : steps) {
-    owner.invalidates = 0;
+    owner.objectChanged = 0;
     sb.NoChanged();
     s.apply(sb);
     EXPECT_EQ(sb.IsChanged(), s.accepted) << s.what;
-    EXPECT_EQ(owner.invalidates, s.accepted ? 1 : 0) << s.what;
+    EXPECT_EQ(owner.objectChanged, s.accepted ? 1 : 0) << s.what;
   }
   EXPECT_TRUE(sb.PositiveLowLimit().Identical(Variant(50)));
   EXPECT_TRUE(sb.PositiveHighLimit().Identical(Variant(60.5)));
@@ -408,16 +402,16 @@ TEST(ScaleBreak, LimitSettersRefuseZero) {
   };
   for (const Case& c : cases) {
     for (const Variant& zero : {Variant(0), Variant(0.0)}) {
-      CountingChart owner;
+      test::CountingObserver owner;
       TVRXChartScaleBreak sb(&owner);
       (sb.*c.loadOther)(Variant(c.other));
       const Variant before = (sb.*c.get)();
       sb.NoChanged();
-      owner.invalidates = 0;
+      owner.objectChanged = 0;
       (sb.*c.set)(zero);
       EXPECT_TRUE((sb.*c.get)().Identical(before)) << c.what;
       EXPECT_FALSE(sb.IsChanged()) << c.what;
-      EXPECT_EQ(owner.invalidates, 0) << c.what;
+      EXPECT_EQ(owner.objectChanged, 0) << c.what;
     }
     TVRXChartScaleBreak sb(nullptr);
     (sb.*c.loadOther)(Variant(c.other));
@@ -447,7 +441,7 @@ TEST(ScaleBreak, AssignCopiesTheLookNotTheLimits) {
   EXPECT_TRUE(dst.AutoLimits());
   EXPECT_TRUE(dst.AutoAppearance());
   EXPECT_TRUE(dst.PositiveLowLimit().Identical(Variant(100)));
-  TVRXChart foreign(nullptr);
+  test::DataChart foreign(nullptr);
   EXPECT_THROW(dst.Assign(&foreign), EConvertError);
 }
 

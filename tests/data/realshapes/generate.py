@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Writes the real-shape CSV tables beside this script.
+
+The tables imitate public data sets (population by country, deaths by kind of disaster, yearly
+temperature anomalies, monthly CO2, company earnings) in vrxchart's CSV layout. Everything is
+computed from fixed formulas, so running the script again writes the same bytes.
+"""
+import math
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def write(name, header, rows):
+    with open(os.path.join(HERE, name), "w", newline="\n") as f:
+        f.write(",".join(header) + "\n")
+        for r in rows:
+            f.write(",".join(str(c) for c in r) + "\n")
+
+
+def num(x, decimals):
+    # Fixed notation without a trailing ".0" for whole values.
+    text = f"{x:.{decimals}f}"
+    if "." in text:
+        text = text.rstrip("0").rstrip(".")
+    return text
+
+
+# 60 countries, from a billion and a half down to a few thousand people: the smallest slices are
+# about 1e-6 of the whole, and they stand between large ones, not at the end.
+COUNTRIES = [
+    "China", "India", "United States", "Indonesia", "Pakistan", "Nigeria", "Brazil", "Bangladesh",
+    "Russia", "Mexico", "Japan", "Ethiopia", "Philippines", "Egypt", "Vietnam", "Congo", "Turkey",
+    "Iran", "Germany", "Thailand", "France", "United Kingdom", "Tanzania", "South Africa", "Italy",
+    "Kenya", "Myanmar", "Colombia", "Korea", "Uganda", "Sudan", "Spain", "Algeria", "Argentina",
+    "Iraq", "Afghanistan", "Poland", "Canada", "Morocco", "Ukraine", "Angola", "Uzbekistan",
+    "Malaysia", "Peru", "Ghana", "Mozambique", "Yemen", "Nepal", "Venezuela", "Madagascar",
+    "Tuvalu", "Nauru", "Palau", "Monaco", "San Marino", "Liechtenstein", "Marshall Islands",
+    "Dominica", "Andorra", "Iceland",
+]
+
+
+def countries():
+    rows = []
+    for i, name in enumerate(COUNTRIES[:50]):
+        # A Zipf-like fall from 1.41e9, with a small wobble so no two are equal.
+        v = 1.41e9 / (i + 1) ** 1.15 * (1 + 0.03 * math.sin(i * 1.7))
+        rows.append([name, int(round(v, -3))])
+    small = [5000, 6000, 9000, 36000, 34000, 39000, 42000, 72000, 80000, 375000]
+    for name, v in zip(COUNTRIES[50:], small):
+        rows.append([name, v])
+    # The tiniest slices go to the middle of the table, between large slices.
+    thin = rows[50:53]
+    rows = rows[:20] + thin[:1] + rows[20:35] + thin[1:] + rows[35:50] + rows[53:]
+    write("countries.csv", ["country", "population"], rows)
+
+
+def disasters():
+    rows = [("Drought", 11731294), ("Earthquake", 2576801), ("Flood", 6954992), ("Epidemic", 9596463),
+            ("Storm", 1390000), ("Landslide", 63000), ("Mass movement", 4600), ("Wildfire", 1500),
+            ("Volcanic", 96000), ("Extreme temperature", 182000)]
+    write("disasters.csv", ["kind", "deaths"], rows)
+
+
+def anomalies():
+    # 1950 .. 2023: a warming trend with a wobble, kept inside the extremes -0.47 (1953) and
+    # 1.17 (2023).
+    rows = []
+    years = list(range(1950, 2024))
+    for i, y in enumerate(years):
+        t = i / (len(years) - 1)
+        v = -0.2 + 1.05 * t ** 1.6 + 0.14 * math.sin(i * 2.3) + 0.06 * math.cos(i * 0.9)
+        rows.append([y, num(max(-0.46, min(1.16, v)), 2)])
+    rows[3][1] = "-0.47"
+    rows[-1][1] = "1.17"
+    write("anomalies.csv", ["year", "anomaly"], rows)
+
+
+def losses():
+    # Two loss series of a year, every value below zero: from -150 to -3.
+    rows = []
+    for m, name in enumerate(["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct",
+                              "Nov", "Dec"]):
+        a = -round(40 + 35 * math.sin(m * 0.6) + 4 * m)
+        b = -round(10 + 8 * math.cos(m * 0.8) + 2 * m)
+        rows.append([name, a, b])
+    rows[4][1] = -150
+    rows[1][2] = -3
+    write("losses.csv", ["month", "north", "south"], rows)
+
+
+def zeros():
+    rows = [[q, 0, 0] for q in ["Q1", "Q2", "Q3", "Q4", "Q5"]]
+    write("zeros.csv", ["quarter", "sales", "returns"], rows)
+
+
+def single():
+    write("single.csv", ["item", "value"], [["Total", 42.5]])
+
+
+def tiny():
+    # A concentration in the 1e-4 range: 0.00007 .. 0.0005.
+    rows = []
+    for i in range(12):
+        v = 0.00007 + (0.0005 - 0.00007) * (0.5 + 0.5 * math.sin(i * 0.75 - 1.2))
+        rows.append([f"S{i + 1}", num(v, 6)])
+    rows[2][1] = "0.00007"
+    rows[8][1] = "0.0005"
+    write("tiny.csv", ["sample", "level"], rows)
+
+
+def billions():
+    # Quarterly earnings of three companies, in the billions (up to 3.2e9).
+    rows = []
+    for q in range(8):
+        name = f"{2021 + q // 4} Q{q % 4 + 1}"
+        rows.append([name, int(2.1e9 + 1.1e8 * q + 5e7 * math.sin(q)),
+                     int(1.4e9 + 8e7 * math.cos(q * 1.3)), int(6.5e8 + 3e8 * (q % 3))])
+    rows[7][1] = 3200000000
+    write("billions.csv", ["quarter", "alpha", "beta", "gamma"], rows)
+
+
+def co2():
+    # Ten years of monthly values: a rise from 320 to 420 with a seasonal wave of +-3.
+    rows = []
+    for i in range(120):
+        v = 323 + 94 * i / 119 + 3 * math.sin(i * 2 * math.pi / 12)
+        rows.append([f"{1990 + i // 12}-{i % 12 + 1:02d}", num(v, 2)])
+    rows[0][1] = "320"
+    rows[117][1] = "420"
+    write("co2.csv", ["month", "ppm"], rows)
+
+
+def thousand():
+    rows = []
+    for i in range(1000):
+        v = 500 + 300 * math.sin(i / 60) + 120 * math.sin(i / 7.3) + (i * 37 % 101) - 50
+        rows.append([f"d{i + 1}", int(round(v))])
+    write("thousand.csv", ["day", "visits"], rows)
+
+
+def several():
+    # Energy mix of ten years: six series side by side, one of them crossing zero (net imports).
+    names = ["coal", "gas", "nuclear", "wind", "solar", "imports"]
+    rows = []
+    for y in range(10):
+        rows.append([2014 + y, 120 - 9 * y, 80 + 3 * y, 70 - (y % 3) * 4, 15 + 8 * y, 2 + 5 * y,
+                     12 - 4 * y])
+    write("several.csv", ["year"] + names, rows)
+
+
+if __name__ == "__main__":
+    countries()
+    disasters()
+    anomalies()
+    losses()
+    zeros()
+    single()
+    tiny()
+    billions()
+    co2()
+    thousand()
+    several()
