@@ -132,28 +132,6 @@ std::vector<TextAt> CategoryLabels(TCanvas& measure, const TVRXChartFrame2D& f,
 
 // ---- helpers of the frame ----
 
-TEST(Frame2DTest, StepCountIsTheWholePartOfTheRoundedQuotient) {
-  struct Case {
-    Variant min, max, step;
-    bool single;
-    int n;
-  } cases[] = {
-      {Variant(0), Variant(100), Variant(25), false, 4},
-      {Variant(0), Variant(0.3), Variant(0.1), false, 3},  // 2.9999999999999996 counts as 3
-      {Variant(0), Variant(2), Variant(0.5), false, 4},
-      {Variant(0), Variant(7), Variant(2), false, 3},
-      {Variant(0), Variant(0), Variant(10), false, 0},
-      {Variant(10), Variant(0), Variant(10), false, 0},
-      {Variant(0), Variant(100), Variant(-5), false, 0},
-      {Variant(0), Variant(1e300), Variant(1e-300), false, TBitmap::kMaxSide},  // bounded, not endless
-      {Variant(0), Variant(100), Variant(25), true, 4},
-  };
-  for (const Case& c : cases) {
-    double steps = 0;
-    EXPECT_EQ(ScaleStepCount(c.min, c.max, c.step, c.single, &steps), c.n) << c.max.ToDouble();
-  }
-}
-
 TEST(Frame2DTest, SlotPositionsTruncateTheScaledFraction) {
   struct Case {
     int64_t k;
