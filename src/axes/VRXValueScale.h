@@ -5,6 +5,7 @@
 // offset along a given length. Every rectangular renderer, the frames, the value axis's
 // ticks and labels and the break lines map through it, so that a new kind of step, number
 // format or scale changes this unit and nothing else.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,20 +22,14 @@ class TVRXChartScaleBreak;
 
 // Round(v), halves to the even neighbour, into the int range (NaN gives 0), as RoundToInt,
 // but without a library call for the pixel loops: within the int range, adding and taking
-// away 1.5 * 2^52 leaves an integer next to v, which the two comparisons correct to the
-// nearest one, so the result does not depend on the floating-point rounding mode.
+// away 1.5 * 2^52 leaves an integer next to v, the nearest one in the default rounding mode.
+// Where it is not certainly the nearest (a directed rounding mode, or v halfway between two
+// integers) RoundToInt decides, so the result never depends on the rounding mode.
 inline int RoundPixel(double v) {
   if (v > -2147483648.0 && v < 2147483647.0) {
     constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52: the sum's unit is 1
-    double r = (v + kShift) - kShift;
-    const double d = v - r;  // exact: r is an integer next to v
-    const bool odd = (static_cast<int64_t>(r) & 1) != 0;
-    if (d > 0.5 || (d == 0.5 && odd)) {
-      r += 1.0;
-    } else if (d < -0.5 || (d == -0.5 && odd)) {
-      r -= 1.0;
-    }
-    return static_cast<int>(r);
+    const double r = (v + kShift) - kShift;
+    if (std::fabs(v - r) < 0.5) return static_cast<int>(r);  // v - r is exact
   }
   return RoundToInt(v);
 }
