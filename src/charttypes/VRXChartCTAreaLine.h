@@ -20,7 +20,6 @@ class TCanvas;
 class TVRXChartLabel;
 class TVRXChartLine;
 class TVRXChartMarker;
-class TVRXChartYAxis;
 
 class TVRXChartCTArea2D : public TVRXChartCTAbstract {
  public:

@@ -26,7 +26,6 @@ class TVRXChartBackground;
 class TVRXChartLabel;
 class TVRXChartLine;
 class TVRXChartMarker;
-class TVRXChartYAxis;
 
 class TVRXChartCTArea3D : public TVRXChartCTAbstract {
  public:

@@ -14,7 +14,6 @@
 namespace vrx {
 
 class TCanvas;
-class TVRXChartYAxis;
 
 class TVRXChartCTBar3D : public TVRXChartSolid3D {
  public:

@@ -9,7 +9,6 @@
 namespace vrx {
 
 class TCanvas;
-class TVRXChartYAxis;
 
 class TVRXChartCTColumn : public TVRXChartColumnBar2D {
  public:

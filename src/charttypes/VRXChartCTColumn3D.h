@@ -15,7 +15,6 @@ namespace vrx {
 
 class TCanvas;
 class TVRXChartLine;
-class TVRXChartYAxis;
 
 class TVRXChartCTColumn3D : public TVRXChartSolid3D {
  public:

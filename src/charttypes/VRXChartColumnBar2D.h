@@ -18,7 +18,6 @@ class TCanvas;
 class TVRXChartLabel;
 class TVRXChartLine;
 class TVRXChartScaleBreak;
-class TVRXChartYAxis;
 enum TVRXChartLableAlign : uint8_t;
 enum TVRXChartLableCentring : uint8_t;
 
