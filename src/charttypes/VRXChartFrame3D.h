@@ -77,7 +77,11 @@ class TVRXChartFrame3D {
   // Lays out the plot in `plot` (the plot bitmap) from the chart area's edge width, inner
   // indents, the Y axis's ticks and fonts and the depth: the top and the right give room for
   // the depth, the left for the Y ticks and labels (every label text Min + k * Step measured
-  // with the Y axis's font), the bottom for the category labels (X axis's font).
+  // with the Y axis's font), the bottom for the category labels (X axis's font). The values
+  // map through `scale` (a drawing's, from its context) along the plot's height.
+  TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data, const TVRXValueScale& scale,
+                   int depth, const TVRXFrame3DStyle& style = {});
+  // The same with the scale read from the area's Y axis as it stands.
   TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data, int depth,
                    const TVRXFrame3DStyle& style = {});
 
@@ -106,8 +110,9 @@ class TVRXChartFrame3D {
   double StepValue(int k) const { return ticks_.Value(k); }
   // The ticks and their label texts.
   const TVRXValueTicks& Ticks() const { return ticks_; }
-  // The Y axis's CalcPosFromBottom for the plot's height.
-  int Pos(double v) const;
+  // The value scale along the plot's height, and a value's offset above Y1 on it.
+  const TVRXValueScale& Scale() const { return scale_; }
+  int Pos(double v) const { return scale_.Pos(v); }
 
   int ColCount() const { return cols_; }
   int RowCount() const { return rows_; }
@@ -162,6 +167,7 @@ class TVRXChartFrame3D {
   TVRXChartData* data_;
   TVRXChartYAxis* yAxis_;
   TVRXValueTicks ticks_;
+  TVRXValueScale scale_;
   int depth_ = 0;
   int cols_ = 0, rows_ = 0;
   int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, zeroY_ = 0;
