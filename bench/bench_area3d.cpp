@@ -40,7 +40,7 @@ void DrawArea3D(benchmark::State& state, bool spline, bool stacked) {
   type->Planes().BottomFill()->SetStyle(cbsSolid);
   TBitmap plot(800, 600);
   for (auto _ : state) {
-    type->Draw(&plot, Rect(0, 0, 800, 600), chart.Data(), chart.ChartArea());
+    type->DrawOn(&plot, Rect(0, 0, 800, 600), chart.Data(), chart.ChartArea());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * cols * kRows);

@@ -88,7 +88,7 @@ void RunLineDrawOnly(benchmark::State& state, int series, int points, bool w3) {
   LineWorkload w(series, points, w3);
   TBitmap plot(780, 514);
   for (auto _ : state) {
-    w.line.Draw(&plot, Rect(0, 0, 780, 514), w.chart.Data(), w.chart.ChartArea());
+    w.line.DrawOn(&plot, Rect(0, 0, 780, 514), w.chart.Data(), w.chart.ChartArea());
     benchmark::DoNotOptimize(plot.ScanLine(0));
   }
   state.counters["points"] = static_cast<double>(series) * points;

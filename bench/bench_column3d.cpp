@@ -39,7 +39,7 @@ void DrawColumn3D(benchmark::State& state, Layout layout) {
   type.Planes().BottomFill()->SetStyle(cbsSolid);
   TBitmap plot(800, 600);
   for (auto _ : state) {
-    type.Draw(&plot, Rect(0, 0, 800, 600), chart.Data(), chart.ChartArea());
+    type.DrawOn(&plot, Rect(0, 0, 800, 600), chart.Data(), chart.ChartArea());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * cols * kRows);

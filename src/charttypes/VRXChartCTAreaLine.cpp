@@ -72,31 +72,26 @@ int TVRXChartCTArea2D::CategoryX(int left, int width, int j, int c) {
 }
 
 void TVRXChartCTArea2D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                      int bottom, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
-  DrawAreas(canvas, data, left, right, top, bottom, yAxis, false);
+                                      int bottom, const TVRXValueScale& scale, bool /*showMarkers*/) {
+  DrawAreas(canvas, data, left, right, top, bottom, scale, false);
 }
 
 void TVRXChartCTArea2D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right,
-                                             int top, int bottom, TVRXChartYAxis* yAxis,
+                                             int top, int bottom, const TVRXValueScale& scale,
                                              bool /*showMarkers*/) {
-  DrawAreas(canvas, data, left, right, top, bottom, yAxis, true);
+  DrawAreas(canvas, data, left, right, top, bottom, scale, true);
 }
 
 void TVRXChartCTArea2D::DrawAreas(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                  int bottom, TVRXChartYAxis* yAxis, bool stacked) {
-  if (data == nullptr || yAxis == nullptr) return;
+                                  int bottom, const TVRXValueScale& scale, bool stacked) {
+  if (data == nullptr) return;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c < 2 || r <= 0) return;
   const int height = SaturatingSub(bottom, top);
   const int width = SaturatingSub(right, left);
-  // Inside Draw the frame's snapshot of the same mapping serves: the axis's own asks the data
-  // table for its (stacked) highest value, a walk over the whole table, on every call.
-  const TVRXChartFrame2D* frame = frame_;
-  const bool useFrame = frame != nullptr && &frame->YAxis() == yAxis && frame->H() == height;
-  auto y = [&](double v) {
-    return SaturatingSub(bottom, useFrame ? frame->Pos(v) : yAxis->CalcPosFromBottom(height, v));
-  };
+  const TVRXValueScale along = scale.Along(height);
+  auto y = [&](double v) { return SaturatingSub(bottom, along.Pos(v)); };
   // Every cell is read once: the sums, the points and the labels use the same reading.
   std::vector<double> cells(static_cast<size_t>(r) * static_cast<size_t>(c));
   for (int i = 0; i < r; ++i)
@@ -152,25 +147,19 @@ void TVRXChartCTArea2D::DrawAreaLabel(TCanvas& canvas, TVRXChartMarker& marker, 
   labelSettings_.Label()->Draw(canvas, text, x, y, claLeftTop, clcHorizontal);
 }
 
-void TVRXChartCTArea2D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
-                             TVRXChartPersistent* owner) {
-  TVRXChartCTAbstract::Draw(bitmap, rect, data, owner);
-  auto* area = dynamic_cast<TVRXChartArea*>(owner);
-  if (bitmap == nullptr || data == nullptr || area == nullptr) return;
-  data->SetHighestForStacked(areaStacked_);
-  TVRXChartFrame2D frame(*bitmap, *area, *data);
-  frame_ = &frame;
-  struct TForget {
-    const TVRXChartFrame2D*& ref;
-    ~TForget() { ref = nullptr; }
-  } forget{frame_};
+void TVRXChartCTArea2D::Draw(const TVRXChartDrawContext& context) {
+  TVRXChartCTAbstract::Draw(context);
+  if (!context.Complete()) return;
+  TVRXChartArea* area = context.area;
+  TVRXChartData* data = context.data;
+  TVRXChartFrame2D frame(*context.plot, *area, *data, context.scale);
   const bool stacked = areaStacked_;
   frame.DrawStandard(*axisLines_.YLine(), *axisLines_.XLine(), areaTransparency_, [&](TCanvas& canvas) {
     if (stacked) {
-      DrawAreaLinesStacked(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), &frame.YAxis(),
+      DrawAreaLinesStacked(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(),
                            area->ShowMarkers());
     } else {
-      DrawAreaLines(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), &frame.YAxis(),
+      DrawAreaLines(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(),
                     area->ShowMarkers());
     }
   });
@@ -209,15 +198,16 @@ void TVRXChartCTAreaLine::Assign(const TPersistent* source) {
 }
 
 void TVRXChartCTAreaLine::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                        int bottom, TVRXChartYAxis* yAxis, bool showMarkers) {
+                                        int bottom, const TVRXValueScale& scale, bool showMarkers) {
   if (data != nullptr) data->SetHighestForStacked(false);
-  TVRXChartCTArea2D::DrawAreaLines(canvas, data, left, right, top, bottom, yAxis, showMarkers);
+  TVRXChartCTArea2D::DrawAreaLines(canvas, data, left, right, top, bottom, scale, showMarkers);
 }
 
 void TVRXChartCTAreaLine::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right,
-                                               int top, int bottom, TVRXChartYAxis* yAxis, bool showMarkers) {
+                                               int top, int bottom, const TVRXValueScale& scale,
+                                               bool showMarkers) {
   if (data != nullptr) data->SetHighestForStacked(true);
-  TVRXChartCTArea2D::DrawAreaLinesStacked(canvas, data, left, right, top, bottom, yAxis, showMarkers);
+  TVRXChartCTArea2D::DrawAreaLinesStacked(canvas, data, left, right, top, bottom, scale, showMarkers);
 }
 
 void TVRXChartCTAreaLine::DrawSeriesArea(TCanvas& canvas, std::span<const TPoint> points, int left, int right,

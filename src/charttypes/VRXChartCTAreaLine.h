@@ -19,10 +19,8 @@
 namespace vrx {
 
 class TCanvas;
-class TVRXChartFrame2D;
 class TVRXChartLine;
 class TVRXChartMarker;
-class TVRXChartYAxis;
 
 class TVRXChartCTArea2D : public TVRXChartCTAbstract {
  public:
@@ -54,17 +52,17 @@ class TVRXChartCTArea2D : public TVRXChartCTAbstract {
 
   // The rectangular 2D frame (grids, axes, ticks, axis labels) with the areas blended in
   // through the transparency pass at AreaTransparency.
-  void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) override;
+  void Draw(const TVRXChartDrawContext& context) override;
 
   // The areas of all series from the zero line, each series over the ones before it. Left,
   // Right, Top and Bottom are the plot's edges; showMarkers is not used (area charts draw no
   // series markers; the label markers belong to the labels).
   virtual void DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                             TVRXChartYAxis* yAxis, bool showMarkers);
+                             const TVRXValueScale& scale, bool showMarkers);
   // The series as bands: series i reaches up to the sum of series i .. R-1, so the first
   // series is the top band and the last the one on the zero line.
   virtual void DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                    int bottom, TVRXChartYAxis* yAxis, bool showMarkers);
+                                    int bottom, const TVRXValueScale& scale, bool showMarkers);
 
   // "ChartType" with the identifier, then the element tag + suffix: AreaLabels, then
   // "AreaTransparency", "ShowAreaLabels", "LabelsYDeviation", "LabelsXDeviation",
@@ -91,7 +89,7 @@ class TVRXChartCTArea2D : public TVRXChartCTAbstract {
  private:
   // Areas of all series; `stacked` piles them.
   void DrawAreas(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                 TVRXChartYAxis* yAxis, bool stacked);
+                 const TVRXValueScale& scale, bool stacked);
   // The marker and the text "name: value" of one value of series `row` at its point.
   void DrawAreaLabel(TCanvas& canvas, TVRXChartMarker& marker, const std::string& name, int row, double value,
                      TPoint p);
@@ -100,8 +98,6 @@ class TVRXChartCTArea2D : public TVRXChartCTAbstract {
   TVRXChartAxisLines axisLines_;
   uint8_t areaTransparency_ = 150;
   bool areaStacked_ = false;
-  // The frame of the Draw in progress (none outside Draw): its value-to-pixel mapping.
-  const TVRXChartFrame2D* frame_ = nullptr;
 };
 
 // Straight segments between the values; the area is the polygon through the value points,
@@ -117,9 +113,9 @@ class TVRXChartCTAreaLine : public TVRXChartCTArea2D {
 
   // These also tell the data table that its extremes are (not) stacked sums.
   void DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                     TVRXChartYAxis* yAxis, bool showMarkers) override;
+                     const TVRXValueScale& scale, bool showMarkers) override;
   void DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                            TVRXChartYAxis* yAxis, bool showMarkers) override;
+                            const TVRXValueScale& scale, bool showMarkers) override;
 
  protected:
   TChartTypeID TypeID() const override { return ChartAreaLineID; }

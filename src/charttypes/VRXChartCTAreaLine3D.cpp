@@ -128,18 +128,16 @@ void TVRXChartCTArea3D::PlaneBrush(TCanvas& canvas, const TVRXChartBackground& f
   }
 }
 
-int64_t TVRXChartCTArea3D::TAreaRows::Pos(double v) const { return axis->CalcPosFromBottom(height, v); }
-
 bool TVRXChartCTArea3D::ReadRows(TVRXChartData* data, int left, int right, int top, int bottom,
-                                 TVRXChartYAxis* yAxis, TAreaRows* rows) {
-  if (data == nullptr || yAxis == nullptr) return false;
+                                 const TVRXValueScale& scale, TAreaRows* rows) {
+  if (data == nullptr) return false;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c <= 1 || r <= 0) return false;
   rows->height = SaturatingSub(bottom, top);
   rows->cols = c;
   rows->rows = r;
-  rows->axis = yAxis;
+  rows->along = scale.Along(rows->height);
   const int w = SaturatingSub(right, left);
   rows->xs.resize(static_cast<size_t>(c));
   for (int k = 0; k < c; ++k) rows->xs[static_cast<size_t>(k)] = CategoryX(left, w, k, c);
@@ -212,17 +210,17 @@ void TVRXChartCTArea3D::DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std
   DrawLines(pts, canvas);
 }
 
-void TVRXChartCTArea3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
-                             TVRXChartPersistent* owner) {
-  TVRXChartCTAbstract::Draw(bitmap, rect, data, owner);
-  auto* area = dynamic_cast<TVRXChartArea*>(owner);
-  if (bitmap == nullptr || data == nullptr || area == nullptr) return;
-  data->SetHighestForStacked(stacked_);
+void TVRXChartCTArea3D::Draw(const TVRXChartDrawContext& context) {
+  TVRXChartCTAbstract::Draw(context);
+  if (!context.Complete()) return;
+  TBitmap* bitmap = context.plot;
+  TVRXChartArea* area = context.area;
+  TVRXChartData* data = context.data;
 
   TVRXFrame3DStyle style;
   style.xLabelGap = 15;
-  TVRXChartFrame3D frame(*bitmap, *area, *data, planes_.Depth(), style);
-  TVRXChartYAxis* yAxis = area->YAxis();
+  TVRXChartFrame3D frame(*bitmap, *area, *data, context.scale, planes_.Depth(), style);
+  const TVRXValueScale& scale = frame.Scale();
   TCanvas& canvas = frame.Canvas();
 
   // The back plane's grid is both its horizontal and its vertical lines; the left plane comes
@@ -255,9 +253,9 @@ void TVRXChartCTArea3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
   const bool markers = area->ShowMarkers();
   DrawTransparencyPass(*bitmap, *area, areaTransparency_, [&](TCanvas& work) {
     if (stacked_)
-      DrawAreaLinesStacked(work, data, x0, x1, y0, y1, yAxis, markers);
+      DrawAreaLinesStacked(work, data, x0, x1, y0, y1, scale, markers);
     else
-      DrawAreaLines(work, data, x0, x1, y0, y1, yAxis, markers);
+      DrawAreaLines(work, data, x0, x1, y0, y1, scale, markers);
   });
   AfterAreas(*bitmap, x0, x1, z, r);
 
@@ -292,12 +290,12 @@ void TVRXChartCTArea3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
 }
 
 void TVRXChartCTArea3D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right,
-                                             int top, int bottom, TVRXChartYAxis* yAxis,
+                                             int top, int bottom, const TVRXValueScale& scale,
                                              bool /*showMarkers*/) {
   const int64_t depth = planes_.Depth();
   const int64_t layers = Round(static_cast<double>(depth) / 3.0);
   TAreaRows rows;
-  if (layers < 0 || !ReadRows(data, left, right, top, bottom, yAxis, &rows)) return;
+  if (layers < 0 || !ReadRows(data, left, right, top, bottom, scale, &rows)) return;
   const int c = rows.cols;
   const int64_t e = static_cast<double>(indent3D_) <= static_cast<double>(depth) / 2.0
                         ? int64_t{indent3D_}
@@ -408,9 +406,9 @@ void TVRXChartCTAreaLine3D::AfterAreas(TBitmap& plot, int /*x0*/, int /*x1*/, in
 }
 
 void TVRXChartCTAreaLine3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                          int bottom, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
+                                          int bottom, const TVRXValueScale& scale, bool /*showMarkers*/) {
   TAreaRows rows;
-  if (!ReadRows(data, left, right, top, bottom, yAxis, &rows)) return;
+  if (!ReadRows(data, left, right, top, bottom, scale, &rows)) return;
   const int c = rows.cols;
   const int64_t indent = indent3D_;
   const int64_t b = int64_t{planes_.Depth()} / rows.rows - 2 * indent;

@@ -27,7 +27,6 @@ class TCanvas;
 class TVRXChartBackground;
 class TVRXChartLine;
 class TVRXChartMarker;
-class TVRXChartYAxis;
 
 class TVRXChartCTArea3D : public TVRXChartCTAbstract {
  public:
@@ -78,16 +77,16 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
 
   // The 3D frame, the floor at the value 0, the areas in front of it, the floor's front strip
   // painted again over them (it hides what lies below 0), the X ticks and labels.
-  void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) override;
+  void Draw(const TVRXChartDrawContext& context) override;
 
   // The area routines, each onto one canvas; left .. bottom are the plot's front edges
   // (X0, X1, Y0, Y1). `showMarkers` is not used. One row per series:
   virtual void DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                             TVRXChartYAxis* yAxis, bool showMarkers) = 0;
+                             const TVRXValueScale& scale, bool showMarkers) = 0;
   // The series piled in a slab of Round(D / 3) + 1 layers, Indent3D (at most D / 2) behind the
   // floor's front edge; the first series ends up as the top band.
   void DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                            TVRXChartYAxis* yAxis, bool showMarkers);
+                            const TVRXValueScale& scale, bool showMarkers);
   // The plane outlines in this chart's pens: the left and back ones as the column 3D chart
   // draws them, the floor's three-segment paths moved by a pixel (see FloorOutlineShift).
   void DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std::array<TPoint, 4>& leftPlane,
@@ -123,21 +122,21 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   // The X of category k of c over the plot width w from `left` (the last one on the right edge).
   static int64_t CategoryX(int left, int w, int k, int c);
   // What an area routine reads once per call: the X of every category (the first on the
-  // plot's left edge, the last on its right), every cell (an empty one as 0) and the Y axis's
-  // mapping for the plot's height.
+  // plot's left edge, the last on its right), every cell (an empty one as 0) and the value
+  // scale along the plot's height.
   struct TAreaRows {
     int height = 0;
     int cols = 0, rows = 0;
-    TVRXChartYAxis* axis = nullptr;
+    TVRXValueScale along;
     std::vector<int64_t> xs;
     std::vector<double> cells;
     double Cell(int row, int k) const { return cells[static_cast<size_t>(row) * cols + k]; }
     // pos(v): pixels of v above the plot's bottom.
-    int64_t Pos(double v) const;
+    int64_t Pos(double v) const { return along.Pos(v); }
   };
   // The rows of the table on the plot (left .. bottom); false when there is nothing to draw
-  // (no table or axis, fewer than two categories, no series).
-  static bool ReadRows(TVRXChartData* data, int left, int right, int top, int bottom, TVRXChartYAxis* yAxis,
+  // (no table, fewer than two categories, no series).
+  static bool ReadRows(TVRXChartData* data, int left, int right, int top, int bottom, const TVRXValueScale& scale,
                        TAreaRows* rows);
   // The colours of series `row`, with the canvas's pen set from its line: its fill's solid
   // colour; the shade (each channel less 100) if Shaded, else the fill; the edge (the line's
@@ -180,7 +179,7 @@ class TVRXChartCTAreaLine3D : public TVRXChartCTArea3D {
   // Row depth b = (D div R) - 2 * Indent3D (used even when 0 or negative), rows Indent3D apart,
   // the back row Indent3D in front of the back plane.
   void DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                     TVRXChartYAxis* yAxis, bool showMarkers) override;
+                     const TVRXValueScale& scale, bool showMarkers) override;
 
   // The floor's front strip height: Indent3D stacked, else D - R * ((D div R) - Indent3D);
   // 0 without series.

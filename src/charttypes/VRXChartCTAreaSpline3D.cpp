@@ -71,10 +71,10 @@ void TVRXChartCTAreaSpline3D::EdgeMarks(TCanvas& canvas, std::span<const TPoint>
 }
 
 void TVRXChartCTAreaSpline3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right,
-                                            int top, int bottom, TVRXChartYAxis* yAxis,
+                                            int top, int bottom, const TVRXValueScale& scale,
                                             bool /*showMarkers*/) {
   TAreaRows rows;
-  if (!ReadRows(data, left, right, top, bottom, yAxis, &rows)) return;
+  if (!ReadRows(data, left, right, top, bottom, scale, &rows)) return;
   const int c = rows.cols;
   const int64_t indent = indent3D_;
   const int64_t depth = planes_.Depth();

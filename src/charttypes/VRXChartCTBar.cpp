@@ -53,10 +53,11 @@ void TVRXChartCTBar::Assign(const TPersistent* source) {
   TVRXChartCTAbstract::Assign(source);
 }
 
-void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
-                          TVRXChartPersistent* owner) {
-  TVRXChartArea* area = BeginDraw(bitmap, rect, data, owner);
-  if (area == nullptr) return;
+void TVRXChartCTBar::Draw(const TVRXChartDrawContext& context) {
+  if (!BeginDraw(context)) return;
+  TVRXChartArea* area = context.area;
+  TVRXChartData* data = context.data;
+  TBitmap* bitmap = context.plot;
   const bool stacked = BarsStacked();
 
   TVRXChartYAxis& yAxis = *area->YAxis();
@@ -73,9 +74,9 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
   int bottom = SaturatingAdd(e, area->InnerIndentBottom());
 
   // The value ticks: through the break, or in percent for full-stacked piles.
-  const TVRXChartScaleBreak& brk = *yAxis.ScaleBreak();
-  const TVRXValueTicks ticks(yAxis, false, FullStackedPiles(),
-                             [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); });
+  const TVRXChartScaleBreak& brk = *context.scale.Break();
+  const TVRXValueTicks ticks = context.scale.Ticks(
+      false, FullStackedPiles(), [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); });
   const int n = ticks.Count();
 
   // The category label column: as wide as the widest name (empty names take no room), or as
@@ -99,7 +100,9 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
   const int y1 = SaturatingSub(SaturatingSub(bh, bottom), th);
   const int w = SaturatingSub(x1, x0);
   const int h = SaturatingSub(y1, y0);
-  auto posV = [&](double v) { return yAxis.CalcPosFromBottom(w, v); };
+  // The value axis lies along the bottom: the scale runs over the plot's width.
+  const TVRXValueScale scale = context.scale.Along(w);
+  auto posV = [&](double v) { return scale.Pos(v); };
   const int z = SaturatingAdd(x0, posV(0));
 
   // Horizontal grid on the slot borders.
@@ -137,9 +140,9 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
   const bool showMarkers = area->ShowMarkers();
   DrawTransparencyPass(*bitmap, *area, ColumnsTransparency(), [&](TCanvas& work) {
     if (stacked)
-      DrawBarsStacked(work, data, y0, y1, x0, x1, &yAxis, showMarkers);
+      DrawBarsStacked(work, data, y0, y1, x0, x1, scale, showMarkers);
     else
-      DrawBars(work, data, y0, y1, x0, x1, &yAxis, showMarkers);
+      DrawBars(work, data, y0, y1, x0, x1, scale, showMarkers);
   });
 
   // Category axis line at the value 0.
@@ -173,13 +176,13 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
 }
 
 void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left, int right,
-                              TVRXChartYAxis* yAxis, bool showMarkers) {
-  if (data == nullptr || yAxis == nullptr) return;
+                              const TVRXValueScale& scale, bool showMarkers) {
+  if (data == nullptr || scale.Break() == nullptr) return;
   const int r = data->GetRowCount();
   if (data->GetColCount() <= 0 || r <= 0) return;  // without data not even the break line is drawn
-  const int w = SaturatingSub(right, left);
-  const TVRXChartScaleBreak& brk = *yAxis->ScaleBreak();
-  auto x = [&](double v) { return SaturatingAdd(left, yAxis->CalcPosFromBottom(w, v)); };
+  const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
+  const TVRXChartScaleBreak& brk = *scale.Break();
+  auto x = [&](double v) { return SaturatingAdd(left, along.Pos(v)); };
   const int zeroX = x(0);
   ForEachSideBySideCell(canvas, *data, brk, SaturatingSub(bottom, top), [&](const TVRXSideBySideCell& cell) {
     // The group is centred on the slot, the first series lowest; neighbours share their border
@@ -216,11 +219,11 @@ void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int
 }
 
 void TVRXChartCTBar::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
-                                     int right, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
-  if (data == nullptr || yAxis == nullptr) return;
-  const int w = SaturatingSub(right, left);
-  auto x = [&](double v) { return SaturatingAdd(left, yAxis->CalcPosFromBottom(w, v)); };
-  ForEachPileSegment(*data, *yAxis, SaturatingSub(bottom, top), [&](const TVRXPileSegment& s) {
+                                     int right, const TVRXValueScale& scale, bool /*showMarkers*/) {
+  if (data == nullptr) return;
+  const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
+  auto x = [&](double v) { return SaturatingAdd(left, along.Pos(v)); };
+  ForEachPileSegment(*data, scale, SaturatingSub(bottom, top), [&](const TVRXPileSegment& s) {
     const int yB = ClampToInt(int64_t{bottom} - s.centre + s.thickness / 2);
     const int yT = SaturatingSub(yB, s.thickness);
     if (s.value < 0)

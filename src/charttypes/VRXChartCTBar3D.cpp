@@ -60,11 +60,11 @@ using solid3d::DrawValueLabel;
 using solid3d::FillColor;
 
 // The front face of a bar between the values lo and hi, between the rows top and bottom,
-// moved right by `off`.
-auto BarFace(const TVRXChartYAxis& yAxis, int left, int width, int64_t top, int64_t bottom, int64_t off) {
-  return [&yAxis, left, width, top, bottom, off](double lo, double hi) {
-    const int64_t xLo = int64_t{left} + yAxis.CalcPosFromBottom(width, lo) + off;
-    const int64_t xHi = int64_t{left} + yAxis.CalcPosFromBottom(width, hi) + off;
+// moved right by `off`; `along` is the scale along the plot's width.
+auto BarFace(const TVRXValueScale& along, int left, int64_t top, int64_t bottom, int64_t off) {
+  return [&along, left, top, bottom, off](double lo, double hi) {
+    const int64_t xLo = int64_t{left} + along.Pos(lo) + off;
+    const int64_t xHi = int64_t{left} + along.Pos(hi) + off;
     return TRect{ClampToInt(xLo), ClampToInt(top), ClampToInt(xHi), ClampToInt(bottom)};
   };
 }
@@ -91,17 +91,17 @@ void TVRXChartCTBar3D::Assign(const TPersistent* source) {
 
 // ---- Drawing ----
 
-void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
-                            TVRXChartPersistent* owner) {
-  TVRXChartCTAbstract::Draw(bitmap, rect, data, owner);
-  auto* area = dynamic_cast<TVRXChartArea*>(owner);
-  if (bitmap == nullptr || data == nullptr || area == nullptr) return;
-  data->SetHighestForStacked(stacked_);
+void TVRXChartCTBar3D::Draw(const TVRXChartDrawContext& context) {
+  TVRXChartCTAbstract::Draw(context);
+  if (!context.Complete() || context.scale.Break() == nullptr) return;
+  TBitmap* bitmap = context.plot;
+  TVRXChartArea* area = context.area;
+  TVRXChartData* data = context.data;
 
   TCanvas& canvas = *bitmap->Canvas();
-  TVRXChartYAxis* yAxis = area->YAxis();
+  const TVRXChartYAxis* yAxis = area->YAxis();
   const TVRXChartAxis& xAxis = *area->XAxis();
-  const TVRXChartScaleBreak& brk = *yAxis->ScaleBreak();
+  const TVRXChartScaleBreak& brk = *context.scale.Break();
   const int d = planes_.Depth();
   const int cols = data->GetColCount();
   const int bw = bitmap->Width(), bh = bitmap->Height();
@@ -115,8 +115,8 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
 
   // The value ticks: through the break unless stacked, or in percent for full-stacked piles.
   const bool stacked = stacked_;
-  const TVRXValueTicks ticks(*yAxis, false, FullStackedPiles(),
-                             [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); });
+  const TVRXValueTicks ticks = context.scale.Ticks(
+      false, FullStackedPiles(), [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); });
   const int n = ticks.Count();
 
   // The category label column: the widest name (empty names take no room), or the widest
@@ -140,7 +140,9 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
   const int y1 = ClampToInt(int64_t{bh} - bottom - th);
   const int plotW = SaturatingSub(x1, x0);
   const int plotH = SaturatingSub(y1, y0);
-  auto posV = [&](double v) { return int64_t{yAxis->CalcPosFromBottom(plotW, v)}; };
+  // The value axis lies along the bottom: the scale runs over the plot's width.
+  const TVRXValueScale scale = context.scale.Along(plotW);
+  auto posV = [&](double v) { return int64_t{scale.Pos(v)}; };
   const int zx = ClampToInt(x0 + posV(0.0));
 
   // Back plane and its lines.
@@ -192,9 +194,9 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
   // Bars left of 0, behind the zero wall.
   DrawTransparencyPass(*bitmap, *area, columnsTransparency_, [&](TCanvas& c) {
     if (multiRow_)
-      DrawMultiRowBarsNegative(c, data, y0, y1, x0, x1, yAxis, markers);
+      DrawMultiRowBarsNegative(c, data, y0, y1, x0, x1, scale, markers);
     else if (!stacked_)
-      DrawBarsNegative(c, data, y0, y1, x0, x1, yAxis, markers);
+      DrawBarsNegative(c, data, y0, y1, x0, x1, scale, markers);
   });
 
   // The zero wall and the category axis.
@@ -233,11 +235,11 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
   // Bars right of 0, in front of the zero wall.
   DrawTransparencyPass(*bitmap, *area, columnsTransparency_, [&](TCanvas& c) {
     if (multiRow_)
-      DrawMultiRowBars(c, data, y0, y1, x0, x1, yAxis, markers);
+      DrawMultiRowBars(c, data, y0, y1, x0, x1, scale, markers);
     else if (stacked_)
-      DrawBarsStacked(c, data, y0, y1, x0, x1, yAxis, markers);
+      DrawBarsStacked(c, data, y0, y1, x0, x1, scale, markers);
     else
-      DrawBars(c, data, y0, y1, x0, x1, yAxis, markers);
+      DrawBars(c, data, y0, y1, x0, x1, scale, markers);
   });
 }
 
@@ -256,13 +258,13 @@ void TVRXChartCTBar3D::DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std:
 }
 
 void TVRXChartCTBar3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
-                                     int right, TVRXChartYAxis* yAxis, bool showMarkers, bool negative) {
-  if (data == nullptr || yAxis == nullptr) return;
+                                     int right, const TVRXValueScale& scale, bool showMarkers, bool negative) {
+  if (data == nullptr || scale.Break() == nullptr) return;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c <= 0 || r <= 0) return;
-  solid3d::TBreakBoxes boxes(*yAxis->ScaleBreak(), negative);
-  const int width = SaturatingSub(right, left);
+  solid3d::TBreakBoxes boxes(*scale.Break(), negative);
+  const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
   const int h = SaturatingSub(bottom, top);
   const int64_t halves = int64_t{2} * c;
   const int64_t m = multiRowIndent_;
@@ -288,8 +290,8 @@ void TVRXChartCTBar3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int t
       canvas.Brush()->SetColor(FillColor(*data, j));
       // Without an edge the outline is drawn in the fill colour.
       if (noEdge_) canvas.Pen()->SetColor(canvas.Brush()->Color());
-      boxes.Draw(canvas, v, depth, shadedBoxes_, BarFace(*yAxis, left, width, y - w - m, y - m, m));
-      const int64_t endX = int64_t{left} + yAxis->CalcPosFromBottom(width, v);
+      boxes.Draw(canvas, v, depth, shadedBoxes_, BarFace(along, left, y - w - m, y - m, m));
+      const int64_t endX = int64_t{left} + along.Pos(v);
       if (showMarkers) DrawMarker(*data, j, canvas, endX + m, y - w / 2 - m);
       if (labelSettings_.Show()) {
         if (negative)
@@ -309,16 +311,16 @@ void TVRXChartCTBar3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int t
 }
 
 void TVRXChartCTBar3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
-                                    int right, TVRXChartYAxis* yAxis, bool showMarkers, bool negative) {
-  if (data == nullptr || yAxis == nullptr) return;
+                                    int right, const TVRXValueScale& scale, bool showMarkers, bool negative) {
+  if (data == nullptr || scale.Break() == nullptr) return;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c <= 0 || r <= 0) return;
   const std::optional<solid3d::TRows> rows = solid3d::MultiRowLayout(multiRowIndent_, planes_.Depth(), r);
   if (!rows) return;
   const int64_t m = rows->m, bd = rows->b;
-  solid3d::TBreakBoxes boxes(*yAxis->ScaleBreak(), negative);
-  const int width = SaturatingSub(right, left);
+  solid3d::TBreakBoxes boxes(*scale.Break(), negative);
+  const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
   const int h = SaturatingSub(bottom, top);
   const int64_t halves = int64_t{2} * c;
   const int64_t w = columnAutoSize_ ? 10 : columnCustomSize_;
@@ -336,8 +338,8 @@ void TVRXChartCTBar3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int to
         canvas.Pen()->SetStyle(psClear);
       else if (const TVRXChartLine* line = data->GetRowsLines(j))
         line->SetupCanvasPen(canvas.Pen());
-      boxes.Draw(canvas, v, bd, shadedBoxes_, BarFace(*yAxis, left, width, yB - o - w, yB - o, o));
-      const int64_t endX = int64_t{left} + yAxis->CalcPosFromBottom(width, v);
+      boxes.Draw(canvas, v, bd, shadedBoxes_, BarFace(along, left, yB - o - w, yB - o, o));
+      const int64_t endX = int64_t{left} + along.Pos(v);
       if (showMarkers) DrawMarker(*data, j, canvas, endX + o, yB - o - w / 2);
       if (labelSettings_.Show()) {
         const int64_t ly = yB - o - w / 2 - bd / 2;
@@ -356,36 +358,36 @@ void TVRXChartCTBar3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int to
 }
 
 void TVRXChartCTBar3D::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
-                                int right, TVRXChartYAxis* yAxis, bool showMarkers) {
-  DrawSingleRow(canvas, data, top, bottom, left, right, yAxis, showMarkers, false);
+                                int right, const TVRXValueScale& scale, bool showMarkers) {
+  DrawSingleRow(canvas, data, top, bottom, left, right, scale, showMarkers, false);
 }
 
 void TVRXChartCTBar3D::DrawBarsNegative(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
-                                        int right, TVRXChartYAxis* yAxis, bool showMarkers) {
-  DrawSingleRow(canvas, data, top, bottom, left, right, yAxis, showMarkers, true);
+                                        int right, const TVRXValueScale& scale, bool showMarkers) {
+  DrawSingleRow(canvas, data, top, bottom, left, right, scale, showMarkers, true);
 }
 
 void TVRXChartCTBar3D::DrawMultiRowBars(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
-                                        int right, TVRXChartYAxis* yAxis, bool showMarkers) {
-  DrawMultiRow(canvas, data, top, bottom, left, right, yAxis, showMarkers, false);
+                                        int right, const TVRXValueScale& scale, bool showMarkers) {
+  DrawMultiRow(canvas, data, top, bottom, left, right, scale, showMarkers, false);
 }
 
 void TVRXChartCTBar3D::DrawMultiRowBarsNegative(TCanvas& canvas, TVRXChartData* data, int top, int bottom,
-                                                int left, int right, TVRXChartYAxis* yAxis,
+                                                int left, int right, const TVRXValueScale& scale,
                                                 bool showMarkers) {
-  DrawMultiRow(canvas, data, top, bottom, left, right, yAxis, showMarkers, true);
+  DrawMultiRow(canvas, data, top, bottom, left, right, scale, showMarkers, true);
 }
 
 void TVRXChartCTBar3D::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
-                                       int right, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
-  if (data == nullptr || yAxis == nullptr || planes_.Depth() < 0) return;
+                                       int right, const TVRXValueScale& scale, bool /*showMarkers*/) {
+  if (data == nullptr || planes_.Depth() < 0) return;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c <= 0 || r <= 0) return;
-  const int width = SaturatingSub(right, left);
+  const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
   const int h = SaturatingSub(bottom, top);
-  auto x = [&](double v) { return int64_t{left} + yAxis->CalcPosFromBottom(width, v); };
-  const double maximum = yAxis->GetMaxValue().ToDouble();
+  auto x = [&](double v) { return int64_t{left} + along.Pos(v); };
+  const double maximum = scale.Max();
   const int64_t halves = int64_t{2} * c;
 
   // The segments of the front layer, per category the negative pass, then the positive one;

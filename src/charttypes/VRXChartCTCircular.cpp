@@ -121,13 +121,14 @@ int TVRXChartCTCircular::ExplodeEntry(size_t index) const {
   return index < explodes_.size() ? explodes_[index] : 0;
 }
 
-void TVRXChartCTCircular::Draw(TBitmap* bitmap, const TRect& /*rect*/, TVRXChartData* data,
-                               TVRXChartPersistent* owner) {
+void TVRXChartCTCircular::Draw(const TVRXChartDrawContext& context) {
+  TBitmap* bitmap = context.plot;
+  TVRXChartData* data = context.data;
   if (bitmap == nullptr || data == nullptr) return;
   const int w = bitmap->Width();
   const int h = bitmap->Height();
   if (w <= 0 || h <= 0) return;
-  const auto* area = dynamic_cast<const TVRXChartArea*>(owner);
+  const TVRXChartArea* area = context.area;
   TBitmap white(w, h);
   TBitmap black(w, h);
   for (auto [work, colour] : {std::pair{&white, clWhite}, std::pair{&black, clBlack}}) {

@@ -93,9 +93,9 @@ class TVRXChartCTCircular : public TVRXChartCTAbstract {
 
   // Renders DrawPie onto a white and a black work bitmap of the plot's size and composites
   // them onto `bitmap` with the chart area's shadow and PieTransparency. The pie rectangle is
-  // the plot less the area's edge width and inner indents. `rect` gives no size. Without a
-  // chart area as owner there is no edge, indent or shadow.
-  void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) override;
+  // the plot less the area's edge width and inner indents. The context's rectangle gives no
+  // size. Without a chart area there is no edge, indent or shadow.
+  void Draw(const TVRXChartDrawContext& context) override;
   // One rendering of the data into `bitmap`, inside the rectangle r.
   virtual void DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r) = 0;
 

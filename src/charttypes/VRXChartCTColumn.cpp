@@ -52,12 +52,11 @@ void TVRXChartCTColumn::Assign(const TPersistent* source) {
   TVRXChartCTAbstract::Assign(source);
 }
 
-void TVRXChartCTColumn::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
-                             TVRXChartPersistent* owner) {
-  TVRXChartArea* area = BeginDraw(bitmap, rect, data, owner);
-  if (area == nullptr) return;
-  TVRXChartYAxis* yAxis = area->YAxis();
-  const TVRXChartScaleBreak& brk = *yAxis->ScaleBreak();
+void TVRXChartCTColumn::Draw(const TVRXChartDrawContext& context) {
+  if (!BeginDraw(context)) return;
+  TVRXChartArea* area = context.area;
+  TVRXChartData* data = context.data;
+  const TVRXChartScaleBreak& brk = *context.scale.Break();
   const bool stacked = ColumnsStacked();
   // The column chart's layout: steps in single precision, the Y label column at least as wide
   // as "100000", the category labels 2 pixels below their row. The labels show the values the
@@ -68,7 +67,7 @@ void TVRXChartCTColumn::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
   style.xLabelGap = 2;
   style.yLabelValue = [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); };
   style.percentAxis = FullStackedPiles();
-  TVRXChartFrame2D frame(*bitmap, *area, *data, style);
+  TVRXChartFrame2D frame(*context.plot, *area, *data, context.scale, style);
 
   frame.DrawHorizontalGrid();
   frame.DrawVerticalGridOnSlots();
@@ -77,22 +76,23 @@ void TVRXChartCTColumn::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
   const bool showMarkers = area->ShowMarkers();
   frame.DrawData(ColumnsTransparency(), [&](TCanvas& canvas) {
     if (stacked)
-      DrawColumnsStacked(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), yAxis, showMarkers);
+      DrawColumnsStacked(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(),
+                         showMarkers);
     else
-      DrawColumns(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), yAxis, showMarkers);
+      DrawColumns(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(), showMarkers);
   });
   frame.DrawXAxisLine(*AxisLines().XLine());
   frame.DrawXTicksAndLabelsOnSlots(*AxisLines().XLine());
 }
 
 void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                    int bottom, TVRXChartYAxis* yAxis, bool showMarkers) {
-  if (data == nullptr || yAxis == nullptr) return;
+                                    int bottom, const TVRXValueScale& scale, bool showMarkers) {
+  if (data == nullptr || scale.Break() == nullptr) return;
   const int r = data->GetRowCount();
   if (data->GetColCount() <= 0 || r <= 0) return;  // without data not even the break line is drawn
-  const int h = SaturatingSub(bottom, top);
-  const TVRXChartScaleBreak& brk = *yAxis->ScaleBreak();
-  auto y = [&](double v) { return SaturatingSub(bottom, yAxis->CalcPosFromBottom(h, v)); };
+  const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
+  const TVRXChartScaleBreak& brk = *scale.Break();
+  auto y = [&](double v) { return SaturatingSub(bottom, along.Pos(v)); };
   const int zeroY = y(0);
   ForEachSideBySideCell(canvas, *data, brk, SaturatingSub(right, left), [&](const TVRXSideBySideCell& cell) {
     // The group is centred on the slot; neighbours share their border pixel column.
@@ -128,11 +128,11 @@ void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int le
 }
 
 void TVRXChartCTColumn::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                           int bottom, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
-  if (data == nullptr || yAxis == nullptr) return;
-  const int h = SaturatingSub(bottom, top);
-  auto y = [&](double v) { return SaturatingSub(bottom, yAxis->CalcPosFromBottom(h, v)); };
-  ForEachPileSegment(*data, *yAxis, SaturatingSub(right, left), [&](const TVRXPileSegment& s) {
+                                           int bottom, const TVRXValueScale& scale, bool /*showMarkers*/) {
+  if (data == nullptr) return;
+  const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
+  auto y = [&](double v) { return SaturatingSub(bottom, along.Pos(v)); };
+  ForEachPileSegment(*data, scale, SaturatingSub(right, left), [&](const TVRXPileSegment& s) {
     const int xl = ClampToInt(int64_t{left} + s.centre - s.thickness / 2);
     const int xr = SaturatingAdd(xl, s.thickness);
     if (s.value < 0)

@@ -75,11 +75,12 @@ void SeriesBrush(TCanvas& canvas, const TVRXChartData& data, int row) {
   if (const TVRXChartBackground* fill = data.GetRowFill(row)) canvas.Brush()->SetColor(fill->SolidColor());
 }
 
-// The front face of a column between the values lo and hi, from xl to xr, raised by `off`.
-auto ColumnFace(const TVRXChartYAxis& yAxis, int bottom, int height, int64_t xl, int64_t xr, int64_t off) {
-  return [&yAxis, bottom, height, xl, xr, off](double lo, double hi) {
-    const int64_t yHi = int64_t{bottom} - yAxis.CalcPosFromBottom(height, hi) - off;
-    const int64_t yLo = int64_t{bottom} - yAxis.CalcPosFromBottom(height, lo) - off;
+// The front face of a column between the values lo and hi, from xl to xr, raised by `off`;
+// `along` is the scale along the plot's height.
+auto ColumnFace(const TVRXValueScale& along, int bottom, int64_t xl, int64_t xr, int64_t off) {
+  return [&along, bottom, xl, xr, off](double lo, double hi) {
+    const int64_t yHi = int64_t{bottom} - along.Pos(hi) - off;
+    const int64_t yLo = int64_t{bottom} - along.Pos(lo) - off;
     return TRect{ClampToInt(xl), ClampToInt(yHi), ClampToInt(xr), ClampToInt(yLo)};
   };
 }
@@ -125,22 +126,21 @@ void TVRXChartCTColumn3D::Assign(const TPersistent* source) {
 
 // ---- Drawing ----
 
-void TVRXChartCTColumn3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
-                               TVRXChartPersistent* owner) {
-  TVRXChartCTAbstract::Draw(bitmap, rect, data, owner);
-  auto* area = dynamic_cast<TVRXChartArea*>(owner);
-  if (bitmap == nullptr || data == nullptr || area == nullptr) return;
-  data->SetHighestForStacked(stacked_);
-
-  TVRXChartYAxis* yAxis = area->YAxis();
-  const TVRXChartScaleBreak& brk = *yAxis->ScaleBreak();
+void TVRXChartCTColumn3D::Draw(const TVRXChartDrawContext& context) {
+  TVRXChartCTAbstract::Draw(context);
+  if (!context.Complete() || context.scale.Break() == nullptr) return;
+  TBitmap* bitmap = context.plot;
+  TVRXChartArea* area = context.area;
+  TVRXChartData* data = context.data;
+  const TVRXChartScaleBreak& brk = *context.scale.Break();
   const bool stacked = stacked_;
   // The labels show the values the axis stands for (through the break); full-stacked piles
   // read in percent.
   TVRXFrame3DStyle style;
   style.yLabelValue = [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); };
   style.percentAxis = FullStackedPiles();
-  TVRXChartFrame3D frame(*bitmap, *area, *data, planes_.Depth(), style);
+  TVRXChartFrame3D frame(*bitmap, *area, *data, context.scale, planes_.Depth(), style);
+  const TVRXValueScale& scale = frame.Scale();
 
   frame.DrawBackPlane(*planes_.BackFill());
   frame.DrawLeftPlane(*planes_.LeftFill(), *planes_.LeftLine());
@@ -161,9 +161,9 @@ void TVRXChartCTColumn3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData
   // Columns below 0, behind the floor.
   DrawTransparencyPass(*bitmap, *area, columnsTransparency_, [&](TCanvas& c) {
     if (multiRow_)
-      DrawMultiRowColumnsNegative(c, data, x0, x1, y0, y1, yAxis, markers);
+      DrawMultiRowColumnsNegative(c, data, x0, x1, y0, y1, scale, markers);
     else if (!stacked_)
-      DrawColumnsNegative(c, data, x0, x1, y0, y1, yAxis, markers);
+      DrawColumnsNegative(c, data, x0, x1, y0, y1, scale, markers);
   });
 
   frame.DrawFloor(*planes_.BottomFill(), *planes_.BottomLine());
@@ -174,11 +174,11 @@ void TVRXChartCTColumn3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData
   // Columns on and above the floor.
   DrawTransparencyPass(*bitmap, *area, columnsTransparency_, [&](TCanvas& c) {
     if (multiRow_)
-      DrawMultiRowColumns(c, data, x0, x1, y0, y1, yAxis, markers);
+      DrawMultiRowColumns(c, data, x0, x1, y0, y1, scale, markers);
     else if (stacked_)
-      DrawColumnsStacked(c, data, x0, x1, y0, y1, yAxis, markers);
+      DrawColumnsStacked(c, data, x0, x1, y0, y1, scale, markers);
     else
-      DrawColumns(c, data, x0, x1, y0, y1, yAxis, markers);
+      DrawColumns(c, data, x0, x1, y0, y1, scale, markers);
   });
 }
 
@@ -191,14 +191,14 @@ void TVRXChartCTColumn3D::DrawPlaneLines(TCanvas& canvas, bool leftHalf,
 }
 
 void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                        int bottom, TVRXChartYAxis* yAxis, bool showMarkers, bool negative) {
-  if (data == nullptr || yAxis == nullptr) return;
+                                        int bottom, const TVRXValueScale& scale, bool showMarkers, bool negative) {
+  if (data == nullptr || scale.Break() == nullptr) return;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c <= 0 || r <= 0) return;
-  solid3d::TBreakBoxes boxes(*yAxis->ScaleBreak(), negative);
+  solid3d::TBreakBoxes boxes(*scale.Break(), negative);
   const int w = SaturatingSub(right, left);
-  const int height = SaturatingSub(bottom, top);
+  const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
   const int64_t halves = int64_t{2} * c;
   const int64_t m = multiRowIndent_;
   const int64_t depth = int64_t{planes_.Depth()} - 2 * m;
@@ -217,9 +217,9 @@ void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, in
       const double v = boxes.Shifted(label);
       if (!boxes.Drawn(v)) continue;
       SeriesBrush(canvas, *data, j);
-      boxes.Draw(canvas, v, depth, shadedBoxes_, ColumnFace(*yAxis, bottom, height, x + m, x + colW + m, m));
+      boxes.Draw(canvas, v, depth, shadedBoxes_, ColumnFace(along, bottom, x + m, x + colW + m, m));
       const int64_t mid = ClampToInt(static_cast<double>(x + m) + static_cast<double>(colW) / 2.0);
-      const int64_t endY = int64_t{bottom} - yAxis->CalcPosFromBottom(height, v);
+      const int64_t endY = int64_t{bottom} - along.Pos(v);
       if (showMarkers) DrawMarker(*data, j, canvas, mid, endY - m);
       if (labelSettings_.Show()) {
         const int64_t lx = mid + labelSettings_.XDeviation();
@@ -237,17 +237,17 @@ void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, in
 }
 
 void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                       int bottom, TVRXChartYAxis* yAxis, bool showMarkers, bool negative) {
-  if (data == nullptr || yAxis == nullptr) return;
+                                       int bottom, const TVRXValueScale& scale, bool showMarkers, bool negative) {
+  if (data == nullptr || scale.Break() == nullptr) return;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c <= 0 || r <= 0) return;
   const std::optional<solid3d::TRows> rows = solid3d::MultiRowLayout(multiRowIndent_, planes_.Depth(), r);
   if (!rows) return;
   const int64_t m = rows->m, b = rows->b;
-  solid3d::TBreakBoxes boxes(*yAxis->ScaleBreak(), negative);
+  solid3d::TBreakBoxes boxes(*scale.Break(), negative);
   const int w = SaturatingSub(right, left);
-  const int height = SaturatingSub(bottom, top);
+  const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
   const int64_t halves = int64_t{2} * c;
   const int64_t colW = columnAutoSize_ ? 40 : columnCustomSize_;
   int64_t o = planes_.Depth();
@@ -260,8 +260,8 @@ void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int
       const double v = boxes.Shifted(label);
       if (!boxes.Drawn(v)) continue;
       SeriesBrush(canvas, *data, j);
-      boxes.Draw(canvas, v, b, shadedBoxes_, ColumnFace(*yAxis, bottom, height, xL + o, xL + colW + o, o));
-      const int64_t endY = int64_t{bottom} - yAxis->CalcPosFromBottom(height, v);
+      boxes.Draw(canvas, v, b, shadedBoxes_, ColumnFace(along, bottom, xL + o, xL + colW + o, o));
+      const int64_t endY = int64_t{bottom} - along.Pos(v);
       if (showMarkers)
         DrawMarker(*data, j, canvas,
                    ClampToInt(static_cast<double>(xL + o) + static_cast<double>(colW) / 2.0), endY - o);
@@ -282,37 +282,37 @@ void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int
 }
 
 void TVRXChartCTColumn3D::DrawColumns(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                      int bottom, TVRXChartYAxis* yAxis, bool showMarkers) {
-  DrawSingleRow(canvas, data, left, right, top, bottom, yAxis, showMarkers, false);
+                                      int bottom, const TVRXValueScale& scale, bool showMarkers) {
+  DrawSingleRow(canvas, data, left, right, top, bottom, scale, showMarkers, false);
 }
 
 void TVRXChartCTColumn3D::DrawColumnsNegative(TCanvas& canvas, TVRXChartData* data, int left, int right,
-                                              int top, int bottom, TVRXChartYAxis* yAxis, bool showMarkers) {
-  DrawSingleRow(canvas, data, left, right, top, bottom, yAxis, showMarkers, true);
+                                              int top, int bottom, const TVRXValueScale& scale, bool showMarkers) {
+  DrawSingleRow(canvas, data, left, right, top, bottom, scale, showMarkers, true);
 }
 
 void TVRXChartCTColumn3D::DrawMultiRowColumns(TCanvas& canvas, TVRXChartData* data, int left, int right,
-                                              int top, int bottom, TVRXChartYAxis* yAxis, bool showMarkers) {
-  DrawMultiRow(canvas, data, left, right, top, bottom, yAxis, showMarkers, false);
+                                              int top, int bottom, const TVRXValueScale& scale, bool showMarkers) {
+  DrawMultiRow(canvas, data, left, right, top, bottom, scale, showMarkers, false);
 }
 
 void TVRXChartCTColumn3D::DrawMultiRowColumnsNegative(TCanvas& canvas, TVRXChartData* data, int left,
-                                                      int right, int top, int bottom, TVRXChartYAxis* yAxis,
+                                                      int right, int top, int bottom, const TVRXValueScale& scale,
                                                       bool showMarkers) {
-  DrawMultiRow(canvas, data, left, right, top, bottom, yAxis, showMarkers, true);
+  DrawMultiRow(canvas, data, left, right, top, bottom, scale, showMarkers, true);
 }
 
 void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data, int left, int right,
-                                             int top, int bottom, TVRXChartYAxis* yAxis,
+                                             int top, int bottom, const TVRXValueScale& scale,
                                              bool /*showMarkers*/) {
-  if (data == nullptr || yAxis == nullptr || planes_.Depth() < 0) return;
+  if (data == nullptr || planes_.Depth() < 0) return;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c <= 0 || r <= 0) return;
   const int w = SaturatingSub(right, left);
-  const int h = SaturatingSub(bottom, top);
-  auto y = [&](double v) { return int64_t{bottom} - yAxis->CalcPosFromBottom(h, v); };
-  const double maximum = yAxis->GetMaxValue().ToDouble();
+  const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
+  auto y = [&](double v) { return int64_t{bottom} - along.Pos(v); };
+  const double maximum = scale.Max();
   const int64_t halves = int64_t{2} * c;
 
   // The segments of the front layer, per category the negative pass, then the positive one.

@@ -114,13 +114,9 @@ void TVRXChartColumnBar2D::AssignColumnBar(const TVRXChartColumnBar2D& source) {
   axisLines_.Assign(source.axisLines_);
 }
 
-TVRXChartArea* TVRXChartColumnBar2D::BeginDraw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
-                                               TVRXChartPersistent* owner) {
-  TVRXChartCTAbstract::Draw(bitmap, rect, data, owner);
-  auto* area = dynamic_cast<TVRXChartArea*>(owner);
-  if (bitmap == nullptr || data == nullptr || area == nullptr) return nullptr;
-  data->SetHighestForStacked(stacked_);
-  return area;
+bool TVRXChartColumnBar2D::BeginDraw(const TVRXChartDrawContext& context) {
+  TVRXChartCTAbstract::Draw(context);
+  return context.Complete() && context.scale.Break() != nullptr;
 }
 
 int TVRXChartColumnBar2D::SlotThickness(int64_t k, int size, int64_t halves, int share) const {
@@ -150,12 +146,12 @@ void TVRXChartColumnBar2D::ForEachSideBySideCell(
 }
 
 void TVRXChartColumnBar2D::ForEachPileSegment(
-    TVRXChartData& data, const TVRXChartYAxis& yAxis, int size,
+    TVRXChartData& data, const TVRXValueScale& scale, int size,
     const std::function<void(const TVRXPileSegment&)>& segment) const {
   const int c = data.GetColCount();
   const int r = data.GetRowCount();
   if (c <= 0 || r <= 0) return;
-  const double maximum = fullStacked_ ? yAxis.GetMaxValue().ToDouble() : 1.0;
+  const double maximum = fullStacked_ ? scale.Max() : 1.0;
   const int64_t halves = int64_t{2} * c;
   for (int i = 0; i < c; ++i) {
     const double f = fullStacked_ ? colbar::FullStackFactor(data, i, maximum) : 1.0;

@@ -19,7 +19,6 @@ namespace vrx {
 class TCanvas;
 class TVRXChartLine;
 class TVRXChartScaleBreak;
-class TVRXChartYAxis;
 enum TVRXChartLableAlign : uint8_t;
 enum TVRXChartLableCentring : uint8_t;
 
@@ -119,11 +118,9 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   // two lines' settings; not the stacking switches.
   void AssignColumnBar(const TVRXChartColumnBar2D& source);
 
-  // The start of both Draws: the base Draw, then, when there is something to draw on, the
-  // data table told whether its extremes are stacked sums. Returns the chart area, or null
-  // when bitmap, data or chart area is missing.
-  TVRXChartArea* BeginDraw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
-                           TVRXChartPersistent* owner);
+  // The start of both Draws: the base Draw; whether there is a plot, a chart area, data and
+  // a scale break to draw from.
+  bool BeginDraw(const TVRXChartDrawContext& context);
 
   // One column or bar of the side-by-side form.
   struct TVRXSideBySideCell {
@@ -155,7 +152,7 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   // positive ones, each pass from 0 and in series order; zeros and empty cells make none.
   // With FullStacked the values are scaled by the axis maximum over the category's sum of
   // |values|, and a category whose values sum to 0 has no pile. `size` as above.
-  void ForEachPileSegment(TVRXChartData& data, const TVRXChartYAxis& yAxis, int size,
+  void ForEachPileSegment(TVRXChartData& data, const TVRXValueScale& scale, int size,
                           const std::function<void(const TVRXPileSegment&)>& segment) const;
 
   // The value label FloatToStr(value) at (x, y), if labels are shown.

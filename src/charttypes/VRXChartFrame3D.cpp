@@ -80,8 +80,12 @@ void DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std::array<TPoint, 4>&
 
 TVRXChartFrame3D::TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data, int depth,
                                    const TVRXFrame3DStyle& style)
-    : TVRXChartFrameBox(plot, area, data,
-                        TVRXValueTicks(*area.YAxis(), false, style.percentAxis, style.yLabelValue)),
+    : TVRXChartFrame3D(plot, area, data, TVRXValueScale(*area.YAxis()), depth, style) {}
+
+TVRXChartFrame3D::TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
+                                   const TVRXValueScale& scale, int depth, const TVRXFrame3DStyle& style)
+    : TVRXChartFrameBox(plot, area, data, TVRXValueTicks(scale, false, style.percentAxis, style.yLabelValue),
+                        scale),
       depth_(depth) {
   const int bw = plot.Width(), bh = plot.Height();
   const int e = area.Edge()->Width();
@@ -114,10 +118,9 @@ TVRXChartFrame3D::TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVR
   x1_ = ClampToInt(int64_t{bw} - 1 - right);
   y1_ = ClampToInt(int64_t{bh} - 1 - bottom);
   xLabelY_ = SaturatingAdd(y1_, style.xLabelGap);
+  scale_ = scale.Along(H());
   zeroY_ = SaturatingSub(y1_, Pos(0.0));
 }
-
-int TVRXChartFrame3D::Pos(double v) const { return yAxis_->CalcPosFromBottom(H(), v); }
 
 std::array<TPoint, 4> TVRXChartFrame3D::LeftPlanePoints() const {
   return Plane(*canvas_, TPoint{x0_, y0_}, TPoint{x0_, y1_}, depth_);

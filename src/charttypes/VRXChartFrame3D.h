@@ -77,7 +77,11 @@ class TVRXChartFrame3D : public TVRXChartFrameBox {
   // Lays out the plot in `plot` (the plot bitmap) from the chart area's edge width, inner
   // indents, the Y axis's ticks and fonts and the depth: the top and the right give room for
   // the depth, the left for the Y ticks and labels (every label text Min + k * Step measured
-  // with the Y axis's font), the bottom for the category labels (X axis's font).
+  // with the Y axis's font), the bottom for the category labels (X axis's font). The values
+  // map through `scale` (a drawing's, from its context) along the plot's height.
+  TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data, const TVRXValueScale& scale,
+                   int depth, const TVRXFrame3DStyle& style = {});
+  // The same with the scale read from the area's Y axis as it stands.
   TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data, int depth,
                    const TVRXFrame3DStyle& style = {});
 
@@ -85,8 +89,6 @@ class TVRXChartFrame3D : public TVRXChartFrameBox {
   int Depth() const { return depth_; }
   // With HasSteps() the Y labels stand at k = 0 .. StepCount() - 1 (see DrawYTicksAndLabels),
   // the back plane's lines at k = 0 .. StepCount().
-  // The Y axis's CalcPosFromBottom for the plot's height.
-  int Pos(double v) const;
 
   // The left plane's points (Plane of (X0, Y0), (X0, Y1) and D), the floor's (Plane of
   // (X0, Z), (X1, Z) and D) and the back plane (X0 + D, Y0 - D, X1 + D, Y1 - D).

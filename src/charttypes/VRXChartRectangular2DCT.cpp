@@ -34,18 +34,6 @@ namespace {
 // The value label's centre stands this far right of the marker, besides margin and deviation.
 constexpr int kLabelGap = 25;
 
-// RoundToInt inlined for the per-point loop. Within the int range, adding and taking away
-// 1.5 * 2^52 leaves the nearest integer, halves to the even one (the default rounding mode's
-// rule, that of nearbyint), without a library call; NaN and values beyond the range take the
-// saturating path.
-inline int RoundPixel(double v) {
-  if (v > -2147483648.0 && v < 2147483647.0) {
-    constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52: the sum's unit is 1
-    return static_cast<int>((v + kShift) - kShift);
-  }
-  return RoundToInt(v);
-}
-
 // Whether the rounded step dx keeps every point nearest its own tick: the drift it gathers
 // up to the last point, n * |dx - W / n|, is at most half a slot, W / (2 n). Multiplied out,
 // 2 n |dx n - W| <= |W|, decided in integers (n = C - 1 >= 1; |dx n - W| <= n / 2).
@@ -78,14 +66,13 @@ void TVRXChartRectangular2DCT::Assign(const TPersistent* source) {
   TVRXChartCTAbstract::Assign(source);
 }
 
-void TVRXChartRectangular2DCT::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
-                                    TVRXChartPersistent* owner) {
-  TVRXChartCTAbstract::Draw(bitmap, rect, data, owner);
-  drawingArea_ = dynamic_cast<TVRXChartArea*>(owner);
-  if (bitmap == nullptr || data == nullptr || drawingArea_ == nullptr) return;
+void TVRXChartRectangular2DCT::Draw(const TVRXChartDrawContext& context) {
+  TVRXChartCTAbstract::Draw(context);
+  drawingArea_ = context.area;
+  if (!context.Complete()) return;
   TVRXChartArea& area = *drawingArea_;
-  TVRXChartFrame2D frame(*bitmap, area, *data);
-  TVRXChartYAxis* yAxis = area.YAxis();
+  TVRXChartData* data = context.data;
+  TVRXChartFrame2D frame(*context.plot, area, *data, context.scale);
   struct InDraw {
     bool& flag;
     explicit InDraw(bool& f) : flag(f) { flag = true; }
@@ -97,12 +84,12 @@ void TVRXChartRectangular2DCT::Draw(TBitmap* bitmap, const TRect& rect, TVRXChar
     ~DropCache() { cache = TPointsCache{}; }
   } dropCache{pointsCache_};
   frame.DrawStandard(*axisLines_.YLine(), *axisLines_.XLine(), elementsTransparency_, [&](TCanvas& canvas) {
-    DrawChart(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), yAxis, area.ShowMarkers());
+    DrawChart(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(), area.ShowMarkers());
   });
 }
 
 void TVRXChartRectangular2DCT::DrawChart(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                         int bottom, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
+                                         int bottom, const TVRXValueScale& scale, bool /*showMarkers*/) {
   if (data == nullptr) return;
   const int rows = data->GetRowCount();
   // Inside one Draw the white and the black rendering ask for the same points: the second
@@ -119,7 +106,7 @@ void TVRXChartRectangular2DCT::DrawChart(TCanvas& canvas, TVRXChartData* data, i
       DrawChartMarkers(canvas, data, r, points);
       continue;
     }
-    TVRXChartPoints points = GenerateBasicElementsPoints(data, r, left, right, top, bottom, yAxis);
+    TVRXChartPoints points = GenerateBasicElementsPoints(data, r, left, right, top, bottom, scale);
     DrawChartElements(canvas, data, r, points, left, right, top, bottom);
     DrawChartMarkers(canvas, data, r, points);
     if (inDraw_) pointsCache_.rows.push_back(std::move(points));
@@ -128,26 +115,21 @@ void TVRXChartRectangular2DCT::DrawChart(TCanvas& canvas, TVRXChartData* data, i
 
 TVRXChartPoints TVRXChartRectangular2DCT::GenerateBasicElementsPoints(TVRXChartData* data, int row, int left,
                                                                       int right, int top, int bottom,
-                                                                      TVRXChartYAxis* yAxis) {
+                                                                      const TVRXValueScale& scale) {
   if (data == nullptr) return {};
   data->SetHighestForStacked(false);
   const int cols = data->GetColCount();
   TVRXChartPoints points(static_cast<size_t>(cols > 0 ? cols : 0), TPoint{0, 0});
-  if (cols == 0 || row < 0 || row >= data->GetRowCount() || yAxis == nullptr) return points;
+  if (cols == 0 || row < 0 || row >= data->GetRowCount()) return points;
   const int64_t w = int64_t{right} - left;
   const int64_t n = cols - 1;
   const int64_t dx = cols == 1 ? 0 : Round(static_cast<double>(w) / static_cast<double>(n));
   const bool slots = cols > 1 && !RoundedStepKeepsSlots(w, n, dx);
-  const int height = ClampToInt(int64_t{bottom} - top);
-  // CalcPosFromBottom with the axis's reads taken once for the whole series.
-  const double min = yAxis->GetMinValue().ToDouble();
-  double range = yAxis->GetMaxValue().ToDouble() - min;
-  if (!(range > 0)) range = 1.0;
+  const TVRXValueScale along = scale.Along(ClampToInt(int64_t{bottom} - top));
   // The row's values at once, into scratch kept for the next series and Draw.
   valuesScratch_.resize(static_cast<size_t>(cols));
   TVRXChartDataRow(*data, row).Values(cols, valuesScratch_.data());
   const double* values = valuesScratch_.data();
-  const double h = static_cast<double>(height);
   const int64_t x0 = left, y1 = bottom;
   TPoint* out = points.data();
   if (slots) {
@@ -155,13 +137,11 @@ TVRXChartPoints TVRXChartRectangular2DCT::GenerateBasicElementsPoints(TVRXChartD
     const double perSlot = 1.0 / static_cast<double>(n);
     const double wd = static_cast<double>(w);
     for (int i = 0; i < cols; ++i) {
-      const int pos = RoundPixel(h * ((values[i] - min) / range));
-      out[i] = TPoint{ClampToInt(x0 + static_cast<int64_t>(perSlot * i * wd)), ClampToInt(y1 - pos)};
+      out[i] = TPoint{ClampToInt(x0 + static_cast<int64_t>(perSlot * i * wd)), ClampToInt(y1 - along.Pos(values[i]))};
     }
   } else {
     for (int i = 0; i < cols; ++i) {
-      const int pos = RoundPixel(h * ((values[i] - min) / range));
-      out[i] = TPoint{ClampToInt(x0 + i * dx), ClampToInt(y1 - pos)};
+      out[i] = TPoint{ClampToInt(x0 + i * dx), ClampToInt(y1 - along.Pos(values[i]))};
     }
   }
   return points;

@@ -18,7 +18,7 @@ namespace vrx {
 
 class TCanvas;
 class TVRXChartLine;
-class TVRXChartYAxis;
+class TVRXValueScale;
 
 // One point per category.
 using TVRXChartPoints = std::vector<TPoint>;
@@ -55,23 +55,23 @@ class TVRXChartRectangular2DCT : public TVRXChartCTAbstract {
   // the framework's assignment error.
   void Assign(const TPersistent* source) override;
 
-  // The frame and the data; `owner` is the chart area.
-  void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) override;
+  // The frame and the data, mapped through the context's value scale.
+  void Draw(const TVRXChartDrawContext& context) override;
 
   // All series in order: points, elements, then markers and labels (so a series' markers are
   // drawn before the next series' elements). showMarkers is not read: markers follow the
   // drawing area's ShowMarkers.
   virtual void DrawChart(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                         TVRXChartYAxis* yAxis, bool showMarkers);
+                         const TVRXValueScale& scale, bool showMarkers);
   // The C points of one series: X = left + i * dx with dx = Round(W / (C - 1)), W = right -
-  // left (one category: all at left), Y = bottom - the axis's CalcPosFromBottom(bottom - top,
-  // value). Where the rounded step would carry the last point more than half a slot from its
+  // left (one category: all at left), Y = bottom - the scale's offset of the value along
+  // bottom - top. Where the rounded step would carry the last point more than half a slot from its
   // tick, (C - 1) |dx - W / (C - 1)| > W / (2 (C - 1)) (many categories on few pixels: dx
   // collapses to 0, or 1 on a plot narrower than C), each point stands on its tick instead,
   // left + Trunc(i * W / (C - 1)) as the frame places the ticks. Tells the data table its
   // extremes are no stacked sums. A row out of range gives C points at (0, 0).
   virtual TVRXChartPoints GenerateBasicElementsPoints(TVRXChartData* data, int row, int left, int right,
-                                                      int top, int bottom, TVRXChartYAxis* yAxis);
+                                                      int top, int bottom, const TVRXValueScale& scale);
   // The row's marker (with the drawing area's ShowMarkers) and value labels "name: value".
   virtual void DrawChartMarkers(TCanvas& canvas, TVRXChartData* data, int row, const TVRXChartPoints& points);
   // The elements of one series; the base has none and throws EAbstractError.

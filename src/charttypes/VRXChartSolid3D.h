@@ -23,7 +23,6 @@ class TCanvas;
 class TVRXChartBackground;
 class TVRXChartLine;
 class TVRXChartScaleBreak;
-class TVRXChartYAxis;
 
 // Where the two charts' shared state differs.
 struct TVRXSolid3DForm {

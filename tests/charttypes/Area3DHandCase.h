@@ -81,7 +81,7 @@ struct Area3DHandCase {
   }
   void Draw() {
     s.Clear(plot);
-    type->Draw(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
+    type->DrawOn(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
   }
   int Pos(double v) const { return static_cast<int>(Round(h * v / 100.0)); }
   int Px(int k) const { return x0 + static_cast<int>((1.0 / 2) * k * w); }

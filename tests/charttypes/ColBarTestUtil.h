@@ -463,7 +463,7 @@ void ExpectExtremesDrawWithoutFailing() {
       f.YAxis()->ScaleBreak()->SetAppearance(sbaBoth);
       EXPECT_NO_THROW(f.Draw());
       TBitmap plot = WhiteBitmap(300, 200);
-      EXPECT_NO_THROW(f.type.Draw(&plot, Rect(0, 0, 300, 200), f.chart.Data(), f.chart.ChartArea()));
+      EXPECT_NO_THROW(f.type.DrawOn(&plot, Rect(0, 0, 300, 200), f.chart.Data(), f.chart.ChartArea()));
     }
   }
 }
@@ -490,7 +490,7 @@ void ExpectRaggedBreakSurvivesTheTransparencyPass(int minPixels, const std::stri
   type.LabelSettings().SetShow(false);
   for (int pass = 0; pass < 3; ++pass) {
     TBitmap plot = WhiteBitmap(400, 300);
-    type.Draw(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
+    type.DrawOn(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
     EXPECT_GT(CountPixels(plot, clYellow), minPixels) << pass;
     if (pass == 0) SavePng(plot, picture);
   }

@@ -132,7 +132,7 @@ struct Scene {
     const std::unique_ptr<TVRXChartCTAbstract> type = tc.make();
     for (TVRXChartLine* line : AxisLines(*type)) line->SetColor(kAxisInk);
     chart.SetChartType(type.get());
-    type->Draw(&plot, Rect(0, 0, plot.Width(), plot.Height()), chart.Data(), &area);
+    type->DrawOn(&plot, Rect(0, 0, plot.Width(), plot.Height()), chart.Data(), &area);
     chart.SetChartType(nullptr);
     labels = InkBox(plot, kCategoryInk);
     values = InkBox(plot, kValueInk);

@@ -304,7 +304,7 @@ TEST_P(AreaLineLabels, MarkersAndTextStandBesideEveryValue) {
     one.Table({rows[static_cast<size_t>(i)]});
     one.chart.SeriesObjects()->Items(0)->Fill()->SetSolidColor(test::kFills[static_cast<size_t>(i)]);
     one.Scale(0, 40);
-    plain.DrawAreaLines(cv, one.chart.Data(), 40, 340, 50, 250, one.Axis(), true);
+    plain.DrawAreaLines(cv, one.chart.Data(), 40, 340, 50, 250, TVRXValueScale(*one.Axis()), true);
     const int y = 250 - 5 * (36 - 4 * i);
     for (int x : {40, 340}) {
       if (i < 8) {
@@ -341,7 +341,7 @@ TEST(AreaLineTest, LabelShowsTheValueAsReadEvenForAnEmptyCell) {
   s.Clear(expected);
   TVRXChartCTAreaLine plain(nullptr);
   plain.LabelSettings().SetShow(false);
-  plain.DrawAreaLines(*expected.Canvas(), s.chart.Data(), 40, 340, 50, 250, s.Axis(), true);
+  plain.DrawAreaLines(*expected.Canvas(), s.chart.Data(), 40, 340, 50, 250, TVRXValueScale(*s.Axis()), true);
   TVRXChartMarker marker(nullptr);
   marker.SetSize(5);
   marker.Draw(*expected.Canvas(), 44, 150);
@@ -376,7 +376,7 @@ struct FramedArea {
   }
   void Draw() {
     s.Clear(plot);
-    type.Draw(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
+    type.DrawOn(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
   }
   // The frame's layout of this plot, measured on a copy.
   TVRXChartFrame2D Frame() {
@@ -434,7 +434,7 @@ TEST(AreaLineDrawTest, ASingleCategoryDrawsTheFrameOnly) {
   one.Clear(framed);
   TVRXChartCTAreaLine type(nullptr);
   type.SetAreaTransparency(255);
-  type.Draw(&plot, Rect(0, 0, 400, 300), one.chart.Data(), one.chart.ChartArea());
+  type.DrawOn(&plot, Rect(0, 0, 400, 300), one.chart.Data(), one.chart.ChartArea());
   TVRXChartFrame2D frame(framed, *one.chart.ChartArea(), *one.chart.Data());
   frame.DrawStandard(*type.AxisLines().YLine(), *type.AxisLines().XLine(), 255, [](TCanvas&) {});
   EXPECT_EQ(test::DifferingPixels(plot, framed), 0);
@@ -490,14 +490,14 @@ TEST(AreaLineDrawTest, DrawMatchesTheFrameWithThePublicRoutines) {
     TBitmap drawn(400, 300), framed(400, 300);
     s.Clear(drawn);
     s.Clear(framed);
-    type.Draw(&drawn, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
+    type.DrawOn(&drawn, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
     TVRXChartFrame2D frame(framed, *s.chart.ChartArea(), *s.chart.Data());
     frame.DrawStandard(*type.AxisLines().YLine(), *type.AxisLines().XLine(), 200, [&](TCanvas& c) {
       if (stacked) {
-        type.DrawAreaLinesStacked(c, s.chart.Data(), frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), s.Axis(),
+        type.DrawAreaLinesStacked(c, s.chart.Data(), frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), TVRXValueScale(*s.Axis()),
                                   true);
       } else {
-        type.DrawAreaLines(c, s.chart.Data(), frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), s.Axis(), true);
+        type.DrawAreaLines(c, s.chart.Data(), frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), TVRXValueScale(*s.Axis()), true);
       }
     });
     EXPECT_EQ(test::DifferingPixels(drawn, framed), 0) << stacked;

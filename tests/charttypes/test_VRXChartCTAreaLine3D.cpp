@@ -289,10 +289,10 @@ struct Rows {
     s.Clear(s.bmp);
     if (stacked)
       type.DrawAreaLinesStacked(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight,
-                                AreaScene::kTop, AreaScene::kBottom, s.Axis(), false);
+                                AreaScene::kTop, AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
     else
       type.DrawAreaLines(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight,
-                         AreaScene::kTop, AreaScene::kBottom, s.Axis(), false);
+                         AreaScene::kTop, AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
   }
 };
 
@@ -406,7 +406,7 @@ TEST(AreaLine3DAreasTest, HugeDepthsValuesAndIndentsSaturate) {
       f.type.LabelSettings().SetShow(true);
       f.Draw(stacked);
       TBitmap plot(300, 200);
-      f.type.Draw(&plot, Rect(0, 0, 300, 200), f.s.chart.Data(), f.s.chart.ChartArea());
+      f.type.DrawOn(&plot, Rect(0, 0, 300, 200), f.s.chart.Data(), f.s.chart.ChartArea());
     }
   }
 }
@@ -426,7 +426,7 @@ struct Framed {
   }
   void Draw() {
     s.Clear(plot);
-    type.Draw(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
+    type.DrawOn(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
   }
   TVRXFrame3DStyle Style() const {
     TVRXFrame3DStyle st;

@@ -112,10 +112,10 @@ struct Rows {
     s.Clear(s.bmp);
     if (stacked)
       type.DrawAreaLinesStacked(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight,
-                                AreaScene::kTop, AreaScene::kBottom, s.Axis(), false);
+                                AreaScene::kTop, AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
     else
       type.DrawAreaLines(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight,
-                         AreaScene::kTop, AreaScene::kBottom, s.Axis(), false);
+                         AreaScene::kTop, AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
   }
 };
 
@@ -202,7 +202,7 @@ TEST(AreaSpline3DAreasTest, HugeDepthsValuesAndIndentsSaturate) {
       f.type.LabelSettings().SetShow(true);
       f.Draw(stacked);
       TBitmap plot(300, 200);
-      f.type.Draw(&plot, Rect(0, 0, 300, 200), f.s.chart.Data(), f.s.chart.ChartArea());
+      f.type.DrawOn(&plot, Rect(0, 0, 300, 200), f.s.chart.Data(), f.s.chart.ChartArea());
     }
   }
 }
@@ -224,7 +224,7 @@ TEST(AreaSpline3DDrawTest, TheFloorsFrontStripIsPaintedOverTheAreas) {
     }
     TBitmap plot(400, 300);
     s.Clear(plot);
-    type.Draw(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
+    type.DrawOn(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
     if (filled) test::SavePng(plot, "areaspline3d_strip.png");
     TVRXFrame3DStyle st;
     st.xLabelGap = 15;

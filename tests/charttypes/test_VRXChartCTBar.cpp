@@ -47,9 +47,9 @@ struct BarFixture : test::ColBarFixture<TVRXChartCTBar> {
   void SetStacked(bool value) { bar.SetBarsStacked(value); }
   void Draw() {
     if (bar.BarsStacked())
-      bar.DrawBarsStacked(*canvas.Canvas(), chart.Data(), kTop, kBottom, kLeft, kRight, YAxis(), false);
+      bar.DrawBarsStacked(*canvas.Canvas(), chart.Data(), kTop, kBottom, kLeft, kRight, TVRXValueScale(*YAxis()), false);
     else
-      bar.DrawBars(*canvas.Canvas(), chart.Data(), kTop, kBottom, kLeft, kRight, YAxis(), false);
+      bar.DrawBars(*canvas.Canvas(), chart.Data(), kTop, kBottom, kLeft, kRight, TVRXValueScale(*YAxis()), false);
   }
 };
 
@@ -228,11 +228,11 @@ TEST(BarChartTest, ScaleBreakMovesBarsAndDrawsAVerticalBreak) {
   // The label still shows 1200, right of the moved end.
   f.bar.LabelSettings().SetShow(true);
   TBitmap shown = test::WhiteBitmap(500, 260);
-  f.bar.DrawBars(*shown.Canvas(), f.chart.Data(), kTop, kBottom, kLeft, kRight, f.YAxis(), false);
+  f.bar.DrawBars(*shown.Canvas(), f.chart.Data(), kTop, kBottom, kLeft, kRight, TVRXValueScale(*f.YAxis()), false);
   test::SavePng(shown, "bar_scale_break.png");
   f.bar.LabelSettings().SetShow(false);
   TBitmap expected = test::WhiteBitmap(500, 260);
-  f.bar.DrawBars(*expected.Canvas(), f.chart.Data(), kTop, kBottom, kLeft, kRight, f.YAxis(), false);
+  f.bar.DrawBars(*expected.Canvas(), f.chart.Data(), kTop, kBottom, kLeft, kRight, TVRXValueScale(*f.YAxis()), false);
   f.bar.LabelSettings().Label()->Draw(*expected.Canvas(), "1200", 350 + 4, 170, claLeftTop, clcVertical);
   f.bar.LabelSettings().Label()->Draw(*expected.Canvas(), "50", 100 + 4, 70, claLeftTop, clcVertical);
   EXPECT_EQ(test::DifferingPixels(shown, expected), 0);
@@ -266,7 +266,7 @@ TEST_P(BarFrame, LayoutAndLabels) {
   const int bw = 400;
   const int bh = 300;
   TBitmap plot = test::WhiteBitmap(bw, bh);
-  bar.Draw(&plot, Rect(0, 0, bw, bh), chart.Data(), area);
+  bar.DrawOn(&plot, Rect(0, 0, bw, bh), chart.Data(), area);
   test::SavePng(plot, std::string("bar_frame_") + c.name + ".png");
 
   TBitmap probe(10, 10);
@@ -347,7 +347,7 @@ TEST(BarChartTest, TickRoomMovesThePlotEdges) {
       axis->SetMinorTickSize(c.minorSize);
     }
     TBitmap plot = test::WhiteBitmap(400, 300);
-    bar.Draw(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
+    bar.DrawOn(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
     TBitmap probe(10, 10);
     probe.Canvas()->SetFont(area->XAxis()->Font());
     const int th = probe.Canvas()->TextHeight("0,0");

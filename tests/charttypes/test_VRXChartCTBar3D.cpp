@@ -42,7 +42,7 @@ struct test::Solid3DTraits<TVRXChartCTBar3D> {
   static std::vector<OwnLine<TVRXChartCTBar3D>> OwnLines() { return {}; }
   static void DrawStacked(TVRXChartCTBar3D& type, TCanvas& canvas, TVRXChartData* data, int left, int top,
                           int right, int bottom, TVRXChartYAxis* yAxis) {
-    type.DrawBarsStacked(canvas, data, top, bottom, left, right, yAxis, false);
+    type.DrawBarsStacked(canvas, data, top, bottom, left, right, TVRXValueScale(*yAxis), false);
   }
 };
 
@@ -210,7 +210,7 @@ struct Framed {
   }
   void Draw() {
     s.Clear(plot);
-    type.Draw(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
+    type.DrawOn(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
   }
   TColor At(int x, int y) { return plot.Canvas()->Pixel(x, y); }
 
@@ -396,7 +396,7 @@ TEST(Bar3DFrameTest, AWholeDrawWorkedOutByHand) {
   type.SetColumnsTransparency(255);
   TBitmap plot(300, 200);
   s.Clear(plot);
-  type.Draw(&plot, Rect(0, 0, 300, 200), s.chart.Data(), &a);
+  type.DrawOn(&plot, Rect(0, 0, 300, 200), s.chart.Data(), &a);
   test::SavePng(plot, "bar3d_by_hand.png");
 
   TCanvas& c = *plot.Canvas();
@@ -452,10 +452,10 @@ void Bars(AreaScene& s, TVRXChartCTBar3D& type, bool negative = false) {
   s.Clear(s.bmp);
   if (negative)
     type.DrawBarsNegative(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom,
-                          AreaScene::kLeft, AreaScene::kRight, s.Axis(), false);
+                          AreaScene::kLeft, AreaScene::kRight, TVRXValueScale(*s.Axis()), false);
   else
     type.DrawBars(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom, AreaScene::kLeft,
-                  AreaScene::kRight, s.Axis(), false);
+                  AreaScene::kRight, TVRXValueScale(*s.Axis()), false);
 }
 
 TEST(Bar3DBarsTest, TwoCategoriesFillTheLowerAndUpperHalvesFirstSeriesLowest) {
@@ -528,7 +528,7 @@ TEST(Bar3DBarsTest, NegativeBarsRunLeftAndTheirLabelsStandRightAlignedLeftOfTheE
   // Nothing of the positive routine.
   TBitmap positive(400, 300);
   s.Clear(positive);
-  type.DrawBars(*positive.Canvas(), s.chart.Data(), 50, 250, 40, 340, s.Axis(), false);
+  type.DrawBars(*positive.Canvas(), s.chart.Data(), 50, 250, 40, 340, TVRXValueScale(*s.Axis()), false);
   EXPECT_EQ(CountColour(positive, clRed), 0);
   EXPECT_GT(CountColour(positive, clBlue), 0);
   // The label: right-aligned at X0 + posV(v) - margin + hd, Y = 240 - 90 - hd, centred vertically.
@@ -623,7 +623,7 @@ TEST(Bar3DBarsTest, ScaleBreakCutsABandAndTheLabelShowsTheRealValue) {
 void MultiRowBars(AreaScene& s, TVRXChartCTBar3D& type) {
   s.Clear(s.bmp);
   type.DrawMultiRowBars(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom,
-                        AreaScene::kLeft, AreaScene::kRight, s.Axis(), false);
+                        AreaScene::kLeft, AreaScene::kRight, TVRXValueScale(*s.Axis()), false);
 }
 
 TEST(Bar3DMultiRowTest, AutoSizedBarsAreTenPixelsThickWhateverTheSlot) {
@@ -725,7 +725,7 @@ TEST(Bar3DMultiRowTest, NegativeRowLabelsStandLeftOfTheBarsEnd) {
   auto draw = [&](TBitmap& b) {
     s.Clear(b);
     type.DrawMultiRowBarsNegative(*b.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom,
-                                  AreaScene::kLeft, AreaScene::kRight, s.Axis(), false);
+                                  AreaScene::kLeft, AreaScene::kRight, TVRXValueScale(*s.Axis()), false);
   };
   TBitmap expected(400, 300);
   draw(expected);
@@ -752,7 +752,7 @@ TEST(Bar3DBarsTest, MarkersSitOnTheMiddleOfTheBarsEnd) {
   auto draw = [&](TBitmap& b, bool markers) {
     s.Clear(b);
     type.DrawBars(*b.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom, AreaScene::kLeft,
-                  AreaScene::kRight, s.Axis(), markers);
+                  AreaScene::kRight, TVRXValueScale(*s.Axis()), markers);
   };
   TBitmap expected(400, 300);
   draw(expected, false);
@@ -779,7 +779,7 @@ struct StackScene {
   void Draw(TBitmap& b) {
     s.Clear(b);
     type.DrawBarsStacked(*b.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom, AreaScene::kLeft,
-                         AreaScene::kRight, s.Axis(), false);
+                         AreaScene::kRight, TVRXValueScale(*s.Axis()), false);
   }
 };
 
@@ -892,7 +892,7 @@ TEST_P(Bar3DStackedLayers, SkippedLayersChangeNoPixel) {
     // A depth-0 chart draws only the front layer; moved by d, it is layer d of the deep chart
     // except for the colours of its outline and body, so compare shapes only.
     flat.DrawBarsStacked(*ref.Canvas(), st.s.chart.Data(), AreaScene::kTop - d, AreaScene::kBottom - d,
-                         AreaScene::kLeft + d, AreaScene::kRight + d, st.s.Axis(), false);
+                         AreaScene::kLeft + d, AreaScene::kRight + d, TVRXValueScale(*st.s.Axis()), false);
   }
   int diff = 0;
   for (int y = 0; y < 300; ++y)
@@ -924,7 +924,7 @@ TEST_P(Bar3DExtremes, DrawsWithoutFailing) {
     if (layout == 2) type.SetFullStacked(true);
     GetParam().setup(type, s);
     TBitmap plot(200, 150);
-    EXPECT_NO_THROW(type.Draw(&plot, Rect(0, 0, 200, 150), s.chart.Data(), s.chart.ChartArea())) << layout;
+    EXPECT_NO_THROW(type.DrawOn(&plot, Rect(0, 0, 200, 150), s.chart.Data(), s.chart.ChartArea())) << layout;
   }
 }
 INSTANTIATE_TEST_SUITE_P(

@@ -42,9 +42,9 @@ struct ColumnFixture : test::ColBarFixture<TVRXChartCTColumn> {
   void SetStacked(bool value) { column.SetColumnsStacked(value); }
   void Draw() {
     if (column.ColumnsStacked())
-      column.DrawColumnsStacked(*canvas.Canvas(), chart.Data(), kLeft, kRight, kTop, kBottom, YAxis(), false);
+      column.DrawColumnsStacked(*canvas.Canvas(), chart.Data(), kLeft, kRight, kTop, kBottom, TVRXValueScale(*YAxis()), false);
     else
-      column.DrawColumns(*canvas.Canvas(), chart.Data(), kLeft, kRight, kTop, kBottom, YAxis(), false);
+      column.DrawColumns(*canvas.Canvas(), chart.Data(), kLeft, kRight, kTop, kBottom, TVRXValueScale(*YAxis()), false);
   }
 };
 
@@ -247,11 +247,12 @@ TEST(ColumnChartTest, ScaleBreakMovesColumnsAndDrawsTheBreak) {
   // the columns start at Left + 100 - 70 and Left + 300 - 70, centres Left + 100 and + 300.
   f.column.LabelSettings().SetShow(true);
   TBitmap withLabel = test::WhiteBitmap(500, 260);
-  f.column.DrawColumns(*withLabel.Canvas(), f.chart.Data(), kLeft, kRight, kTop, kBottom, f.YAxis(), false);
+  f.column.DrawColumns(*withLabel.Canvas(), f.chart.Data(), kLeft, kRight, kTop, kBottom, TVRXValueScale(*f.YAxis()), false);
   test::SavePng(withLabel, "column_scale_break.png");
   TBitmap expected = test::WhiteBitmap(500, 260);
   f.column.LabelSettings().SetShow(false);
-  f.column.DrawColumns(*expected.Canvas(), f.chart.Data(), kLeft, kRight, kTop, kBottom, f.YAxis(), false);
+  f.column.DrawColumns(*expected.Canvas(), f.chart.Data(), kLeft, kRight, kTop, kBottom, TVRXValueScale(*f.YAxis()),
+                       false);
   f.column.LabelSettings().Label()->Draw(*expected.Canvas(), "1200", kLeft + 100, 70 - 4, claLeftBottom,
                                          clcHorizontal);
   f.column.LabelSettings().Label()->Draw(*expected.Canvas(), "50", kLeft + 300, 195 - 4, claLeftBottom,
@@ -324,7 +325,7 @@ TEST_P(ColumnYLabels, TextsInTheLabelColumn) {
     area->YAxis()->ScaleBreak()->SetAppearance(sbaPositive);
   }
   TBitmap plot = test::WhiteBitmap(400, 300);
-  column.Draw(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
+  column.DrawOn(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
   test::SavePng(plot, std::string("column_ylabels_") + c.name + ".png");
 
   TBitmap scratch(400, 300);
@@ -462,7 +463,7 @@ TEST(ColumnChartTest, ScaleBreakLabelsKeepTheBandsDecimals) {
   brk.SetAppearance(sbaPositive);
   column.LabelSettings().SetShow(false);
   TBitmap plot = test::WhiteBitmap(400, 300);
-  column.Draw(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
+  column.DrawOn(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
   test::ExpectLabelsOnPicture(plot, *area->YAxis()->Font(),
                               {"0", "50", "100", "1050.5", "1100.5", "1150.5", "1200.5"}, false,
                               "column_axis_ScaleBreakBand.png");

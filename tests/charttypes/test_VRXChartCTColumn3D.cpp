@@ -47,7 +47,7 @@ struct test::Solid3DTraits<TVRXChartCTColumn3D> {
   }
   static void DrawStacked(TVRXChartCTColumn3D& type, TCanvas& canvas, TVRXChartData* data, int left, int top,
                           int right, int bottom, TVRXChartYAxis* yAxis) {
-    type.DrawColumnsStacked(canvas, data, left, right, top, bottom, yAxis, false);
+    type.DrawColumnsStacked(canvas, data, left, right, top, bottom, TVRXValueScale(*yAxis), false);
   }
 };
 
@@ -248,7 +248,7 @@ struct Framed {
   }
   void Draw() {
     s.Clear(plot);
-    type.Draw(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
+    type.DrawOn(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
   }
   TVRXChartFrame3D Frame() {
     static TBitmap scratch(400, 300);
@@ -381,7 +381,7 @@ TEST(Column3DFrameTest, AWholeDrawWorkedOutByHand) {
   type.SetColumnsTransparency(255);
   TBitmap plot(300, 200);
   s.Clear(plot);
-  type.Draw(&plot, Rect(0, 0, 300, 200), s.chart.Data(), &a);
+  type.DrawOn(&plot, Rect(0, 0, 300, 200), s.chart.Data(), &a);
   test::SavePng(plot, "column3d_by_hand.png");
 
   TCanvas& c = *plot.Canvas();
@@ -451,7 +451,7 @@ TEST(Column3DColumnsTest, SideBySideBoxesTakeTheSlotLessTheFreeSpace) {
   type.Planes().SetDepth(20);
   s.Clear(s.bmp);
   type.DrawColumns(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
-                   AreaScene::kBottom, s.Axis(), false);
+                   AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
   test::SavePng(s.bmp, "column3d_columns.png");
   // W = 300, two slots of 150: w = (150 - 20) div 2 = 65; the first column of the first slot
   // starts at 40 + 75 + 1 - 65 = 51, moved by m = 5: front face x 56 .. 121, rows 5 above
@@ -486,7 +486,7 @@ TEST(Column3DColumnsTest, ScaleBreakCutsABandIntoTheColumnAndTheLabelShowsTheRea
   type.Planes().SetDepth(20);
   s.Clear(s.bmp);
   type.DrawColumns(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
-                   AreaScene::kBottom, s.Axis(), false);
+                   AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
   test::SavePng(s.bmp, "column3d_break.png");
   // 90 is drawn at 90 + 20 - 80 = 30; the band runs from 21 to 22 (r = Round(20 / 20) = 1).
   const int mid = 190 + 5;
@@ -499,7 +499,7 @@ TEST(Column3DColumnsTest, ScaleBreakCutsABandIntoTheColumnAndTheLabelShowsTheRea
   s.Clear(expected);
   type.LabelSettings().SetShow(false);
   type.DrawColumns(*expected.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
-                   AreaScene::kBottom, s.Axis(), false);
+                   AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
   const int w = 300 - 60;  // one slot, 30 free on each side
   const int x = 40 + 150 + 0 - w / 2;
   type.LabelSettings().Label()->Draw(*expected.Canvas(), "90", static_cast<int>(x + 5 + w / 2.0),
@@ -517,7 +517,7 @@ TEST(Column3DColumnsTest, MultiRowColumnsAreFortyPixelsWideWhateverTheSlot) {
     type.LabelSettings().SetShow(false);
     s.Clear(s.bmp);
     type.DrawMultiRowColumns(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight,
-                             AreaScene::kTop, AreaScene::kBottom, s.Axis(), false);
+                             AreaScene::kTop, AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
     // One series: o = D - m - b = 5, the front face 41 pixels with its outline, 39 inside.
     const int y = 250 - 50 - 5;
     int inside = 0;
@@ -547,7 +547,7 @@ TEST_P(Column3DMultiRowIndent, IndentShrinksToTheRowsRoom) {
   type.NoChanged();
   s.Clear(s.bmp);
   type.DrawMultiRowColumns(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight,
-                           AreaScene::kTop, AreaScene::kBottom, s.Axis(), false);
+                           AreaScene::kTop, AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
   EXPECT_EQ(type.MultiRowIndent(), c.indentAfter);
   EXPECT_FALSE(type.IsChanged());  // silently
   EXPECT_EQ(CountColour(s.bmp, clWhite) < 400 * 300, c.drawsColumns);
@@ -574,7 +574,7 @@ struct StackScene {
   void Draw(TBitmap& b) {
     s.Clear(b);
     type.DrawColumnsStacked(*b.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
-                            AreaScene::kBottom, s.Axis(), false);
+                            AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
   }
 };
 
@@ -671,7 +671,7 @@ TEST_P(Column3DExtremes, DrawsWithoutFailing) {
   if (c.multiRow) type.SetMultiRow(true);
   if (c.stacked) type.SetFullStacked(true);
   TBitmap plot(200, 150);
-  type.Draw(&plot, Rect(0, 0, 200, 150), s.chart.Data(), s.chart.ChartArea());
+  type.DrawOn(&plot, Rect(0, 0, 200, 150), s.chart.Data(), s.chart.ChartArea());
   SUCCEED();
 }
 constexpr double kInf = std::numeric_limits<double>::infinity();

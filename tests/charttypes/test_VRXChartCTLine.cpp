@@ -89,9 +89,9 @@ TEST(LineChartElementsTest, LaterSeriesCoverEarlierMarkers) {
   line.SetElementsTransparency(255);
   TBitmap bmp = WhiteBitmap(300, 200);
   TVRXChartFrame2D f(bmp, *chart.ChartArea(), d);
-  line.Draw(&bmp, Rect(0, 0, 300, 200), &d, chart.ChartArea());
+  line.DrawOn(&bmp, Rect(0, 0, 300, 200), &d, chart.ChartArea());
   const TVRXChartPoints pts =
-      line.GenerateBasicElementsPoints(&d, 0, f.X0(), f.X1(), f.Y0(), f.Y1(), chart.ChartArea()->YAxis());
+      line.GenerateBasicElementsPoints(&d, 0, f.X0(), f.X1(), f.Y0(), f.Y1(), TVRXValueScale(*chart.ChartArea()->YAxis()));
   ASSERT_EQ(pts.size(), 3u);
   const TPoint mid = pts[1];
   EXPECT_EQ(bmp.Canvas()->Pixel(mid.X, mid.Y - 3), clBlue);  // the first series' marker

@@ -90,7 +90,7 @@ struct LineScene {
     plot.SetSize(bw, bh);
     FillWhite(plot);
     TVRXChartFrame2D f(plot, Area(), Data());
-    line.Draw(&plot, Rect(0, 0, bw, bh), &Data(), &Area());
+    line.DrawOn(&plot, Rect(0, 0, bw, bh), &Data(), &Area());
     return f;
   }
   TColor At(int x, int y) { return plot.Canvas()->Pixel(x, y); }
@@ -131,28 +131,6 @@ std::vector<TextAt> CategoryLabels(TCanvas& measure, const TVRXChartFrame2D& f,
 }
 
 // ---- helpers of the frame ----
-
-TEST(Frame2DTest, StepCountIsTheWholePartOfTheRoundedQuotient) {
-  struct Case {
-    Variant min, max, step;
-    bool single;
-    int n;
-  } cases[] = {
-      {Variant(0), Variant(100), Variant(25), false, 4},
-      {Variant(0), Variant(0.3), Variant(0.1), false, 3},  // 2.9999999999999996 counts as 3
-      {Variant(0), Variant(2), Variant(0.5), false, 4},
-      {Variant(0), Variant(7), Variant(2), false, 3},
-      {Variant(0), Variant(0), Variant(10), false, 0},
-      {Variant(10), Variant(0), Variant(10), false, 0},
-      {Variant(0), Variant(100), Variant(-5), false, 0},
-      {Variant(0), Variant(1e300), Variant(1e-300), false, TBitmap::kMaxSide},  // bounded, not endless
-      {Variant(0), Variant(100), Variant(25), true, 4},
-  };
-  for (const Case& c : cases) {
-    double steps = 0;
-    EXPECT_EQ(FrameStepCount(c.min, c.max, c.step, c.single, &steps), c.n) << c.max.ToDouble();
-  }
-}
 
 TEST(Frame2DTest, SlotPositionsTruncateTheScaledFraction) {
   struct Case {
@@ -278,7 +256,7 @@ TEST_P(CategoryGeometryTest, PointsGridTicksAndLabels) {
   const int y50 = f.Y1() - f.Pos(50);
 
   const TVRXChartPoints pts =
-      s.line.GenerateBasicElementsPoints(&s.Data(), 0, f.X0(), f.X1(), f.Y0(), f.Y1(), s.Area().YAxis());
+      s.line.GenerateBasicElementsPoints(&s.Data(), 0, f.X0(), f.X1(), f.Y0(), f.Y1(), TVRXValueScale(*s.Area().YAxis()));
   ASSERT_EQ(pts.size(), gc.points.size());
   for (size_t i = 0; i < pts.size(); ++i) {
     EXPECT_EQ(pts[i].X, f.X0() + gc.points[i]);
@@ -346,7 +324,7 @@ TEST(LineChartTest, PointsStandOnTheirTicksWhereTheRoundedStepDrifts) {
   for (const Case& c : cases) {
     LineScene s(c.cols, 1);
     const int left = 40, right = left + c.w;
-    const TVRXChartPoints pts = s.line.GenerateBasicElementsPoints(&s.Data(), 0, left, right, 10, 210, s.Area().YAxis());
+    const TVRXChartPoints pts = s.line.GenerateBasicElementsPoints(&s.Data(), 0, left, right, 10, 210, TVRXValueScale(*s.Area().YAxis()));
     ASSERT_EQ(pts.size(), static_cast<size_t>(c.cols));
     const int64_t dx = Round(static_cast<double>(c.w) / (c.cols - 1));
     int wrong = 0;
@@ -418,7 +396,7 @@ TEST(LineChartTest, SingleCategoryIsOnePointWithoutGridTicksOrLabel) {
   const TVRXChartFrame2D f = s.Render(400);
   for (int r = 0; r < 2; ++r) {
     const TVRXChartPoints pts =
-        s.line.GenerateBasicElementsPoints(&s.Data(), r, f.X0(), f.X1(), f.Y0(), f.Y1(), s.Area().YAxis());
+        s.line.GenerateBasicElementsPoints(&s.Data(), r, f.X0(), f.X1(), f.Y0(), f.Y1(), TVRXValueScale(*s.Area().YAxis()));
     ASSERT_EQ(pts.size(), 1u);
     EXPECT_EQ(pts[0], (TPoint{f.X0(), f.Y1() - f.Pos(50)}));
   }
@@ -436,7 +414,7 @@ TEST(LineChartTest, RowOutOfRangeGivesPointsAtTheOrigin) {
   LineScene s(3, 1);
   for (int row : {-1, 1, 7}) {
     const TVRXChartPoints pts =
-        s.line.GenerateBasicElementsPoints(&s.Data(), row, 10, 310, 10, 210, s.Area().YAxis());
+        s.line.GenerateBasicElementsPoints(&s.Data(), row, 10, 310, 10, 210, TVRXValueScale(*s.Area().YAxis()));
     ASSERT_EQ(pts.size(), 3u);
     for (const TPoint& p : pts) EXPECT_EQ(p, (TPoint{0, 0}));
   }
@@ -452,7 +430,7 @@ TEST(LineChartTest, HugeAndNonFiniteValuesSaturateAndStillDraw) {
   s.Area().SetShowMarkers(true);
   const TVRXChartFrame2D f = s.Render(400);
   const TVRXChartPoints pts =
-      s.line.GenerateBasicElementsPoints(&s.Data(), 0, f.X0(), f.X1(), f.Y0(), f.Y1(), s.Area().YAxis());
+      s.line.GenerateBasicElementsPoints(&s.Data(), 0, f.X0(), f.X1(), f.Y0(), f.Y1(), TVRXValueScale(*s.Area().YAxis()));
   ASSERT_EQ(pts.size(), 4u);
   EXPECT_LT(pts[0].Y, f.Y0());  // far above the plot
   EXPECT_GT(pts[1].Y, f.Y1());  // far below it
@@ -462,7 +440,7 @@ TEST(LineChartTest, HugeAndNonFiniteValuesSaturateAndStillDraw) {
   // Huge spacing: a plot edge near the int range does not overflow either.
   const TVRXChartPoints far =
       s.line.GenerateBasicElementsPoints(&s.Data(), 0, std::numeric_limits<int>::min(),
-                                         std::numeric_limits<int>::max(), 0, 100, s.Area().YAxis());
+                                         std::numeric_limits<int>::max(), 0, 100, TVRXValueScale(*s.Area().YAxis()));
   EXPECT_EQ(far[3].X, std::numeric_limits<int>::max());
 }
 
@@ -685,7 +663,7 @@ TEST(Rectangular2DTest, BaseHasNoElementsToDraw) {
   chart.SetChartType(&base);
   chart.Data()->SetTableSize(2, 1);
   TBitmap plot(300, 200);
-  EXPECT_THROW(base.Draw(&plot, Rect(0, 0, 300, 200), chart.Data(), chart.ChartArea()), EAbstractError);
+  EXPECT_THROW(base.DrawOn(&plot, Rect(0, 0, 300, 200), chart.Data(), chart.ChartArea()), EAbstractError);
   TVRXChartPoints pts(2);
   EXPECT_THROW(base.DrawChartElements(*plot.Canvas(), chart.Data(), 0, pts, 0, 1, 0, 1), EAbstractError);
 }
@@ -803,7 +781,7 @@ TEST(Rectangular2DTest, DrawingAreaIsTheLastOwnerAndIsForgottenWhenGone) {
   chart->SetChartType(&line);
   chart->Data()->SetTableSize(2, 1);
   TBitmap plot(300, 200);
-  line.Draw(&plot, Rect(0, 0, 300, 200), chart->Data(), chart->ChartArea());
+  line.DrawOn(&plot, Rect(0, 0, 300, 200), chart->Data(), chart->ChartArea());
   EXPECT_EQ(line.DrawingArea(), chart->ChartArea());
   chart.reset();
   // With the chart gone, markers are no longer asked of its area.

@@ -123,7 +123,7 @@ TEST(ChartTest, ChartTypeDrawsIntoThePlotInsideTheMargins) {
   EXPECT_EQ(type.MainOwner(), &s.chart);
   s.Draw();
   EXPECT_EQ(type.draws, 1);
-  EXPECT_EQ(type.lastOwner, s.chart.ChartArea());
+  EXPECT_EQ(type.lastArea, s.chart.ChartArea());
   // Plot rectangle (0, 18, 400, 267) (title band below, legend band above) less margins of
   // 10: the plot bitmap is (10, 28)-(390, 257), framed by the chart area's edge.
   EXPECT_EQ(s.At(9, 27), clYellow);
