@@ -37,7 +37,7 @@ void DrawArea3D(benchmark::State& state, bool spline, bool stacked) {
   else
     type = std::make_unique<TVRXChartCTAreaLine3D>(nullptr);
   type->SetStacked(stacked);
-  type->BottomPlaneFill()->SetStyle(cbsSolid);
+  type->Planes().BottomFill()->SetStyle(cbsSolid);
   TBitmap plot(800, 600);
   for (auto _ : state) {
     type->DrawOn(&plot, Rect(0, 0, 800, 600), chart.Data(), chart.ChartArea());

@@ -50,7 +50,7 @@ struct LineWorkload {
     chart.SetChartType(&line);
     chart.ChartArea()->SetShowMarkers(false);
     chart.ChartArea()->YAxis()->SetAutoScale(true);  // the data reach above the initial 100
-    line.SetShowLabels(false);
+    line.LabelSettings().SetShow(false);
     TVRXChartData& d = *chart.Data();
     d.SetTableSize(points, series);
     for (int s = 0; s < series; ++s) {

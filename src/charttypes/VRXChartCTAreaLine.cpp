@@ -21,13 +21,10 @@ namespace vrx {
 
 VRX_PUBLISHED(TVRXChartCTArea2D, TVRXChartCTAbstract) {
   using T = TVRXChartCTArea2D;
-  p.Prop("YLine", &T::YLine);
-  p.Prop("XLine", &T::XLine);
-  p.Prop("LabelsXDeviation", &T::LabelsXDeviation, &T::SetLabelsXDeviation, 0);
-  p.Prop("LabelsYDeviation", &T::LabelsYDeviation, &T::SetLabelsYDeviation, 0);
-  p.Prop("LabelsMargin", &T::LabelsMargin, &T::SetLabelsMargin, 4);
-  p.Prop("ShowAreaLabels", &T::ShowAreaLabels, &T::SetShowAreaLabels, true);
-  p.Prop("AreaLabels", &T::AreaLabels);
+  TVRXChartAxisLines::Publish<T>(p);
+  TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
+  TVRXChartLabelSettings::PublishShow<T>(p, "ShowAreaLabels");
+  TVRXChartLabelSettings::PublishLabel<T>(p, "AreaLabels");
   p.Prop("AreaTransparency", &T::AreaTransparency, &T::SetAreaTransparency, 150);
   p.Prop("AreaStacked", &T::AreaStacked, &T::SetAreaStacked, false);
 }
@@ -52,82 +49,22 @@ double AreaValue(double v) { return v == static_cast<double>(EmptyID) ? 0.0 : v;
 
 // ---- TVRXChartCTArea2D ----
 
-TVRXChartCTArea2D::TVRXChartCTArea2D(TComponent* owner) : TVRXChartCTAbstract(owner) {
-  areaLabels_ = std::make_unique<TVRXChartLabel>(owner);
-  yLine_ = std::make_unique<TVRXChartLine>(owner);
-  xLine_ = std::make_unique<TVRXChartLine>(owner);
-  SetOwnedParts({areaLabels_.get(), yLine_.get(), xLine_.get()});
+TVRXChartCTArea2D::TVRXChartCTArea2D(TComponent* owner)
+    : TVRXChartCTAbstract(owner), labelSettings_(*this, owner, 4), axisLines_(*this, owner) {
+  SetOwnedParts({labelSettings_.Label(), axisLines_.YLine(), axisLines_.XLine()});
 }
 
-TVRXChartCTArea2D::~TVRXChartCTArea2D() {
-  NotifyDestroying();
-  areaLabels_.reset();
-  yLine_.reset();
-  xLine_.reset();
-}
+TVRXChartCTArea2D::~TVRXChartCTArea2D() { NotifyDestroying(); }
 
-void TVRXChartCTArea2D::Touch() {
-  SetChangedFlag(true);
-  HighestOwnerRepaint();
-}
+void TVRXChartCTArea2D::SetAreaTransparency(uint8_t value) { Store(areaTransparency_, value); }
 
-void TVRXChartCTArea2D::SetYLine(const TVRXChartLine* value) {
-  if (value == yLine_.get()) return;
-  yLine_->Assign(value);
-  Touch();
-}
-
-void TVRXChartCTArea2D::SetXLine(const TVRXChartLine* value) {
-  if (value == xLine_.get()) return;
-  xLine_->Assign(value);
-  Touch();
-}
-
-void TVRXChartCTArea2D::SetLabelsXDeviation(int value) {
-  labelsXDeviation_ = value;
-  Touch();
-}
-
-void TVRXChartCTArea2D::SetLabelsYDeviation(int value) {
-  labelsYDeviation_ = value;
-  Touch();
-}
-
-void TVRXChartCTArea2D::SetLabelsMargin(int value) {
-  labelsMargin_ = value;
-  Touch();
-}
-
-void TVRXChartCTArea2D::SetShowAreaLabels(bool value) {
-  showAreaLabels_ = value;
-  Touch();
-}
-
-void TVRXChartCTArea2D::SetAreaLabels(const TVRXChartLabel* value) {
-  areaLabels_->Assign(value);
-  Touch();
-}
-
-void TVRXChartCTArea2D::SetAreaTransparency(uint8_t value) {
-  areaTransparency_ = value;
-  Touch();
-}
-
-void TVRXChartCTArea2D::SetAreaStacked(bool value) {
-  areaStacked_ = value;
-  Touch();
-}
+void TVRXChartCTArea2D::SetAreaStacked(bool value) { Store(areaStacked_, value); }
 
 void TVRXChartCTArea2D::AssignArea(const TVRXChartCTArea2D& source) {
-  areaLabels_->Assign(source.areaLabels_.get());
-  showAreaLabels_ = source.showAreaLabels_;
+  labelSettings_.Assign(source.labelSettings_);
   SetAreaTransparency(source.areaTransparency_);
-  labelsYDeviation_ = source.labelsYDeviation_;
-  labelsXDeviation_ = source.labelsXDeviation_;
-  labelsMargin_ = source.labelsMargin_;
   areaStacked_ = source.areaStacked_;
-  yLine_->Assign(source.yLine_.get());
-  xLine_->Assign(source.xLine_.get());
+  axisLines_.Assign(source.axisLines_);
 }
 
 int TVRXChartCTArea2D::CategoryX(int left, int width, int j, int c) {
@@ -180,7 +117,7 @@ void TVRXChartCTArea2D::DrawAreas(TCanvas& canvas, TVRXChartData* data, int left
       if (stacked) sums[k] -= v;  // what the next series reaches up to
     }
     DrawSeriesArea(canvas, points, left, right, baseY);
-    if (showAreaLabels_) {
+    if (labelSettings_.Show()) {
       const std::string name = data->GetRowsNames(i);
       for (int j = 0; j < c; ++j)
         DrawAreaLabel(canvas, marker, name, i, cell(i, j), points[static_cast<size_t>(j)]);
@@ -196,17 +133,18 @@ void TVRXChartCTArea2D::DrawAreaLabel(TCanvas& canvas, TVRXChartMarker& marker, 
   if (style <= cmtSevenPointStar) {
     marker.SetSize(kLabelMarkerSize);
     marker.SetStyle(static_cast<TVRXChartMarkerTypes>(style));
-    marker.Draw(canvas, SaturatingAdd(p.X, labelsMargin_), p.Y);
+    marker.Draw(canvas, SaturatingAdd(p.X, labelSettings_.Margin()), p.Y);
   }
   const std::string text = name + ": " + FloatToStr(value);
   // Kept well inside the int range: a label that far off the bitmap is not seen anyway, and
   // the label's box arithmetic (position plus text size) must not overflow.
   constexpr int64_t kFar = int64_t{1} << 29;
   const int x = static_cast<int>(std::clamp(
-      int64_t{p.X} + labelsMargin_ + labelsXDeviation_ + kLabelMarkerSize + kLabelGap, -kFar, kFar));
-  const int y =
-      static_cast<int>(std::clamp(int64_t{p.Y} + labelsYDeviation_ - kLabelMarkerRise, -kFar, kFar));
-  areaLabels_->Draw(canvas, text, x, y, claLeftTop, clcHorizontal);
+      int64_t{p.X} + labelSettings_.Margin() + labelSettings_.XDeviation() + kLabelMarkerSize + kLabelGap,
+      -kFar, kFar));
+  const int y = static_cast<int>(
+      std::clamp(int64_t{p.Y} + labelSettings_.YDeviation() - kLabelMarkerRise, -kFar, kFar));
+  labelSettings_.Label()->Draw(canvas, text, x, y, claLeftTop, clcHorizontal);
 }
 
 void TVRXChartCTArea2D::Draw(const TVRXChartDrawContext& context) {
@@ -216,7 +154,7 @@ void TVRXChartCTArea2D::Draw(const TVRXChartDrawContext& context) {
   TVRXChartData* data = context.data;
   TVRXChartFrame2D frame(*context.plot, *area, *data, context.scale);
   const bool stacked = areaStacked_;
-  frame.DrawStandard(*yLine_, *xLine_, areaTransparency_, [&](TCanvas& canvas) {
+  frame.DrawStandard(*axisLines_.YLine(), *axisLines_.XLine(), areaTransparency_, [&](TCanvas& canvas) {
     if (stacked) {
       DrawAreaLinesStacked(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(),
                            area->ShowMarkers());
@@ -230,24 +168,18 @@ void TVRXChartCTArea2D::Draw(const TVRXChartDrawContext& context) {
 void TVRXChartCTArea2D::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {
   WriteIntProp(node, xmltag::kChartType, TypeID());
   const IVRXXmlNode e = AddObjectElement(node, Tag(), suffix);
-  areaLabels_->SaveStateToXML(e, "");
+  labelSettings_.Label()->SaveStateToXML(e, "");
   WriteIntProp(e, "AreaTransparency", areaTransparency_);
-  WriteBoolProp(e, "ShowAreaLabels", showAreaLabels_);
-  WriteIntProp(e, "LabelsYDeviation", labelsYDeviation_);
-  WriteIntProp(e, "LabelsXDeviation", labelsXDeviation_);
-  WriteIntProp(e, "LabelsMargin", labelsMargin_);
+  labelSettings_.SaveStateToXML(e, "ShowAreaLabels");
   // The stacking switch goes through the variant attribute as a boolean value.
   WriteVariantProp(e, "AreaStacked", Variant(areaStacked_));
 }
 
 void TVRXChartCTArea2D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
   const IVRXXmlNode e = FindObjectElement(node, Tag(), suffix);
-  areaLabels_->LoadStateFromXML(e, "");
+  labelSettings_.Label()->LoadStateFromXML(e, "");
   areaTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "AreaTransparency") & 0xFF);
-  showAreaLabels_ = ReadBoolProp(e, "ShowAreaLabels");
-  labelsYDeviation_ = ReadIntProp(e, "LabelsYDeviation");
-  labelsXDeviation_ = ReadIntProp(e, "LabelsXDeviation");
-  labelsMargin_ = ReadIntProp(e, "LabelsMargin");
+  labelSettings_.LoadStateFromXML(e, "ShowAreaLabels");
   areaStacked_ = ReadVariantProp(e, "AreaStacked").ToBoolean();
 }
 

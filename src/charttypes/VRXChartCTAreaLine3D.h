@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "charttypes/VRXChartLabelSettings.h"
+#include "charttypes/VRXChartPlanes3D.h"
 #include "charttypes/VRXChartTypes.h"
 #include "framework/graphics/Color.h"
 #include "persistence/VRXXMLNodeNames.h"
@@ -23,7 +25,6 @@ namespace vrx {
 
 class TCanvas;
 class TVRXChartBackground;
-class TVRXChartLabel;
 class TVRXChartLine;
 class TVRXChartMarker;
 
@@ -31,43 +32,24 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
  public:
   // The owned objects (with this component's owner as theirs), in the order AreaLabels,
   // LeftZGrid, LeftPlaneLine, BackPlaneLine, BottomPlaneLine, LeftPlaneFill, BottomPlaneFill,
-  // BackPlaneFill; ChartDepth 100, Indent3D `indent3D`, Shaded, NoEdge through their setters.
+  // BackPlaneFill; ChartDepth 100; Indent3D `indent3D`, Shaded, NoEdge through their setters.
   TVRXChartCTArea3D(TComponent* owner, int indent3D);
   ~TVRXChartCTArea3D() override;
 
   // Setters store without comparing, mark the chart type changed and repaint its chart;
   // object-valued ones copy into the held object.
-  // Pixels added to the X / Y of each point label.
-  int LabelsXDeviation() const { return labelsXDeviation_; }
-  void SetLabelsXDeviation(int value);
-  int LabelsYDeviation() const { return labelsYDeviation_; }
-  void SetLabelsYDeviation(int value);
-  // Pixels between a point and its marker and label.
-  int LabelsMargin() const { return labelsMargin_; }
-  void SetLabelsMargin(int value);
-  // A marker and a label at every point.
-  bool ShowAreaLabels() const { return showAreaLabels_; }
-  void SetShowAreaLabels(bool value);
-  TVRXChartLabel* AreaLabels() const { return areaLabels_.get(); }
-  void SetAreaLabels(const TVRXChartLabel* value);
+  // The value labels, published as LabelsXDeviation, LabelsYDeviation, LabelsMargin (pixels
+  // between a point and its marker and label), ShowAreaLabels (a marker and a label at every
+  // point) and AreaLabels.
+  TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
+  const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
   // Opacity of the areas (0 invisible .. 255 opaque).
   uint8_t AreaTransparency() const { return areaTransparency_; }
   void SetAreaTransparency(uint8_t value);
-  // Depth D of the frame in pixels.
-  int ChartDepth() const { return chartDepth_; }
-  void SetChartDepth(int value);
-  // Outline of the floor, pen of the X ticks.
-  TVRXChartLine* BottomPlaneLine() const { return bottomPlaneLine_.get(); }
-  void SetBottomPlaneLine(const TVRXChartLine* value);
-  TVRXChartLine* BackPlaneLine() const { return backPlaneLine_.get(); }
-  void SetBackPlaneLine(const TVRXChartLine* value);
-  TVRXChartBackground* BottomPlaneFill() const { return bottomPlaneFill_.get(); }
-  void SetBottomPlaneFill(const TVRXChartBackground* value);
-  // Outline of the left plane, pen of the Y ticks.
-  TVRXChartLine* LeftPlaneLine() const { return leftPlaneLine_.get(); }
-  void SetLeftPlaneLine(const TVRXChartLine* value);
-  TVRXChartBackground* LeftPlaneFill() const { return leftPlaneFill_.get(); }
-  void SetLeftPlaneFill(const TVRXChartBackground* value);
+  // The depth and the planes of the 3D frame, published as ChartDepth, BottomPlaneLine,
+  // BackPlaneLine, BottomPlaneFill, LeftPlaneLine, LeftPlaneFill and BackPlaneFill.
+  TVRXChartPlanes3D& Planes() { return planes_; }
+  const TVRXChartPlanes3D& Planes() const { return planes_; }
   // Depth lines on the left plane at the Y steps.
   TVRXChartLine* LeftZGrid() const { return leftZGrid_.get(); }
   void SetLeftZGrid(const TVRXChartLine* value);
@@ -84,8 +66,6 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   // Series piled in one slab.
   bool Stacked() const { return stacked_; }
   void SetStacked(bool value);
-  TVRXChartBackground* BackPlaneFill() const { return backPlaneFill_.get(); }
-  void SetBackPlaneFill(const TVRXChartBackground* value);
 
   // From another chart of the same form: labels, switches, deviations, margin, depth, Shaded,
   // the plane lines and fills, the depth grid, NoEdge and the transparency (through its
@@ -177,29 +157,12 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   static void PlaneBrush(TCanvas& canvas, const TVRXChartBackground& fill);
   static TPoint Pt(int64_t x, int64_t y);
 
-  // Stores a setter's value, marks the chart type changed and repaints its chart.
-  template <class T>
-  void Store(T& field, T value) {
-    field = value;
-    Touch();
-  }
-  void Touch();
 
   // Declared in the order of creation.
-  std::unique_ptr<TVRXChartLabel> areaLabels_;
+  TVRXChartLabelSettings labelSettings_;
   std::unique_ptr<TVRXChartLine> leftZGrid_;
-  std::unique_ptr<TVRXChartLine> leftPlaneLine_;
-  std::unique_ptr<TVRXChartLine> backPlaneLine_;
-  std::unique_ptr<TVRXChartLine> bottomPlaneLine_;
-  std::unique_ptr<TVRXChartBackground> leftPlaneFill_;
-  std::unique_ptr<TVRXChartBackground> bottomPlaneFill_;
-  std::unique_ptr<TVRXChartBackground> backPlaneFill_;
-  int labelsXDeviation_ = 0;
-  int labelsYDeviation_ = 0;
-  int labelsMargin_ = 4;
-  bool showAreaLabels_ = true;
+  TVRXChartPlanes3D planes_;
   uint8_t areaTransparency_ = 200;
-  int chartDepth_ = 100;
   int indent3D_ = 5;
   bool shaded_ = true;
   bool noEdge_ = false;

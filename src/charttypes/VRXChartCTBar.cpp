@@ -20,19 +20,16 @@ namespace vrx {
 
 VRX_PUBLISHED(TVRXChartCTBar, TVRXChartCTAbstract) {
   using T = TVRXChartCTBar;
-  p.Prop("YLine", &T::YLine);
-  p.Prop("XLine", &T::XLine);
-  p.Prop("LabelsXDeviation", &T::LabelsXDeviation, &T::SetLabelsXDeviation, 0);
-  p.Prop("LabelsYDeviation", &T::LabelsYDeviation, &T::SetLabelsYDeviation, 0);
-  p.Prop("LabelsMargin", &T::LabelsMargin, &T::SetLabelsMargin, 4);
-  p.Prop("ColumnsLabels", &T::ColumnsLabels);
+  TVRXChartAxisLines::Publish<T>(p);
+  TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
+  TVRXChartLabelSettings::PublishLabel<T>(p, "ColumnsLabels");
   p.Prop("ColumnsTransparency", &T::ColumnsTransparency, &T::SetColumnsTransparency, 150);
   p.Prop("ColumnAutoSize", &T::ColumnAutoSize, &T::SetColumnAutoSize, true);
   p.Prop("ColumnAutoSizeValue", &T::ColumnAutoSizeValue, &T::SetColumnAutoSizeValue, 10);
   p.Prop("ColumnCustomSize", &T::ColumnCustomSize, &T::SetColumnCustomSize, 30);
   p.Prop("BarsStacked", &T::BarsStacked, &T::SetBarsStacked, false);
   p.Prop("FullStacked", &T::FullStacked, &T::SetFullStacked, false);
-  p.Prop("ShowColumnsLabels", &T::ShowColumnsLabels, &T::SetShowColumnsLabels, true);
+  TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
 }
 
 namespace {
@@ -122,14 +119,14 @@ void TVRXChartCTBar::Draw(const TVRXChartDrawContext& context) {
     const std::string indicator = ticks.Indicator(*data);
     for (int k = 0; k <= n; ++k) {
       const int x = SaturatingAdd(x0, posV(ticks.Value(k)));
-      DrawXTick(canvas, x, y1, yAxis.MajorTickSize(), yAxis.MajorTick(), *YLine());
+      DrawXTick(canvas, x, y1, yAxis.MajorTickSize(), yAxis.MajorTick(), *AxisLines().YLine());
       const std::string text = ticks.Text(k);
       canvas.Brush()->SetStyle(bsClear);
       canvas.TextOut(SaturatingSub(x, canvas.TextWidth(text) / 2), valueLabelY, text + indicator);
     }
   }
   // Value axis line.
-  YLine()->SetupCanvasPen(canvas.Pen());
+  AxisLines().YLine()->SetupCanvasPen(canvas.Pen());
   DrawLine(x0, y1, x1, y1, canvas);
   // Vertical grid at the value steps.
   area->MajorGridLineVertical()->SetupCanvasPen(canvas.Pen());
@@ -150,18 +147,18 @@ void TVRXChartCTBar::Draw(const TVRXChartDrawContext& context) {
 
   // Category axis line at the value 0.
   canvas.SetFont(xAxis.Font());
-  XLine()->SetupCanvasPen(canvas.Pen());
+  AxisLines().XLine()->SetupCanvasPen(canvas.Pen());
   DrawLine(z, y0, z, y1, canvas);
   // Category ticks on the slot borders and centres, labels left-aligned on the centres.
   canvas.Brush()->SetStyle(bsClear);
   if (colCount > 1) {
     for (int k = 0; k <= colCount; ++k)
       DrawYTick(canvas, z, SaturatingSub(y1, FrameSlotPos(k, h, colCount)), xAxis.MajorTickSize(),
-                xAxis.MajorTick(), *XLine());
+                xAxis.MajorTick(), *AxisLines().XLine());
     const int64_t halves = int64_t{2} * colCount;
     for (int64_t k = 1; k <= halves; k += 2)
       DrawYTick(canvas, z, SaturatingSub(y1, FrameSlotPos(k, h, halves)), xAxis.MinorTickSize(),
-                xAxis.MinorTick(), *XLine());
+                xAxis.MinorTick(), *AxisLines().XLine());
     for (int j = 1; j <= colCount; ++j) {
       const int y = SaturatingSub(y1, FrameSlotPos(2 * int64_t{j} - 1, h, halves));
       std::string text = data->GetColumnsNames(j - 1);
@@ -203,15 +200,17 @@ void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int
     if (showMarkers)
       if (TVRXChartMarker* marker = data->GetRowMarker(cell.row)) marker->Draw(canvas, endX, mid);
     // Right of a positive bar's end, left of a negative one's, centred on the bar.
-    const int ly = SaturatingAdd(mid, LabelsYDeviation());
+    const int ly = SaturatingAdd(mid, LabelSettings().YDeviation());
     if (cell.value > 0)
-      DrawValueLabel(canvas, cell.label,
-                     SaturatingAdd(SaturatingAdd(endX, LabelsMargin()), LabelsXDeviation()), ly, claLeftTop,
-                     clcVertical);
+      DrawValueLabel(
+          canvas, cell.label,
+          SaturatingAdd(SaturatingAdd(endX, LabelSettings().Margin()), LabelSettings().XDeviation()), ly,
+          claLeftTop, clcVertical);
     else
-      DrawValueLabel(canvas, cell.label,
-                     SaturatingSub(SaturatingSub(endX, LabelsMargin()), LabelsXDeviation()), ly, claRightTop,
-                     clcVertical);
+      DrawValueLabel(
+          canvas, cell.label,
+          SaturatingSub(SaturatingSub(endX, LabelSettings().Margin()), LabelSettings().XDeviation()), ly,
+          claRightTop, clcVertical);
   });
   colbar::ForEachBreakLine(brk, [&](double limit) {
     const int bx = x(limit);
@@ -233,8 +232,10 @@ void TVRXChartCTBar::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int t
       colbar::FillCell(canvas, *data, s.row, x(s.from), yT, SaturatingAdd(x(s.to), 1), yB);
     // Centred vertically on the pile, starting at the middle of its segment.
     DrawValueLabel(
-        canvas, s.value, SaturatingAdd(SaturatingAdd(x(s.middle), LabelsMargin()), LabelsXDeviation()),
-        SaturatingAdd(SaturatingSub(yB, s.thickness / 2), LabelsYDeviation()), claLeftTop, clcHorzVert);
+        canvas, s.value,
+        SaturatingAdd(SaturatingAdd(x(s.middle), LabelSettings().Margin()), LabelSettings().XDeviation()),
+        SaturatingAdd(SaturatingSub(yB, s.thickness / 2), LabelSettings().YDeviation()), claLeftTop,
+        clcHorzVert);
   });
 }
 

@@ -18,13 +18,10 @@ namespace vrx {
 
 VRX_PUBLISHED(TVRXChartCTColumn, TVRXChartCTAbstract) {
   using T = TVRXChartCTColumn;
-  p.Prop("YLine", &T::YLine);
-  p.Prop("XLine", &T::XLine);
-  p.Prop("LabelsXDeviation", &T::LabelsXDeviation, &T::SetLabelsXDeviation, 0);
-  p.Prop("LabelsYDeviation", &T::LabelsYDeviation, &T::SetLabelsYDeviation, 0);
-  p.Prop("LabelsMargin", &T::LabelsMargin, &T::SetLabelsMargin, 4);
-  p.Prop("ShowColumnsLabels", &T::ShowColumnsLabels, &T::SetShowColumnsLabels, true);
-  p.Prop("ColumnsLabels", &T::ColumnsLabels);
+  TVRXChartAxisLines::Publish<T>(p);
+  TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
+  TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
+  TVRXChartLabelSettings::PublishLabel<T>(p, "ColumnsLabels");
   p.Prop("ColumnsTransparency", &T::ColumnsTransparency, &T::SetColumnsTransparency, 150);
   p.Prop("ColumnAutoSize", &T::ColumnAutoSize, &T::SetColumnAutoSize, true);
   p.Prop("ColumnAutoSizeValue", &T::ColumnAutoSizeValue, &T::SetColumnAutoSizeValue, 10);
@@ -74,8 +71,8 @@ void TVRXChartCTColumn::Draw(const TVRXChartDrawContext& context) {
 
   frame.DrawHorizontalGrid();
   frame.DrawVerticalGridOnSlots();
-  frame.DrawYTicksAndLabels(*YLine());
-  frame.DrawYAxisLine(*YLine());
+  frame.DrawYTicksAndLabels(*AxisLines().YLine());
+  frame.DrawYAxisLine(*AxisLines().YLine());
   const bool showMarkers = area->ShowMarkers();
   frame.DrawData(ColumnsTransparency(), [&](TCanvas& canvas) {
     if (stacked)
@@ -84,8 +81,8 @@ void TVRXChartCTColumn::Draw(const TVRXChartDrawContext& context) {
     else
       DrawColumns(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(), showMarkers);
   });
-  frame.DrawXAxisLine(*XLine());
-  frame.DrawXTicksAndLabelsOnSlots(*XLine());
+  frame.DrawXAxisLine(*AxisLines().XLine());
+  frame.DrawXTicksAndLabelsOnSlots(*AxisLines().XLine());
 }
 
 void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
@@ -112,15 +109,17 @@ void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int le
     if (showMarkers)
       if (TVRXChartMarker* marker = data->GetRowMarker(cell.row)) marker->Draw(canvas, mid, endY);
     // Centred above the top of a rising column, below the end of a hanging one.
-    const int lx = SaturatingAdd(mid, LabelsXDeviation());
+    const int lx = SaturatingAdd(mid, LabelSettings().XDeviation());
     if (cell.value > 0)
-      DrawValueLabel(canvas, cell.label, lx,
-                     SaturatingAdd(SaturatingSub(endY, LabelsMargin()), LabelsYDeviation()), claLeftBottom,
-                     clcHorizontal);
+      DrawValueLabel(
+          canvas, cell.label, lx,
+          SaturatingAdd(SaturatingSub(endY, LabelSettings().Margin()), LabelSettings().YDeviation()),
+          claLeftBottom, clcHorizontal);
     else
-      DrawValueLabel(canvas, cell.label, lx,
-                     SaturatingSub(SaturatingAdd(endY, LabelsMargin()), LabelsYDeviation()), claLeftTop,
-                     clcHorizontal);
+      DrawValueLabel(
+          canvas, cell.label, lx,
+          SaturatingSub(SaturatingAdd(endY, LabelSettings().Margin()), LabelSettings().YDeviation()),
+          claLeftTop, clcHorizontal);
   });
   colbar::ForEachBreakLine(brk, [&](double limit) {
     const int by = y(limit);
@@ -141,9 +140,10 @@ void TVRXChartCTColumn::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data,
     else
       colbar::FillCell(canvas, *data, s.row, xl, y(s.to), xr, SaturatingAdd(y(s.from), 1));
     // Centred on the middle of its segment.
-    DrawValueLabel(canvas, s.value, SaturatingAdd(SaturatingAdd(xl, s.thickness / 2), LabelsXDeviation()),
-                   SaturatingAdd(SaturatingSub(y(s.middle), LabelsMargin()), LabelsYDeviation()), claLeftTop,
-                   clcHorzVert);
+    DrawValueLabel(
+        canvas, s.value, SaturatingAdd(SaturatingAdd(xl, s.thickness / 2), LabelSettings().XDeviation()),
+        SaturatingAdd(SaturatingSub(y(s.middle), LabelSettings().Margin()), LabelSettings().YDeviation()),
+        claLeftTop, clcHorzVert);
   });
 }
 

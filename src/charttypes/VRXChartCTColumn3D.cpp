@@ -30,21 +30,14 @@ namespace vrx {
 
 VRX_PUBLISHED(TVRXChartCTColumn3D, TVRXChartCTAbstract) {
   using T = TVRXChartCTColumn3D;
-  p.Prop("LabelsXDeviation", &T::LabelsXDeviation, &T::SetLabelsXDeviation, 0);
-  p.Prop("LabelsYDeviation", &T::LabelsYDeviation, &T::SetLabelsYDeviation, 0);
-  p.Prop("LabelsMargin", &T::LabelsMargin, &T::SetLabelsMargin, 4);
-  p.Prop("ShowColumnsLabels", &T::ShowColumnsLabels, &T::SetShowColumnsLabels, true);
-  p.Prop("ColumnsLabels", &T::ColumnsLabels);
+  TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
+  TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
+  TVRXChartLabelSettings::PublishLabel<T>(p, "ColumnsLabels");
   p.Prop("ColumnsTransparency", &T::ColumnsTransparency, &T::SetColumnsTransparency, 200);
   p.Prop("ColumnAutoSize", &T::ColumnAutoSize, &T::SetColumnAutoSize, true);
   p.Prop("ColumnAutoSizeValue", &T::ColumnAutoSizeValue, &T::SetColumnAutoSizeValue, 30);
   p.Prop("ColumnCustomSize", &T::ColumnCustomSize, &T::SetColumnCustomSize, 40);
-  p.Prop("ChartDepth", &T::ChartDepth, &T::SetChartDepth, 100);
-  p.Prop("BottomPlaneLine", &T::BottomPlaneLine);
-  p.Prop("BackPlaneLine", &T::BackPlaneLine);
-  p.Prop("BottomPlaneFill", &T::BottomPlaneFill);
-  p.Prop("LeftPlaneLine", &T::LeftPlaneLine);
-  p.Prop("LeftPlaneFill", &T::LeftPlaneFill);
+  TVRXChartPlanes3D::PublishPlanes<T>(p);
   p.Prop("BottomZMajorGrid", &T::BottomZMajorGrid);
   p.Prop("BottomZMinorGrid", &T::BottomZMinorGrid);
   p.Prop("LeftZGrid", &T::LeftZGrid);
@@ -54,7 +47,7 @@ VRX_PUBLISHED(TVRXChartCTColumn3D, TVRXChartCTAbstract) {
   p.Prop("NoEdge", &T::NoEdge, &T::SetNoEdge, false);
   p.Prop("Stacked", &T::Stacked, &T::SetStacked, false);
   p.Prop("FullStacked", &T::FullStacked, &T::SetFullStacked, false);
-  p.Prop("BackPlaneFill", &T::BackPlaneFill);
+  TVRXChartPlanes3D::PublishBackFill<T>(p);
 }
 
 namespace {
@@ -92,11 +85,6 @@ auto ColumnFace(const TVRXValueScale& along, int bottom, int64_t xl, int64_t xr,
   };
 }
 
-template <class T>
-void CopyInto(T& held, const T* value) {
-  if (value != &held) held.Assign(value);
-}
-
 }  // namespace
 
 TVRXChartCTColumn3D::TVRXChartCTColumn3D(TComponent* owner)
@@ -104,9 +92,9 @@ TVRXChartCTColumn3D::TVRXChartCTColumn3D(TComponent* owner)
       bottomZMajorGrid_(std::make_unique<TVRXChartLine>(owner)),
       bottomZMinorGrid_(std::make_unique<TVRXChartLine>(owner)),
       leftZGrid_(std::make_unique<TVRXChartLine>(owner)) {
-  SetOwnedParts({columnsLabels_.get(), leftPlaneLine_.get(), backPlaneLine_.get(), bottomPlaneLine_.get(),
-                 bottomPlaneFill_.get(), leftPlaneFill_.get(), bottomZMajorGrid_.get(),
-                 bottomZMinorGrid_.get(), leftZGrid_.get(), backPlaneFill_.get()});
+  SetOwnedParts({labelSettings_.Label(), planes_.LeftLine(), planes_.BackLine(), planes_.BottomLine(),
+                 planes_.BottomFill(), planes_.LeftFill(), bottomZMajorGrid_.get(), bottomZMinorGrid_.get(),
+                 leftZGrid_.get(), planes_.BackFill()});
 }
 
 TVRXChartCTColumn3D::~TVRXChartCTColumn3D() {
@@ -116,15 +104,12 @@ TVRXChartCTColumn3D::~TVRXChartCTColumn3D() {
 
 void TVRXChartCTColumn3D::SetBottomZMajorGrid(const TVRXChartLine* value) {
   CopyInto(*bottomZMajorGrid_, value);
-  Touch();
 }
 void TVRXChartCTColumn3D::SetBottomZMinorGrid(const TVRXChartLine* value) {
   CopyInto(*bottomZMinorGrid_, value);
-  Touch();
 }
 void TVRXChartCTColumn3D::SetLeftZGrid(const TVRXChartLine* value) {
   CopyInto(*leftZGrid_, value);
-  Touch();
 }
 
 void TVRXChartCTColumn3D::Assign(const TPersistent* source) {
@@ -154,14 +139,14 @@ void TVRXChartCTColumn3D::Draw(const TVRXChartDrawContext& context) {
   TVRXFrame3DStyle style;
   style.yLabelValue = [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); };
   style.percentAxis = FullStackedPiles();
-  TVRXChartFrame3D frame(*bitmap, *area, *data, context.scale, chartDepth_, style);
+  TVRXChartFrame3D frame(*bitmap, *area, *data, context.scale, planes_.Depth(), style);
   const TVRXValueScale& scale = frame.Scale();
 
-  frame.DrawBackPlane(*backPlaneFill_);
-  frame.DrawLeftPlane(*leftPlaneFill_, *leftPlaneLine_);
+  frame.DrawBackPlane(*planes_.BackFill());
+  frame.DrawLeftPlane(*planes_.LeftFill(), *planes_.LeftLine());
   frame.DrawBackHorizontalGrid();
   frame.DrawBackVerticalGridOnSlots(*bottomZMajorGrid_);
-  frame.DrawYTicksAndLabels(*leftPlaneLine_, *leftZGrid_);
+  frame.DrawYTicksAndLabels(*planes_.LeftLine(), *leftZGrid_);
   TCanvas& canvas = frame.Canvas();
   const std::array<TPoint, 4> leftPts = frame.LeftPlanePoints();
   const std::array<TPoint, 4> bottomPts = frame.BottomPlanePoints();
@@ -181,8 +166,8 @@ void TVRXChartCTColumn3D::Draw(const TVRXChartDrawContext& context) {
       DrawColumnsNegative(c, data, x0, x1, y0, y1, scale, markers);
   });
 
-  frame.DrawFloor(*bottomPlaneFill_, *bottomPlaneLine_);
-  frame.DrawFloorGridOnSlots(*bottomZMajorGrid_, *bottomZMinorGrid_, *bottomPlaneLine_);
+  frame.DrawFloor(*planes_.BottomFill(), *planes_.BottomLine());
+  frame.DrawFloorGridOnSlots(*bottomZMajorGrid_, *bottomZMinorGrid_, *planes_.BottomLine());
   DrawPlaneLines(canvas, true, leftPts, bottomPts, backRect, false, true, false);
   DrawPlaneLines(canvas, false, leftPts, bottomPts, backRect, false, true, false);
 
@@ -202,7 +187,7 @@ void TVRXChartCTColumn3D::DrawPlaneLines(TCanvas& canvas, bool leftHalf,
                                          const std::array<TPoint, 4>& bottomPlane, const TRect& backRect,
                                          bool back, bool bottom, bool left) {
   frame3d::DrawPlaneLines(canvas, leftHalf, leftPlane, bottomPlane, backRect, back, bottom, left,
-                          *leftPlaneLine_, *backPlaneLine_, *bottomPlaneLine_);
+                          *planes_.LeftLine(), *planes_.BackLine(), *planes_.BottomLine());
 }
 
 void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
@@ -216,7 +201,7 @@ void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, in
   const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
   const int64_t halves = int64_t{2} * c;
   const int64_t m = multiRowIndent_;
-  const int64_t depth = int64_t{chartDepth_} - 2 * m;
+  const int64_t depth = int64_t{planes_.Depth()} - 2 * m;
   for (int i = 0; i < c; ++i) {
     const int64_t k = 2 * int64_t{i} + 1;
     const int64_t cx = FrameSlotPos(k, w, halves);
@@ -236,14 +221,16 @@ void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, in
       const int64_t mid = ClampToInt(static_cast<double>(x + m) + static_cast<double>(colW) / 2.0);
       const int64_t endY = int64_t{bottom} - along.Pos(v);
       if (showMarkers) DrawMarker(*data, j, canvas, mid, endY - m);
-      if (showColumnsLabels_) {
-        const int64_t lx = mid + labelsXDeviation_;
+      if (labelSettings_.Show()) {
+        const int64_t lx = mid + labelSettings_.XDeviation();
         if (negative)
-          DrawValueLabel(*columnsLabels_, canvas, label, lx, endY + labelsMargin_ - labelsYDeviation_ - m,
-                         claLeftTop, clcHorizontal);
+          DrawValueLabel(*labelSettings_.Label(), canvas, label, lx,
+                         endY + labelSettings_.Margin() - labelSettings_.YDeviation() - m, claLeftTop,
+                         clcHorizontal);
         else
-          DrawValueLabel(*columnsLabels_, canvas, label, lx, endY - labelsMargin_ + labelsYDeviation_ - m,
-                         claLeftBottom, clcHorizontal);
+          DrawValueLabel(*labelSettings_.Label(), canvas, label, lx,
+                         endY - labelSettings_.Margin() + labelSettings_.YDeviation() - m, claLeftBottom,
+                         clcHorizontal);
       }
     }
   }
@@ -255,7 +242,7 @@ void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c <= 0 || r <= 0) return;
-  const std::optional<solid3d::TRows> rows = solid3d::MultiRowLayout(multiRowIndent_, chartDepth_, r);
+  const std::optional<solid3d::TRows> rows = solid3d::MultiRowLayout(multiRowIndent_, planes_.Depth(), r);
   if (!rows) return;
   const int64_t m = rows->m, b = rows->b;
   solid3d::TBreakBoxes boxes(*scale.Break(), negative);
@@ -263,7 +250,7 @@ void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int
   const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
   const int64_t halves = int64_t{2} * c;
   const int64_t colW = columnAutoSize_ ? 40 : columnCustomSize_;
-  int64_t o = chartDepth_;
+  int64_t o = planes_.Depth();
   for (int j = r - 1; j >= 0; --j) {
     o -= m + b;
     for (int i = 0; i < c; ++i) {
@@ -278,14 +265,16 @@ void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int
       if (showMarkers)
         DrawMarker(*data, j, canvas,
                    ClampToInt(static_cast<double>(xL + o) + static_cast<double>(colW) / 2.0), endY - o);
-      if (showColumnsLabels_) {
-        const int64_t lx = xL + o + b / 2 + colW / 2 + labelsXDeviation_;
+      if (labelSettings_.Show()) {
+        const int64_t lx = xL + o + b / 2 + colW / 2 + labelSettings_.XDeviation();
         if (negative)
-          DrawValueLabel(*columnsLabels_, canvas, label, lx, endY + labelsMargin_ - labelsYDeviation_ - m - o,
-                         claLeftTop, clcHorizontal);
+          DrawValueLabel(*labelSettings_.Label(), canvas, label, lx,
+                         endY + labelSettings_.Margin() - labelSettings_.YDeviation() - m - o, claLeftTop,
+                         clcHorizontal);
         else
-          DrawValueLabel(*columnsLabels_, canvas, label, lx,
-                         endY - labelsMargin_ + labelsYDeviation_ - o - b / 2, claLeftBottom, clcHorizontal);
+          DrawValueLabel(*labelSettings_.Label(), canvas, label, lx,
+                         endY - labelSettings_.Margin() + labelSettings_.YDeviation() - o - b / 2,
+                         claLeftBottom, clcHorizontal);
       }
     }
     o -= m;
@@ -316,7 +305,7 @@ void TVRXChartCTColumn3D::DrawMultiRowColumnsNegative(TCanvas& canvas, TVRXChart
 void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data, int left, int right,
                                              int top, int bottom, const TVRXValueScale& scale,
                                              bool /*showMarkers*/) {
-  if (data == nullptr || chartDepth_ < 0) return;
+  if (data == nullptr || planes_.Depth() < 0) return;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c <= 0 || r <= 0) return;
@@ -343,20 +332,20 @@ void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* dat
         const double v = Cell(*data, i, j);
         if (negative ? !(v < 0) : !(v > 0)) continue;
         const double end = base + v * *f;
-        const int64_t labelY = y(base + v * *f / 2 + labelsMargin_ - labelsYDeviation_);
+        const int64_t labelY = y(base + v * *f / 2 + labelSettings_.Margin() - labelSettings_.YDeviation());
         if (negative)
-          segs.push_back(
-              {j, v, xL, y(base), xL + pw, y(end) + 1, false, pw / 2 + xL + labelsXDeviation_, labelY});
+          segs.push_back({j, v, xL, y(base), xL + pw, y(end) + 1, false,
+                          pw / 2 + xL + labelSettings_.XDeviation(), labelY});
         else
-          segs.push_back(
-              {j, v, xL, y(end), xL + pw, y(base) + 1, true, pw / 2 + xL + labelsXDeviation_, labelY});
+          segs.push_back({j, v, xL, y(end), xL + pw, y(base) + 1, true,
+                          pw / 2 + xL + labelSettings_.XDeviation(), labelY});
         base = end;
       }
     }
   }
   solid3d::DrawStackedLayers(
-      canvas, *data, chartDepth_, segs,
-      {shadedBoxes_, noEdge_, false, showColumnsLabels_ ? columnsLabels_.get() : nullptr});
+      canvas, *data, planes_.Depth(), segs,
+      {shadedBoxes_, noEdge_, false, labelSettings_.Show() ? labelSettings_.Label() : nullptr});
 }
 
 // ---- State document ----

@@ -372,21 +372,27 @@ TPoint FrameBoxLeftMiddle(const TRect& box, int x, int y, int lo, int hi) {
   return TPoint{SaturatingSub(x, box.Left), ClampToInt(kept - box.Top)};
 }
 
+TVRXChartFrameBox::TVRXChartFrameBox(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
+                                     TVRXValueTicks ticks, const TVRXValueScale& scale)
+    : plot_(&plot),
+      canvas_(plot.Canvas()),
+      area_(&area),
+      data_(&data),
+      yAxis_(area.YAxis()),
+      ticks_(std::move(ticks)),
+      scale_(scale),
+      cols_(data.GetColCount()),
+      rows_(data.GetRowCount()) {}
+
 TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
                                    const TVRXFrame2DStyle& style)
     : TVRXChartFrame2D(plot, area, data, TVRXValueScale(*area.YAxis()), style) {}
 
 TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
                                    const TVRXValueScale& scale, const TVRXFrame2DStyle& style)
-    : plot_(&plot),
-      canvas_(plot.Canvas()),
-      area_(&area),
-      data_(&data),
-      yAxis_(area.YAxis()),
-      ticks_(scale, style.singlePrecisionSteps, style.percentAxis, style.yLabelValue),
-      scale_(scale) {
-  cols_ = data.GetColCount();
-  rows_ = data.GetRowCount();
+    : TVRXChartFrameBox(plot, area, data,
+                        TVRXValueTicks(scale, style.singlePrecisionSteps, style.percentAxis, style.yLabelValue),
+                        scale) {
   const int bw = plot.Width(), bh = plot.Height();
   const int e = area.Edge()->Width();
   int top = SaturatingAdd(e, area.InnerIndentTop());

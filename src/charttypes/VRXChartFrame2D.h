@@ -19,6 +19,7 @@
 #include "appearance/VRXChartUtils.h"
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXValueScale.h"
+#include "framework/core/Math.h"
 #include "framework/core/Variant.h"
 
 namespace vrx {
@@ -98,34 +99,30 @@ void FrameTextOut(TCanvas& canvas, int x, int y, std::string_view text, bool cen
 // then a fill of the plot, not a thousand line walks); any other pen goes through DrawLine.
 void FrameVerticalLines(TCanvas& canvas, const std::vector<int>& xs, int ya, int yb);
 
-class TVRXChartFrame2D {
+// What the flat and the 3D frame have in common once laid out: the plot's edges and size, the
+// row of the value 0, where the axis labels stand, the value ticks, the table's size and what
+// the frame draws on and reads. The frames set the edges and label places in their
+// constructors.
+class TVRXChartFrameBox {
  public:
-  // Lays out the plot in `plot` (the plot bitmap) from the chart area's edge width, inner
-  // indents, Y-axis ticks and fonts: measures the Y labels with the Y axis's font and the
-  // category label row with the X axis's font on the plot's canvas. The values map through
-  // `scale` (a drawing's, from its context) along the plot's height.
-  TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data, const TVRXValueScale& scale,
-                   const TVRXFrame2DStyle& style = {});
-  // The same with the scale read from the area's Y axis as it stands.
-  TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
-                   const TVRXFrame2DStyle& style = {});
-
-  // The plot's edges (Left, Top, Right, Bottom of the renderers' routines), its width, the
-  // row of the value 0, the Y labels' X and the category labels' Y.
+  // The plot's front edges (Left, Top, Right, Bottom of the renderers' routines), its width
+  // and height, the row of the value 0, the Y labels' X and the category labels' Y.
   int X0() const { return x0_; }
   int Y0() const { return y0_; }
   int X1() const { return x1_; }
   int Y1() const { return y1_; }
-  int W() const { return x1_ - x0_; }
-  int H() const { return y1_ - y0_; }
+  int W() const { return Span(x0_, x1_); }
+  int H() const { return Span(y0_, y1_); }
   int ZeroY() const { return zeroY_; }
   int YLabelX() const { return yLabelX_; }
   int XLabelY() const { return xLabelY_; }
-  // The label column's width (labels' widest text + 4).
-  int LabelWidth() const { return labelWidth_; }
+  // b - a. The difference of two ints is exact in 64 bits, and clamping leaves every value of
+  // the int range as it is, so wherever b - a fits an int this is the plain difference;
+  // beyond, it saturates at the int limits instead of overflowing.
+  static int Span(int a, int b) { return SaturatingSub(b, a); }
 
-  // The Y scale as the axis reports it, and the step count (the labels are k = 0 .. n when
-  // HasSteps()).
+  // The Y scale as the axis reports it, and the step count (which k carry labels and grid
+  // lines, when HasSteps(), each frame says).
   double Min() const { return ticks_.Min(); }
   double Max() const { return ticks_.Max(); }
   double Step() const { return ticks_.Step(); }
@@ -149,6 +146,40 @@ class TVRXChartFrame2D {
   const TVRXChartArea& Area() const { return *area_; }
   TVRXChartData& Data() const { return *data_; }
   TVRXChartYAxis& YAxis() const { return *yAxis_; }
+
+ protected:
+  // Draws on `plot`'s canvas and reads the chart area's Y axis and the table's size; the
+  // values map through `scale`, which the frame lays along the plot's height once laid out.
+  TVRXChartFrameBox(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data, TVRXValueTicks ticks,
+                    const TVRXValueScale& scale);
+
+  TBitmap* plot_;
+  TCanvas* canvas_;
+  const TVRXChartArea* area_;
+  TVRXChartData* data_;
+  TVRXChartYAxis* yAxis_;
+  TVRXValueTicks ticks_;
+  TVRXValueScale scale_;
+  int cols_ = 0, rows_ = 0;
+  int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, zeroY_ = 0;
+  int yLabelX_ = 0, xLabelY_ = 0;
+};
+
+class TVRXChartFrame2D : public TVRXChartFrameBox {
+ public:
+  // Lays out the plot in `plot` (the plot bitmap) from the chart area's edge width, inner
+  // indents, Y-axis ticks and fonts: measures the Y labels with the Y axis's font and the
+  // category label row with the X axis's font on the plot's canvas. The values map through
+  // `scale` (a drawing's, from its context) along the plot's height.
+  TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data, const TVRXValueScale& scale,
+                   const TVRXFrame2DStyle& style = {});
+  // The same with the scale read from the area's Y axis as it stands.
+  TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
+                   const TVRXFrame2DStyle& style = {});
+
+  // The label column's width (labels' widest text + 4).
+  int LabelWidth() const { return labelWidth_; }
+  // With HasSteps() the Y labels stand at k = 0 .. StepCount().
 
   // Grid lines across the plot at the Y steps (with the chart area's horizontal grid on).
   void DrawHorizontalGrid();
@@ -186,16 +217,7 @@ class TVRXChartFrame2D {
   std::vector<int> Positions(int64_t n, int64_t last, int64_t first, int64_t stride) const;
   void DrawXTicks(const std::vector<int>& xs, int size, TVRXChartTickTypes type, const TVRXChartLine& line);
 
-  TBitmap* plot_;
-  TCanvas* canvas_;
-  const TVRXChartArea* area_;
-  TVRXChartData* data_;
-  TVRXChartYAxis* yAxis_;
-  TVRXValueTicks ticks_;
-  TVRXValueScale scale_;
-  int cols_ = 0, rows_ = 0;
-  int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, zeroY_ = 0;
-  int yLabelX_ = 0, xLabelY_ = 0, labelWidth_ = 0;
+  int labelWidth_ = 0;
 };
 
 }  // namespace vrx

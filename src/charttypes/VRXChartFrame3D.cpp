@@ -78,24 +78,15 @@ void DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std::array<TPoint, 4>&
 
 }  // namespace frame3d
 
-int TVRXChartFrame3D::SaturatingSpan(int a, int b) { return ClampToInt(int64_t{b} - a); }
-
 TVRXChartFrame3D::TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data, int depth,
                                    const TVRXFrame3DStyle& style)
     : TVRXChartFrame3D(plot, area, data, TVRXValueScale(*area.YAxis()), depth, style) {}
 
 TVRXChartFrame3D::TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
                                    const TVRXValueScale& scale, int depth, const TVRXFrame3DStyle& style)
-    : plot_(&plot),
-      canvas_(plot.Canvas()),
-      area_(&area),
-      data_(&data),
-      yAxis_(area.YAxis()),
-      ticks_(scale, false, style.percentAxis, style.yLabelValue),
-      scale_(scale),
+    : TVRXChartFrameBox(plot, area, data, TVRXValueTicks(scale, false, style.percentAxis, style.yLabelValue),
+                        scale),
       depth_(depth) {
-  cols_ = data.GetColCount();
-  rows_ = data.GetRowCount();
   const int bw = plot.Width(), bh = plot.Height();
   const int e = area.Edge()->Width();
   int left = SaturatingAdd(e, area.InnerIndentLeft());

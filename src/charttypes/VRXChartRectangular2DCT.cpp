@@ -22,13 +22,10 @@ namespace vrx {
 
 VRX_PUBLISHED(TVRXChartRectangular2DCT, TVRXChartCTAbstract) {
   using T = TVRXChartRectangular2DCT;
-  p.Prop("YLine", &T::YLine);
-  p.Prop("XLine", &T::XLine);
-  p.Prop("LabelsXDeviation", &T::LabelsXDeviation, &T::SetLabelsXDeviation, 0);
-  p.Prop("LabelsYDeviation", &T::LabelsYDeviation, &T::SetLabelsYDeviation, 0);
-  p.Prop("LabelsMargin", &T::LabelsMargin, &T::SetLabelsMargin, 4);
-  p.Prop("ShowLabels", &T::ShowLabels, &T::SetShowLabels, true);
-  p.Prop("Labels", &T::Labels);
+  TVRXChartAxisLines::Publish<T>(p);
+  TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
+  TVRXChartLabelSettings::PublishShow<T>(p, "ShowLabels");
+  TVRXChartLabelSettings::PublishLabel<T>(p, "Labels");
   p.Prop("ElementsTransparency", &T::ElementsTransparency, &T::SetElementsTransparency, 150);
 }
 
@@ -50,77 +47,20 @@ bool RoundedStepKeepsSlots(int64_t w, int64_t n, int64_t dx) {
 
 }  // namespace
 
-TVRXChartRectangular2DCT::TVRXChartRectangular2DCT(TComponent* owner) : TVRXChartCTAbstract(owner) {
-  labels_ = std::make_unique<TVRXChartLabel>(owner);
-  yLine_ = std::make_unique<TVRXChartLine>(owner);
-  xLine_ = std::make_unique<TVRXChartLine>(owner);
-  SetOwnedParts({labels_.get(), yLine_.get(), xLine_.get()});
+TVRXChartRectangular2DCT::TVRXChartRectangular2DCT(TComponent* owner)
+    : TVRXChartCTAbstract(owner), labelSettings_(*this, owner, 4), axisLines_(*this, owner) {
+  SetOwnedParts({labelSettings_.Label(), axisLines_.YLine(), axisLines_.XLine()});
 }
 
-TVRXChartRectangular2DCT::~TVRXChartRectangular2DCT() {
-  NotifyDestroying();
-  labels_.reset();
-  yLine_.reset();
-  xLine_.reset();
-}
+TVRXChartRectangular2DCT::~TVRXChartRectangular2DCT() { NotifyDestroying(); }
 
-void TVRXChartRectangular2DCT::Touch() {
-  SetChangedFlag(true);
-  HighestOwnerRepaint();
-}
-
-void TVRXChartRectangular2DCT::SetYLine(const TVRXChartLine* value) {
-  if (value == yLine_.get()) return;
-  yLine_->Assign(value);
-  Touch();
-}
-
-void TVRXChartRectangular2DCT::SetXLine(const TVRXChartLine* value) {
-  if (value == xLine_.get()) return;
-  xLine_->Assign(value);
-  Touch();
-}
-
-void TVRXChartRectangular2DCT::SetLabelsXDeviation(int value) {
-  labelsXDeviation_ = value;
-  Touch();
-}
-
-void TVRXChartRectangular2DCT::SetLabelsYDeviation(int value) {
-  labelsYDeviation_ = value;
-  Touch();
-}
-
-void TVRXChartRectangular2DCT::SetLabelsMargin(int value) {
-  labelsMargin_ = value;
-  Touch();
-}
-
-void TVRXChartRectangular2DCT::SetShowLabels(bool value) {
-  showLabels_ = value;
-  Touch();
-}
-
-void TVRXChartRectangular2DCT::SetLabels(const TVRXChartLabel* value) {
-  labels_->Assign(value);
-  Touch();
-}
-
-void TVRXChartRectangular2DCT::SetElementsTransparency(uint8_t value) {
-  elementsTransparency_ = value;
-  Touch();
-}
+void TVRXChartRectangular2DCT::SetElementsTransparency(uint8_t value) { Store(elementsTransparency_, value); }
 
 void TVRXChartRectangular2DCT::Assign(const TPersistent* source) {
   if (const auto* src = dynamic_cast<const TVRXChartRectangular2DCT*>(source)) {
-    labels_->Assign(src->labels_.get());
-    showLabels_ = src->showLabels_;
+    labelSettings_.Assign(src->labelSettings_);
     SetElementsTransparency(src->elementsTransparency_);
-    labelsYDeviation_ = src->labelsYDeviation_;
-    labelsXDeviation_ = src->labelsXDeviation_;
-    labelsMargin_ = src->labelsMargin_;
-    yLine_->Assign(src->yLine_.get());
-    xLine_->Assign(src->xLine_.get());
+    axisLines_.Assign(src->axisLines_);
     return;
   }
   TVRXChartCTAbstract::Assign(source);
@@ -143,7 +83,7 @@ void TVRXChartRectangular2DCT::Draw(const TVRXChartDrawContext& context) {
     TPointsCache& cache;
     ~DropCache() { cache = TPointsCache{}; }
   } dropCache{pointsCache_};
-  frame.DrawStandard(*yLine_, *xLine_, elementsTransparency_, [&](TCanvas& canvas) {
+  frame.DrawStandard(*axisLines_.YLine(), *axisLines_.XLine(), elementsTransparency_, [&](TCanvas& canvas) {
     DrawChart(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(), area.ShowMarkers());
   });
 }
@@ -216,18 +156,18 @@ void TVRXChartRectangular2DCT::DrawChartMarkers(TCanvas& canvas, TVRXChartData* 
   const bool areaAlive = drawingArea_ != nullptr && (inDraw_ || drawingArea_ == ChartArea());
   const bool showMarkers = areaAlive && drawingArea_->ShowMarkers();
   const int s = m != nullptr ? m->Size() : 0;
-  if (!showLabels_ && (m == nullptr || !showMarkers)) return;  // nothing to draw at any point
+  if (!labelSettings_.Show() && (m == nullptr || !showMarkers)) return;  // nothing to draw at any point
   const int cols = std::min<int>(data->GetColCount(), static_cast<int>(points.size()));
   std::string prefix;
-  if (showLabels_) prefix = data->GetRowsNames(row) + ": ";
+  if (labelSettings_.Show()) prefix = data->GetRowsNames(row) + ": ";
   for (int i = 0; i < cols; ++i) {
     const TPoint p = points[static_cast<size_t>(i)];
     if (m != nullptr && showMarkers) m->Draw(canvas, p.X, p.Y);
-    if (showLabels_) {
-      const int64_t x = int64_t{p.X} + labelsMargin_ + labelsXDeviation_ + s + kLabelGap;
-      const int64_t y = int64_t{p.Y} + labelsYDeviation_ - Round(s * 1.5);
-      labels_->Draw(canvas, prefix + FloatToStr(data->GetTableValue(i, row)), ClampToInt(x), ClampToInt(y),
-                    claLeftTop, clcHorizontal);
+    if (labelSettings_.Show()) {
+      const int64_t x = int64_t{p.X} + labelSettings_.Margin() + labelSettings_.XDeviation() + s + kLabelGap;
+      const int64_t y = int64_t{p.Y} + labelSettings_.YDeviation() - Round(s * 1.5);
+      labelSettings_.Label()->Draw(canvas, prefix + FloatToStr(data->GetTableValue(i, row)), ClampToInt(x),
+                                   ClampToInt(y), claLeftTop, clcHorizontal);
     }
   }
 }
@@ -241,22 +181,16 @@ void TVRXChartRectangular2DCT::DrawChartElements(TCanvas& /*canvas*/, TVRXChartD
 void TVRXChartRectangular2DCT::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {
   WriteIntProp(node, xmltag::kChartType, ChartAreaLineID);
   const IVRXXmlNode e = AddObjectElement(node, xmltag::kAreaLine, suffix);
-  labels_->SaveStateToXML(e, "");
+  labelSettings_.Label()->SaveStateToXML(e, "");
   WriteIntProp(e, "ElementsTransparency", elementsTransparency_);
-  WriteBoolProp(e, "ShowLabels", showLabels_);
-  WriteIntProp(e, "LabelsYDeviation", labelsYDeviation_);
-  WriteIntProp(e, "LabelsXDeviation", labelsXDeviation_);
-  WriteIntProp(e, "LabelsMargin", labelsMargin_);
+  labelSettings_.SaveStateToXML(e, "ShowLabels");
 }
 
 void TVRXChartRectangular2DCT::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
   const IVRXXmlNode e = FindObjectElement(node, xmltag::kAreaLine, suffix);
-  labels_->LoadStateFromXML(e, "");
+  labelSettings_.Label()->LoadStateFromXML(e, "");
   elementsTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "ElementsTransparency") & 0xFF);
-  showLabels_ = ReadBoolProp(e, "ShowLabels");
-  labelsYDeviation_ = ReadIntProp(e, "LabelsYDeviation");
-  labelsXDeviation_ = ReadIntProp(e, "LabelsXDeviation");
-  labelsMargin_ = ReadIntProp(e, "LabelsMargin");
+  labelSettings_.LoadStateFromXML(e, "ShowLabels");
 }
 
 }  // namespace vrx

@@ -92,6 +92,11 @@ void TVRXChartCTAbstract::HighestOwnerRepaint() {
   if (IVRXChartObserver* chart = ChartObserverOf(mainOwner_)) chart->ObjectChanged();
 }
 
+void TVRXChartCTAbstract::Touch() {
+  changed_ = true;
+  HighestOwnerRepaint();
+}
+
 void TVRXChartCTAbstract::RemoveFromChartArea() {
   if (chartArea_ != nullptr) chartArea_->SetChartType(nullptr);
 }

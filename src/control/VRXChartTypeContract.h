@@ -89,6 +89,23 @@ class TVRXChartCTAbstract : public TVRXCustomComponent, public IVRXChartObserver
   void HighestOwnerRepaint();
   // An owned object's change: HighestOwnerRepaint.
   void ObjectChanged() override { HighestOwnerRepaint(); }
+
+  // What every setter of a chart type and of its shared parts ends in: the changed flag
+  // raised and a repaint asked of the chart.
+  void Touch();
+  // A scalar setter: stores without comparing, then Touch.
+  template <class V>
+  void Store(V& field, V value) {
+    field = value;
+    Touch();
+  }
+  // An object-valued setter: copies `value` into the held object (there is nothing to copy
+  // when it is that object), then Touch.
+  template <class P>
+  void CopyInto(P& held, const P* value) {
+    if (value != &held) held.Assign(value);
+    Touch();
+  }
   // Asks the chart area (if any) to drop this chart type.
   void RemoveFromChartArea();
 

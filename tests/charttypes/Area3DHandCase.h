@@ -61,12 +61,12 @@ struct Area3DHandCase {
     TVRXChartArea& area = *s.chart.ChartArea();
     area.MajorGridLineHorizontal()->SetColor(kGridH);
     area.MajorGridLineVertical()->SetColor(kGridV);
-    t.SetChartDepth(kDepth);
+    t.Planes().SetDepth(kDepth);
     t.SetAreaTransparency(255);
-    t.SetShowAreaLabels(false);
-    t.LeftPlaneLine()->SetColor(kLeft);
-    t.BackPlaneLine()->SetColor(kBack);
-    t.BottomPlaneLine()->SetColor(kBottom);
+    t.LabelSettings().SetShow(false);
+    t.Planes().LeftLine()->SetColor(kLeft);
+    t.Planes().BackLine()->SetColor(kBack);
+    t.Planes().BottomLine()->SetColor(kBottom);
     t.LeftZGrid()->SetColor(kZGrid);
     TBitmap scratch(10, 10);
     TCanvas& c = *scratch.Canvas();

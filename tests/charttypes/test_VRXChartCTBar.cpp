@@ -155,7 +155,7 @@ TEST(BarChartTest, FullStackedZeroSumCategoryDrawsNothing) {
   FillTable(f.chart, {{0, 30}, {EmptyID, 10}});
   f.YAxis()->SetMaxValue(Variant(80));
   f.bar.SetFullStacked(true);
-  f.bar.SetShowColumnsLabels(true);
+  f.bar.LabelSettings().SetShow(true);
   f.Draw();
   // The lower half (the first category) stays empty; the upper pile is whole.
   for (int y = 120; y < 260; ++y) EXPECT_TRUE(RowRuns(f.canvas, y, 0, 499).empty()) << y;
@@ -184,7 +184,7 @@ TEST_P(BarLabels, DrawnWhereExpected) {
       c.rows, c.stacked,
       [&](BarFixture& f) {
         for (const auto& [text, x, dx, y, align, centring] : c.labels)
-          f.bar.ColumnsLabels()->Draw(*f.canvas.Canvas(), text, x + dx, y + 2, align, centring);
+          f.bar.LabelSettings().Label()->Draw(*f.canvas.Canvas(), text, x + dx, y + 2, align, centring);
       },
       std::string("bar_labels_") + c.name + ".png");
 }
@@ -226,15 +226,15 @@ TEST(BarChartTest, ScaleBreakMovesBarsAndDrawsAVerticalBreak) {
             (std::vector<TRun>{{kA, kLeft, kLeft + 99}, {clYellow, kLeft + 100, kLeft + 100}, {kA, kLeft + 101, 350}}));
   EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 100, 0, 259), (std::vector<TRun>{{clYellow, kTop, kBottom}}));
   // The label still shows 1200, right of the moved end.
-  f.bar.SetShowColumnsLabels(true);
+  f.bar.LabelSettings().SetShow(true);
   TBitmap shown = test::WhiteBitmap(500, 260);
   f.bar.DrawBars(*shown.Canvas(), f.chart.Data(), kTop, kBottom, kLeft, kRight, TVRXValueScale(*f.YAxis()), false);
   test::SavePng(shown, "bar_scale_break.png");
-  f.bar.SetShowColumnsLabels(false);
+  f.bar.LabelSettings().SetShow(false);
   TBitmap expected = test::WhiteBitmap(500, 260);
   f.bar.DrawBars(*expected.Canvas(), f.chart.Data(), kTop, kBottom, kLeft, kRight, TVRXValueScale(*f.YAxis()), false);
-  f.bar.ColumnsLabels()->Draw(*expected.Canvas(), "1200", 350 + 4, 170, claLeftTop, clcVertical);
-  f.bar.ColumnsLabels()->Draw(*expected.Canvas(), "50", 100 + 4, 70, claLeftTop, clcVertical);
+  f.bar.LabelSettings().Label()->Draw(*expected.Canvas(), "1200", 350 + 4, 170, claLeftTop, clcVertical);
+  f.bar.LabelSettings().Label()->Draw(*expected.Canvas(), "50", 100 + 4, 70, claLeftTop, clcVertical);
   EXPECT_EQ(test::DifferingPixels(shown, expected), 0);
 }
 
@@ -257,7 +257,7 @@ TEST_P(BarFrame, LayoutAndLabels) {
   chart.SetChartType(&bar);
   FillTable(chart, {std::vector<double>(c.names.size(), 40.0)});
   for (size_t j = 0; j < c.names.size(); ++j) chart.Data()->SetColumnsNames(static_cast<int>(j), c.names[j]);
-  bar.SetShowColumnsLabels(false);
+  bar.LabelSettings().SetShow(false);
   bar.SetColumnsTransparency(255);
   TVRXChartArea* area = chart.ChartArea();
   area->SetMajorGridHorizontal(false);
@@ -414,7 +414,7 @@ TEST_P(BarAxisLabels, EachLabelNamesItsTick) {
   test::ExpectAxisLabels(
       bar, scene, scene.labels, true,
       [&] {
-        bar.SetShowColumnsLabels(false);
+        bar.LabelSettings().SetShow(false);
         if (scene.fullStacked) bar.SetFullStacked(true);
       },
       std::string("bar_axis_") + scene.name + ".png");

@@ -70,10 +70,10 @@ struct LineScene {
     Area().MajorGridLineHorizontal()->SetColor(kGridH);
     Area().MajorGridLineVertical()->SetColor(kGridV);
     Area().SetShowMarkers(false);
-    line.YLine()->SetColor(kYLine);
-    line.XLine()->SetColor(kXLine);
+    line.AxisLines().YLine()->SetColor(kYLine);
+    line.AxisLines().XLine()->SetColor(kXLine);
     line.SetElementsTransparency(255);
-    line.SetShowLabels(false);
+    line.LabelSettings().SetShow(false);
   }
   TVRXChartArea& Area() { return *chart.ChartArea(); }
   TVRXChartData& Data() { return *chart.Data(); }
@@ -426,7 +426,7 @@ TEST(LineChartTest, HugeAndNonFiniteValuesSaturateAndStillDraw) {
   s.Data().SetTableValue(-1e300, 1, 0);
   s.Data().SetTableValue(std::numeric_limits<double>::infinity(), 2, 0);
   s.Data().SetTableValue(std::numeric_limits<double>::quiet_NaN(), 3, 0);
-  s.line.SetShowLabels(true);
+  s.line.LabelSettings().SetShow(true);
   s.Area().SetShowMarkers(true);
   const TVRXChartFrame2D f = s.Render(400);
   const TVRXChartPoints pts =
@@ -517,9 +517,10 @@ TEST(Frame2DTest, LabelValuesCanBeMappedWhileTicksStay) {
     TVRXChartFrame2D f(s.plot, s.Area(), s.Data());
     ASSERT_EQ(f.StepCount(), 4);
     if (c.rounded) {
-      f.DrawYTicksAndLabels(*s.line.YLine(), [](double v) { return static_cast<double>(Round(v)); });
+      f.DrawYTicksAndLabels(*s.line.AxisLines().YLine(),
+                            [](double v) { return static_cast<double>(Round(v)); });
     } else {
-      f.DrawYTicksAndLabels(*s.line.YLine());
+      f.DrawYTicksAndLabels(*s.line.AxisLines().YLine());
     }
     TCanvas& pc = *s.plot.Canvas();
     std::vector<TextAt> labels;
@@ -617,23 +618,23 @@ TEST_P(MarkerLabelTest, AtTheirPoints) {
   m.SetColor(0x0000A000);
   s.Data().SetRowsNames(0, "North");
   s.Data().SetTableValue(12.5, 0, 0);
-  s.line.SetLabelsMargin(3);
-  s.line.SetLabelsXDeviation(2);
-  s.line.SetLabelsYDeviation(-1);
+  s.line.LabelSettings().SetMargin(3);
+  s.line.LabelSettings().SetXDeviation(2);
+  s.line.LabelSettings().SetYDeviation(-1);
   FormatSettings().DecimalSeparator = '.';
   const TVRXChartFrame2D base = s.Render(400);
   TBitmap expected(s.plot);
 
   s.Area().SetShowMarkers(mc.showMarkers);
-  s.line.SetShowLabels(mc.showLabels);
+  s.line.LabelSettings().SetShow(mc.showLabels);
   s.Render(400);
   const TPoint p{base.X0(), base.Y1() - base.Pos(12.5)};
   if (mc.showMarkers) m.Draw(*expected.Canvas(), p.X, p.Y);
   if (mc.showLabels) {
     // Centred on a point right of the marker, its top 1.5 marker sizes above the point; the
     // marker's size moves it whether or not the marker is drawn.
-    s.line.Labels()->Draw(*expected.Canvas(), "North: 12.5", p.X + 3 + 2 + 4 + 25, p.Y - 1 - 6, claLeftTop,
-                          clcHorizontal);
+    s.line.LabelSettings().Label()->Draw(*expected.Canvas(), "North: 12.5", p.X + 3 + 2 + 4 + 25, p.Y - 1 - 6,
+                                         claLeftTop, clcHorizontal);
   }
   EXPECT_EQ(Differences(s.plot, expected, 0, 0, 400, 300), 0);
   if (mc.showMarkers) {
@@ -669,11 +670,11 @@ TEST(Rectangular2DTest, BaseHasNoElementsToDraw) {
 
 TEST(Rectangular2DTest, InitialValuesAndChangeTracking) {
   TVRXChartCTLine line(nullptr);
-  EXPECT_TRUE(line.ShowLabels());
+  EXPECT_TRUE(line.LabelSettings().Show());
   EXPECT_EQ(line.ElementsTransparency(), 150);
-  EXPECT_EQ(line.LabelsMargin(), 4);
-  EXPECT_EQ(line.LabelsXDeviation(), 0);
-  EXPECT_EQ(line.LabelsYDeviation(), 0);
+  EXPECT_EQ(line.LabelSettings().Margin(), 4);
+  EXPECT_EQ(line.LabelSettings().XDeviation(), 0);
+  EXPECT_EQ(line.LabelSettings().YDeviation(), 0);
   EXPECT_EQ(line.DrawingArea(), nullptr);
   line.NoChanged();
   EXPECT_FALSE(line.IsChanged());
@@ -681,11 +682,11 @@ TEST(Rectangular2DTest, InitialValuesAndChangeTracking) {
     const char* name;
     void (*change)(TVRXChartCTLine&);
   } cases[] = {
-      {"YLine", [](TVRXChartCTLine& l) { l.YLine()->SetColor(clRed); }},
-      {"XLine", [](TVRXChartCTLine& l) { l.XLine()->SetWidth(3); }},
-      {"Labels", [](TVRXChartCTLine& l) { l.Labels()->SetIndent(5); }},
-      {"setter", [](TVRXChartCTLine& l) { l.SetLabelsMargin(4); }},  // stores without comparing
-      {"line itself", [](TVRXChartCTLine& l) { l.SetXLine(l.XLine()); }},
+      {"YLine", [](TVRXChartCTLine& l) { l.AxisLines().YLine()->SetColor(clRed); }},
+      {"XLine", [](TVRXChartCTLine& l) { l.AxisLines().XLine()->SetWidth(3); }},
+      {"Labels", [](TVRXChartCTLine& l) { l.LabelSettings().Label()->SetIndent(5); }},
+      {"setter", [](TVRXChartCTLine& l) { l.LabelSettings().SetMargin(4); }},  // stores without comparing
+      {"line itself", [](TVRXChartCTLine& l) { l.AxisLines().SetXLine(l.AxisLines().XLine()); }},
   };
   for (const Case& c : cases) {
     line.NoChanged();
@@ -715,24 +716,24 @@ TEST(Rectangular2DTest, PublishedPropertiesHoldTheirInitialValuesAsDefaults) {
 
 TEST(Rectangular2DTest, AssignCopiesSettingsAndRefusesForeignSources) {
   TVRXChartCTLine a(nullptr), b(nullptr);
-  a.SetShowLabels(false);
+  a.LabelSettings().SetShow(false);
   a.SetElementsTransparency(77);
-  a.SetLabelsMargin(9);
-  a.SetLabelsXDeviation(-3);
-  a.SetLabelsYDeviation(5);
-  a.Labels()->SetIndent(6);
-  a.YLine()->SetColor(clRed);
-  a.XLine()->SetWidth(4);
+  a.LabelSettings().SetMargin(9);
+  a.LabelSettings().SetXDeviation(-3);
+  a.LabelSettings().SetYDeviation(5);
+  a.LabelSettings().Label()->SetIndent(6);
+  a.AxisLines().YLine()->SetColor(clRed);
+  a.AxisLines().XLine()->SetWidth(4);
   b.NoChanged();
   b.Assign(&a);
-  EXPECT_FALSE(b.ShowLabels());
+  EXPECT_FALSE(b.LabelSettings().Show());
   EXPECT_EQ(b.ElementsTransparency(), 77);
-  EXPECT_EQ(b.LabelsMargin(), 9);
-  EXPECT_EQ(b.LabelsXDeviation(), -3);
-  EXPECT_EQ(b.LabelsYDeviation(), 5);
-  EXPECT_EQ(b.Labels()->Indent(), 6);
-  EXPECT_EQ(b.YLine()->Color(), clRed);
-  EXPECT_EQ(b.XLine()->Width(), 4);
+  EXPECT_EQ(b.LabelSettings().Margin(), 9);
+  EXPECT_EQ(b.LabelSettings().XDeviation(), -3);
+  EXPECT_EQ(b.LabelSettings().YDeviation(), 5);
+  EXPECT_EQ(b.LabelSettings().Label()->Indent(), 6);
+  EXPECT_EQ(b.AxisLines().YLine()->Color(), clRed);
+  EXPECT_EQ(b.AxisLines().XLine()->Width(), 4);
   EXPECT_TRUE(b.IsChanged());  // ElementsTransparency goes through its setter
   TVRXChartLine foreign(nullptr);
   EXPECT_THROW(b.Assign(&foreign), EConvertError);
@@ -740,13 +741,13 @@ TEST(Rectangular2DTest, AssignCopiesSettingsAndRefusesForeignSources) {
 
 TEST(Rectangular2DTest, StateDocumentRoundTrip) {
   TVRXChartCTLine a(nullptr);
-  a.SetShowLabels(false);
+  a.LabelSettings().SetShow(false);
   a.SetElementsTransparency(201);
-  a.SetLabelsMargin(7);
-  a.SetLabelsXDeviation(-2);
-  a.SetLabelsYDeviation(3);
-  a.Labels()->SetIndent(5);
-  a.YLine()->SetColor(clRed);
+  a.LabelSettings().SetMargin(7);
+  a.LabelSettings().SetXDeviation(-2);
+  a.LabelSettings().SetYDeviation(3);
+  a.LabelSettings().Label()->SetIndent(5);
+  a.AxisLines().YLine()->SetColor(clRed);
   IVRXXmlNode root = VRXCreateXmlDocument("Chart");
   IVRXXmlNode doc = root.FindElement("Chart");
   a.SaveStateToXML(doc, "A");
@@ -759,19 +760,19 @@ TEST(Rectangular2DTest, StateDocumentRoundTrip) {
   TVRXChartCTLine b(nullptr);
   b.NoChanged();
   b.LoadStateFromXML(doc, "A");
-  EXPECT_FALSE(b.ShowLabels());
+  EXPECT_FALSE(b.LabelSettings().Show());
   EXPECT_EQ(b.ElementsTransparency(), 201);
-  EXPECT_EQ(b.LabelsMargin(), 7);
-  EXPECT_EQ(b.LabelsXDeviation(), -2);
-  EXPECT_EQ(b.LabelsYDeviation(), 3);
-  EXPECT_EQ(b.Labels()->Indent(), 5);
-  EXPECT_EQ(b.YLine()->Color(), clBlack);  // the lines are not part of the document
+  EXPECT_EQ(b.LabelSettings().Margin(), 7);
+  EXPECT_EQ(b.LabelSettings().XDeviation(), -2);
+  EXPECT_EQ(b.LabelSettings().YDeviation(), 3);
+  EXPECT_EQ(b.LabelSettings().Label()->Indent(), 5);
+  EXPECT_EQ(b.AxisLines().YLine()->Color(), clBlack);  // the lines are not part of the document
   EXPECT_FALSE(b.IsChanged());
   // A missing element reads the defaults of the reads: 0 and false.
   TVRXChartCTLine c(nullptr);
   c.LoadStateFromXML(doc, "B");
   EXPECT_EQ(c.ElementsTransparency(), 0);
-  EXPECT_FALSE(c.ShowLabels());
+  EXPECT_FALSE(c.LabelSettings().Show());
 }
 
 TEST(Rectangular2DTest, DrawingAreaIsTheLastOwnerAndIsForgottenWhenGone) {
@@ -820,7 +821,7 @@ TEST(LineChartTest, PictureOfAWholeChart) {
   chart.ChartArea()->SetShadow(true);
   line.SetElementsTransparency(255);
   d.SetRowsNames(0, "North");
-  line.Labels()->Edge()->SetColor(clGray);
+  line.LabelSettings().Label()->Edge()->SetColor(clGray);
   TBitmap bmp(480, 320);
   chart.DrawTo(*bmp.Canvas());
   TPngImage png;
