@@ -21,6 +21,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -202,7 +203,11 @@ void Draw(Rendering& r) {
 }
 
 // The chart as `vrxchart render FILE --type T` makes it; `plain` leaves the markers and value
-// labels out (they cover the data elements' edges; the frame stays the same).
+// labels out (they cover the data elements' edges) and draws the category labels in the
+// background's colour (a thousand of them run together into one band that touches the value
+// labels' corner; their overlap is a matter of thinning, not of the value axis); the 3D areas
+// are drawn fainter, so that the axis line shows through a front row that lies in the front
+// plane. The frame stays the same: room is measured on the texts, not on their colour.
 Rendering Render(const Case& c, bool plain, const std::vector<TColor>& sliceColours = {}) {
   Rendering r{LoadChartInput(CsvPath(c.data)), nullptr};
   SetChartType(r.doc, c.kind.type);
@@ -212,6 +217,9 @@ Rendering Render(const Case& c, bool plain, const std::vector<TColor>& sliceColo
     ApplySetting(r.doc, "ChartArea.ShowMarkers=False");
     for (const char* p : {"ShowLabels", "ShowColumnsLabels", "ShowAreaLabels"})
       SetIfPublished(r.doc, p, "False");
+    ApplySetting(r.doc, "ChartArea.XAxis.Font.Color=clWhite");
+    if (std::string_view(c.kind.type) == "area3d" || std::string_view(c.kind.type) == "spline3d")
+      SetIfPublished(r.doc, "AreaTransparency", "100");
   }
   // vrxchart's palette repeats after ten series; a pie's slices are told apart by colour.
   TVRXChartSeriesColl* entries = r.doc.chart->SeriesObjects();
