@@ -272,7 +272,7 @@ void TVRXChartCTBar3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int t
   const int width = SaturatingSub(right, left);
   const int h = SaturatingSub(bottom, top);
   const int64_t halves = int64_t{2} * c;
-  const int64_t m = multiRowIndent_;
+  const int64_t m = solid3d::SingleRowIndent(multiRowIndent_, chartDepth_);
   const int64_t depth = int64_t{chartDepth_} - 2 * m;
   const int64_t hd = depth / 2 + m;
   for (int i = 0; i < c; ++i) {
@@ -280,9 +280,8 @@ void TVRXChartCTBar3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int t
     const int64_t cy = FrameSlotPos(k, h, halves);
     int64_t w = columnCustomSize_;
     if (columnAutoSize_)
-      w = (int64_t{FrameSlotPos(k + 1, h, halves)} - FrameSlotPos(k - 1, h, halves) -
-           2 * int64_t{columnAutoSizeValue_}) /
-          r;
+      w = FrameAutoThickness(int64_t{FrameSlotPos(k + 1, h, halves)} - FrameSlotPos(k - 1, h, halves),
+                             columnAutoSizeValue_, r);
     int64_t y = int64_t{bottom} - cy + (int64_t{r} * w) / 2;
     for (int j = 0; j < r; ++j, y -= w) {
       if (const TVRXChartLine* line = data->GetRowsLines(j)) line->SetupCanvasPen(canvas.Pen());
@@ -400,8 +399,8 @@ void TVRXChartCTBar3D::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int
     const int64_t k = 2 * int64_t{i} + 1;
     int64_t w = columnCustomSize_;
     if (columnAutoSize_)
-      w = int64_t{FrameSlotPos(k + 1, h, halves)} - FrameSlotPos(k - 1, h, halves) -
-          2 * int64_t{columnAutoSizeValue_};
+      w = FrameAutoThickness(int64_t{FrameSlotPos(k + 1, h, halves)} - FrameSlotPos(k - 1, h, halves),
+                             columnAutoSizeValue_, 1);
     const int64_t yB = int64_t{bottom} - FrameSlotPos(k, h, halves) + w / 2;
     for (const bool negative : {true, false}) {
       double base = 0;

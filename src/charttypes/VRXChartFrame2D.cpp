@@ -325,6 +325,11 @@ int FrameSlotPos(int64_t k, int size, int64_t n) {
   return TruncToInt(v);
 }
 
+int64_t FrameAutoThickness(int64_t slot, int margin, int share, int least) {
+  const int64_t t = (slot - 2 * int64_t{margin}) / (share > 0 ? share : 1);
+  return t > least ? t : least;
+}
+
 int FrameStepCount(const Variant& min, const Variant& max, const Variant& step, bool single,
                    double* stepsOut) {
   double steps;

@@ -60,6 +60,13 @@ void DrawTransparencyPass(TBitmap& plot, const TVRXChartArea& area, uint8_t tran
 // (n <= 0 gives 0). The slot and category positions of every flat chart.
 int FrameSlotPos(int64_t k, int size, int64_t n);
 
+// The auto-sized thickness of a column, bar or box in a slot `slot` pixels wide: the slot less
+// `margin` on each side, divided by `share` (the series side by side). Where the margins leave
+// no room they give way and the thickness is `least` (1, or 0 for the flat side-by-side bars,
+// whose rectangles take one row more than their thickness): one pixel, at the slot's centre,
+// never inverted across the slot's edge. A thickness above `least` is kept as it is.
+int64_t FrameAutoThickness(int64_t slot, int margin, int share, int least = 1);
+
 // The number of whole Y steps: (Max - Min) / Step, formatted with 15 significant digits and
 // parsed back (so 4.9999999999999999 counts as 5), then its whole part; `single` holds the
 // range and the quotient in 32-bit floats first. `steps` receives the unrounded quotient.

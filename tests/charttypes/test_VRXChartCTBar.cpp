@@ -425,5 +425,41 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BarAxisLabels,
                                            "FullStacked"),
                          [](const auto& info) { return std::string(info.param); });
 
+// ---- Slots lower than the free space beside a bar ----
+
+// 128 categories on H = 200: slots of 1.5625 pixels, less than twice ColumnAutoSizeValue (10).
+// The free space gives way: every bar is one pixel row, at its slot's centre
+// c = Bottom - Trunc((2i + 1) 200 / 256) side by side (the rectangle takes one row more than
+// its thickness, 0), at the row above it stacked (thickness 1 from c + 1 div 2 up), and none
+// beyond the plot's edges.
+struct NarrowSlotCase {
+  const char* name;
+  int series;
+  bool stacked;
+};
+
+class BarsInNarrowSlots : public ::testing::TestWithParam<NarrowSlotCase> {};
+
+TEST_P(BarsInNarrowSlots, EachBarIsOneRowAtItsSlotsCentre) {
+  constexpr int kCategories = 128;
+  BarFixture f;
+  FillTable(f.chart, std::vector<std::vector<double>>(static_cast<size_t>(GetParam().series),
+                                                      std::vector<double>(kCategories, 50)));
+  f.SetStacked(GetParam().stacked);
+  f.Draw();
+  std::vector<int> centres, inked;
+  const int above = GetParam().stacked ? 1 : 0;
+  for (int i = kCategories - 1; i >= 0; --i) centres.push_back(kBottom - (2 * i + 1) * 25 / 32 - above);
+  for (int y = 0; y < f.canvas.Height(); ++y)
+    if (f.canvas.Canvas()->Pixel(kLeft + 20, y) != clWhite) inked.push_back(y);
+  EXPECT_EQ(inked, centres);
+}
+
+INSTANTIATE_TEST_SUITE_P(Geometry, BarsInNarrowSlots,
+                         ::testing::Values(NarrowSlotCase{"OneSeries", 1, false},
+                                           NarrowSlotCase{"TwoSeries", 2, false},
+                                           NarrowSlotCase{"Stacked", 2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace vrx

@@ -965,5 +965,51 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Bar3DAxisLabels,
                                            "FullStacked"),
                          [](const auto& info) { return std::string(info.param); });
 
+// ---- Boxes that must keep to their slots ----
+
+// Slots narrower than twice ColumnAutoSizeValue (30), or an inset that would put the boxes in
+// front of the floor: every box stays inside the frame, nothing of it left of the plot or
+// below it (where the ticks and labels are).
+struct KeptInCase {
+  const char* name;
+  int categories;
+  int series;
+  bool stacked;
+  int indent;  // MultiRowIndent
+};
+
+class Bar3DBoxesKeptIn : public ::testing::TestWithParam<KeptInCase> {};
+
+TEST_P(Bar3DBoxesKeptIn, NothingLeftOfThePlotOrBelowIt) {
+  const KeptInCase& c = GetParam();
+  AreaScene s;
+  s.Table(std::vector<std::vector<double>>(static_cast<size_t>(c.series),
+                                           std::vector<double>(static_cast<size_t>(c.categories), 40)));
+  s.Scale(0, 100, 20);
+  TVRXChartCTBar3D type(nullptr);
+  type.SetShowColumnsLabels(false);
+  type.SetMultiRowIndent(c.indent);
+  type.SetStacked(c.stacked);
+  s.Clear(s.bmp);
+  if (c.stacked)
+    type.DrawBarsStacked(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom, AreaScene::kLeft,
+                         AreaScene::kRight, s.Axis(), false);
+  else
+    Bars(s, type);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < s.bmp.Height(); ++y)
+    for (int x = 0; x < s.bmp.Width(); ++x)
+      if (s.At(x, y) != clWhite) ++(x < AreaScene::kLeft || y > AreaScene::kBottom ? outside : inside);
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(outside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Geometry, Bar3DBoxesKeptIn,
+                         ::testing::Values(KeptInCase{"ManyCategories", 150, 1, false, 5},
+                                           KeptInCase{"ManyCategoriesTwoSeries", 150, 2, false, 5},
+                                           KeptInCase{"ManyCategoriesStacked", 150, 2, true, 5},
+                                           KeptInCase{"NegativeIndent", 2, 1, false, -10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace vrx

@@ -751,5 +751,52 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Column3DAxisLabelsOnPixels,
                                            "FullStacked"),
                          [](const auto& info) { return std::string(info.param); });
 
+// ---- Boxes that must keep to their slots ----
+
+// Slots narrower than twice ColumnAutoSizeValue (30), or an inset that would put the boxes in
+// front of the floor: every box stays inside the frame, nothing of it left of the plot or
+// below it (where the ticks and labels are).
+struct KeptInCase {
+  const char* name;
+  int categories;
+  int series;
+  bool stacked;
+  int indent;  // MultiRowIndent
+};
+
+class Column3DBoxesKeptIn : public ::testing::TestWithParam<KeptInCase> {};
+
+TEST_P(Column3DBoxesKeptIn, NothingLeftOfThePlotOrBelowIt) {
+  const KeptInCase& c = GetParam();
+  AreaScene s;
+  s.Table(std::vector<std::vector<double>>(static_cast<size_t>(c.series),
+                                           std::vector<double>(static_cast<size_t>(c.categories), 40)));
+  s.Scale(0, 100, 20);
+  TVRXChartCTColumn3D type(nullptr);
+  type.SetShowColumnsLabels(false);
+  type.SetMultiRowIndent(c.indent);
+  type.SetStacked(c.stacked);
+  s.Clear(s.bmp);
+  if (c.stacked)
+    type.DrawColumnsStacked(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
+                            AreaScene::kBottom, s.Axis(), false);
+  else
+    type.DrawColumns(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
+                     AreaScene::kBottom, s.Axis(), false);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < s.bmp.Height(); ++y)
+    for (int x = 0; x < s.bmp.Width(); ++x)
+      if (s.At(x, y) != clWhite) ++(x < AreaScene::kLeft || y > AreaScene::kBottom ? outside : inside);
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(outside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Geometry, Column3DBoxesKeptIn,
+                         ::testing::Values(KeptInCase{"ManyCategories", 150, 1, false, 5},
+                                           KeptInCase{"ManyCategoriesTwoSeries", 150, 2, false, 5},
+                                           KeptInCase{"ManyCategoriesStacked", 150, 2, true, 5},
+                                           KeptInCase{"NegativeIndent", 2, 1, false, -10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace vrx
