@@ -179,17 +179,16 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
   canvas.SetFont(yAxis->Font());
   if (ticks.Any()) {
     const std::string indicator = ticks.Indicator(*data);
+    TVRXAxisRowLabels labels(canvas, e, SaturatingSub(bw, e));
     for (int k = ticks.Flat() || ticks.Percent() ? 0 : 1; k <= n; ++k) {
       const double v = ticks.Value(k);
       const int x = ClampToInt(x0 + posV(v));
       DrawXTick(canvas, x, y1, yAxis->MajorTickSize(), yAxis->MajorTick(), *leftPlaneLine_);
       area->MajorGridLineVertical()->SetupCanvasPen(canvas.Pen());
       DrawLine(x, y1, SaturatingAdd(x, d), SaturatingSub(y1, d), canvas);
-      const std::string text = ticks.Text(k);
-      const int w = canvas.TextWidth(text);
-      canvas.Brush()->SetStyle(bsClear);
-      canvas.TextOut(ClampToInt(int64_t{x} - w / 2), valueLabelY, text + indicator);
+      labels.Add(x, valueLabelY, ticks.Text(k), indicator, k == n);
     }
+    labels.Finish();
   }
 
   const std::array<TPoint, 4> wallPts = Plane(canvas, TPoint{zx, y0}, TPoint{zx, y1}, d);

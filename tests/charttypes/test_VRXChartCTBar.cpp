@@ -461,5 +461,50 @@ INSTANTIATE_TEST_SUITE_P(Geometry, BarsInNarrowSlots,
                                            NarrowSlotCase{"Stacked", 2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+
+// ---- Value labels that would run into each other or off the picture ----
+
+// A scale set by hand from 0, through a bar of `max`.
+test::AxisLabelScene ByHandScene(const char* name, double max, double step) {
+  return {name,
+          {{max, max / 3}},
+          [=](TVRXChartYAxis& y) {
+            y.SetAutoScale(false);
+            y.SetMaxValue(Variant(max));
+            y.SetMajorStep(Variant(step));
+          },
+          false,
+          {}};
+}
+
+struct RowLabelCase {
+  const char* name;
+  double max, step;
+  std::vector<std::string> shown;  // found once each, left to right
+};
+
+class BarValueLabelsApart : public ::testing::TestWithParam<RowLabelCase> {};
+
+// On a 600 pixel chart the labels of 0 .. 3e9 by 3e8 stand 51 pixels apart and are up to 60
+// wide: each one that would come within two spaces of the one kept before it is left out, but
+// the axis's end keeps its label in preference to the one before it. The end label of 0 .. 1e9
+// is wider than the 20 pixels the indent leaves: the plot ends earlier, so that it stands on
+// its tick whole.
+TEST_P(BarValueLabelsApart, EachLabelReadsAlone) {
+  const RowLabelCase& c = GetParam();
+  TVRXChartCTBar bar(nullptr);
+  test::ExpectAxisLabels(bar, ByHandScene(c.name, c.max, c.step), c.shown, true,
+                         [&] { bar.SetShowColumnsLabels(false); }, std::string("bar_labels_") + c.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, BarValueLabelsApart,
+    ::testing::Values(RowLabelCase{"Billions",
+                                   3e9,
+                                   3e8,
+                                   {"0", "300000000", "900000000", "1500000000", "2100000000", "3000000000"}},
+                      RowLabelCase{"EndLabel", 1e9, 5e8, {"0", "500000000", "1000000000"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace vrx

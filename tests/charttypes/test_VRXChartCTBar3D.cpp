@@ -1011,5 +1011,27 @@ INSTANTIATE_TEST_SUITE_P(Geometry, Bar3DBoxesKeptIn,
                                            KeptInCase{"NegativeIndent", 2, 1, false, -10}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+
+// ---- Value labels that would run into each other ----
+
+// On a 600 pixel chart the labels of 0 .. 3e9 by 3e8 stand 43 pixels apart and are up to 60
+// wide: each one that would come within two spaces of the one kept before it is left out (its
+// tick and depth line stay), but the axis's end keeps its label in preference to the one
+// before it.
+TEST(Bar3DFrameTest, ValueLabelsThatWouldRunIntoEachOtherAreLeftOut) {
+  const test::AxisLabelScene scene{"Billions",
+                                   {{3e9, 1e9}},
+                                   [](TVRXChartYAxis& y) {
+                                     y.SetAutoScale(false);
+                                     y.SetMaxValue(Variant(3e9));
+                                     y.SetMajorStep(Variant(3e8));
+                                   },
+                                   false,
+                                   {"300000000", "900000000", "1500000000", "2100000000", "3000000000"}};
+  TVRXChartCTBar3D bar(nullptr);
+  test::ExpectAxisLabels(bar, scene, scene.labels, true, [&] { bar.SetShowColumnsLabels(false); },
+                         "bar3d_labels_Billions.png");
+}
+
 }  // namespace
 }  // namespace vrx
