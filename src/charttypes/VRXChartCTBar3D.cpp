@@ -174,13 +174,14 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
   bottomPlaneFill_->DrawBackgroundReg(canvas, std::span<const TPoint>(floorPts.data(), floorPts.size()));
 
   // Value ticks, depth lines across the floor and value labels; the scale's minimum has none,
-  // unless it is the one level of a flat scale or a percent axis reads from it.
+  // unless it is the one level of a flat scale, a percent axis reads from it, or the scale has
+  // one step only (one label alone gives no scale to read).
   canvas.Brush()->SetStyle(bsClear);
   canvas.SetFont(yAxis->Font());
   if (ticks.Any()) {
     const std::string indicator = ticks.Indicator(*data);
     TVRXAxisRowLabels labels(canvas, e, SaturatingSub(bw, e));
-    for (int k = ticks.Flat() || ticks.Percent() ? 0 : 1; k <= n; ++k) {
+    for (int k = ticks.Flat() || ticks.Percent() || n < 2 ? 0 : 1; k <= n; ++k) {
       const double v = ticks.Value(k);
       const int x = ClampToInt(x0 + posV(v));
       DrawXTick(canvas, x, y1, yAxis->MajorTickSize(), yAxis->MajorTick(), *leftPlaneLine_);

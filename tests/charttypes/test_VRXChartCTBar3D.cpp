@@ -1033,5 +1033,18 @@ TEST(Bar3DFrameTest, ValueLabelsThatWouldRunIntoEachOtherAreLeftOut) {
                          "bar3d_labels_Billions.png");
 }
 
+
+// ---- A scale of one step ----
+
+// -0.47 .. 1.17 by 1 has two ticks, -0.47 and 0.53: the frame leaves the minimum of a scale unlabelled, the one label alone would give
+// no scale to read, so both are labelled.
+TEST(Bar3DFrameTest, AScaleOfOneStepLabelsBothItsTicks) {
+  const test::AxisLabelScene& scene = test::FindAxisLabelScene("Anomalies");
+  ASSERT_EQ(scene.labels, (std::vector<std::string>{"-0.47", "0.53"}));
+  TVRXChartCTBar3D chart(nullptr);
+  test::ExpectAxisLabels(chart, scene, scene.labels, true, [&] { chart.SetShowColumnsLabels(false); },
+                         "bar3d_axis_OneStep.png");
+}
+
 }  // namespace
 }  // namespace vrx

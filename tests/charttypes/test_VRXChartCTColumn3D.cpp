@@ -798,5 +798,18 @@ INSTANTIATE_TEST_SUITE_P(Geometry, Column3DBoxesKeptIn,
                                            KeptInCase{"NegativeIndent", 2, 1, false, -10}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+
+// ---- A scale of one step ----
+
+// -0.47 .. 1.17 by 1 has two ticks, -0.47 and 0.53: the frame leaves the top of a scale unlabelled, the one label alone would give
+// no scale to read, so both are labelled.
+TEST(Column3DFrameTest, AScaleOfOneStepLabelsBothItsTicks) {
+  const test::AxisLabelScene& scene = test::FindAxisLabelScene("Anomalies");
+  ASSERT_EQ(scene.labels, (std::vector<std::string>{"-0.47", "0.53"}));
+  TVRXChartCTColumn3D chart(nullptr);
+  test::ExpectAxisLabels(chart, scene, scene.labels, false, [&] { chart.SetShowColumnsLabels(false); },
+                         "column3d_axis_OneStep.png");
+}
+
 }  // namespace
 }  // namespace vrx
