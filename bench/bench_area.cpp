@@ -73,7 +73,7 @@ void BM_AreaStackedW4_800x600(benchmark::State& state) {
     type = std::make_unique<TVRXChartCTAreaLine>(nullptr);
   }
   type->SetAreaStacked(true);
-  type->SetShowAreaLabels(state.range(1) != 0);
+  type->LabelSettings().SetShow(state.range(1) != 0);
   chart.SetChartType(type.get());
   TBitmap bmp(800, 600);
   for (auto _ : state) {

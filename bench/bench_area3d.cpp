@@ -37,10 +37,10 @@ void DrawArea3D(benchmark::State& state, bool spline, bool stacked) {
   else
     type = std::make_unique<TVRXChartCTAreaLine3D>(nullptr);
   type->SetStacked(stacked);
-  type->BottomPlaneFill()->SetStyle(cbsSolid);
+  type->Planes().BottomFill()->SetStyle(cbsSolid);
   TBitmap plot(800, 600);
   for (auto _ : state) {
-    type->Draw(&plot, Rect(0, 0, 800, 600), chart.Data(), chart.ChartArea());
+    type->DrawOn(&plot, Rect(0, 0, 800, 600), chart.Data(), chart.ChartArea());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * cols * kRows);

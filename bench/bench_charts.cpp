@@ -50,7 +50,7 @@ struct LineWorkload {
     chart.SetChartType(&line);
     chart.ChartArea()->SetShowMarkers(false);
     chart.ChartArea()->YAxis()->SetAutoScale(true);  // the data reach above the initial 100
-    line.SetShowLabels(false);
+    line.LabelSettings().SetShow(false);
     TVRXChartData& d = *chart.Data();
     d.SetTableSize(points, series);
     for (int s = 0; s < series; ++s) {
@@ -88,7 +88,7 @@ void RunLineDrawOnly(benchmark::State& state, int series, int points, bool w3) {
   LineWorkload w(series, points, w3);
   TBitmap plot(780, 514);
   for (auto _ : state) {
-    w.line.Draw(&plot, Rect(0, 0, 780, 514), w.chart.Data(), w.chart.ChartArea());
+    w.line.DrawOn(&plot, Rect(0, 0, 780, 514), w.chart.Data(), w.chart.ChartArea());
     benchmark::DoNotOptimize(plot.ScanLine(0));
   }
   state.counters["points"] = static_cast<double>(series) * points;

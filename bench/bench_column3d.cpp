@@ -33,13 +33,13 @@ void DrawColumn3D(benchmark::State& state, Layout layout) {
   }
   chart.ChartArea()->YAxis()->SetAutoScale(true);
   TVRXChartCTColumn3D type(nullptr);
-  type.SetChartDepth(60);
+  type.Planes().SetDepth(60);
   if (layout == kMultiRow) type.SetMultiRow(true);
   if (layout == kStacked) type.SetStacked(true);
-  type.BottomPlaneFill()->SetStyle(cbsSolid);
+  type.Planes().BottomFill()->SetStyle(cbsSolid);
   TBitmap plot(800, 600);
   for (auto _ : state) {
-    type.Draw(&plot, Rect(0, 0, 800, 600), chart.Data(), chart.ChartArea());
+    type.DrawOn(&plot, Rect(0, 0, 800, 600), chart.Data(), chart.ChartArea());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * cols * kRows);

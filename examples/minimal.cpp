@@ -2,16 +2,7 @@
 //   minimal [OUT.png]
 #include <iostream>
 
-#include "appearance/VRXChartBackground.h"
-#include "charttypes/VRXChartCTColumn.h"
-#include "control/VRXChart.h"
-#include "control/VRXChartTitleBox.h"
-#include "data/VRXChartSeries.h"
-#include "data/VRXChartSeriesCollection.h"
-#include "data/VRXChartSource.h"
-#include "data/VRXChartValuesBase.h"
-#include "data/VRXChartValuesCollection.h"
-#include "framework/core/Exceptions.h"
+#include <vrxchart/vrxchart.h>
 
 using namespace vrx;
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "control/VRXChart.h"
+#include "chartbase/VRXChartObserver.h"
 #include "framework/core/Math.h"
 #include "framework/streaming/Published.h"
 #include "persistence/VRXXMLNodeNames.h"
@@ -29,7 +29,7 @@ TVRXChartFont::TVRXChartFont(TObject* owner) : owner_(owner) {}
 
 void TVRXChartFont::Changed() {
   TFont::Changed();
-  if (auto* chart = dynamic_cast<TVRXChart*>(owner_)) chart->Repaint();
+  if (IVRXChartObserver* observer = ChartObserverOf(owner_)) observer->FontChanged();
 }
 
 void TVRXChartFont::SetEscapment(int degrees) { SetEscapement(SaturatingMul(degrees, 10)); }

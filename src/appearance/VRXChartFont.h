@@ -1,5 +1,5 @@
 #pragma once
-// The framework font with one addition: a change repaints the chart control that owns it.
+// The framework font with one addition: a change is reported to the chart that owns it.
 #include <string>
 
 #include "framework/graphics/Font.h"
@@ -9,12 +9,13 @@ namespace vrx {
 
 class TVRXChartFont : public TFont {
  public:
-  // `owner` is not owned and may be null; only a chart control as owner gets repaints.
+  // `owner` is not owned and may be null; an owner that observes chart objects hears
+  // FontChanged (the chart control repaints at once, the others ignore it).
   explicit TVRXChartFont(TObject* owner);
 
   TObject* Owner() const { return owner_; }
 
-  // The font's own change (its OnChange), then an immediate repaint of a chart-control owner.
+  // The font's own change (its OnChange), then FontChanged to the owner.
   void Changed() override;
 
   // Escapement in tenths of a degree, as the logical font stores it.

@@ -9,7 +9,7 @@
 #include "appearance/VRXChartBackground.h"
 #include "appearance/VRXChartFont.h"
 #include "appearance/VRXChartLine.h"
-#include "data/VRXChartPersistent.h"
+#include "chartbase/VRXChartPersistent.h"
 #include "framework/graphics/Types.h"
 #include "framework/xml/XmlNode.h"
 

@@ -3,7 +3,7 @@
 // outlines. Drawing routines apply it with SetupCanvasPen.
 #include <string>
 
-#include "data/VRXChartPersistent.h"
+#include "chartbase/VRXChartPersistent.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Pen.h"
 #include "framework/xml/XmlNode.h"

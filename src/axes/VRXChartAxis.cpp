@@ -1,4 +1,5 @@
 #include "axes/VRXChartAxis.h"
+#include "axes/VRXValueScale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -430,11 +431,7 @@ void TVRXChartYAxis::ChangeInverted() {
 }
 
 int TVRXChartYAxis::CalcPosFromBottom(int height, double value) const {
-  const double min = GetMinValue().ToDouble();
-  double range = GetMaxValue().ToDouble() - min;
-  if (!(range > 0)) range = 1.0;
-  const double f = (value - min) / range;
-  return ClampToInt(Round(static_cast<double>(height) * f));
+  return TVRXValueScale(*this).Along(height).Pos(value);
 }
 
 bool TVRXChartYAxis::IsChanged() {

@@ -1,8 +1,9 @@
 #pragma once
 // The chart area's two axes. TVRXChartAxis (the horizontal, category axis) describes tick
 // marks and the label font the chart types draw with; TVRXChartYAxis (the value axis) adds
-// the value range, automatic scaling from the chart's data table, and the scale break. Its
-// CalcPosFromBottom is the one value-to-pixel mapping of every rectangular chart type.
+// the value range, automatic scaling from the chart's data table, and the scale break. A
+// drawing reads it once into a TVRXValueScale (axes/VRXValueScale.h), the one value-to-pixel
+// mapping of every rectangular chart type; CalcPosFromBottom maps through the same.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,7 +13,7 @@
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartUtils.h"
 #include "axes/VRXChartScaleBreak.h"
-#include "data/VRXChartPersistent.h"
+#include "chartbase/VRXChartPersistent.h"
 #include "framework/core/Variant.h"
 #include "framework/xml/XmlNode.h"
 
@@ -213,7 +214,8 @@ class TVRXChartYAxis : public TVRXChartAxis {
   bool InvertRequested() const { return invertRequest_; }
   void ChangeInverted();
 
-  // The pixel offset of `value` above the bottom of a plot `height` pixels high:
+  // The pixel offset of `value` above the bottom of a plot `height` pixels high, through the
+  // value scale of the axis as it stands (TVRXValueScale::Pos):
   // Round(height * (value - min) / (max - min)), halves to even, with the range taken as 1
   // where it is not above 0. Values outside the range map outside 0 .. height; the result
   // saturates at the int range.

@@ -1,14 +1,13 @@
 #pragma once
 // The scale break of the value axis: a band of values cut out of the scale when a few values
 // lie far above (or below) the rest. It decides from the data whether a band is worth showing
-// and where its limits go, and draws the break line across the plot.
-#include <cstddef>
+// and where its limits go (the gap search, VRXChartScaleBreakSearch), and draws the break line
+// across the plot (VRXChartScaleBreakDraw).
 #include <cstdint>
-#include <optional>
-#include <span>
-#include <vector>
 
-#include "data/VRXChartPersistent.h"
+#include "axes/VRXChartScaleBreakDraw.h"
+#include "axes/VRXChartScaleBreakSearch.h"
+#include "chartbase/VRXChartPersistent.h"
 #include "framework/core/Variant.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Types.h"
@@ -21,49 +20,6 @@ class TVRXChartData;
 enum TVRXScaleBreakStyle2D : uint8_t { sbt2DNone, sbt2DStraight, sbt2DWave, sbt2DRagged };
 enum TVRXScaleBreakStyle3D : uint8_t { sbt3DNone, sbt3DEmpty, sbt3DFill };
 enum TVRXScaleBreakAppearance : uint8_t { sbaNone, sbaPositive, sbaNegative, sbaBoth };
-
-// The seed of the ragged break line. Unset (the default), every RenderBreak seeds its
-// generator afresh from the clock, so every rendering looks different. Set, every RenderBreak
-// seeds it with this value, so renderings of the same line are identical: a chart that
-// renders its plot twice for one drawing (on a white and on a black work bitmap, which the
-// transparency compositor compares) sets one seed for the whole drawing, and tests fix it.
-void SetScaleBreakSeed(std::optional<uint32_t> seed);
-std::optional<uint32_t> ScaleBreakSeed();
-// A fresh seed from the clock.
-uint32_t ClockScaleBreakSeed();
-
-// Sets the seed for a scope (one drawing of a chart) and restores the previous setting when
-// it ends. Without an argument it takes a fresh clock seed.
-class TScaleBreakSeedScope {
- public:
-  TScaleBreakSeedScope() : TScaleBreakSeedScope(ClockScaleBreakSeed()) {}
-  explicit TScaleBreakSeedScope(uint32_t seed) : previous_(ScaleBreakSeed()) { SetScaleBreakSeed(seed); }
-  ~TScaleBreakSeedScope() { SetScaleBreakSeed(previous_); }
-  TScaleBreakSeedScope(const TScaleBreakSeedScope&) = delete;
-  TScaleBreakSeedScope& operator=(const TScaleBreakSeedScope&) = delete;
-
- private:
-  std::optional<uint32_t> previous_;
-};
-
-// What the automatic appearance reads from the data: the largest ratio between neighbouring
-// values of the sorted cells on the negative and on the positive side, the index where each
-// is found, and the sorted values at and before those indexes (the limits are placed 1 %
-// inside them). `cells` counts the cells; without any the rest is zero.
-struct TVRXScaleBreakGaps {
-  size_t cells = 0;
-  double negRatio = 0;
-  size_t negIdx = 0;
-  double posRatio = 0;
-  size_t posIdx = 0;
-  double negAt = 0, negBefore = 0;  // a[negIdx], a[negIdx - 1] (0 when negIdx is 0)
-  double posAt = 0, posBefore = 0;  // a[posIdx], a[posIdx - 1] (0 when posIdx is 0)
-};
-
-// The gap scan over `values`, with the result of sorting them (ascending, -0.0 before 0.0,
-// NaN last, where the scan never picks it) and walking the sorted cells pair by pair. Large
-// inputs are grouped instead of sorted where that gives the same answer.
-TVRXScaleBreakGaps VRXScanScaleBreakGaps(std::span<const double> values);
 
 class TVRXChartScaleBreak : public TVRXChartPersistent {
  public:

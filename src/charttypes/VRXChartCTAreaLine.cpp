@@ -21,13 +21,10 @@ namespace vrx {
 
 VRX_PUBLISHED(TVRXChartCTArea2D, TVRXChartCTAbstract) {
   using T = TVRXChartCTArea2D;
-  p.Prop("YLine", &T::YLine);
-  p.Prop("XLine", &T::XLine);
-  p.Prop("LabelsXDeviation", &T::LabelsXDeviation, &T::SetLabelsXDeviation, 0);
-  p.Prop("LabelsYDeviation", &T::LabelsYDeviation, &T::SetLabelsYDeviation, 0);
-  p.Prop("LabelsMargin", &T::LabelsMargin, &T::SetLabelsMargin, 4);
-  p.Prop("ShowAreaLabels", &T::ShowAreaLabels, &T::SetShowAreaLabels, true);
-  p.Prop("AreaLabels", &T::AreaLabels);
+  TVRXChartAxisLines::Publish<T>(p);
+  TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
+  TVRXChartLabelSettings::PublishShow<T>(p, "ShowAreaLabels");
+  TVRXChartLabelSettings::PublishLabel<T>(p, "AreaLabels");
   p.Prop("AreaTransparency", &T::AreaTransparency, &T::SetAreaTransparency, 150);
   p.Prop("AreaStacked", &T::AreaStacked, &T::SetAreaStacked, false);
 }
@@ -52,82 +49,22 @@ double AreaValue(double v) { return v == static_cast<double>(EmptyID) ? 0.0 : v;
 
 // ---- TVRXChartCTArea2D ----
 
-TVRXChartCTArea2D::TVRXChartCTArea2D(TComponent* owner) : TVRXChartCTAbstract(owner) {
-  areaLabels_ = std::make_unique<TVRXChartLabel>(owner);
-  yLine_ = std::make_unique<TVRXChartLine>(owner);
-  xLine_ = std::make_unique<TVRXChartLine>(owner);
-  SetOwnedParts({areaLabels_.get(), yLine_.get(), xLine_.get()});
+TVRXChartCTArea2D::TVRXChartCTArea2D(TComponent* owner)
+    : TVRXChartCTAbstract(owner), labelSettings_(*this, owner, 4), axisLines_(*this, owner) {
+  SetOwnedParts({labelSettings_.Label(), axisLines_.YLine(), axisLines_.XLine()});
 }
 
-TVRXChartCTArea2D::~TVRXChartCTArea2D() {
-  NotifyDestroying();
-  areaLabels_.reset();
-  yLine_.reset();
-  xLine_.reset();
-}
+TVRXChartCTArea2D::~TVRXChartCTArea2D() { NotifyDestroying(); }
 
-void TVRXChartCTArea2D::Touch() {
-  SetChangedFlag(true);
-  HighestOwnerRepaint();
-}
+void TVRXChartCTArea2D::SetAreaTransparency(uint8_t value) { Store(areaTransparency_, value); }
 
-void TVRXChartCTArea2D::SetYLine(const TVRXChartLine* value) {
-  if (value == yLine_.get()) return;
-  yLine_->Assign(value);
-  Touch();
-}
-
-void TVRXChartCTArea2D::SetXLine(const TVRXChartLine* value) {
-  if (value == xLine_.get()) return;
-  xLine_->Assign(value);
-  Touch();
-}
-
-void TVRXChartCTArea2D::SetLabelsXDeviation(int value) {
-  labelsXDeviation_ = value;
-  Touch();
-}
-
-void TVRXChartCTArea2D::SetLabelsYDeviation(int value) {
-  labelsYDeviation_ = value;
-  Touch();
-}
-
-void TVRXChartCTArea2D::SetLabelsMargin(int value) {
-  labelsMargin_ = value;
-  Touch();
-}
-
-void TVRXChartCTArea2D::SetShowAreaLabels(bool value) {
-  showAreaLabels_ = value;
-  Touch();
-}
-
-void TVRXChartCTArea2D::SetAreaLabels(const TVRXChartLabel* value) {
-  areaLabels_->Assign(value);
-  Touch();
-}
-
-void TVRXChartCTArea2D::SetAreaTransparency(uint8_t value) {
-  areaTransparency_ = value;
-  Touch();
-}
-
-void TVRXChartCTArea2D::SetAreaStacked(bool value) {
-  areaStacked_ = value;
-  Touch();
-}
+void TVRXChartCTArea2D::SetAreaStacked(bool value) { Store(areaStacked_, value); }
 
 void TVRXChartCTArea2D::AssignArea(const TVRXChartCTArea2D& source) {
-  areaLabels_->Assign(source.areaLabels_.get());
-  showAreaLabels_ = source.showAreaLabels_;
+  labelSettings_.Assign(source.labelSettings_);
   SetAreaTransparency(source.areaTransparency_);
-  labelsYDeviation_ = source.labelsYDeviation_;
-  labelsXDeviation_ = source.labelsXDeviation_;
-  labelsMargin_ = source.labelsMargin_;
   areaStacked_ = source.areaStacked_;
-  yLine_->Assign(source.yLine_.get());
-  xLine_->Assign(source.xLine_.get());
+  axisLines_.Assign(source.axisLines_);
 }
 
 int TVRXChartCTArea2D::CategoryX(int left, int width, int j, int c) {
@@ -135,31 +72,26 @@ int TVRXChartCTArea2D::CategoryX(int left, int width, int j, int c) {
 }
 
 void TVRXChartCTArea2D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                      int bottom, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
-  DrawAreas(canvas, data, left, right, top, bottom, yAxis, false);
+                                      int bottom, const TVRXValueScale& scale, bool /*showMarkers*/) {
+  DrawAreas(canvas, data, left, right, top, bottom, scale, false);
 }
 
 void TVRXChartCTArea2D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right,
-                                             int top, int bottom, TVRXChartYAxis* yAxis,
+                                             int top, int bottom, const TVRXValueScale& scale,
                                              bool /*showMarkers*/) {
-  DrawAreas(canvas, data, left, right, top, bottom, yAxis, true);
+  DrawAreas(canvas, data, left, right, top, bottom, scale, true);
 }
 
 void TVRXChartCTArea2D::DrawAreas(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                  int bottom, TVRXChartYAxis* yAxis, bool stacked) {
-  if (data == nullptr || yAxis == nullptr) return;
+                                  int bottom, const TVRXValueScale& scale, bool stacked) {
+  if (data == nullptr) return;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c < 2 || r <= 0) return;
   const int height = SaturatingSub(bottom, top);
   const int width = SaturatingSub(right, left);
-  // Inside Draw the frame's snapshot of the same mapping serves: the axis's own asks the data
-  // table for its (stacked) highest value, a walk over the whole table, on every call.
-  const TVRXChartFrame2D* frame = frame_;
-  const bool useFrame = frame != nullptr && &frame->YAxis() == yAxis && frame->H() == height;
-  auto y = [&](double v) {
-    return SaturatingSub(bottom, useFrame ? frame->Pos(v) : yAxis->CalcPosFromBottom(height, v));
-  };
+  const TVRXValueScale along = scale.Along(height);
+  auto y = [&](double v) { return SaturatingSub(bottom, along.Pos(v)); };
   // Every cell is read once: the sums, the points and the labels use the same reading.
   std::vector<double> cells(static_cast<size_t>(r) * static_cast<size_t>(c));
   for (int i = 0; i < r; ++i)
@@ -185,7 +117,7 @@ void TVRXChartCTArea2D::DrawAreas(TCanvas& canvas, TVRXChartData* data, int left
       if (stacked) sums[k] -= v;  // what the next series reaches up to
     }
     DrawSeriesArea(canvas, points, left, right, baseY);
-    if (showAreaLabels_) {
+    if (labelSettings_.Show()) {
       const std::string name = data->GetRowsNames(i);
       for (int j = 0; j < c; ++j)
         DrawAreaLabel(canvas, marker, name, i, cell(i, j), points[static_cast<size_t>(j)]);
@@ -201,38 +133,33 @@ void TVRXChartCTArea2D::DrawAreaLabel(TCanvas& canvas, TVRXChartMarker& marker, 
   if (style <= cmtSevenPointStar) {
     marker.SetSize(kLabelMarkerSize);
     marker.SetStyle(static_cast<TVRXChartMarkerTypes>(style));
-    marker.Draw(canvas, SaturatingAdd(p.X, labelsMargin_), p.Y);
+    marker.Draw(canvas, SaturatingAdd(p.X, labelSettings_.Margin()), p.Y);
   }
   const std::string text = name + ": " + FloatToStr(value);
   // Kept well inside the int range: a label that far off the bitmap is not seen anyway, and
   // the label's box arithmetic (position plus text size) must not overflow.
   constexpr int64_t kFar = int64_t{1} << 29;
   const int x = static_cast<int>(std::clamp(
-      int64_t{p.X} + labelsMargin_ + labelsXDeviation_ + kLabelMarkerSize + kLabelGap, -kFar, kFar));
-  const int y =
-      static_cast<int>(std::clamp(int64_t{p.Y} + labelsYDeviation_ - kLabelMarkerRise, -kFar, kFar));
-  areaLabels_->Draw(canvas, text, x, y, claLeftTop, clcHorizontal);
+      int64_t{p.X} + labelSettings_.Margin() + labelSettings_.XDeviation() + kLabelMarkerSize + kLabelGap,
+      -kFar, kFar));
+  const int y = static_cast<int>(
+      std::clamp(int64_t{p.Y} + labelSettings_.YDeviation() - kLabelMarkerRise, -kFar, kFar));
+  labelSettings_.Label()->Draw(canvas, text, x, y, claLeftTop, clcHorizontal);
 }
 
-void TVRXChartCTArea2D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
-                             TVRXChartPersistent* owner) {
-  TVRXChartCTAbstract::Draw(bitmap, rect, data, owner);
-  auto* area = dynamic_cast<TVRXChartArea*>(owner);
-  if (bitmap == nullptr || data == nullptr || area == nullptr) return;
-  data->SetHighestForStacked(areaStacked_);
-  TVRXChartFrame2D frame(*bitmap, *area, *data);
-  frame_ = &frame;
-  struct TForget {
-    const TVRXChartFrame2D*& ref;
-    ~TForget() { ref = nullptr; }
-  } forget{frame_};
+void TVRXChartCTArea2D::Draw(const TVRXChartDrawContext& context) {
+  TVRXChartCTAbstract::Draw(context);
+  if (!context.Complete()) return;
+  TVRXChartArea* area = context.area;
+  TVRXChartData* data = context.data;
+  TVRXChartFrame2D frame(*context.plot, *area, *data, context.scale);
   const bool stacked = areaStacked_;
-  frame.DrawStandard(*yLine_, *xLine_, areaTransparency_, [&](TCanvas& canvas) {
+  frame.DrawStandard(*axisLines_.YLine(), *axisLines_.XLine(), areaTransparency_, [&](TCanvas& canvas) {
     if (stacked) {
-      DrawAreaLinesStacked(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), &frame.YAxis(),
+      DrawAreaLinesStacked(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(),
                            area->ShowMarkers());
     } else {
-      DrawAreaLines(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), &frame.YAxis(),
+      DrawAreaLines(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(),
                     area->ShowMarkers());
     }
   });
@@ -241,24 +168,18 @@ void TVRXChartCTArea2D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
 void TVRXChartCTArea2D::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {
   WriteIntProp(node, xmltag::kChartType, TypeID());
   const IVRXXmlNode e = AddObjectElement(node, Tag(), suffix);
-  areaLabels_->SaveStateToXML(e, "");
+  labelSettings_.Label()->SaveStateToXML(e, "");
   WriteIntProp(e, "AreaTransparency", areaTransparency_);
-  WriteBoolProp(e, "ShowAreaLabels", showAreaLabels_);
-  WriteIntProp(e, "LabelsYDeviation", labelsYDeviation_);
-  WriteIntProp(e, "LabelsXDeviation", labelsXDeviation_);
-  WriteIntProp(e, "LabelsMargin", labelsMargin_);
+  labelSettings_.SaveStateToXML(e, "ShowAreaLabels");
   // The stacking switch goes through the variant attribute as a boolean value.
   WriteVariantProp(e, "AreaStacked", Variant(areaStacked_));
 }
 
 void TVRXChartCTArea2D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
   const IVRXXmlNode e = FindObjectElement(node, Tag(), suffix);
-  areaLabels_->LoadStateFromXML(e, "");
+  labelSettings_.Label()->LoadStateFromXML(e, "");
   areaTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "AreaTransparency") & 0xFF);
-  showAreaLabels_ = ReadBoolProp(e, "ShowAreaLabels");
-  labelsYDeviation_ = ReadIntProp(e, "LabelsYDeviation");
-  labelsXDeviation_ = ReadIntProp(e, "LabelsXDeviation");
-  labelsMargin_ = ReadIntProp(e, "LabelsMargin");
+  labelSettings_.LoadStateFromXML(e, "ShowAreaLabels");
   areaStacked_ = ReadVariantProp(e, "AreaStacked").ToBoolean();
 }
 
@@ -277,15 +198,16 @@ void TVRXChartCTAreaLine::Assign(const TPersistent* source) {
 }
 
 void TVRXChartCTAreaLine::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                        int bottom, TVRXChartYAxis* yAxis, bool showMarkers) {
+                                        int bottom, const TVRXValueScale& scale, bool showMarkers) {
   if (data != nullptr) data->SetHighestForStacked(false);
-  TVRXChartCTArea2D::DrawAreaLines(canvas, data, left, right, top, bottom, yAxis, showMarkers);
+  TVRXChartCTArea2D::DrawAreaLines(canvas, data, left, right, top, bottom, scale, showMarkers);
 }
 
 void TVRXChartCTAreaLine::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right,
-                                               int top, int bottom, TVRXChartYAxis* yAxis, bool showMarkers) {
+                                               int top, int bottom, const TVRXValueScale& scale,
+                                               bool showMarkers) {
   if (data != nullptr) data->SetHighestForStacked(true);
-  TVRXChartCTArea2D::DrawAreaLinesStacked(canvas, data, left, right, top, bottom, yAxis, showMarkers);
+  TVRXChartCTArea2D::DrawAreaLinesStacked(canvas, data, left, right, top, bottom, scale, showMarkers);
 }
 
 void TVRXChartCTAreaLine::DrawSeriesArea(TCanvas& canvas, std::span<const TPoint> points, int left, int right,

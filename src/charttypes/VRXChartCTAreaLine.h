@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "charttypes/VRXChartAxisLines.h"
+#include "charttypes/VRXChartLabelSettings.h"
 #include "charttypes/VRXChartTypes.h"
 #include "framework/graphics/Types.h"
 #include "persistence/VRXXMLNodeNames.h"
@@ -17,11 +19,8 @@
 namespace vrx {
 
 class TCanvas;
-class TVRXChartFrame2D;
-class TVRXChartLabel;
 class TVRXChartLine;
 class TVRXChartMarker;
-class TVRXChartYAxis;
 
 class TVRXChartCTArea2D : public TVRXChartCTAbstract {
  public:
@@ -31,25 +30,15 @@ class TVRXChartCTArea2D : public TVRXChartCTAbstract {
   ~TVRXChartCTArea2D() override;
 
   // Setters store without comparing, mark the chart type changed and repaint the chart.
-  // Pen of the Y axis line and ticks; the setter ignores the held line itself.
-  TVRXChartLine* YLine() const { return yLine_.get(); }
-  void SetYLine(const TVRXChartLine* value);
-  // Pen of the X axis line (at the value 0) and ticks.
-  TVRXChartLine* XLine() const { return xLine_.get(); }
-  void SetXLine(const TVRXChartLine* value);
-  // Pixels added to the X and the Y of every area label.
-  int LabelsXDeviation() const { return labelsXDeviation_; }
-  void SetLabelsXDeviation(int value);
-  int LabelsYDeviation() const { return labelsYDeviation_; }
-  void SetLabelsYDeviation(int value);
-  // Pixels between a value's point and its label marker.
-  int LabelsMargin() const { return labelsMargin_; }
-  void SetLabelsMargin(int value);
-  // Whether every value gets a series-coded marker and a "name: value" label.
-  bool ShowAreaLabels() const { return showAreaLabels_; }
-  void SetShowAreaLabels(bool value);
-  TVRXChartLabel* AreaLabels() const { return areaLabels_.get(); }
-  void SetAreaLabels(const TVRXChartLabel* value);
+  // The pens of the Y axis line and ticks and of the X axis line (at the value 0) and ticks,
+  // published as YLine and XLine.
+  TVRXChartAxisLines& AxisLines() { return axisLines_; }
+  const TVRXChartAxisLines& AxisLines() const { return axisLines_; }
+  // The value labels, published as LabelsXDeviation, LabelsYDeviation, LabelsMargin (pixels
+  // between a value's point and its label marker), ShowAreaLabels (whether every value gets a
+  // series-coded marker and a "name: value" label) and AreaLabels.
+  TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
+  const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
   // Opacity of areas, outlines and labels (0 invisible .. 255 opaque).
   uint8_t AreaTransparency() const { return areaTransparency_; }
   void SetAreaTransparency(uint8_t value);
@@ -63,17 +52,17 @@ class TVRXChartCTArea2D : public TVRXChartCTAbstract {
 
   // The rectangular 2D frame (grids, axes, ticks, axis labels) with the areas blended in
   // through the transparency pass at AreaTransparency.
-  void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) override;
+  void Draw(const TVRXChartDrawContext& context) override;
 
   // The areas of all series from the zero line, each series over the ones before it. Left,
   // Right, Top and Bottom are the plot's edges; showMarkers is not used (area charts draw no
   // series markers; the label markers belong to the labels).
   virtual void DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                             TVRXChartYAxis* yAxis, bool showMarkers);
+                             const TVRXValueScale& scale, bool showMarkers);
   // The series as bands: series i reaches up to the sum of series i .. R-1, so the first
   // series is the top band and the last the one on the zero line.
   virtual void DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                    int bottom, TVRXChartYAxis* yAxis, bool showMarkers);
+                                    int bottom, const TVRXValueScale& scale, bool showMarkers);
 
   // "ChartType" with the identifier, then the element tag + suffix: AreaLabels, then
   // "AreaTransparency", "ShowAreaLabels", "LabelsYDeviation", "LabelsXDeviation",
@@ -100,23 +89,15 @@ class TVRXChartCTArea2D : public TVRXChartCTAbstract {
  private:
   // Areas of all series; `stacked` piles them.
   void DrawAreas(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                 TVRXChartYAxis* yAxis, bool stacked);
+                 const TVRXValueScale& scale, bool stacked);
   // The marker and the text "name: value" of one value of series `row` at its point.
   void DrawAreaLabel(TCanvas& canvas, TVRXChartMarker& marker, const std::string& name, int row, double value,
                      TPoint p);
-  void Touch();
 
-  std::unique_ptr<TVRXChartLabel> areaLabels_;
-  std::unique_ptr<TVRXChartLine> yLine_;
-  std::unique_ptr<TVRXChartLine> xLine_;
-  int labelsXDeviation_ = 0;
-  int labelsYDeviation_ = 0;
-  int labelsMargin_ = 4;
-  bool showAreaLabels_ = true;
+  TVRXChartLabelSettings labelSettings_;
+  TVRXChartAxisLines axisLines_;
   uint8_t areaTransparency_ = 150;
   bool areaStacked_ = false;
-  // The frame of the Draw in progress (none outside Draw): its value-to-pixel mapping.
-  const TVRXChartFrame2D* frame_ = nullptr;
 };
 
 // Straight segments between the values; the area is the polygon through the value points,
@@ -132,9 +113,9 @@ class TVRXChartCTAreaLine : public TVRXChartCTArea2D {
 
   // These also tell the data table that its extremes are (not) stacked sums.
   void DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                     TVRXChartYAxis* yAxis, bool showMarkers) override;
+                     const TVRXValueScale& scale, bool showMarkers) override;
   void DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                            TVRXChartYAxis* yAxis, bool showMarkers) override;
+                            const TVRXValueScale& scale, bool showMarkers) override;
 
  protected:
   TChartTypeID TypeID() const override { return ChartAreaLineID; }

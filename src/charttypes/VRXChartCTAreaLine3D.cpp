@@ -27,24 +27,17 @@ namespace vrx {
 
 VRX_PUBLISHED(TVRXChartCTArea3D, TVRXChartCTAbstract) {
   using T = TVRXChartCTArea3D;
-  p.Prop("LabelsXDeviation", &T::LabelsXDeviation, &T::SetLabelsXDeviation, 0);
-  p.Prop("LabelsYDeviation", &T::LabelsYDeviation, &T::SetLabelsYDeviation, 0);
-  p.Prop("LabelsMargin", &T::LabelsMargin, &T::SetLabelsMargin, 4);
-  p.Prop("ShowAreaLabels", &T::ShowAreaLabels, &T::SetShowAreaLabels, true);
-  p.Prop("AreaLabels", &T::AreaLabels);
+  TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
+  TVRXChartLabelSettings::PublishShow<T>(p, "ShowAreaLabels");
+  TVRXChartLabelSettings::PublishLabel<T>(p, "AreaLabels");
   p.Prop("AreaTransparency", &T::AreaTransparency, &T::SetAreaTransparency, 200);
-  p.Prop("ChartDepth", &T::ChartDepth, &T::SetChartDepth, 100);
-  p.Prop("BottomPlaneLine", &T::BottomPlaneLine);
-  p.Prop("BackPlaneLine", &T::BackPlaneLine);
-  p.Prop("BottomPlaneFill", &T::BottomPlaneFill);
-  p.Prop("LeftPlaneLine", &T::LeftPlaneLine);
-  p.Prop("LeftPlaneFill", &T::LeftPlaneFill);
+  TVRXChartPlanes3D::PublishPlanes<T>(p);
   p.Prop("LeftZGrid", &T::LeftZGrid);
   p.Prop("Indent3D", &T::Indent3D, &T::SetIndent3D, 5);
   p.Prop("Shaded", &T::Shaded, &T::SetShaded, true);
   p.Prop("NoEdge", &T::NoEdge, &T::SetNoEdge, false);
   p.Prop("Stacked", &T::Stacked, &T::SetStacked, false);
-  p.Prop("BackPlaneFill", &T::BackPlaneFill);
+  TVRXChartPlanes3D::PublishBackFill<T>(p);
 }
 
 VRX_PUBLISHED(TVRXChartCTAreaLine3D, TVRXChartCTArea3D) {}
@@ -53,11 +46,6 @@ namespace {
 
 [[maybe_unused]] const bool kAreaLine3DMaker = RegisterChartTypeMaker(
     ChartAreaLine3DID, [] { return std::make_unique<TVRXChartCTAreaLine3D>(nullptr); });
-
-template <class T>
-void CopyInto(T& held, const T* value) {
-  if (value != &held) held.Assign(value);
-}
 
 // The label marker's size, the label's rise above the point (Round(5 * 1.5)) and the gap
 // from the marker to the label's centre.
@@ -71,25 +59,15 @@ constexpr int kLabelGap = 25;
 
 TVRXChartCTArea3D::TVRXChartCTArea3D(TComponent* owner, int indent3D)
     : TVRXChartCTAbstract(owner),
-      areaLabels_(std::make_unique<TVRXChartLabel>(owner)),
+      labelSettings_(*this, owner, 4),
       leftZGrid_(std::make_unique<TVRXChartLine>(owner)),
-      leftPlaneLine_(std::make_unique<TVRXChartLine>(owner)),
-      backPlaneLine_(std::make_unique<TVRXChartLine>(owner)),
-      bottomPlaneLine_(std::make_unique<TVRXChartLine>(owner)),
-      leftPlaneFill_(std::make_unique<TVRXChartBackground>(owner)),
-      bottomPlaneFill_(std::make_unique<TVRXChartBackground>(owner)),
-      backPlaneFill_(std::make_unique<TVRXChartBackground>(owner)) {
-  showAreaLabels_ = true;
-  labelsMargin_ = 4;
-  labelsXDeviation_ = 0;
-  labelsYDeviation_ = 0;
+      planes_(*this, owner) {
   stacked_ = false;
-  SetChartDepth(100);
   SetIndent3D(indent3D);
   SetShaded(true);
   SetNoEdge(false);
-  SetOwnedParts({areaLabels_.get(), leftZGrid_.get(), leftPlaneLine_.get(), backPlaneLine_.get(),
-                 bottomPlaneLine_.get(), leftPlaneFill_.get(), bottomPlaneFill_.get(), backPlaneFill_.get()});
+  SetOwnedParts({labelSettings_.Label(), leftZGrid_.get(), planes_.LeftLine(), planes_.BackLine(),
+                 planes_.BottomLine(), planes_.LeftFill(), planes_.BottomFill(), planes_.BackFill()});
 }
 
 TVRXChartCTArea3D::~TVRXChartCTArea3D() {
@@ -97,54 +75,12 @@ TVRXChartCTArea3D::~TVRXChartCTArea3D() {
   RemoveFromChartArea();
 }
 
-void TVRXChartCTArea3D::Touch() {
-  SetChangedFlag(true);
-  HighestOwnerRepaint();
-}
-
-void TVRXChartCTArea3D::SetLabelsXDeviation(int value) { Store(labelsXDeviation_, value); }
-void TVRXChartCTArea3D::SetLabelsYDeviation(int value) { Store(labelsYDeviation_, value); }
-void TVRXChartCTArea3D::SetLabelsMargin(int value) { Store(labelsMargin_, value); }
-void TVRXChartCTArea3D::SetShowAreaLabels(bool value) { Store(showAreaLabels_, value); }
 void TVRXChartCTArea3D::SetAreaTransparency(uint8_t value) { Store(areaTransparency_, value); }
-void TVRXChartCTArea3D::SetChartDepth(int value) { Store(chartDepth_, value); }
 void TVRXChartCTArea3D::SetIndent3D(int value) { Store(indent3D_, value); }
 void TVRXChartCTArea3D::SetShaded(bool value) { Store(shaded_, value); }
 void TVRXChartCTArea3D::SetNoEdge(bool value) { Store(noEdge_, value); }
 void TVRXChartCTArea3D::SetStacked(bool value) { Store(stacked_, value); }
-void TVRXChartCTArea3D::SetAreaLabels(const TVRXChartLabel* value) {
-  CopyInto(*areaLabels_, value);
-  Touch();
-}
-void TVRXChartCTArea3D::SetBottomPlaneLine(const TVRXChartLine* value) {
-  CopyInto(*bottomPlaneLine_, value);
-  Touch();
-}
-void TVRXChartCTArea3D::SetBackPlaneLine(const TVRXChartLine* value) {
-  CopyInto(*backPlaneLine_, value);
-  Touch();
-}
-void TVRXChartCTArea3D::SetBottomPlaneFill(const TVRXChartBackground* value) {
-  CopyInto(*bottomPlaneFill_, value);
-  Touch();
-}
-void TVRXChartCTArea3D::SetLeftPlaneLine(const TVRXChartLine* value) {
-  CopyInto(*leftPlaneLine_, value);
-  Touch();
-}
-void TVRXChartCTArea3D::SetLeftPlaneFill(const TVRXChartBackground* value) {
-  CopyInto(*leftPlaneFill_, value);
-  Touch();
-}
-void TVRXChartCTArea3D::SetLeftZGrid(const TVRXChartLine* value) {
-  CopyInto(*leftZGrid_, value);
-  Touch();
-}
-void TVRXChartCTArea3D::SetBackPlaneFill(const TVRXChartBackground* value) {
-  CopyInto(*backPlaneFill_, value);
-  Touch();
-}
-
+void TVRXChartCTArea3D::SetLeftZGrid(const TVRXChartLine* value) { CopyInto(*leftZGrid_, value); }
 void TVRXChartCTArea3D::Assign(const TPersistent* source) {
   const auto* src = dynamic_cast<const TVRXChartCTArea3D*>(source);
   // Only the same form: a straight and a spline area are different chart types.
@@ -153,22 +89,13 @@ void TVRXChartCTArea3D::Assign(const TPersistent* source) {
     return;
   }
   if (src == this) return;
-  areaLabels_->Assign(src->areaLabels_.get());
-  showAreaLabels_ = src->showAreaLabels_;
+  labelSettings_.Assign(src->labelSettings_);
   SetAreaTransparency(src->areaTransparency_);
-  labelsYDeviation_ = src->labelsYDeviation_;
-  labelsXDeviation_ = src->labelsXDeviation_;
-  labelsMargin_ = src->labelsMargin_;
-  chartDepth_ = src->chartDepth_;
+  planes_.Assign(src->planes_);
   shaded_ = src->shaded_;
-  leftPlaneLine_->Assign(src->leftPlaneLine_.get());
-  backPlaneLine_->Assign(src->backPlaneLine_.get());
-  bottomPlaneLine_->Assign(src->bottomPlaneLine_.get());
-  leftPlaneFill_->Assign(src->leftPlaneFill_.get());
-  bottomPlaneFill_->Assign(src->bottomPlaneFill_.get());
   leftZGrid_->Assign(src->leftZGrid_.get());
   noEdge_ = src->noEdge_;
-  backPlaneFill_->Assign(src->backPlaneFill_.get());
+  planes_.BackFill()->Assign(src->planes_.BackFill());
 }
 
 // ---- Drawing ----
@@ -201,18 +128,16 @@ void TVRXChartCTArea3D::PlaneBrush(TCanvas& canvas, const TVRXChartBackground& f
   }
 }
 
-int64_t TVRXChartCTArea3D::TAreaRows::Pos(double v) const { return axis->CalcPosFromBottom(height, v); }
-
 bool TVRXChartCTArea3D::ReadRows(TVRXChartData* data, int left, int right, int top, int bottom,
-                                 TVRXChartYAxis* yAxis, TAreaRows* rows) {
-  if (data == nullptr || yAxis == nullptr) return false;
+                                 const TVRXValueScale& scale, TAreaRows* rows) {
+  if (data == nullptr) return false;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c <= 1 || r <= 0) return false;
   rows->height = SaturatingSub(bottom, top);
   rows->cols = c;
   rows->rows = r;
-  rows->axis = yAxis;
+  rows->along = scale.Along(rows->height);
   const int w = SaturatingSub(right, left);
   rows->xs.resize(static_cast<size_t>(c));
   for (int k = 0; k < c; ++k) rows->xs[static_cast<size_t>(k)] = CategoryX(left, w, k, c);
@@ -248,18 +173,19 @@ void TVRXChartCTArea3D::DrawRowLabels(TCanvas& canvas, TVRXChartMarker& marker, 
   for (int k = 0; k < rows.cols; ++k) {
     const int64_t px = points[static_cast<size_t>(k)].X, py = points[static_cast<size_t>(k)].Y;
     if (style <= cmtSevenPointStar) {
-      const int64_t mx = px + labelsMargin_;
+      const int64_t mx = px + labelSettings_.Margin();
       if (mx > -kFar && mx < kFar && py > -kFar && py < kFar) {
         marker.SetSize(kLabelMarkerSize);
         marker.SetStyle(static_cast<TVRXChartMarkerTypes>(style));
         marker.Draw(canvas, static_cast<int>(mx), static_cast<int>(py));
       }
     }
-    const int64_t x = px + labelsMargin_ + labelsXDeviation_ + kLabelMarkerSize + kLabelGap;
-    const int64_t y = py + labelsYDeviation_ - kLabelMarkerRise;
+    const int64_t x =
+        px + labelSettings_.Margin() + labelSettings_.XDeviation() + kLabelMarkerSize + kLabelGap;
+    const int64_t y = py + labelSettings_.YDeviation() - kLabelMarkerRise;
     if (x <= -kFar || x >= kFar || y <= -kFar || y >= kFar) continue;
-    areaLabels_->Draw(canvas, name + ": " + FloatToStr(rows.Cell(row, k)), static_cast<int>(x),
-                      static_cast<int>(y), claLeftTop, clcHorizontal);
+    labelSettings_.Label()->Draw(canvas, name + ": " + FloatToStr(rows.Cell(row, k)), static_cast<int>(x),
+                                 static_cast<int>(y), claLeftTop, clcHorizontal);
   }
 }
 
@@ -267,9 +193,9 @@ void TVRXChartCTArea3D::DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std
                                        const std::array<TPoint, 4>& bottomPlane, const TRect& backRect,
                                        bool back, bool bottom, bool left) {
   frame3d::DrawPlaneLines(canvas, leftHalf, leftPlane, bottomPlane, backRect, back, false, left,
-                          *leftPlaneLine_, *backPlaneLine_, *bottomPlaneLine_);
+                          *planes_.LeftLine(), *planes_.BackLine(), *planes_.BottomLine());
   if (!bottom) return;
-  bottomPlaneLine_->SetupCanvasPen(canvas.Pen());
+  planes_.BottomLine()->SetupCanvasPen(canvas.Pen());
   const TPoint q0 = bottomPlane[0], q1 = bottomPlane[1], q2 = bottomPlane[2], q3 = bottomPlane[3];
   const int64_t hf = (int64_t{q1.X} - q0.X) / 2;
   const int64_t hb = (int64_t{q2.X} - q3.X) / 2;
@@ -284,27 +210,27 @@ void TVRXChartCTArea3D::DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std
   DrawLines(pts, canvas);
 }
 
-void TVRXChartCTArea3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
-                             TVRXChartPersistent* owner) {
-  TVRXChartCTAbstract::Draw(bitmap, rect, data, owner);
-  auto* area = dynamic_cast<TVRXChartArea*>(owner);
-  if (bitmap == nullptr || data == nullptr || area == nullptr) return;
-  data->SetHighestForStacked(stacked_);
+void TVRXChartCTArea3D::Draw(const TVRXChartDrawContext& context) {
+  TVRXChartCTAbstract::Draw(context);
+  if (!context.Complete()) return;
+  TBitmap* bitmap = context.plot;
+  TVRXChartArea* area = context.area;
+  TVRXChartData* data = context.data;
 
   TVRXFrame3DStyle style;
   style.xLabelGap = 15;
-  TVRXChartFrame3D frame(*bitmap, *area, *data, chartDepth_, style);
-  TVRXChartYAxis* yAxis = area->YAxis();
+  TVRXChartFrame3D frame(*bitmap, *area, *data, context.scale, planes_.Depth(), style);
+  const TVRXValueScale& scale = frame.Scale();
   TCanvas& canvas = frame.Canvas();
 
   // The back plane's grid is both its horizontal and its vertical lines; the left plane comes
   // before or after the whole grid (its back edge is the first vertical line's column).
-  frame.DrawBackPlane(*backPlaneFill_);
-  if (LeftPlaneBeforeGrid()) frame.DrawLeftPlane(*leftPlaneFill_, *leftPlaneLine_);
+  frame.DrawBackPlane(*planes_.BackFill());
+  if (LeftPlaneBeforeGrid()) frame.DrawLeftPlane(*planes_.LeftFill(), *planes_.LeftLine());
   frame.DrawBackHorizontalGrid();
   frame.DrawBackVerticalGridOnCategories();
-  if (!LeftPlaneBeforeGrid()) frame.DrawLeftPlane(*leftPlaneFill_, *leftPlaneLine_);
-  frame.DrawYTicksAndLabels(*leftPlaneLine_, *leftZGrid_);
+  if (!LeftPlaneBeforeGrid()) frame.DrawLeftPlane(*planes_.LeftFill(), *planes_.LeftLine());
+  frame.DrawYTicksAndLabels(*planes_.LeftLine(), *leftZGrid_);
   const std::array<TPoint, 4> leftPts = frame.LeftPlanePoints();
   const std::array<TPoint, 4> bottomPts = frame.BottomPlanePoints();
   const TRect backRect = frame.BackRect();
@@ -316,9 +242,10 @@ void TVRXChartCTArea3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
   const int c = frame.ColCount(), r = frame.RowCount();
 
   // The floor, behind the areas; its outline without the pen of the fill.
-  PlaneBrush(canvas, *bottomPlaneFill_);
+  PlaneBrush(canvas, *planes_.BottomFill());
   canvas.Pen()->SetStyle(psClear);
-  bottomPlaneFill_->DrawBackgroundReg(canvas, std::span<const TPoint>(bottomPts.data(), bottomPts.size()));
+  planes_.BottomFill()->DrawBackgroundReg(canvas,
+                                          std::span<const TPoint>(bottomPts.data(), bottomPts.size()));
   DrawPlaneLines(canvas, true, leftPts, bottomPts, backRect, false, true, false);
   DrawPlaneLines(canvas, false, leftPts, bottomPts, backRect, false, true, false);
 
@@ -326,9 +253,9 @@ void TVRXChartCTArea3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
   const bool markers = area->ShowMarkers();
   DrawTransparencyPass(*bitmap, *area, areaTransparency_, [&](TCanvas& work) {
     if (stacked_)
-      DrawAreaLinesStacked(work, data, x0, x1, y0, y1, yAxis, markers);
+      DrawAreaLinesStacked(work, data, x0, x1, y0, y1, scale, markers);
     else
-      DrawAreaLines(work, data, x0, x1, y0, y1, yAxis, markers);
+      DrawAreaLines(work, data, x0, x1, y0, y1, scale, markers);
   });
   AfterAreas(*bitmap, x0, x1, z, r);
 
@@ -340,7 +267,7 @@ void TVRXChartCTArea3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
     const int w = frame.W();
     for (int k = 0; k < c; ++k)
       DrawXTick(canvas, ClampToInt(CategoryX(x0, w, k, c)), z, xAxis.MajorTickSize(), xAxis.MajorTick(),
-                *bottomPlaneLine_);
+                *planes_.BottomLine());
     for (int j = 1; j <= c; ++j) {
       std::string text = data->GetColumnsNames(j - 1);
       if (text.empty()) text = IntToStr(j);
@@ -358,17 +285,17 @@ void TVRXChartCTArea3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
     }
   }
   // The floor's right depth edge, last, in the floor's pen (also when no tick set it).
-  bottomPlaneLine_->SetupCanvasPen(canvas.Pen());
-  vrx::Line(canvas, TPoint{x1, z}, chartDepth_);
+  planes_.BottomLine()->SetupCanvasPen(canvas.Pen());
+  vrx::Line(canvas, TPoint{x1, z}, planes_.Depth());
 }
 
 void TVRXChartCTArea3D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right,
-                                             int top, int bottom, TVRXChartYAxis* yAxis,
+                                             int top, int bottom, const TVRXValueScale& scale,
                                              bool /*showMarkers*/) {
-  const int64_t depth = chartDepth_;
+  const int64_t depth = planes_.Depth();
   const int64_t layers = Round(static_cast<double>(depth) / 3.0);
   TAreaRows rows;
-  if (layers < 0 || !ReadRows(data, left, right, top, bottom, yAxis, &rows)) return;
+  if (layers < 0 || !ReadRows(data, left, right, top, bottom, scale, &rows)) return;
   const int c = rows.cols;
   const int64_t e = static_cast<double>(indent3D_) <= static_cast<double>(depth) / 2.0
                         ? int64_t{indent3D_}
@@ -404,7 +331,7 @@ void TVRXChartCTArea3D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* dat
         DrawStackedShape(canvas, pts, int64_t{left} + e + d, int64_t{right} + e + d,
                          int64_t{bottom} - pos0 - e - d, int64_t{bottom} - rows.Pos(tLast) - e - d, col.edge,
                          !noEdge_);
-      if (d == 0 && showAreaLabels_) DrawRowLabels(canvas, marker, *data, rows, i, pts);
+      if (d == 0 && labelSettings_.Show()) DrawRowLabels(canvas, marker, *data, rows, i, pts);
     }
   };
   if (any)
@@ -417,19 +344,13 @@ void TVRXChartCTArea3D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* dat
 void TVRXChartCTArea3D::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {
   WriteIntProp(node, xmltag::kChartType, TypeID());
   const IVRXXmlNode e = AddObjectElement(node, Tag(), suffix);
-  areaLabels_->SaveStateToXML(e, "");
-  leftPlaneLine_->SaveStateToXML(e, "LeftPlaneLine");
-  bottomPlaneLine_->SaveStateToXML(e, "BottomPlaneLine");
-  bottomPlaneFill_->SaveStateToXML(e, "BottomPlaneFill");
-  leftPlaneFill_->SaveStateToXML(e, "LeftPlaneFill");
+  labelSettings_.Label()->SaveStateToXML(e, "");
+  planes_.SaveStateToXML(e);
   leftZGrid_->SaveStateToXML(e, "LeftZGrid");
-  backPlaneFill_->SaveStateToXML(e, "BackPlaneFill");
+  planes_.BackFill()->SaveStateToXML(e, "BackPlaneFill");
   WriteIntProp(e, "AreaTransparency", areaTransparency_);
-  WriteBoolProp(e, "ShowAreaLabels", showAreaLabels_);
-  WriteIntProp(e, "LabelsYDeviation", labelsYDeviation_);
-  WriteIntProp(e, "LabelsXDeviation", labelsXDeviation_);
-  WriteIntProp(e, "LabelsMargin", labelsMargin_);
-  WriteIntProp(e, "ChartDepth", chartDepth_);
+  labelSettings_.SaveStateToXML(e, "ShowAreaLabels");
+  WriteIntProp(e, "ChartDepth", planes_.Depth());
   WriteIntProp(e, "Indent3D", indent3D_);
   WriteBoolProp(e, "Shaded", shaded_);
   WriteBoolProp(e, "NoLine", noEdge_);
@@ -438,19 +359,13 @@ void TVRXChartCTArea3D::SaveStateToXML(const IVRXXmlNode& node, const std::strin
 
 void TVRXChartCTArea3D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
   const IVRXXmlNode e = FindObjectElement(node, Tag(), suffix);
-  areaLabels_->LoadStateFromXML(e, "");
-  leftPlaneLine_->LoadStateFromXML(e, "LeftPlaneLine");
-  bottomPlaneLine_->LoadStateFromXML(e, "BottomPlaneLine");
-  bottomPlaneFill_->LoadStateFromXML(e, "BottomPlaneFill");
-  leftPlaneFill_->LoadStateFromXML(e, "LeftPlaneFill");
+  labelSettings_.Label()->LoadStateFromXML(e, "");
+  planes_.LoadStateFromXML(e);
   leftZGrid_->LoadStateFromXML(e, "LeftZGrid");
-  backPlaneFill_->LoadStateFromXML(e, "BackPlaneFill");
+  planes_.BackFill()->LoadStateFromXML(e, "BackPlaneFill");
   areaTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "AreaTransparency") & 0xFF);
-  showAreaLabels_ = ReadBoolProp(e, "ShowAreaLabels");
-  labelsYDeviation_ = ReadIntProp(e, "LabelsYDeviation");
-  labelsXDeviation_ = ReadIntProp(e, "LabelsXDeviation");
-  labelsMargin_ = ReadIntProp(e, "LabelsMargin");
-  chartDepth_ = ReadIntProp(e, "ChartDepth");
+  labelSettings_.LoadStateFromXML(e, "ShowAreaLabels");
+  planes_.LoadDepthFromXML(e);
   indent3D_ = ReadIntProp(e, "Indent3D");
   shaded_ = ReadBoolProp(e, "Shaded");
   noEdge_ = ReadBoolProp(e, "NoLine");
@@ -474,7 +389,7 @@ int64_t TVRXChartCTAreaLine3D::StripHeight(int depth, int rows, int indent, bool
 
 void TVRXChartCTAreaLine3D::BeforeAreas(TBitmap& plot, int x0, int x1, int zeroY, int rows) {
   strip_.reset();
-  const int64_t h = StripHeight(chartDepth_, rows, indent3D_, stacked_);
+  const int64_t h = StripHeight(planes_.Depth(), rows, indent3D_, stacked_);
   // Only the part of the strip on the bitmap has pixels to keep.
   const int64_t l = std::max<int64_t>(x0, 0), rr = std::min<int64_t>(x1, plot.Width());
   const int64_t t = std::max<int64_t>(int64_t{zeroY} - h, 0), b = std::min<int64_t>(zeroY, plot.Height());
@@ -485,19 +400,19 @@ void TVRXChartCTAreaLine3D::BeforeAreas(TBitmap& plot, int x0, int x1, int zeroY
 }
 
 void TVRXChartCTAreaLine3D::AfterAreas(TBitmap& plot, int /*x0*/, int /*x1*/, int /*zeroY*/, int /*rows*/) {
-  if (strip_ && bottomPlaneFill_->Style() != cbsNone)
+  if (strip_ && planes_.BottomFill()->Style() != cbsNone)
     plot.Canvas()->CopyRect(stripRect_, *strip_->Canvas(), TRect{0, 0, strip_->Width(), strip_->Height()});
   strip_.reset();
 }
 
 void TVRXChartCTAreaLine3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                          int bottom, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
+                                          int bottom, const TVRXValueScale& scale, bool /*showMarkers*/) {
   TAreaRows rows;
-  if (!ReadRows(data, left, right, top, bottom, yAxis, &rows)) return;
+  if (!ReadRows(data, left, right, top, bottom, scale, &rows)) return;
   const int c = rows.cols;
   const int64_t indent = indent3D_;
-  const int64_t b = int64_t{chartDepth_} / rows.rows - 2 * indent;
-  int64_t o = int64_t{chartDepth_} - indent - b;
+  const int64_t b = int64_t{planes_.Depth()} / rows.rows - 2 * indent;
+  int64_t o = int64_t{planes_.Depth()} - indent - b;
   const int64_t base = int64_t{bottom} - rows.Pos(0.0);
   TVRXChartMarker marker(nullptr);  // the label marker; its colour stays black
   std::vector<TPoint> pts(static_cast<size_t>(c) + 2);
@@ -517,7 +432,8 @@ void TVRXChartCTAreaLine3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, 
     pts[static_cast<size_t>(c) + 1] = Pt(int64_t{left} + o, base - o);
     if (noEdge_) canvas.Pen()->SetStyle(psClear);
     PolygonExtrude(canvas, pts, ClampToInt(b), shaded_);
-    if (showAreaLabels_) DrawRowLabels(canvas, marker, *data, rows, i, std::span<const TPoint>(pts).first(c));
+    if (labelSettings_.Show())
+      DrawRowLabels(canvas, marker, *data, rows, i, std::span<const TPoint>(pts).first(c));
     o = o - indent - b;
   }
 }

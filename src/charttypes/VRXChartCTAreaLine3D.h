@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "charttypes/VRXChartLabelSettings.h"
+#include "charttypes/VRXChartPlanes3D.h"
 #include "charttypes/VRXChartTypes.h"
 #include "framework/graphics/Color.h"
 #include "persistence/VRXXMLNodeNames.h"
@@ -23,52 +25,31 @@ namespace vrx {
 
 class TCanvas;
 class TVRXChartBackground;
-class TVRXChartLabel;
 class TVRXChartLine;
 class TVRXChartMarker;
-class TVRXChartYAxis;
 
 class TVRXChartCTArea3D : public TVRXChartCTAbstract {
  public:
   // The owned objects (with this component's owner as theirs), in the order AreaLabels,
   // LeftZGrid, LeftPlaneLine, BackPlaneLine, BottomPlaneLine, LeftPlaneFill, BottomPlaneFill,
-  // BackPlaneFill; ChartDepth 100, Indent3D `indent3D`, Shaded, NoEdge through their setters.
+  // BackPlaneFill; ChartDepth 100; Indent3D `indent3D`, Shaded, NoEdge through their setters.
   TVRXChartCTArea3D(TComponent* owner, int indent3D);
   ~TVRXChartCTArea3D() override;
 
   // Setters store without comparing, mark the chart type changed and repaint its chart;
   // object-valued ones copy into the held object.
-  // Pixels added to the X / Y of each point label.
-  int LabelsXDeviation() const { return labelsXDeviation_; }
-  void SetLabelsXDeviation(int value);
-  int LabelsYDeviation() const { return labelsYDeviation_; }
-  void SetLabelsYDeviation(int value);
-  // Pixels between a point and its marker and label.
-  int LabelsMargin() const { return labelsMargin_; }
-  void SetLabelsMargin(int value);
-  // A marker and a label at every point.
-  bool ShowAreaLabels() const { return showAreaLabels_; }
-  void SetShowAreaLabels(bool value);
-  TVRXChartLabel* AreaLabels() const { return areaLabels_.get(); }
-  void SetAreaLabels(const TVRXChartLabel* value);
+  // The value labels, published as LabelsXDeviation, LabelsYDeviation, LabelsMargin (pixels
+  // between a point and its marker and label), ShowAreaLabels (a marker and a label at every
+  // point) and AreaLabels.
+  TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
+  const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
   // Opacity of the areas (0 invisible .. 255 opaque).
   uint8_t AreaTransparency() const { return areaTransparency_; }
   void SetAreaTransparency(uint8_t value);
-  // Depth D of the frame in pixels.
-  int ChartDepth() const { return chartDepth_; }
-  void SetChartDepth(int value);
-  // Outline of the floor, pen of the X ticks.
-  TVRXChartLine* BottomPlaneLine() const { return bottomPlaneLine_.get(); }
-  void SetBottomPlaneLine(const TVRXChartLine* value);
-  TVRXChartLine* BackPlaneLine() const { return backPlaneLine_.get(); }
-  void SetBackPlaneLine(const TVRXChartLine* value);
-  TVRXChartBackground* BottomPlaneFill() const { return bottomPlaneFill_.get(); }
-  void SetBottomPlaneFill(const TVRXChartBackground* value);
-  // Outline of the left plane, pen of the Y ticks.
-  TVRXChartLine* LeftPlaneLine() const { return leftPlaneLine_.get(); }
-  void SetLeftPlaneLine(const TVRXChartLine* value);
-  TVRXChartBackground* LeftPlaneFill() const { return leftPlaneFill_.get(); }
-  void SetLeftPlaneFill(const TVRXChartBackground* value);
+  // The depth and the planes of the 3D frame, published as ChartDepth, BottomPlaneLine,
+  // BackPlaneLine, BottomPlaneFill, LeftPlaneLine, LeftPlaneFill and BackPlaneFill.
+  TVRXChartPlanes3D& Planes() { return planes_; }
+  const TVRXChartPlanes3D& Planes() const { return planes_; }
   // Depth lines on the left plane at the Y steps.
   TVRXChartLine* LeftZGrid() const { return leftZGrid_.get(); }
   void SetLeftZGrid(const TVRXChartLine* value);
@@ -85,8 +66,6 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   // Series piled in one slab.
   bool Stacked() const { return stacked_; }
   void SetStacked(bool value);
-  TVRXChartBackground* BackPlaneFill() const { return backPlaneFill_.get(); }
-  void SetBackPlaneFill(const TVRXChartBackground* value);
 
   // From another chart of the same form: labels, switches, deviations, margin, depth, Shaded,
   // the plane lines and fills, the depth grid, NoEdge and the transparency (through its
@@ -98,16 +77,16 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
 
   // The 3D frame, the floor at the value 0, the areas in front of it, the floor's front strip
   // painted again over them (it hides what lies below 0), the X ticks and labels.
-  void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) override;
+  void Draw(const TVRXChartDrawContext& context) override;
 
   // The area routines, each onto one canvas; left .. bottom are the plot's front edges
   // (X0, X1, Y0, Y1). `showMarkers` is not used. One row per series:
   virtual void DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                             TVRXChartYAxis* yAxis, bool showMarkers) = 0;
+                             const TVRXValueScale& scale, bool showMarkers) = 0;
   // The series piled in a slab of Round(D / 3) + 1 layers, Indent3D (at most D / 2) behind the
   // floor's front edge; the first series ends up as the top band.
   void DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                            TVRXChartYAxis* yAxis, bool showMarkers);
+                            const TVRXValueScale& scale, bool showMarkers);
   // The plane outlines in this chart's pens: the left and back ones as the column 3D chart
   // draws them, the floor's three-segment paths moved by a pixel (see FloorOutlineShift).
   void DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std::array<TPoint, 4>& leftPlane,
@@ -143,21 +122,21 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   // The X of category k of c over the plot width w from `left` (the last one on the right edge).
   static int64_t CategoryX(int left, int w, int k, int c);
   // What an area routine reads once per call: the X of every category (the first on the
-  // plot's left edge, the last on its right), every cell (an empty one as 0) and the Y axis's
-  // mapping for the plot's height.
+  // plot's left edge, the last on its right), every cell (an empty one as 0) and the value
+  // scale along the plot's height.
   struct TAreaRows {
     int height = 0;
     int cols = 0, rows = 0;
-    TVRXChartYAxis* axis = nullptr;
+    TVRXValueScale along;
     std::vector<int64_t> xs;
     std::vector<double> cells;
     double Cell(int row, int k) const { return cells[static_cast<size_t>(row) * cols + k]; }
     // pos(v): pixels of v above the plot's bottom.
-    int64_t Pos(double v) const;
+    int64_t Pos(double v) const { return along.Pos(v); }
   };
   // The rows of the table on the plot (left .. bottom); false when there is nothing to draw
-  // (no table or axis, fewer than two categories, no series).
-  static bool ReadRows(TVRXChartData* data, int left, int right, int top, int bottom, TVRXChartYAxis* yAxis,
+  // (no table, fewer than two categories, no series).
+  static bool ReadRows(TVRXChartData* data, int left, int right, int top, int bottom, const TVRXValueScale& scale,
                        TAreaRows* rows);
   // The colours of series `row`, with the canvas's pen set from its line: its fill's solid
   // colour; the shade (each channel less 100) if Shaded, else the fill; the edge (the line's
@@ -178,29 +157,12 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   static void PlaneBrush(TCanvas& canvas, const TVRXChartBackground& fill);
   static TPoint Pt(int64_t x, int64_t y);
 
-  // Stores a setter's value, marks the chart type changed and repaints its chart.
-  template <class T>
-  void Store(T& field, T value) {
-    field = value;
-    Touch();
-  }
-  void Touch();
 
   // Declared in the order of creation.
-  std::unique_ptr<TVRXChartLabel> areaLabels_;
+  TVRXChartLabelSettings labelSettings_;
   std::unique_ptr<TVRXChartLine> leftZGrid_;
-  std::unique_ptr<TVRXChartLine> leftPlaneLine_;
-  std::unique_ptr<TVRXChartLine> backPlaneLine_;
-  std::unique_ptr<TVRXChartLine> bottomPlaneLine_;
-  std::unique_ptr<TVRXChartBackground> leftPlaneFill_;
-  std::unique_ptr<TVRXChartBackground> bottomPlaneFill_;
-  std::unique_ptr<TVRXChartBackground> backPlaneFill_;
-  int labelsXDeviation_ = 0;
-  int labelsYDeviation_ = 0;
-  int labelsMargin_ = 4;
-  bool showAreaLabels_ = true;
+  TVRXChartPlanes3D planes_;
   uint8_t areaTransparency_ = 200;
-  int chartDepth_ = 100;
   int indent3D_ = 5;
   bool shaded_ = true;
   bool noEdge_ = false;
@@ -217,7 +179,7 @@ class TVRXChartCTAreaLine3D : public TVRXChartCTArea3D {
   // Row depth b = (D div R) - 2 * Indent3D (used even when 0 or negative), rows Indent3D apart,
   // the back row Indent3D in front of the back plane.
   void DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                     TVRXChartYAxis* yAxis, bool showMarkers) override;
+                     const TVRXValueScale& scale, bool showMarkers) override;
 
   // The floor's front strip height: Indent3D stacked, else D - R * ((D div R) - Indent3D);
   // 0 without series.

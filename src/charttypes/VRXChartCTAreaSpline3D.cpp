@@ -49,12 +49,12 @@ void TVRXChartCTAreaSpline3D::BeforeAreas(TBitmap& /*plot*/, int /*x0*/, int /*x
 void TVRXChartCTAreaSpline3D::AfterAreas(TBitmap& plot, int x0, int x1, int zeroY, int rows) {
   // The strip in front of the front-most row is painted again over the areas.
   TCanvas& canvas = *plot.Canvas();
-  PlaneBrush(canvas, *bottomPlaneFill_);
-  bottomPlaneLine_->SetupCanvasPen(canvas.Pen());
+  PlaneBrush(canvas, *planes_.BottomFill());
+  planes_.BottomLine()->SetupCanvasPen(canvas.Pen());
   canvas.Pen()->SetStyle(psClear);
-  const int h = ClampToInt(StripHeight(chartDepth_, rows, indent3D_, stacked_));
+  const int h = ClampToInt(StripHeight(planes_.Depth(), rows, indent3D_, stacked_));
   const std::array<TPoint, 4> pts = Plane(canvas, TPoint{x0, zeroY}, TPoint{x1, zeroY}, h);
-  bottomPlaneFill_->DrawBackgroundReg(canvas, std::span<const TPoint>(pts.data(), pts.size()));
+  planes_.BottomFill()->DrawBackgroundReg(canvas, std::span<const TPoint>(pts.data(), pts.size()));
   canvas.Pen()->SetStyle(psSolid);
 }
 
@@ -71,13 +71,13 @@ void TVRXChartCTAreaSpline3D::EdgeMarks(TCanvas& canvas, std::span<const TPoint>
 }
 
 void TVRXChartCTAreaSpline3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right,
-                                            int top, int bottom, TVRXChartYAxis* yAxis,
+                                            int top, int bottom, const TVRXValueScale& scale,
                                             bool /*showMarkers*/) {
   TAreaRows rows;
-  if (!ReadRows(data, left, right, top, bottom, yAxis, &rows)) return;
+  if (!ReadRows(data, left, right, top, bottom, scale, &rows)) return;
   const int c = rows.cols;
   const int64_t indent = indent3D_;
-  const int64_t depth = chartDepth_;
+  const int64_t depth = planes_.Depth();
   const int64_t b = (depth - (int64_t{rows.rows} - 1) * indent) / rows.rows;
   const int64_t pos0 = rows.Pos(0.0);
   TVRXChartMarker marker(nullptr);  // the label marker; its colour stays black
@@ -104,7 +104,7 @@ void TVRXChartCTAreaSpline3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data
           EdgeMarks(canvas, q, int64_t{right} + o + d, base, int64_t{bottom} - posLast - o - d, col.edge);
       }
     }
-    if (showAreaLabels_) {
+    if (labelSettings_.Show()) {
       // At the front layer's points, drawn or not.
       for (int k = 0; k < c; ++k) {
         const size_t kk = static_cast<size_t>(k);

@@ -20,7 +20,7 @@ class TVRXChartCTAreaSpline3D : public TVRXChartCTArea3D {
   // D - (r + 1) * b - r * Indent3D (the first touching the back plane). No layers when b < 0;
   // the labels are drawn all the same.
   void DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                     TVRXChartYAxis* yAxis, bool showMarkers) override;
+                     const TVRXValueScale& scale, bool showMarkers) override;
 
   // The floor's front strip height: Indent3D stacked, else
   // D - ((((D - (R - 1) * I) div R) * R) + (R - 1) * I) + 1; 0 without series.

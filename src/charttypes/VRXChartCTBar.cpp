@@ -20,19 +20,16 @@ namespace vrx {
 
 VRX_PUBLISHED(TVRXChartCTBar, TVRXChartCTAbstract) {
   using T = TVRXChartCTBar;
-  p.Prop("YLine", &T::YLine);
-  p.Prop("XLine", &T::XLine);
-  p.Prop("LabelsXDeviation", &T::LabelsXDeviation, &T::SetLabelsXDeviation, 0);
-  p.Prop("LabelsYDeviation", &T::LabelsYDeviation, &T::SetLabelsYDeviation, 0);
-  p.Prop("LabelsMargin", &T::LabelsMargin, &T::SetLabelsMargin, 4);
-  p.Prop("ColumnsLabels", &T::ColumnsLabels);
+  TVRXChartAxisLines::Publish<T>(p);
+  TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
+  TVRXChartLabelSettings::PublishLabel<T>(p, "ColumnsLabels");
   p.Prop("ColumnsTransparency", &T::ColumnsTransparency, &T::SetColumnsTransparency, 150);
   p.Prop("ColumnAutoSize", &T::ColumnAutoSize, &T::SetColumnAutoSize, true);
   p.Prop("ColumnAutoSizeValue", &T::ColumnAutoSizeValue, &T::SetColumnAutoSizeValue, 10);
   p.Prop("ColumnCustomSize", &T::ColumnCustomSize, &T::SetColumnCustomSize, 30);
   p.Prop("BarsStacked", &T::BarsStacked, &T::SetBarsStacked, false);
   p.Prop("FullStacked", &T::FullStacked, &T::SetFullStacked, false);
-  p.Prop("ShowColumnsLabels", &T::ShowColumnsLabels, &T::SetShowColumnsLabels, true);
+  TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
 }
 
 namespace {
@@ -56,10 +53,11 @@ void TVRXChartCTBar::Assign(const TPersistent* source) {
   TVRXChartCTAbstract::Assign(source);
 }
 
-void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
-                          TVRXChartPersistent* owner) {
-  TVRXChartArea* area = BeginDraw(bitmap, rect, data, owner);
-  if (area == nullptr) return;
+void TVRXChartCTBar::Draw(const TVRXChartDrawContext& context) {
+  if (!BeginDraw(context)) return;
+  TVRXChartArea* area = context.area;
+  TVRXChartData* data = context.data;
+  TBitmap* bitmap = context.plot;
   const bool stacked = BarsStacked();
 
   TVRXChartYAxis& yAxis = *area->YAxis();
@@ -76,9 +74,9 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
   int bottom = SaturatingAdd(e, area->InnerIndentBottom());
 
   // The value ticks: through the break, or in percent for full-stacked piles.
-  const TVRXChartScaleBreak& brk = *yAxis.ScaleBreak();
-  const TVRXValueTicks ticks(yAxis, false, FullStackedPiles(),
-                             [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); });
+  const TVRXChartScaleBreak& brk = *context.scale.Break();
+  const TVRXValueTicks ticks = context.scale.Ticks(
+      false, FullStackedPiles(), [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); });
   const int n = ticks.Count();
 
   // The category label column: as wide as the widest name (empty names take no room), or as
@@ -104,11 +102,13 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
   TVRXAxisRowLabels labels(canvas, e, SaturatingSub(bw, e));
   // The label of the axis's end stands on its tick inside the picture: where the right indent
   // leaves too little room for it, the plot ends earlier.
-  if (ticks.Any() && ticks.Value(n) >= yAxis.GetMaxValue().ToDouble())
+  if (ticks.Any() && ticks.Value(n) >= context.scale.Max())
     x1 = ClampToInt(std::min<int64_t>(x1, labels.RightmostTick(ticks.Text(n), ticks.Indicator(*data))));
   const int w = SaturatingSub(x1, x0);
   const int h = SaturatingSub(y1, y0);
-  auto posV = [&](double v) { return yAxis.CalcPosFromBottom(w, v); };
+  // The value axis lies along the bottom: the scale runs over the plot's width.
+  const TVRXValueScale scale = context.scale.Along(w);
+  auto posV = [&](double v) { return scale.Pos(v); };
   const int z = SaturatingAdd(x0, posV(0));
 
   // Horizontal grid on the slot borders.
@@ -125,13 +125,13 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
     const std::string indicator = ticks.Indicator(*data);
     for (int k = 0; k <= n; ++k) {
       const int x = SaturatingAdd(x0, posV(ticks.Value(k)));
-      DrawXTick(canvas, x, y1, yAxis.MajorTickSize(), yAxis.MajorTick(), *YLine());
+      DrawXTick(canvas, x, y1, yAxis.MajorTickSize(), yAxis.MajorTick(), *AxisLines().YLine());
       labels.Add(x, valueLabelY, ticks.Text(k), indicator, k == n);
     }
     labels.Finish();
   }
   // Value axis line.
-  YLine()->SetupCanvasPen(canvas.Pen());
+  AxisLines().YLine()->SetupCanvasPen(canvas.Pen());
   DrawLine(x0, y1, x1, y1, canvas);
   // Vertical grid at the value steps.
   area->MajorGridLineVertical()->SetupCanvasPen(canvas.Pen());
@@ -145,25 +145,25 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
   const bool showMarkers = area->ShowMarkers();
   DrawTransparencyPass(*bitmap, *area, ColumnsTransparency(), [&](TCanvas& work) {
     if (stacked)
-      DrawBarsStacked(work, data, y0, y1, x0, x1, &yAxis, showMarkers);
+      DrawBarsStacked(work, data, y0, y1, x0, x1, scale, showMarkers);
     else
-      DrawBars(work, data, y0, y1, x0, x1, &yAxis, showMarkers);
+      DrawBars(work, data, y0, y1, x0, x1, scale, showMarkers);
   });
 
   // Category axis line at the value 0.
   canvas.SetFont(xAxis.Font());
-  XLine()->SetupCanvasPen(canvas.Pen());
+  AxisLines().XLine()->SetupCanvasPen(canvas.Pen());
   DrawLine(z, y0, z, y1, canvas);
   // Category ticks on the slot borders and centres, labels left-aligned on the centres.
   canvas.Brush()->SetStyle(bsClear);
   if (colCount > 1) {
     for (int k = 0; k <= colCount; ++k)
       DrawYTick(canvas, z, SaturatingSub(y1, FrameSlotPos(k, h, colCount)), xAxis.MajorTickSize(),
-                xAxis.MajorTick(), *XLine());
+                xAxis.MajorTick(), *AxisLines().XLine());
     const int64_t halves = int64_t{2} * colCount;
     for (int64_t k = 1; k <= halves; k += 2)
       DrawYTick(canvas, z, SaturatingSub(y1, FrameSlotPos(k, h, halves)), xAxis.MinorTickSize(),
-                xAxis.MinorTick(), *XLine());
+                xAxis.MinorTick(), *AxisLines().XLine());
     for (int j = 1; j <= colCount; ++j) {
       const int y = SaturatingSub(y1, FrameSlotPos(2 * int64_t{j} - 1, h, halves));
       std::string text = data->GetColumnsNames(j - 1);
@@ -181,13 +181,13 @@ void TVRXChartCTBar::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* dat
 }
 
 void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left, int right,
-                              TVRXChartYAxis* yAxis, bool showMarkers) {
-  if (data == nullptr || yAxis == nullptr) return;
+                              const TVRXValueScale& scale, bool showMarkers) {
+  if (data == nullptr || scale.Break() == nullptr) return;
   const int r = data->GetRowCount();
   if (data->GetColCount() <= 0 || r <= 0) return;  // without data not even the break line is drawn
-  const int w = SaturatingSub(right, left);
-  const TVRXChartScaleBreak& brk = *yAxis->ScaleBreak();
-  auto x = [&](double v) { return SaturatingAdd(left, yAxis->CalcPosFromBottom(w, v)); };
+  const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
+  const TVRXChartScaleBreak& brk = *scale.Break();
+  auto x = [&](double v) { return SaturatingAdd(left, along.Pos(v)); };
   const int zeroX = x(0);
   ForEachSideBySideCell(canvas, *data, brk, SaturatingSub(bottom, top), [&](const TVRXSideBySideCell& cell) {
     // The group is centred on the slot, the first series lowest; neighbours share their border
@@ -205,15 +205,17 @@ void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int
     if (showMarkers)
       if (TVRXChartMarker* marker = data->GetRowMarker(cell.row)) marker->Draw(canvas, endX, mid);
     // Right of a positive bar's end, left of a negative one's, centred on the bar.
-    const int ly = SaturatingAdd(mid, LabelsYDeviation());
+    const int ly = SaturatingAdd(mid, LabelSettings().YDeviation());
     if (cell.value > 0)
-      DrawValueLabel(canvas, cell.label,
-                     SaturatingAdd(SaturatingAdd(endX, LabelsMargin()), LabelsXDeviation()), ly, claLeftTop,
-                     clcVertical);
+      DrawValueLabel(
+          canvas, cell.label,
+          SaturatingAdd(SaturatingAdd(endX, LabelSettings().Margin()), LabelSettings().XDeviation()), ly,
+          claLeftTop, clcVertical);
     else
-      DrawValueLabel(canvas, cell.label,
-                     SaturatingSub(SaturatingSub(endX, LabelsMargin()), LabelsXDeviation()), ly, claRightTop,
-                     clcVertical);
+      DrawValueLabel(
+          canvas, cell.label,
+          SaturatingSub(SaturatingSub(endX, LabelSettings().Margin()), LabelSettings().XDeviation()), ly,
+          claRightTop, clcVertical);
   });
   colbar::ForEachBreakLine(brk, [&](double limit) {
     const int bx = x(limit);
@@ -222,11 +224,11 @@ void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int
 }
 
 void TVRXChartCTBar::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
-                                     int right, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
-  if (data == nullptr || yAxis == nullptr) return;
-  const int w = SaturatingSub(right, left);
-  auto x = [&](double v) { return SaturatingAdd(left, yAxis->CalcPosFromBottom(w, v)); };
-  ForEachPileSegment(*data, *yAxis, SaturatingSub(bottom, top), [&](const TVRXPileSegment& s) {
+                                     int right, const TVRXValueScale& scale, bool /*showMarkers*/) {
+  if (data == nullptr) return;
+  const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
+  auto x = [&](double v) { return SaturatingAdd(left, along.Pos(v)); };
+  ForEachPileSegment(*data, scale, SaturatingSub(bottom, top), [&](const TVRXPileSegment& s) {
     const int yB = ClampToInt(int64_t{bottom} - s.centre + s.thickness / 2);
     const int yT = SaturatingSub(yB, s.thickness);
     if (s.value < 0)
@@ -235,8 +237,10 @@ void TVRXChartCTBar::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int t
       colbar::FillCell(canvas, *data, s.row, x(s.from), yT, SaturatingAdd(x(s.to), 1), yB);
     // Centred vertically on the pile, starting at the middle of its segment.
     DrawValueLabel(
-        canvas, s.value, SaturatingAdd(SaturatingAdd(x(s.middle), LabelsMargin()), LabelsXDeviation()),
-        SaturatingAdd(SaturatingSub(yB, s.thickness / 2), LabelsYDeviation()), claLeftTop, clcHorzVert);
+        canvas, s.value,
+        SaturatingAdd(SaturatingAdd(x(s.middle), LabelSettings().Margin()), LabelSettings().XDeviation()),
+        SaturatingAdd(SaturatingSub(yB, s.thickness / 2), LabelSettings().YDeviation()), claLeftTop,
+        clcHorzVert);
   });
 }
 

@@ -9,7 +9,6 @@
 namespace vrx {
 
 class TCanvas;
-class TVRXChartYAxis;
 
 class TVRXChartCTBar : public TVRXChartColumnBar2D {
  public:
@@ -29,16 +28,16 @@ class TVRXChartCTBar : public TVRXChartColumnBar2D {
 
   // The transposed frame (category labels on the left, value labels under the plot, grids on
   // the slot borders and at the value steps) with the bars blended in.
-  void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) override;
+  void Draw(const TVRXChartDrawContext& context) override;
 
   // The bars of all series side by side in every slot, the first series lowest; then the
   // scale break's lines. Note the order of the edges: top and bottom first.
   void DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left, int right,
-                TVRXChartYAxis* yAxis, bool showMarkers);
+                const TVRXValueScale& scale, bool showMarkers);
   // One pile per category: negative values leftward from 0 first, then positive ones
   // rightward. No markers, no scale break; showMarkers is not used.
   void DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left, int right,
-                       TVRXChartYAxis* yAxis, bool showMarkers);
+                       const TVRXValueScale& scale, bool showMarkers);
 
   // State document: "ChartType" 4, the element "Bar" + suffix, the switch "BarsStacked" (the
   // layout is the base's).

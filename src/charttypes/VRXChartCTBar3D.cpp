@@ -30,28 +30,21 @@ namespace vrx {
 
 VRX_PUBLISHED(TVRXChartCTBar3D, TVRXChartCTAbstract) {
   using T = TVRXChartCTBar3D;
-  p.Prop("LabelsXDeviation", &T::LabelsXDeviation, &T::SetLabelsXDeviation, 0);
-  p.Prop("LabelsYDeviation", &T::LabelsYDeviation, &T::SetLabelsYDeviation, 0);
-  p.Prop("LabelsMargin", &T::LabelsMargin, &T::SetLabelsMargin, 4);
-  p.Prop("ColumnsLabels", &T::ColumnsLabels);
+  TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
+  TVRXChartLabelSettings::PublishLabel<T>(p, "ColumnsLabels");
   p.Prop("ColumnsTransparency", &T::ColumnsTransparency, &T::SetColumnsTransparency, 200);
   p.Prop("ColumnAutoSize", &T::ColumnAutoSize, &T::SetColumnAutoSize, true);
   p.Prop("ColumnAutoSizeValue", &T::ColumnAutoSizeValue, &T::SetColumnAutoSizeValue, 10);
   p.Prop("ColumnCustomSize", &T::ColumnCustomSize, &T::SetColumnCustomSize, 20);
-  p.Prop("ChartDepth", &T::ChartDepth, &T::SetChartDepth, 100);
-  p.Prop("BottomPlaneLine", &T::BottomPlaneLine);
-  p.Prop("BackPlaneLine", &T::BackPlaneLine);
-  p.Prop("BottomPlaneFill", &T::BottomPlaneFill);
-  p.Prop("LeftPlaneLine", &T::LeftPlaneLine);
-  p.Prop("LeftPlaneFill", &T::LeftPlaneFill);
+  TVRXChartPlanes3D::PublishPlanes<T>(p);
   p.Prop("MultiRow", &T::MultiRow, &T::SetMultiRow, false);
   p.Prop("MultiRowIndent", &T::MultiRowIndent, &T::SetMultiRowIndent, 5);
   p.Prop("ShadedBoxes", &T::ShadedBoxes, &T::SetShadedBoxes, true);
   p.Prop("NoEdge", &T::NoEdge, &T::SetNoEdge, false);
   p.Prop("Stacked", &T::Stacked, &T::SetStacked, false);
   p.Prop("FullStacked", &T::FullStacked, &T::SetFullStacked, false);
-  p.Prop("ShowColumnsLabels", &T::ShowColumnsLabels, &T::SetShowColumnsLabels, true);
-  p.Prop("BackPlaneFill", &T::BackPlaneFill);
+  TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
+  TVRXChartPlanes3D::PublishBackFill<T>(p);
 }
 
 namespace {
@@ -67,11 +60,11 @@ using solid3d::DrawValueLabel;
 using solid3d::FillColor;
 
 // The front face of a bar between the values lo and hi, between the rows top and bottom,
-// moved right by `off`.
-auto BarFace(const TVRXChartYAxis& yAxis, int left, int width, int64_t top, int64_t bottom, int64_t off) {
-  return [&yAxis, left, width, top, bottom, off](double lo, double hi) {
-    const int64_t xLo = int64_t{left} + yAxis.CalcPosFromBottom(width, lo) + off;
-    const int64_t xHi = int64_t{left} + yAxis.CalcPosFromBottom(width, hi) + off;
+// moved right by `off`; `along` is the scale along the plot's width.
+auto BarFace(const TVRXValueScale& along, int left, int64_t top, int64_t bottom, int64_t off) {
+  return [&along, left, top, bottom, off](double lo, double hi) {
+    const int64_t xLo = int64_t{left} + along.Pos(lo) + off;
+    const int64_t xHi = int64_t{left} + along.Pos(hi) + off;
     return TRect{ClampToInt(xLo), ClampToInt(top), ClampToInt(xHi), ClampToInt(bottom)};
   };
 }
@@ -79,8 +72,8 @@ auto BarFace(const TVRXChartYAxis& yAxis, int left, int width, int64_t top, int6
 }  // namespace
 
 TVRXChartCTBar3D::TVRXChartCTBar3D(TComponent* owner) : TVRXChartSolid3D(owner, kBar3DForm) {
-  SetOwnedParts({columnsLabels_.get(), leftPlaneLine_.get(), bottomPlaneLine_.get(), backPlaneLine_.get(),
-                 bottomPlaneFill_.get(), leftPlaneFill_.get(), backPlaneFill_.get()});
+  SetOwnedParts({labelSettings_.Label(), planes_.LeftLine(), planes_.BottomLine(), planes_.BackLine(),
+                 planes_.BottomFill(), planes_.LeftFill(), planes_.BackFill()});
 }
 
 TVRXChartCTBar3D::~TVRXChartCTBar3D() {
@@ -98,18 +91,18 @@ void TVRXChartCTBar3D::Assign(const TPersistent* source) {
 
 // ---- Drawing ----
 
-void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
-                            TVRXChartPersistent* owner) {
-  TVRXChartCTAbstract::Draw(bitmap, rect, data, owner);
-  auto* area = dynamic_cast<TVRXChartArea*>(owner);
-  if (bitmap == nullptr || data == nullptr || area == nullptr) return;
-  data->SetHighestForStacked(stacked_);
+void TVRXChartCTBar3D::Draw(const TVRXChartDrawContext& context) {
+  TVRXChartCTAbstract::Draw(context);
+  if (!context.Complete() || context.scale.Break() == nullptr) return;
+  TBitmap* bitmap = context.plot;
+  TVRXChartArea* area = context.area;
+  TVRXChartData* data = context.data;
 
   TCanvas& canvas = *bitmap->Canvas();
-  TVRXChartYAxis* yAxis = area->YAxis();
+  const TVRXChartYAxis* yAxis = area->YAxis();
   const TVRXChartAxis& xAxis = *area->XAxis();
-  const TVRXChartScaleBreak& brk = *yAxis->ScaleBreak();
-  const int d = chartDepth_;
+  const TVRXChartScaleBreak& brk = *context.scale.Break();
+  const int d = planes_.Depth();
   const int cols = data->GetColCount();
   const int bw = bitmap->Width(), bh = bitmap->Height();
 
@@ -122,8 +115,8 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
 
   // The value ticks: through the break unless stacked, or in percent for full-stacked piles.
   const bool stacked = stacked_;
-  const TVRXValueTicks ticks(*yAxis, false, FullStackedPiles(),
-                             [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); });
+  const TVRXValueTicks ticks = context.scale.Ticks(
+      false, FullStackedPiles(), [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); });
   const int n = ticks.Count();
 
   // The category label column: the widest name (empty names take no room), or the widest
@@ -147,13 +140,15 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
   const int y1 = ClampToInt(int64_t{bh} - bottom - th);
   const int plotW = SaturatingSub(x1, x0);
   const int plotH = SaturatingSub(y1, y0);
-  auto posV = [&](double v) { return int64_t{yAxis->CalcPosFromBottom(plotW, v)}; };
+  // The value axis lies along the bottom: the scale runs over the plot's width.
+  const TVRXValueScale scale = context.scale.Along(plotW);
+  auto posV = [&](double v) { return int64_t{scale.Pos(v)}; };
   const int zx = ClampToInt(x0 + posV(0.0));
 
   // Back plane and its lines.
   const TRect backRect{SaturatingAdd(x0, d), SaturatingSub(y0, d), SaturatingAdd(x1, d),
                        SaturatingSub(y1, d)};
-  backPlaneFill_->DrawBackground(canvas, backRect);
+  planes_.BackFill()->DrawBackground(canvas, backRect);
   area->MajorGridLineHorizontal()->SetupCanvasPen(canvas.Pen());
   if (area->MajorGridHorizontal() && cols > 1)
     for (int k = 0; k <= cols; ++k) {
@@ -168,10 +163,10 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
     }
 
   // Floor.
-  frame3d::SetPlaneBrush(canvas, *bottomPlaneFill_);
-  bottomPlaneLine_->SetupCanvasPen(canvas.Pen());
+  frame3d::SetPlaneBrush(canvas, *planes_.BottomFill());
+  planes_.BottomLine()->SetupCanvasPen(canvas.Pen());
   const std::array<TPoint, 4> floorPts = Plane(canvas, TPoint{x0, y1}, TPoint{x1, y1}, d);
-  bottomPlaneFill_->DrawBackgroundReg(canvas, std::span<const TPoint>(floorPts.data(), floorPts.size()));
+  planes_.BottomFill()->DrawBackgroundReg(canvas, std::span<const TPoint>(floorPts.data(), floorPts.size()));
 
   // Value ticks, depth lines across the floor and value labels; the scale's minimum has none,
   // unless it is the one level of a flat scale, a percent axis reads from it, or the scale has
@@ -184,7 +179,7 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
     for (int k = ticks.Flat() || ticks.Percent() || n < 2 ? 0 : 1; k <= n; ++k) {
       const double v = ticks.Value(k);
       const int x = ClampToInt(x0 + posV(v));
-      DrawXTick(canvas, x, y1, yAxis->MajorTickSize(), yAxis->MajorTick(), *leftPlaneLine_);
+      DrawXTick(canvas, x, y1, yAxis->MajorTickSize(), yAxis->MajorTick(), *planes_.LeftLine());
       area->MajorGridLineVertical()->SetupCanvasPen(canvas.Pen());
       DrawLine(x, y1, SaturatingAdd(x, d), SaturatingSub(y1, d), canvas);
       labels.Add(x, valueLabelY, ticks.Text(k), indicator, k == n);
@@ -199,25 +194,25 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
   // Bars left of 0, behind the zero wall.
   DrawTransparencyPass(*bitmap, *area, columnsTransparency_, [&](TCanvas& c) {
     if (multiRow_)
-      DrawMultiRowBarsNegative(c, data, y0, y1, x0, x1, yAxis, markers);
+      DrawMultiRowBarsNegative(c, data, y0, y1, x0, x1, scale, markers);
     else if (!stacked_)
-      DrawBarsNegative(c, data, y0, y1, x0, x1, yAxis, markers);
+      DrawBarsNegative(c, data, y0, y1, x0, x1, scale, markers);
   });
 
   // The zero wall and the category axis.
-  frame3d::SetPlaneBrush(canvas, *leftPlaneFill_);
-  leftPlaneLine_->SetupCanvasPen(canvas.Pen());
-  leftPlaneFill_->DrawBackgroundReg(canvas, std::span<const TPoint>(wallPts.data(), wallPts.size()));
+  frame3d::SetPlaneBrush(canvas, *planes_.LeftFill());
+  planes_.LeftLine()->SetupCanvasPen(canvas.Pen());
+  planes_.LeftFill()->DrawBackgroundReg(canvas, std::span<const TPoint>(wallPts.data(), wallPts.size()));
   canvas.SetFont(xAxis.Font());
   canvas.Brush()->SetStyle(bsClear);
   if (cols > 1) {
     for (int k = 0; k <= cols; ++k)
       DrawYTick(canvas, zx, ClampToInt(int64_t{y1} - FrameSlotPos(k, plotH, cols)), xAxis.MajorTickSize(),
-                xAxis.MajorTick(), *bottomPlaneLine_);
+                xAxis.MajorTick(), *planes_.BottomLine());
     const int64_t twoC = int64_t{cols} * 2;
     for (int64_t k = 1; k <= twoC; k += 2)
       DrawYTick(canvas, zx, ClampToInt(int64_t{y1} - FrameSlotPos(k, plotH, twoC)), xAxis.MinorTickSize(),
-                xAxis.MinorTick(), *bottomPlaneLine_);
+                xAxis.MinorTick(), *planes_.BottomLine());
     canvas.SetFont(xAxis.Font());
     for (int j = 1; j <= cols; ++j) {
       const int64_t y = int64_t{y1} - FrameSlotPos(int64_t{j} * 2 - 1, plotH, twoC);
@@ -240,40 +235,40 @@ void TVRXChartCTBar3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* d
   // Bars right of 0, in front of the zero wall.
   DrawTransparencyPass(*bitmap, *area, columnsTransparency_, [&](TCanvas& c) {
     if (multiRow_)
-      DrawMultiRowBars(c, data, y0, y1, x0, x1, yAxis, markers);
+      DrawMultiRowBars(c, data, y0, y1, x0, x1, scale, markers);
     else if (stacked_)
-      DrawBarsStacked(c, data, y0, y1, x0, x1, yAxis, markers);
+      DrawBarsStacked(c, data, y0, y1, x0, x1, scale, markers);
     else
-      DrawBars(c, data, y0, y1, x0, x1, yAxis, markers);
+      DrawBars(c, data, y0, y1, x0, x1, scale, markers);
   });
 }
 
 void TVRXChartCTBar3D::DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std::array<TPoint, 4>& leftPlane,
                                       const std::array<TPoint, 4>& bottomPlane, const TRect& backRect) {
-  bottomPlaneLine_->SetupCanvasPen(canvas.Pen());
+  planes_.BottomLine()->SetupCanvasPen(canvas.Pen());
   frame3d::DrawFloorHalf(canvas, bottomPlane, leftHalf);
   if (!leftHalf) {
-    leftPlaneLine_->SetupCanvasPen(canvas.Pen());
+    planes_.LeftLine()->SetupCanvasPen(canvas.Pen());
     canvas.Polyline(std::span<const TPoint>(leftPlane.data(), leftPlane.size()));
   }
-  backPlaneLine_->SetupCanvasPen(canvas.Pen());
+  planes_.BackLine()->SetupCanvasPen(canvas.Pen());
   // The bottom edge lies one pixel above the back rectangle's bottom, on the floor's back
   // edge; the left edge on the rectangle's left.
   frame3d::DrawBackHalf(canvas, backRect, leftHalf, 0, 1);
 }
 
 void TVRXChartCTBar3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
-                                     int right, TVRXChartYAxis* yAxis, bool showMarkers, bool negative) {
-  if (data == nullptr || yAxis == nullptr) return;
+                                     int right, const TVRXValueScale& scale, bool showMarkers, bool negative) {
+  if (data == nullptr || scale.Break() == nullptr) return;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c <= 0 || r <= 0) return;
-  solid3d::TBreakBoxes boxes(*yAxis->ScaleBreak(), negative);
-  const int width = SaturatingSub(right, left);
+  solid3d::TBreakBoxes boxes(*scale.Break(), negative);
+  const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
   const int h = SaturatingSub(bottom, top);
   const int64_t halves = int64_t{2} * c;
-  const int64_t m = solid3d::SingleRowIndent(multiRowIndent_, chartDepth_);
-  const int64_t depth = int64_t{chartDepth_} - 2 * m;
+  const int64_t m = solid3d::SingleRowIndent(multiRowIndent_, planes_.Depth());
+  const int64_t depth = int64_t{planes_.Depth()} - 2 * m;
   const int64_t hd = depth / 2 + m;
   for (int i = 0; i < c; ++i) {
     const int64_t k = 2 * int64_t{i} + 1;
@@ -294,18 +289,20 @@ void TVRXChartCTBar3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int t
       canvas.Brush()->SetColor(FillColor(*data, j));
       // Without an edge the outline is drawn in the fill colour.
       if (noEdge_) canvas.Pen()->SetColor(canvas.Brush()->Color());
-      boxes.Draw(canvas, v, depth, shadedBoxes_, BarFace(*yAxis, left, width, y - w - m, y - m, m));
-      const int64_t endX = int64_t{left} + yAxis->CalcPosFromBottom(width, v);
+      boxes.Draw(canvas, v, depth, shadedBoxes_, BarFace(along, left, y - w - m, y - m, m));
+      const int64_t endX = int64_t{left} + along.Pos(v);
       if (showMarkers) DrawMarker(*data, j, canvas, endX + m, y - w / 2 - m);
-      if (showColumnsLabels_) {
+      if (labelSettings_.Show()) {
         if (negative)
-          DrawValueLabel(*columnsLabels_, canvas, label, endX - labelsMargin_ + labelsXDeviation_ + hd,
-                         y - w / 2 - labelsYDeviation_ - hd, claRightTop, clcVertical);
+          DrawValueLabel(*labelSettings_.Label(), canvas, label,
+                         endX - labelSettings_.Margin() + labelSettings_.XDeviation() + hd,
+                         y - w / 2 - labelSettings_.YDeviation() - hd, claRightTop, clcVertical);
         else
           DrawValueLabel(
-              *columnsLabels_, canvas, label, endX + labelsMargin_ + labelsXDeviation_ + hd,
+              *labelSettings_.Label(), canvas, label,
+              endX + labelSettings_.Margin() + labelSettings_.XDeviation() + hd,
               static_cast<int64_t>(std::trunc(static_cast<double>(y) - static_cast<double>(w) / 2.0)) +
-                  labelsYDeviation_ - hd,
+                  labelSettings_.YDeviation() - hd,
               claLeftTop, clcVertical);
       }
     }
@@ -313,20 +310,20 @@ void TVRXChartCTBar3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int t
 }
 
 void TVRXChartCTBar3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
-                                    int right, TVRXChartYAxis* yAxis, bool showMarkers, bool negative) {
-  if (data == nullptr || yAxis == nullptr) return;
+                                    int right, const TVRXValueScale& scale, bool showMarkers, bool negative) {
+  if (data == nullptr || scale.Break() == nullptr) return;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c <= 0 || r <= 0) return;
-  const std::optional<solid3d::TRows> rows = solid3d::MultiRowLayout(multiRowIndent_, chartDepth_, r);
+  const std::optional<solid3d::TRows> rows = solid3d::MultiRowLayout(multiRowIndent_, planes_.Depth(), r);
   if (!rows) return;
   const int64_t m = rows->m, bd = rows->b;
-  solid3d::TBreakBoxes boxes(*yAxis->ScaleBreak(), negative);
-  const int width = SaturatingSub(right, left);
+  solid3d::TBreakBoxes boxes(*scale.Break(), negative);
+  const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
   const int h = SaturatingSub(bottom, top);
   const int64_t halves = int64_t{2} * c;
   const int64_t w = columnAutoSize_ ? 10 : columnCustomSize_;
-  int64_t o = chartDepth_;
+  int64_t o = planes_.Depth();
   for (int j = r - 1; j >= 0; --j) {
     o -= m + bd;
     for (int i = 0; i < c; ++i) {
@@ -340,17 +337,19 @@ void TVRXChartCTBar3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int to
         canvas.Pen()->SetStyle(psClear);
       else if (const TVRXChartLine* line = data->GetRowsLines(j))
         line->SetupCanvasPen(canvas.Pen());
-      boxes.Draw(canvas, v, bd, shadedBoxes_, BarFace(*yAxis, left, width, yB - o - w, yB - o, o));
-      const int64_t endX = int64_t{left} + yAxis->CalcPosFromBottom(width, v);
+      boxes.Draw(canvas, v, bd, shadedBoxes_, BarFace(along, left, yB - o - w, yB - o, o));
+      const int64_t endX = int64_t{left} + along.Pos(v);
       if (showMarkers) DrawMarker(*data, j, canvas, endX + o, yB - o - w / 2);
-      if (showColumnsLabels_) {
+      if (labelSettings_.Show()) {
         const int64_t ly = yB - o - w / 2 - bd / 2;
         if (negative)
-          DrawValueLabel(*columnsLabels_, canvas, label,
-                         endX + o - labelsMargin_ - labelsXDeviation_ - bd / 2, ly, claRightTop, clcVertical);
+          DrawValueLabel(*labelSettings_.Label(), canvas, label,
+                         endX + o - labelSettings_.Margin() - labelSettings_.XDeviation() - bd / 2, ly,
+                         claRightTop, clcVertical);
         else
-          DrawValueLabel(*columnsLabels_, canvas, label,
-                         endX + o + labelsMargin_ + labelsXDeviation_ + bd / 2, ly, claLeftTop, clcVertical);
+          DrawValueLabel(*labelSettings_.Label(), canvas, label,
+                         endX + o + labelSettings_.Margin() + labelSettings_.XDeviation() + bd / 2, ly,
+                         claLeftTop, clcVertical);
       }
     }
     o -= m;
@@ -358,36 +357,36 @@ void TVRXChartCTBar3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int to
 }
 
 void TVRXChartCTBar3D::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
-                                int right, TVRXChartYAxis* yAxis, bool showMarkers) {
-  DrawSingleRow(canvas, data, top, bottom, left, right, yAxis, showMarkers, false);
+                                int right, const TVRXValueScale& scale, bool showMarkers) {
+  DrawSingleRow(canvas, data, top, bottom, left, right, scale, showMarkers, false);
 }
 
 void TVRXChartCTBar3D::DrawBarsNegative(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
-                                        int right, TVRXChartYAxis* yAxis, bool showMarkers) {
-  DrawSingleRow(canvas, data, top, bottom, left, right, yAxis, showMarkers, true);
+                                        int right, const TVRXValueScale& scale, bool showMarkers) {
+  DrawSingleRow(canvas, data, top, bottom, left, right, scale, showMarkers, true);
 }
 
 void TVRXChartCTBar3D::DrawMultiRowBars(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
-                                        int right, TVRXChartYAxis* yAxis, bool showMarkers) {
-  DrawMultiRow(canvas, data, top, bottom, left, right, yAxis, showMarkers, false);
+                                        int right, const TVRXValueScale& scale, bool showMarkers) {
+  DrawMultiRow(canvas, data, top, bottom, left, right, scale, showMarkers, false);
 }
 
 void TVRXChartCTBar3D::DrawMultiRowBarsNegative(TCanvas& canvas, TVRXChartData* data, int top, int bottom,
-                                                int left, int right, TVRXChartYAxis* yAxis,
+                                                int left, int right, const TVRXValueScale& scale,
                                                 bool showMarkers) {
-  DrawMultiRow(canvas, data, top, bottom, left, right, yAxis, showMarkers, true);
+  DrawMultiRow(canvas, data, top, bottom, left, right, scale, showMarkers, true);
 }
 
 void TVRXChartCTBar3D::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
-                                       int right, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
-  if (data == nullptr || yAxis == nullptr || chartDepth_ < 0) return;
+                                       int right, const TVRXValueScale& scale, bool /*showMarkers*/) {
+  if (data == nullptr || planes_.Depth() < 0) return;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c <= 0 || r <= 0) return;
-  const int width = SaturatingSub(right, left);
+  const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
   const int h = SaturatingSub(bottom, top);
-  auto x = [&](double v) { return int64_t{left} + yAxis->CalcPosFromBottom(width, v); };
-  const double maximum = yAxis->GetMaxValue().ToDouble();
+  auto x = [&](double v) { return int64_t{left} + along.Pos(v); };
+  const double maximum = scale.Max();
   const int64_t halves = int64_t{2} * c;
 
   // The segments of the front layer, per category the negative pass, then the positive one;
@@ -410,15 +409,15 @@ void TVRXChartCTBar3D::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int
         const double end = base + v * *f;
         const double lo = negative ? end : base, hi = negative ? base : end;
         segs.push_back({j, v, x(lo), yB - w, x(hi) + 1, yB, true,
-                        x(base + v * *f / 2) + labelsMargin_ + labelsXDeviation_,
-                        yB - w / 2 + labelsYDeviation_});
+                        x(base + v * *f / 2) + labelSettings_.Margin() + labelSettings_.XDeviation(),
+                        yB - w / 2 + labelSettings_.YDeviation()});
         base = end;
       }
     }
   }
   solid3d::DrawStackedLayers(
-      canvas, *data, chartDepth_, segs,
-      {shadedBoxes_, noEdge_, true, showColumnsLabels_ ? columnsLabels_.get() : nullptr});
+      canvas, *data, planes_.Depth(), segs,
+      {shadedBoxes_, noEdge_, true, labelSettings_.Show() ? labelSettings_.Label() : nullptr});
 }
 
 }  // namespace vrx

@@ -14,7 +14,6 @@
 namespace vrx {
 
 class TCanvas;
-class TVRXChartYAxis;
 
 class TVRXChartCTBar3D : public TVRXChartSolid3D {
  public:
@@ -29,31 +28,31 @@ class TVRXChartCTBar3D : public TVRXChartSolid3D {
   void Assign(const TPersistent* source) override;
 
   // The frame, the bars left of 0 behind the zero wall, the bars right of 0 in front of it.
-  void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) override;
+  void Draw(const TVRXChartDrawContext& context) override;
 
   // The bar routines, each onto one canvas; top, bottom, left, right are the plot's edges
   // (Y0, Y1, X0, X1; note the order).
   void DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left, int right,
-                TVRXChartYAxis* yAxis, bool showMarkers);
+                const TVRXValueScale& scale, bool showMarkers);
   void DrawBarsNegative(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left, int right,
-                        TVRXChartYAxis* yAxis, bool showMarkers);
+                        const TVRXValueScale& scale, bool showMarkers);
   void DrawMultiRowBars(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left, int right,
-                        TVRXChartYAxis* yAxis, bool showMarkers);
+                        const TVRXValueScale& scale, bool showMarkers);
   void DrawMultiRowBarsNegative(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
-                                int right, TVRXChartYAxis* yAxis, bool showMarkers);
+                                int right, const TVRXValueScale& scale, bool showMarkers);
   // Flat layers from the back (depth D) to the front; no markers, no scale break. A
   // full-stacked category whose values sum to 0 draws nothing.
   void DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left, int right,
-                       TVRXChartYAxis* yAxis, bool showMarkers);
+                       const TVRXValueScale& scale, bool showMarkers);
   // One half of the floor and back outlines; with leftHalf false also the zero wall's outline.
   void DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std::array<TPoint, 4>& leftPlane,
                       const std::array<TPoint, 4>& bottomPlane, const TRect& backRect);
 
  private:
   void DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left, int right,
-                     TVRXChartYAxis* yAxis, bool showMarkers, bool negative);
+                     const TVRXValueScale& scale, bool showMarkers, bool negative);
   void DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left, int right,
-                    TVRXChartYAxis* yAxis, bool showMarkers, bool negative);
+                    const TVRXValueScale& scale, bool showMarkers, bool negative);
 };
 
 }  // namespace vrx

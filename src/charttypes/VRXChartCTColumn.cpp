@@ -18,13 +18,10 @@ namespace vrx {
 
 VRX_PUBLISHED(TVRXChartCTColumn, TVRXChartCTAbstract) {
   using T = TVRXChartCTColumn;
-  p.Prop("YLine", &T::YLine);
-  p.Prop("XLine", &T::XLine);
-  p.Prop("LabelsXDeviation", &T::LabelsXDeviation, &T::SetLabelsXDeviation, 0);
-  p.Prop("LabelsYDeviation", &T::LabelsYDeviation, &T::SetLabelsYDeviation, 0);
-  p.Prop("LabelsMargin", &T::LabelsMargin, &T::SetLabelsMargin, 4);
-  p.Prop("ShowColumnsLabels", &T::ShowColumnsLabels, &T::SetShowColumnsLabels, true);
-  p.Prop("ColumnsLabels", &T::ColumnsLabels);
+  TVRXChartAxisLines::Publish<T>(p);
+  TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
+  TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
+  TVRXChartLabelSettings::PublishLabel<T>(p, "ColumnsLabels");
   p.Prop("ColumnsTransparency", &T::ColumnsTransparency, &T::SetColumnsTransparency, 150);
   p.Prop("ColumnAutoSize", &T::ColumnAutoSize, &T::SetColumnAutoSize, true);
   p.Prop("ColumnAutoSizeValue", &T::ColumnAutoSizeValue, &T::SetColumnAutoSizeValue, 10);
@@ -55,12 +52,11 @@ void TVRXChartCTColumn::Assign(const TPersistent* source) {
   TVRXChartCTAbstract::Assign(source);
 }
 
-void TVRXChartCTColumn::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
-                             TVRXChartPersistent* owner) {
-  TVRXChartArea* area = BeginDraw(bitmap, rect, data, owner);
-  if (area == nullptr) return;
-  TVRXChartYAxis* yAxis = area->YAxis();
-  const TVRXChartScaleBreak& brk = *yAxis->ScaleBreak();
+void TVRXChartCTColumn::Draw(const TVRXChartDrawContext& context) {
+  if (!BeginDraw(context)) return;
+  TVRXChartArea* area = context.area;
+  TVRXChartData* data = context.data;
+  const TVRXChartScaleBreak& brk = *context.scale.Break();
   const bool stacked = ColumnsStacked();
   // The column chart's layout: steps in single precision, the Y label column at least as wide
   // as "100000", the category labels 2 pixels below their row. The labels show the values the
@@ -71,31 +67,32 @@ void TVRXChartCTColumn::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* 
   style.xLabelGap = 2;
   style.yLabelValue = [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); };
   style.percentAxis = FullStackedPiles();
-  TVRXChartFrame2D frame(*bitmap, *area, *data, style);
+  TVRXChartFrame2D frame(*context.plot, *area, *data, context.scale, style);
 
   frame.DrawHorizontalGrid();
   frame.DrawVerticalGridOnSlots();
-  frame.DrawYTicksAndLabels(*YLine());
-  frame.DrawYAxisLine(*YLine());
+  frame.DrawYTicksAndLabels(*AxisLines().YLine());
+  frame.DrawYAxisLine(*AxisLines().YLine());
   const bool showMarkers = area->ShowMarkers();
   frame.DrawData(ColumnsTransparency(), [&](TCanvas& canvas) {
     if (stacked)
-      DrawColumnsStacked(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), yAxis, showMarkers);
+      DrawColumnsStacked(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(),
+                         showMarkers);
     else
-      DrawColumns(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), yAxis, showMarkers);
+      DrawColumns(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(), showMarkers);
   });
-  frame.DrawXAxisLine(*XLine());
-  frame.DrawXTicksAndLabelsOnSlots(*XLine());
+  frame.DrawXAxisLine(*AxisLines().XLine());
+  frame.DrawXTicksAndLabelsOnSlots(*AxisLines().XLine());
 }
 
 void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                    int bottom, TVRXChartYAxis* yAxis, bool showMarkers) {
-  if (data == nullptr || yAxis == nullptr) return;
+                                    int bottom, const TVRXValueScale& scale, bool showMarkers) {
+  if (data == nullptr || scale.Break() == nullptr) return;
   const int r = data->GetRowCount();
   if (data->GetColCount() <= 0 || r <= 0) return;  // without data not even the break line is drawn
-  const int h = SaturatingSub(bottom, top);
-  const TVRXChartScaleBreak& brk = *yAxis->ScaleBreak();
-  auto y = [&](double v) { return SaturatingSub(bottom, yAxis->CalcPosFromBottom(h, v)); };
+  const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
+  const TVRXChartScaleBreak& brk = *scale.Break();
+  auto y = [&](double v) { return SaturatingSub(bottom, along.Pos(v)); };
   const int zeroY = y(0);
   ForEachSideBySideCell(canvas, *data, brk, SaturatingSub(right, left), [&](const TVRXSideBySideCell& cell) {
     // The group is centred on the slot; neighbours share their border pixel column.
@@ -112,15 +109,17 @@ void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int le
     if (showMarkers)
       if (TVRXChartMarker* marker = data->GetRowMarker(cell.row)) marker->Draw(canvas, mid, endY);
     // Centred above the top of a rising column, below the end of a hanging one.
-    const int lx = SaturatingAdd(mid, LabelsXDeviation());
+    const int lx = SaturatingAdd(mid, LabelSettings().XDeviation());
     if (cell.value > 0)
-      DrawValueLabel(canvas, cell.label, lx,
-                     SaturatingAdd(SaturatingSub(endY, LabelsMargin()), LabelsYDeviation()), claLeftBottom,
-                     clcHorizontal);
+      DrawValueLabel(
+          canvas, cell.label, lx,
+          SaturatingAdd(SaturatingSub(endY, LabelSettings().Margin()), LabelSettings().YDeviation()),
+          claLeftBottom, clcHorizontal);
     else
-      DrawValueLabel(canvas, cell.label, lx,
-                     SaturatingSub(SaturatingAdd(endY, LabelsMargin()), LabelsYDeviation()), claLeftTop,
-                     clcHorizontal);
+      DrawValueLabel(
+          canvas, cell.label, lx,
+          SaturatingSub(SaturatingAdd(endY, LabelSettings().Margin()), LabelSettings().YDeviation()),
+          claLeftTop, clcHorizontal);
   });
   colbar::ForEachBreakLine(brk, [&](double limit) {
     const int by = y(limit);
@@ -129,11 +128,11 @@ void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int le
 }
 
 void TVRXChartCTColumn::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                           int bottom, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
-  if (data == nullptr || yAxis == nullptr) return;
-  const int h = SaturatingSub(bottom, top);
-  auto y = [&](double v) { return SaturatingSub(bottom, yAxis->CalcPosFromBottom(h, v)); };
-  ForEachPileSegment(*data, *yAxis, SaturatingSub(right, left), [&](const TVRXPileSegment& s) {
+                                           int bottom, const TVRXValueScale& scale, bool /*showMarkers*/) {
+  if (data == nullptr) return;
+  const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
+  auto y = [&](double v) { return SaturatingSub(bottom, along.Pos(v)); };
+  ForEachPileSegment(*data, scale, SaturatingSub(right, left), [&](const TVRXPileSegment& s) {
     const int xl = ClampToInt(int64_t{left} + s.centre - s.thickness / 2);
     const int xr = SaturatingAdd(xl, s.thickness);
     if (s.value < 0)
@@ -141,9 +140,10 @@ void TVRXChartCTColumn::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data,
     else
       colbar::FillCell(canvas, *data, s.row, xl, y(s.to), xr, SaturatingAdd(y(s.from), 1));
     // Centred on the middle of its segment.
-    DrawValueLabel(canvas, s.value, SaturatingAdd(SaturatingAdd(xl, s.thickness / 2), LabelsXDeviation()),
-                   SaturatingAdd(SaturatingSub(y(s.middle), LabelsMargin()), LabelsYDeviation()), claLeftTop,
-                   clcHorzVert);
+    DrawValueLabel(
+        canvas, s.value, SaturatingAdd(SaturatingAdd(xl, s.thickness / 2), LabelSettings().XDeviation()),
+        SaturatingAdd(SaturatingSub(y(s.middle), LabelSettings().Margin()), LabelSettings().YDeviation()),
+        claLeftTop, clcHorzVert);
   });
 }
 

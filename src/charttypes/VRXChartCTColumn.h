@@ -9,7 +9,6 @@
 namespace vrx {
 
 class TCanvas;
-class TVRXChartYAxis;
 
 class TVRXChartCTColumn : public TVRXChartColumnBar2D {
  public:
@@ -30,16 +29,16 @@ class TVRXChartCTColumn : public TVRXChartColumnBar2D {
 
   // The flat chart frame (grids on the slot borders, Y labels in whole numbers through the
   // scale break, X ticks and labels on the slots) with the columns blended in.
-  void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) override;
+  void Draw(const TVRXChartDrawContext& context) override;
 
   // The columns of all series side by side, onto one canvas; left .. bottom are the plot's
   // edges. Draws the scale break's lines after the columns.
   void DrawColumns(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                   TVRXChartYAxis* yAxis, bool showMarkers);
+                   const TVRXValueScale& scale, bool showMarkers);
   // One pile per category: negative values downward from 0 first, then positive ones upward.
   // No markers, no scale break; showMarkers is not used.
   void DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                          TVRXChartYAxis* yAxis, bool showMarkers);
+                          const TVRXValueScale& scale, bool showMarkers);
 
   // State document: "ChartType" 6, the element "Column" + suffix, the switch "ColumnsStacked"
   // (the layout is the base's).

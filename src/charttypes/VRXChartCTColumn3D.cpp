@@ -30,21 +30,14 @@ namespace vrx {
 
 VRX_PUBLISHED(TVRXChartCTColumn3D, TVRXChartCTAbstract) {
   using T = TVRXChartCTColumn3D;
-  p.Prop("LabelsXDeviation", &T::LabelsXDeviation, &T::SetLabelsXDeviation, 0);
-  p.Prop("LabelsYDeviation", &T::LabelsYDeviation, &T::SetLabelsYDeviation, 0);
-  p.Prop("LabelsMargin", &T::LabelsMargin, &T::SetLabelsMargin, 4);
-  p.Prop("ShowColumnsLabels", &T::ShowColumnsLabels, &T::SetShowColumnsLabels, true);
-  p.Prop("ColumnsLabels", &T::ColumnsLabels);
+  TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
+  TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
+  TVRXChartLabelSettings::PublishLabel<T>(p, "ColumnsLabels");
   p.Prop("ColumnsTransparency", &T::ColumnsTransparency, &T::SetColumnsTransparency, 200);
   p.Prop("ColumnAutoSize", &T::ColumnAutoSize, &T::SetColumnAutoSize, true);
   p.Prop("ColumnAutoSizeValue", &T::ColumnAutoSizeValue, &T::SetColumnAutoSizeValue, 30);
   p.Prop("ColumnCustomSize", &T::ColumnCustomSize, &T::SetColumnCustomSize, 40);
-  p.Prop("ChartDepth", &T::ChartDepth, &T::SetChartDepth, 100);
-  p.Prop("BottomPlaneLine", &T::BottomPlaneLine);
-  p.Prop("BackPlaneLine", &T::BackPlaneLine);
-  p.Prop("BottomPlaneFill", &T::BottomPlaneFill);
-  p.Prop("LeftPlaneLine", &T::LeftPlaneLine);
-  p.Prop("LeftPlaneFill", &T::LeftPlaneFill);
+  TVRXChartPlanes3D::PublishPlanes<T>(p);
   p.Prop("BottomZMajorGrid", &T::BottomZMajorGrid);
   p.Prop("BottomZMinorGrid", &T::BottomZMinorGrid);
   p.Prop("LeftZGrid", &T::LeftZGrid);
@@ -54,7 +47,7 @@ VRX_PUBLISHED(TVRXChartCTColumn3D, TVRXChartCTAbstract) {
   p.Prop("NoEdge", &T::NoEdge, &T::SetNoEdge, false);
   p.Prop("Stacked", &T::Stacked, &T::SetStacked, false);
   p.Prop("FullStacked", &T::FullStacked, &T::SetFullStacked, false);
-  p.Prop("BackPlaneFill", &T::BackPlaneFill);
+  TVRXChartPlanes3D::PublishBackFill<T>(p);
 }
 
 namespace {
@@ -82,18 +75,14 @@ void SeriesBrush(TCanvas& canvas, const TVRXChartData& data, int row) {
   if (const TVRXChartBackground* fill = data.GetRowFill(row)) canvas.Brush()->SetColor(fill->SolidColor());
 }
 
-// The front face of a column between the values lo and hi, from xl to xr, raised by `off`.
-auto ColumnFace(const TVRXChartYAxis& yAxis, int bottom, int height, int64_t xl, int64_t xr, int64_t off) {
-  return [&yAxis, bottom, height, xl, xr, off](double lo, double hi) {
-    const int64_t yHi = int64_t{bottom} - yAxis.CalcPosFromBottom(height, hi) - off;
-    const int64_t yLo = int64_t{bottom} - yAxis.CalcPosFromBottom(height, lo) - off;
+// The front face of a column between the values lo and hi, from xl to xr, raised by `off`;
+// `along` is the scale along the plot's height.
+auto ColumnFace(const TVRXValueScale& along, int bottom, int64_t xl, int64_t xr, int64_t off) {
+  return [&along, bottom, xl, xr, off](double lo, double hi) {
+    const int64_t yHi = int64_t{bottom} - along.Pos(hi) - off;
+    const int64_t yLo = int64_t{bottom} - along.Pos(lo) - off;
     return TRect{ClampToInt(xl), ClampToInt(yHi), ClampToInt(xr), ClampToInt(yLo)};
   };
-}
-
-template <class T>
-void CopyInto(T& held, const T* value) {
-  if (value != &held) held.Assign(value);
 }
 
 }  // namespace
@@ -103,9 +92,9 @@ TVRXChartCTColumn3D::TVRXChartCTColumn3D(TComponent* owner)
       bottomZMajorGrid_(std::make_unique<TVRXChartLine>(owner)),
       bottomZMinorGrid_(std::make_unique<TVRXChartLine>(owner)),
       leftZGrid_(std::make_unique<TVRXChartLine>(owner)) {
-  SetOwnedParts({columnsLabels_.get(), leftPlaneLine_.get(), backPlaneLine_.get(), bottomPlaneLine_.get(),
-                 bottomPlaneFill_.get(), leftPlaneFill_.get(), bottomZMajorGrid_.get(),
-                 bottomZMinorGrid_.get(), leftZGrid_.get(), backPlaneFill_.get()});
+  SetOwnedParts({labelSettings_.Label(), planes_.LeftLine(), planes_.BackLine(), planes_.BottomLine(),
+                 planes_.BottomFill(), planes_.LeftFill(), bottomZMajorGrid_.get(), bottomZMinorGrid_.get(),
+                 leftZGrid_.get(), planes_.BackFill()});
 }
 
 TVRXChartCTColumn3D::~TVRXChartCTColumn3D() {
@@ -115,15 +104,12 @@ TVRXChartCTColumn3D::~TVRXChartCTColumn3D() {
 
 void TVRXChartCTColumn3D::SetBottomZMajorGrid(const TVRXChartLine* value) {
   CopyInto(*bottomZMajorGrid_, value);
-  Touch();
 }
 void TVRXChartCTColumn3D::SetBottomZMinorGrid(const TVRXChartLine* value) {
   CopyInto(*bottomZMinorGrid_, value);
-  Touch();
 }
 void TVRXChartCTColumn3D::SetLeftZGrid(const TVRXChartLine* value) {
   CopyInto(*leftZGrid_, value);
-  Touch();
 }
 
 void TVRXChartCTColumn3D::Assign(const TPersistent* source) {
@@ -140,28 +126,27 @@ void TVRXChartCTColumn3D::Assign(const TPersistent* source) {
 
 // ---- Drawing ----
 
-void TVRXChartCTColumn3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
-                               TVRXChartPersistent* owner) {
-  TVRXChartCTAbstract::Draw(bitmap, rect, data, owner);
-  auto* area = dynamic_cast<TVRXChartArea*>(owner);
-  if (bitmap == nullptr || data == nullptr || area == nullptr) return;
-  data->SetHighestForStacked(stacked_);
-
-  TVRXChartYAxis* yAxis = area->YAxis();
-  const TVRXChartScaleBreak& brk = *yAxis->ScaleBreak();
+void TVRXChartCTColumn3D::Draw(const TVRXChartDrawContext& context) {
+  TVRXChartCTAbstract::Draw(context);
+  if (!context.Complete() || context.scale.Break() == nullptr) return;
+  TBitmap* bitmap = context.plot;
+  TVRXChartArea* area = context.area;
+  TVRXChartData* data = context.data;
+  const TVRXChartScaleBreak& brk = *context.scale.Break();
   const bool stacked = stacked_;
   // The labels show the values the axis stands for (through the break); full-stacked piles
   // read in percent.
   TVRXFrame3DStyle style;
   style.yLabelValue = [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); };
   style.percentAxis = FullStackedPiles();
-  TVRXChartFrame3D frame(*bitmap, *area, *data, chartDepth_, style);
+  TVRXChartFrame3D frame(*bitmap, *area, *data, context.scale, planes_.Depth(), style);
+  const TVRXValueScale& scale = frame.Scale();
 
-  frame.DrawBackPlane(*backPlaneFill_);
-  frame.DrawLeftPlane(*leftPlaneFill_, *leftPlaneLine_);
+  frame.DrawBackPlane(*planes_.BackFill());
+  frame.DrawLeftPlane(*planes_.LeftFill(), *planes_.LeftLine());
   frame.DrawBackHorizontalGrid();
   frame.DrawBackVerticalGridOnSlots(*bottomZMajorGrid_);
-  frame.DrawYTicksAndLabels(*leftPlaneLine_, *leftZGrid_);
+  frame.DrawYTicksAndLabels(*planes_.LeftLine(), *leftZGrid_);
   TCanvas& canvas = frame.Canvas();
   const std::array<TPoint, 4> leftPts = frame.LeftPlanePoints();
   const std::array<TPoint, 4> bottomPts = frame.BottomPlanePoints();
@@ -176,24 +161,24 @@ void TVRXChartCTColumn3D::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData
   // Columns below 0, behind the floor.
   DrawTransparencyPass(*bitmap, *area, columnsTransparency_, [&](TCanvas& c) {
     if (multiRow_)
-      DrawMultiRowColumnsNegative(c, data, x0, x1, y0, y1, yAxis, markers);
+      DrawMultiRowColumnsNegative(c, data, x0, x1, y0, y1, scale, markers);
     else if (!stacked_)
-      DrawColumnsNegative(c, data, x0, x1, y0, y1, yAxis, markers);
+      DrawColumnsNegative(c, data, x0, x1, y0, y1, scale, markers);
   });
 
-  frame.DrawFloor(*bottomPlaneFill_, *bottomPlaneLine_);
-  frame.DrawFloorGridOnSlots(*bottomZMajorGrid_, *bottomZMinorGrid_, *bottomPlaneLine_);
+  frame.DrawFloor(*planes_.BottomFill(), *planes_.BottomLine());
+  frame.DrawFloorGridOnSlots(*bottomZMajorGrid_, *bottomZMinorGrid_, *planes_.BottomLine());
   DrawPlaneLines(canvas, true, leftPts, bottomPts, backRect, false, true, false);
   DrawPlaneLines(canvas, false, leftPts, bottomPts, backRect, false, true, false);
 
   // Columns on and above the floor.
   DrawTransparencyPass(*bitmap, *area, columnsTransparency_, [&](TCanvas& c) {
     if (multiRow_)
-      DrawMultiRowColumns(c, data, x0, x1, y0, y1, yAxis, markers);
+      DrawMultiRowColumns(c, data, x0, x1, y0, y1, scale, markers);
     else if (stacked_)
-      DrawColumnsStacked(c, data, x0, x1, y0, y1, yAxis, markers);
+      DrawColumnsStacked(c, data, x0, x1, y0, y1, scale, markers);
     else
-      DrawColumns(c, data, x0, x1, y0, y1, yAxis, markers);
+      DrawColumns(c, data, x0, x1, y0, y1, scale, markers);
   });
 }
 
@@ -202,21 +187,21 @@ void TVRXChartCTColumn3D::DrawPlaneLines(TCanvas& canvas, bool leftHalf,
                                          const std::array<TPoint, 4>& bottomPlane, const TRect& backRect,
                                          bool back, bool bottom, bool left) {
   frame3d::DrawPlaneLines(canvas, leftHalf, leftPlane, bottomPlane, backRect, back, bottom, left,
-                          *leftPlaneLine_, *backPlaneLine_, *bottomPlaneLine_);
+                          *planes_.LeftLine(), *planes_.BackLine(), *planes_.BottomLine());
 }
 
 void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                        int bottom, TVRXChartYAxis* yAxis, bool showMarkers, bool negative) {
-  if (data == nullptr || yAxis == nullptr) return;
+                                        int bottom, const TVRXValueScale& scale, bool showMarkers, bool negative) {
+  if (data == nullptr || scale.Break() == nullptr) return;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c <= 0 || r <= 0) return;
-  solid3d::TBreakBoxes boxes(*yAxis->ScaleBreak(), negative);
+  solid3d::TBreakBoxes boxes(*scale.Break(), negative);
   const int w = SaturatingSub(right, left);
-  const int height = SaturatingSub(bottom, top);
+  const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
   const int64_t halves = int64_t{2} * c;
-  const int64_t m = solid3d::SingleRowIndent(multiRowIndent_, chartDepth_);
-  const int64_t depth = int64_t{chartDepth_} - 2 * m;
+  const int64_t m = solid3d::SingleRowIndent(multiRowIndent_, planes_.Depth());
+  const int64_t depth = int64_t{planes_.Depth()} - 2 * m;
   for (int i = 0; i < c; ++i) {
     const int64_t k = 2 * int64_t{i} + 1;
     const int64_t cx = FrameSlotPos(k, w, halves);
@@ -231,38 +216,40 @@ void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, in
       const double v = boxes.Shifted(label);
       if (!boxes.Drawn(v)) continue;
       SeriesBrush(canvas, *data, j);
-      boxes.Draw(canvas, v, depth, shadedBoxes_, ColumnFace(*yAxis, bottom, height, x + m, x + colW + m, m));
+      boxes.Draw(canvas, v, depth, shadedBoxes_, ColumnFace(along, bottom, x + m, x + colW + m, m));
       const int64_t mid = ClampToInt(static_cast<double>(x + m) + static_cast<double>(colW) / 2.0);
-      const int64_t endY = int64_t{bottom} - yAxis->CalcPosFromBottom(height, v);
+      const int64_t endY = int64_t{bottom} - along.Pos(v);
       if (showMarkers) DrawMarker(*data, j, canvas, mid, endY - m);
-      if (showColumnsLabels_) {
-        const int64_t lx = mid + labelsXDeviation_;
+      if (labelSettings_.Show()) {
+        const int64_t lx = mid + labelSettings_.XDeviation();
         if (negative)
-          DrawValueLabel(*columnsLabels_, canvas, label, lx, endY + labelsMargin_ - labelsYDeviation_ - m,
-                         claLeftTop, clcHorizontal);
+          DrawValueLabel(*labelSettings_.Label(), canvas, label, lx,
+                         endY + labelSettings_.Margin() - labelSettings_.YDeviation() - m, claLeftTop,
+                         clcHorizontal);
         else
-          DrawValueLabel(*columnsLabels_, canvas, label, lx, endY - labelsMargin_ + labelsYDeviation_ - m,
-                         claLeftBottom, clcHorizontal);
+          DrawValueLabel(*labelSettings_.Label(), canvas, label, lx,
+                         endY - labelSettings_.Margin() + labelSettings_.YDeviation() - m, claLeftBottom,
+                         clcHorizontal);
       }
     }
   }
 }
 
 void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                       int bottom, TVRXChartYAxis* yAxis, bool showMarkers, bool negative) {
-  if (data == nullptr || yAxis == nullptr) return;
+                                       int bottom, const TVRXValueScale& scale, bool showMarkers, bool negative) {
+  if (data == nullptr || scale.Break() == nullptr) return;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c <= 0 || r <= 0) return;
-  const std::optional<solid3d::TRows> rows = solid3d::MultiRowLayout(multiRowIndent_, chartDepth_, r);
+  const std::optional<solid3d::TRows> rows = solid3d::MultiRowLayout(multiRowIndent_, planes_.Depth(), r);
   if (!rows) return;
   const int64_t m = rows->m, b = rows->b;
-  solid3d::TBreakBoxes boxes(*yAxis->ScaleBreak(), negative);
+  solid3d::TBreakBoxes boxes(*scale.Break(), negative);
   const int w = SaturatingSub(right, left);
-  const int height = SaturatingSub(bottom, top);
+  const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
   const int64_t halves = int64_t{2} * c;
   const int64_t colW = columnAutoSize_ ? 40 : columnCustomSize_;
-  int64_t o = chartDepth_;
+  int64_t o = planes_.Depth();
   for (int j = r - 1; j >= 0; --j) {
     o -= m + b;
     for (int i = 0; i < c; ++i) {
@@ -272,19 +259,21 @@ void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int
       const double v = boxes.Shifted(label);
       if (!boxes.Drawn(v)) continue;
       SeriesBrush(canvas, *data, j);
-      boxes.Draw(canvas, v, b, shadedBoxes_, ColumnFace(*yAxis, bottom, height, xL + o, xL + colW + o, o));
-      const int64_t endY = int64_t{bottom} - yAxis->CalcPosFromBottom(height, v);
+      boxes.Draw(canvas, v, b, shadedBoxes_, ColumnFace(along, bottom, xL + o, xL + colW + o, o));
+      const int64_t endY = int64_t{bottom} - along.Pos(v);
       if (showMarkers)
         DrawMarker(*data, j, canvas,
                    ClampToInt(static_cast<double>(xL + o) + static_cast<double>(colW) / 2.0), endY - o);
-      if (showColumnsLabels_) {
-        const int64_t lx = xL + o + b / 2 + colW / 2 + labelsXDeviation_;
+      if (labelSettings_.Show()) {
+        const int64_t lx = xL + o + b / 2 + colW / 2 + labelSettings_.XDeviation();
         if (negative)
-          DrawValueLabel(*columnsLabels_, canvas, label, lx, endY + labelsMargin_ - labelsYDeviation_ - m - o,
-                         claLeftTop, clcHorizontal);
+          DrawValueLabel(*labelSettings_.Label(), canvas, label, lx,
+                         endY + labelSettings_.Margin() - labelSettings_.YDeviation() - m - o, claLeftTop,
+                         clcHorizontal);
         else
-          DrawValueLabel(*columnsLabels_, canvas, label, lx,
-                         endY - labelsMargin_ + labelsYDeviation_ - o - b / 2, claLeftBottom, clcHorizontal);
+          DrawValueLabel(*labelSettings_.Label(), canvas, label, lx,
+                         endY - labelSettings_.Margin() + labelSettings_.YDeviation() - o - b / 2,
+                         claLeftBottom, clcHorizontal);
       }
     }
     o -= m;
@@ -292,37 +281,37 @@ void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int
 }
 
 void TVRXChartCTColumn3D::DrawColumns(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                      int bottom, TVRXChartYAxis* yAxis, bool showMarkers) {
-  DrawSingleRow(canvas, data, left, right, top, bottom, yAxis, showMarkers, false);
+                                      int bottom, const TVRXValueScale& scale, bool showMarkers) {
+  DrawSingleRow(canvas, data, left, right, top, bottom, scale, showMarkers, false);
 }
 
 void TVRXChartCTColumn3D::DrawColumnsNegative(TCanvas& canvas, TVRXChartData* data, int left, int right,
-                                              int top, int bottom, TVRXChartYAxis* yAxis, bool showMarkers) {
-  DrawSingleRow(canvas, data, left, right, top, bottom, yAxis, showMarkers, true);
+                                              int top, int bottom, const TVRXValueScale& scale, bool showMarkers) {
+  DrawSingleRow(canvas, data, left, right, top, bottom, scale, showMarkers, true);
 }
 
 void TVRXChartCTColumn3D::DrawMultiRowColumns(TCanvas& canvas, TVRXChartData* data, int left, int right,
-                                              int top, int bottom, TVRXChartYAxis* yAxis, bool showMarkers) {
-  DrawMultiRow(canvas, data, left, right, top, bottom, yAxis, showMarkers, false);
+                                              int top, int bottom, const TVRXValueScale& scale, bool showMarkers) {
+  DrawMultiRow(canvas, data, left, right, top, bottom, scale, showMarkers, false);
 }
 
 void TVRXChartCTColumn3D::DrawMultiRowColumnsNegative(TCanvas& canvas, TVRXChartData* data, int left,
-                                                      int right, int top, int bottom, TVRXChartYAxis* yAxis,
+                                                      int right, int top, int bottom, const TVRXValueScale& scale,
                                                       bool showMarkers) {
-  DrawMultiRow(canvas, data, left, right, top, bottom, yAxis, showMarkers, true);
+  DrawMultiRow(canvas, data, left, right, top, bottom, scale, showMarkers, true);
 }
 
 void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data, int left, int right,
-                                             int top, int bottom, TVRXChartYAxis* yAxis,
+                                             int top, int bottom, const TVRXValueScale& scale,
                                              bool /*showMarkers*/) {
-  if (data == nullptr || yAxis == nullptr || chartDepth_ < 0) return;
+  if (data == nullptr || planes_.Depth() < 0) return;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
   if (c <= 0 || r <= 0) return;
   const int w = SaturatingSub(right, left);
-  const int h = SaturatingSub(bottom, top);
-  auto y = [&](double v) { return int64_t{bottom} - yAxis->CalcPosFromBottom(h, v); };
-  const double maximum = yAxis->GetMaxValue().ToDouble();
+  const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
+  auto y = [&](double v) { return int64_t{bottom} - along.Pos(v); };
+  const double maximum = scale.Max();
   const int64_t halves = int64_t{2} * c;
 
   // The segments of the front layer, per category the negative pass, then the positive one.
@@ -342,20 +331,20 @@ void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* dat
         const double v = Cell(*data, i, j);
         if (negative ? !(v < 0) : !(v > 0)) continue;
         const double end = base + v * *f;
-        const int64_t labelY = y(base + v * *f / 2 + labelsMargin_ - labelsYDeviation_);
+        const int64_t labelY = y(base + v * *f / 2 + labelSettings_.Margin() - labelSettings_.YDeviation());
         if (negative)
-          segs.push_back(
-              {j, v, xL, y(base), xL + pw, y(end) + 1, false, pw / 2 + xL + labelsXDeviation_, labelY});
+          segs.push_back({j, v, xL, y(base), xL + pw, y(end) + 1, false,
+                          pw / 2 + xL + labelSettings_.XDeviation(), labelY});
         else
-          segs.push_back(
-              {j, v, xL, y(end), xL + pw, y(base) + 1, true, pw / 2 + xL + labelsXDeviation_, labelY});
+          segs.push_back({j, v, xL, y(end), xL + pw, y(base) + 1, true,
+                          pw / 2 + xL + labelSettings_.XDeviation(), labelY});
         base = end;
       }
     }
   }
   solid3d::DrawStackedLayers(
-      canvas, *data, chartDepth_, segs,
-      {shadedBoxes_, noEdge_, false, showColumnsLabels_ ? columnsLabels_.get() : nullptr});
+      canvas, *data, planes_.Depth(), segs,
+      {shadedBoxes_, noEdge_, false, labelSettings_.Show() ? labelSettings_.Label() : nullptr});
 }
 
 // ---- State document ----

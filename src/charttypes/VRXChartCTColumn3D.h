@@ -15,7 +15,6 @@ namespace vrx {
 
 class TCanvas;
 class TVRXChartLine;
-class TVRXChartYAxis;
 
 class TVRXChartCTColumn3D : public TVRXChartSolid3D {
  public:
@@ -43,24 +42,24 @@ class TVRXChartCTColumn3D : public TVRXChartSolid3D {
   void Assign(const TPersistent* source) override;
 
   // The 3D frame with the columns below 0 behind the floor and those above 0 in front of it.
-  void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) override;
+  void Draw(const TVRXChartDrawContext& context) override;
 
   // The column routines, each onto one canvas; left .. bottom are the plot's front edges
   // (X0, X1, Y0, Y1). Values above 0, side by side:
   void DrawColumns(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                   TVRXChartYAxis* yAxis, bool showMarkers);
+                   const TVRXValueScale& scale, bool showMarkers);
   // Values below 0, hanging from the zero line.
   void DrawColumnsNegative(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                           TVRXChartYAxis* yAxis, bool showMarkers);
+                           const TVRXValueScale& scale, bool showMarkers);
   // One row per series (the last at the back), values above 0.
   void DrawMultiRowColumns(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                           TVRXChartYAxis* yAxis, bool showMarkers);
+                           const TVRXValueScale& scale, bool showMarkers);
   void DrawMultiRowColumnsNegative(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                   int bottom, TVRXChartYAxis* yAxis, bool showMarkers);
+                                   int bottom, const TVRXValueScale& scale, bool showMarkers);
   // Piles built as flat layers from the back (depth D) to the front (0); no markers, no scale
   // break. A full-stacked category whose values sum to 0 draws nothing.
   void DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                          TVRXChartYAxis* yAxis, bool showMarkers);
+                          const TVRXValueScale& scale, bool showMarkers);
   // The plane outlines in this chart's pens (see frame3d::DrawPlaneLines).
   void DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std::array<TPoint, 4>& leftPlane,
                       const std::array<TPoint, 4>& bottomPlane, const TRect& backRect, bool back, bool bottom,
@@ -69,9 +68,9 @@ class TVRXChartCTColumn3D : public TVRXChartSolid3D {
  private:
   // The side-by-side and multi-row routines for one sign.
   void DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                     TVRXChartYAxis* yAxis, bool showMarkers, bool negative);
+                     const TVRXValueScale& scale, bool showMarkers, bool negative);
   void DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                    TVRXChartYAxis* yAxis, bool showMarkers, bool negative);
+                    const TVRXValueScale& scale, bool showMarkers, bool negative);
 
   // The depth grids come after the common parts in the state document.
   void SaveOwnParts(const IVRXXmlNode& element) override;

@@ -8,7 +8,7 @@
 // fails with the framework's assignment error.
 #include <string_view>
 
-#include "charttypes/VRXChartCTPie2D.h"
+#include "charttypes/VRXChartCTCircular.h"
 
 namespace vrx {
 

@@ -74,82 +74,24 @@ void FillCell(TCanvas& canvas, TVRXChartData& data, int row, int left, int top, 
 TVRXChartColumnBar2D::TVRXChartColumnBar2D(TComponent* owner, const TVRXColumnBarKind& kind)
     : TVRXChartCTAbstract(owner),
       kind_(kind),
-      columnsLabels_(std::make_unique<TVRXChartLabel>(owner)),
-      yLine_(std::make_unique<TVRXChartLine>(owner)),
-      xLine_(std::make_unique<TVRXChartLine>(owner)),
+      labelSettings_(*this, owner, 4),
+      axisLines_(*this, owner),
       columnCustomSize_(kind.customSize) {
-  SetOwnedParts({columnsLabels_.get(), yLine_.get(), xLine_.get()});
+  SetOwnedParts({labelSettings_.Label(), axisLines_.YLine(), axisLines_.XLine()});
 }
 
 TVRXChartColumnBar2D::~TVRXChartColumnBar2D() {
   NotifyDestroying();
   RemoveFromChartArea();
-  columnsLabels_.reset();
-  yLine_.reset();
-  xLine_.reset();
 }
 
-void TVRXChartColumnBar2D::Touch() {
-  SetChangedFlag(true);
-  HighestOwnerRepaint();
-}
+void TVRXChartColumnBar2D::SetColumnsTransparency(uint8_t value) { Store(columnsTransparency_, value); }
 
-void TVRXChartColumnBar2D::SetYLine(const TVRXChartLine* value) {
-  if (value == yLine_.get()) return;
-  yLine_->Assign(value);
-  Touch();
-}
+void TVRXChartColumnBar2D::SetColumnAutoSize(bool value) { Store(columnAutoSize_, value); }
 
-void TVRXChartColumnBar2D::SetXLine(const TVRXChartLine* value) {
-  if (value == xLine_.get()) return;
-  xLine_->Assign(value);
-  Touch();
-}
+void TVRXChartColumnBar2D::SetColumnAutoSizeValue(int value) { Store(columnAutoSizeValue_, value); }
 
-void TVRXChartColumnBar2D::SetLabelsXDeviation(int value) {
-  labelsXDeviation_ = value;
-  Touch();
-}
-
-void TVRXChartColumnBar2D::SetLabelsYDeviation(int value) {
-  labelsYDeviation_ = value;
-  Touch();
-}
-
-void TVRXChartColumnBar2D::SetLabelsMargin(int value) {
-  labelsMargin_ = value;
-  Touch();
-}
-
-void TVRXChartColumnBar2D::SetShowColumnsLabels(bool value) {
-  showColumnsLabels_ = value;
-  Touch();
-}
-
-void TVRXChartColumnBar2D::SetColumnsLabels(const TVRXChartLabel* value) {
-  columnsLabels_->Assign(value);
-  Touch();
-}
-
-void TVRXChartColumnBar2D::SetColumnsTransparency(uint8_t value) {
-  columnsTransparency_ = value;
-  Touch();
-}
-
-void TVRXChartColumnBar2D::SetColumnAutoSize(bool value) {
-  columnAutoSize_ = value;
-  Touch();
-}
-
-void TVRXChartColumnBar2D::SetColumnAutoSizeValue(int value) {
-  columnAutoSizeValue_ = value;
-  Touch();
-}
-
-void TVRXChartColumnBar2D::SetColumnCustomSize(int value) {
-  columnCustomSize_ = value;
-  Touch();
-}
+void TVRXChartColumnBar2D::SetColumnCustomSize(int value) { Store(columnCustomSize_, value); }
 
 void TVRXChartColumnBar2D::SetStacked(bool value) {
   stacked_ = value;
@@ -164,26 +106,17 @@ void TVRXChartColumnBar2D::SetFullStacked(bool value) {
 }
 
 void TVRXChartColumnBar2D::AssignColumnBar(const TVRXChartColumnBar2D& source) {
-  columnsLabels_->Assign(source.columnsLabels_.get());
-  showColumnsLabels_ = source.showColumnsLabels_;
+  labelSettings_.Assign(source.labelSettings_);
   SetColumnsTransparency(source.columnsTransparency_);
   columnAutoSize_ = source.columnAutoSize_;
   columnAutoSizeValue_ = source.columnAutoSizeValue_;
   columnCustomSize_ = source.columnCustomSize_;
-  labelsYDeviation_ = source.labelsYDeviation_;
-  labelsXDeviation_ = source.labelsXDeviation_;
-  labelsMargin_ = source.labelsMargin_;
-  yLine_->Assign(source.yLine_.get());
-  xLine_->Assign(source.xLine_.get());
+  axisLines_.Assign(source.axisLines_);
 }
 
-TVRXChartArea* TVRXChartColumnBar2D::BeginDraw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
-                                               TVRXChartPersistent* owner) {
-  TVRXChartCTAbstract::Draw(bitmap, rect, data, owner);
-  auto* area = dynamic_cast<TVRXChartArea*>(owner);
-  if (bitmap == nullptr || data == nullptr || area == nullptr) return nullptr;
-  data->SetHighestForStacked(stacked_);
-  return area;
+bool TVRXChartColumnBar2D::BeginDraw(const TVRXChartDrawContext& context) {
+  TVRXChartCTAbstract::Draw(context);
+  return context.Complete() && context.scale.Break() != nullptr;
 }
 
 int TVRXChartColumnBar2D::SlotThickness(int64_t k, int size, int64_t halves, int share, int least) const {
@@ -214,12 +147,12 @@ void TVRXChartColumnBar2D::ForEachSideBySideCell(
 }
 
 void TVRXChartColumnBar2D::ForEachPileSegment(
-    TVRXChartData& data, const TVRXChartYAxis& yAxis, int size,
+    TVRXChartData& data, const TVRXValueScale& scale, int size,
     const std::function<void(const TVRXPileSegment&)>& segment) const {
   const int c = data.GetColCount();
   const int r = data.GetRowCount();
   if (c <= 0 || r <= 0) return;
-  const double maximum = fullStacked_ ? yAxis.GetMaxValue().ToDouble() : 1.0;
+  const double maximum = fullStacked_ ? scale.Max() : 1.0;
   const int64_t halves = int64_t{2} * c;
   for (int i = 0; i < c; ++i) {
     const double f = fullStacked_ ? colbar::FullStackFactor(data, i, maximum) : 1.0;
@@ -242,18 +175,15 @@ void TVRXChartColumnBar2D::ForEachPileSegment(
 
 void TVRXChartColumnBar2D::DrawValueLabel(TCanvas& canvas, double value, int x, int y,
                                           TVRXChartLableAlign align, TVRXChartLableCentring centring) const {
-  if (showColumnsLabels_) columnsLabels_->Draw(canvas, FloatToStr(value), x, y, align, centring);
+  if (labelSettings_.Show()) labelSettings_.Label()->Draw(canvas, FloatToStr(value), x, y, align, centring);
 }
 
 void TVRXChartColumnBar2D::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {
   WriteIntProp(node, xmltag::kChartType, kind_.chartTypeID);
   const IVRXXmlNode e = AddObjectElement(node, kind_.xmlTag, suffix);
-  columnsLabels_->SaveStateToXML(e, "");
+  labelSettings_.Label()->SaveStateToXML(e, "");
   WriteIntProp(e, "ColumnsTransparency", columnsTransparency_);
-  WriteBoolProp(e, "ShowColumnsLabels", showColumnsLabels_);
-  WriteIntProp(e, "LabelsYDeviation", labelsYDeviation_);
-  WriteIntProp(e, "LabelsXDeviation", labelsXDeviation_);
-  WriteIntProp(e, "LabelsMargin", labelsMargin_);
+  labelSettings_.SaveStateToXML(e, "ShowColumnsLabels");
   WriteBoolProp(e, kind_.stackedName, stacked_);
   WriteBoolProp(e, "FullStacked", fullStacked_);
   WriteBoolProp(e, "ColumnAutoSize", columnAutoSize_);
@@ -263,12 +193,9 @@ void TVRXChartColumnBar2D::SaveStateToXML(const IVRXXmlNode& node, const std::st
 
 void TVRXChartColumnBar2D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
   const IVRXXmlNode e = FindObjectElement(node, kind_.xmlTag, suffix);
-  columnsLabels_->LoadStateFromXML(e, "");
+  labelSettings_.Label()->LoadStateFromXML(e, "");
   columnsTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "ColumnsTransparency") & 0xFF);
-  showColumnsLabels_ = ReadBoolProp(e, "ShowColumnsLabels");
-  labelsYDeviation_ = ReadIntProp(e, "LabelsYDeviation");
-  labelsXDeviation_ = ReadIntProp(e, "LabelsXDeviation");
-  labelsMargin_ = ReadIntProp(e, "LabelsMargin");
+  labelSettings_.LoadStateFromXML(e, "ShowColumnsLabels");
   stacked_ = ReadBoolProp(e, kind_.stackedName);
   fullStacked_ = ReadBoolProp(e, "FullStacked");
   columnAutoSize_ = ReadBoolProp(e, "ColumnAutoSize");

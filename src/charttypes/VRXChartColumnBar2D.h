@@ -10,15 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "charttypes/VRXChartAxisLines.h"
+#include "charttypes/VRXChartLabelSettings.h"
 #include "charttypes/VRXChartTypes.h"
 
 namespace vrx {
 
 class TCanvas;
-class TVRXChartLabel;
 class TVRXChartLine;
 class TVRXChartScaleBreak;
-class TVRXChartYAxis;
 enum TVRXChartLableAlign : uint8_t;
 enum TVRXChartLableCentring : uint8_t;
 
@@ -53,28 +53,17 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   ~TVRXChartColumnBar2D() override;
 
   // Setters store without comparing, mark the chart type changed and repaint its chart.
-  // Pen of the Y axis object's line and ticks (the column chart's Y axis at the left, the bar
-  // chart's value axis at the bottom); the held line itself is ignored.
-  TVRXChartLine* YLine() const { return yLine_.get(); }
-  void SetYLine(const TVRXChartLine* value);
-  // Pen of the X axis object's line (at the value 0) and ticks: the category axis.
-  TVRXChartLine* XLine() const { return xLine_.get(); }
-  void SetXLine(const TVRXChartLine* value);
-  // Pixels added to the X of every value label (bar chart: moving it away from the bar's end).
-  int LabelsXDeviation() const { return labelsXDeviation_; }
-  void SetLabelsXDeviation(int value);
-  // Pixels moving every value label away from a column's end, up above and down below (bar
-  // chart: added to its Y).
-  int LabelsYDeviation() const { return labelsYDeviation_; }
-  void SetLabelsYDeviation(int value);
-  // Pixels between a column's or bar's end and its value label.
-  int LabelsMargin() const { return labelsMargin_; }
-  void SetLabelsMargin(int value);
-  bool ShowColumnsLabels() const { return showColumnsLabels_; }
-  void SetShowColumnsLabels(bool value);
-  // Appearance of the value labels; the setter copies.
-  TVRXChartLabel* ColumnsLabels() const { return columnsLabels_.get(); }
-  void SetColumnsLabels(const TVRXChartLabel* value);
+  // The pens of the Y axis object's line and ticks (the column chart's Y axis at the left, the
+  // bar chart's value axis at the bottom) and of the X axis object's line (at the value 0)
+  // and ticks, the category axis; published as YLine and XLine.
+  TVRXChartAxisLines& AxisLines() { return axisLines_; }
+  const TVRXChartAxisLines& AxisLines() const { return axisLines_; }
+  // The value labels, published as LabelsXDeviation (bar chart: moving a label away from the
+  // bar's end), LabelsYDeviation (moving a label away from a column's end, up above and down
+  // below; bar chart: added to its Y), LabelsMargin (pixels between a column's or bar's end
+  // and its label), ShowColumnsLabels and ColumnsLabels.
+  TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
+  const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
   // Opacity of columns or bars, markers, labels and break lines (0 invisible .. 255 opaque).
   uint8_t ColumnsTransparency() const { return columnsTransparency_; }
   void SetColumnsTransparency(uint8_t value);
@@ -129,11 +118,9 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   // two lines' settings; not the stacking switches.
   void AssignColumnBar(const TVRXChartColumnBar2D& source);
 
-  // The start of both Draws: the base Draw, then, when there is something to draw on, the
-  // data table told whether its extremes are stacked sums. Returns the chart area, or null
-  // when bitmap, data or chart area is missing.
-  TVRXChartArea* BeginDraw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
-                           TVRXChartPersistent* owner);
+  // The start of both Draws: the base Draw; whether there is a plot, a chart area, data and
+  // a scale break to draw from.
+  bool BeginDraw(const TVRXChartDrawContext& context);
 
   // One column or bar of the side-by-side form.
   struct TVRXSideBySideCell {
@@ -165,7 +152,7 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   // positive ones, each pass from 0 and in series order; zeros and empty cells make none.
   // With FullStacked the values are scaled by the axis maximum over the category's sum of
   // |values|, and a category whose values sum to 0 has no pile. `size` as above.
-  void ForEachPileSegment(TVRXChartData& data, const TVRXChartYAxis& yAxis, int size,
+  void ForEachPileSegment(TVRXChartData& data, const TVRXValueScale& scale, int size,
                           const std::function<void(const TVRXPileSegment&)>& segment) const;
 
   // The value label FloatToStr(value) at (x, y), if labels are shown.
@@ -173,7 +160,6 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
                       TVRXChartLableCentring centring) const;
 
  private:
-  void Touch();
   // The thickness of the columns or bars in the slot centred at the odd position k of
   // `halves` equal parts of `size`: with ColumnAutoSize the slot less ColumnAutoSizeValue on
   // each side, divided by `share`, at least `least` (FrameAutoThickness); otherwise
@@ -181,13 +167,8 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   int SlotThickness(int64_t k, int size, int64_t halves, int share, int least) const;
 
   const TVRXColumnBarKind kind_;
-  std::unique_ptr<TVRXChartLabel> columnsLabels_;
-  std::unique_ptr<TVRXChartLine> yLine_;
-  std::unique_ptr<TVRXChartLine> xLine_;
-  int labelsXDeviation_ = 0;
-  int labelsYDeviation_ = 0;
-  int labelsMargin_ = 4;
-  bool showColumnsLabels_ = true;
+  TVRXChartLabelSettings labelSettings_;
+  TVRXChartAxisLines axisLines_;
   uint8_t columnsTransparency_ = 150;
   bool columnAutoSize_ = true;
   int columnAutoSizeValue_ = 10;

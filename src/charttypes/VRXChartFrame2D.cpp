@@ -28,11 +28,6 @@ namespace vrx {
 
 namespace {
 
-// More steps than a bitmap has pixels along a side put several on every pixel: nothing more
-// can be read. The bound keeps the tick and label loops short (a step of 1e-300 would
-// otherwise loop for ever, and a million steps take minutes in an instrumented build).
-constexpr int kMaxSteps = TBitmap::kMaxSide;
-
 // Consecutive lines or ticks at the same place paint the same pixels: they are drawn once.
 struct Dedup {
   bool any = false;
@@ -366,70 +361,6 @@ int64_t FrameAutoThickness(int64_t slot, int margin, int share, int least) {
   return t > least ? t : least;
 }
 
-int FrameStepCount(const Variant& min, const Variant& max, const Variant& step, bool single,
-                   double* stepsOut) {
-  double steps;
-  if (single) {
-    const float range = static_cast<float>((max - min).ToDouble());
-    steps = static_cast<double>(range / static_cast<float>(step.ToDouble()));
-  } else {
-    steps = (max - min).ToDouble() / step.ToDouble();
-  }
-  if (stepsOut != nullptr) *stepsOut = steps;
-  if (!(steps > 0)) return 0;
-  if (!std::isfinite(steps) || steps >= kMaxSteps) return kMaxSteps;
-  // The text round trip with 15 significant digits: 4.9999999999999999 counts as 5.
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", steps);
-  const double parsed = std::strtod(buf, nullptr);
-  return std::clamp(TruncToInt(parsed), 0, kMaxSteps);
-}
-
-TVRXValueTicks::TVRXValueTicks(const TVRXChartYAxis& axis, bool singlePrecision, bool percent,
-                               std::function<double(double)> labelValue)
-    : minV_(axis.GetMinValue()), stepV_(axis.GetMajorStep()), labelValue_(std::move(labelValue)) {
-  const Variant maxV = axis.GetMaxValue();
-  min_ = minV_.ToDouble();
-  max_ = maxV.ToDouble();
-  step_ = stepV_.ToDouble();
-  n_ = FrameStepCount(minV_, maxV, stepV_, singlePrecision, &steps_);
-  // All-zero data scales to 0 .. 0: one level, which is labelled like any other.
-  flat_ = !(steps_ > 0) && max_ == min_ && std::isfinite(min_) && step_ > 0;
-  any_ = steps_ > 0 || flat_;
-  if (percent) percent_ = FullStackedPercentTicks(min_, max_, step_);
-  if (percent_) {
-    n_ = std::min(percent_->count, kMaxSteps);
-    any_ = true;
-    flat_ = false;
-    return;
-  }
-  if (!any_) {
-    decimals_ = AxisLabelDecimals(min_, step_, min_);
-    return;
-  }
-  const double bottom = Value(0), top = Value(n_);
-  const double largest = std::max(std::fabs(Shown(bottom)), std::fabs(Shown(top)));
-  decimals_ = AxisLabelDecimals(min_, step_, largest);
-  // Labels moved through a scale break show the value at their tick, the band's width
-  // included: its decimals count too. Each band moves one end of the scale.
-  if (labelValue_)
-    decimals_ = std::max(decimals_, AxisLabelDecimals(Shown(bottom) - bottom, Shown(top) - top, largest));
-}
-
-double TVRXValueTicks::Value(int k) const {
-  if (percent_) return percent_->Value(k);
-  return (minV_ + Variant(k) * stepV_).ToDouble();
-}
-
-std::string TVRXValueTicks::Text(int k) const {
-  if (percent_) return percent_->Text(k);
-  return Format(Shown(Value(k)));
-}
-
-std::string TVRXValueTicks::Indicator(const TVRXChartData& data) const {
-  return percent_ ? std::string() : data.ValIndicator();
-}
-
 int FrameTickAllowance(int majorTick, int majorTickSize, int minorTick, int minorTickSize) {
   int t = 0;
   if (Outside(static_cast<TVRXChartTickTypes>(majorTick))) t = majorTickSize;
@@ -482,16 +413,27 @@ TPoint FrameBoxLeftMiddle(const TRect& box, int x, int y, int lo, int hi) {
   return TPoint{SaturatingSub(x, box.Left), ClampToInt(kept - box.Top)};
 }
 
-TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
-                                   const TVRXFrame2DStyle& style)
+TVRXChartFrameBox::TVRXChartFrameBox(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
+                                     TVRXValueTicks ticks, const TVRXValueScale& scale)
     : plot_(&plot),
       canvas_(plot.Canvas()),
       area_(&area),
       data_(&data),
       yAxis_(area.YAxis()),
-      ticks_(*area.YAxis(), style.singlePrecisionSteps, style.percentAxis, style.yLabelValue) {
-  cols_ = data.GetColCount();
-  rows_ = data.GetRowCount();
+      ticks_(std::move(ticks)),
+      scale_(scale),
+      cols_(data.GetColCount()),
+      rows_(data.GetRowCount()) {}
+
+TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
+                                   const TVRXFrame2DStyle& style)
+    : TVRXChartFrame2D(plot, area, data, TVRXValueScale(*area.YAxis()), style) {}
+
+TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
+                                   const TVRXValueScale& scale, const TVRXFrame2DStyle& style)
+    : TVRXChartFrameBox(plot, area, data,
+                        TVRXValueTicks(scale, style.singlePrecisionSteps, style.percentAxis, style.yLabelValue),
+                        scale) {
   const int bw = plot.Width(), bh = plot.Height();
   const int e = area.Edge()->Width();
   int top = SaturatingAdd(e, area.InnerIndentTop());
@@ -502,11 +444,6 @@ TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVR
   const int t = FrameTickAllowance(yAxis_->MajorTick(), yAxis_->MajorTickSize(), yAxis_->MinorTick(),
                                    yAxis_->MinorTickSize());
   left = SaturatingAdd(left, t);
-
-  // The mapping of CalcPosFromBottom, with the axis's reads taken once per Draw.
-  posMin_ = ticks_.Min();
-  posRange_ = ticks_.Max() - ticks_.Min();
-  if (!(posRange_ > 0)) posRange_ = 1.0;
 
   // The label column holds the texts the labels will show (without the data table's
   // ValIndicator); the column chart makes room for "100000" at least.
@@ -532,12 +469,8 @@ TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVR
   y0_ = SaturatingAdd(top, 1);
   x1_ = ClampToInt(int64_t{bw} - 1 - right);
   y1_ = ClampToInt(int64_t{bh} - 1 - bottom);
+  scale_ = scale.Along(H());
   zeroY_ = ClampToInt(int64_t{y1_} - Pos(0.0));
-}
-
-int TVRXChartFrame2D::Pos(double v) const {
-  const double f = (v - posMin_) / posRange_;
-  return ClampToInt(Round(static_cast<double>(H()) * f));
 }
 
 void TVRXChartFrame2D::DrawHorizontalGrid() {

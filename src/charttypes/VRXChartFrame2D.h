@@ -18,6 +18,8 @@
 
 #include "appearance/VRXChartUtils.h"
 #include "axes/VRXChartAxis.h"
+#include "axes/VRXValueScale.h"
+#include "framework/core/Math.h"
 #include "framework/core/Variant.h"
 
 namespace vrx {
@@ -66,60 +68,6 @@ int FrameSlotPos(int64_t k, int size, int64_t n);
 // whose rectangles take one row more than their thickness): one pixel, at the slot's centre,
 // never inverted across the slot's edge. A thickness above `least` is kept as it is.
 int64_t FrameAutoThickness(int64_t slot, int margin, int share, int least = 1);
-
-// The number of whole Y steps: (Max - Min) / Step, formatted with 15 significant digits and
-// parsed back (so 4.9999999999999999 counts as 5), then its whole part; `single` holds the
-// range and the quotient in 32-bit floats first. `steps` receives the unrounded quotient.
-// Non-finite or huge quotients saturate (at most 1,000,000 steps are reported).
-int FrameStepCount(const Variant& min, const Variant& max, const Variant& step, bool single, double* steps);
-
-// The ticks of the value axis in one drawing and the texts of their labels, for every flat and
-// 3D chart type. Ticks stand at Min + k * Step for k = 0 .. Count() (FrameStepCount; the
-// axis's variant arithmetic); a scale of one value (Max = Min, as all-zero data gives) has the
-// one tick k = 0 at its value. With `percent` (a full-stacked chart, whose piles fill the
-// maximum) the ticks are those of FullStackedPercentTicks and read "0 %" .. "100 %", unless
-// the axis gives no percentage to read. A label shows its tick's value, moved by `labelValue`
-// where given, with the decimals the scale needs (AxisLabelDecimals, FormatAxisValue): those
-// of Min and Step, and of the distance a label is moved by (a scale break's band width).
-class TVRXValueTicks {
- public:
-  TVRXValueTicks(const TVRXChartYAxis& axis, bool singlePrecision, bool percent = false,
-                 std::function<double(double)> labelValue = {});
-
-  // The axis's reads.
-  double Min() const { return min_; }
-  double Max() const { return max_; }
-  double Step() const { return step_; }
-  // (Max - Min) / Step before it was made whole.
-  double Steps() const { return steps_; }
-  // Whether there is any tick, and the last one's k.
-  bool Any() const { return any_; }
-  int Count() const { return n_; }
-  // A scale of one value: its only tick, k = 0, is also its top.
-  bool Flat() const { return flat_; }
-  bool Percent() const { return percent_.has_value(); }
-  // The value at tick k.
-  double Value(int k) const;
-  // The label of tick k, without the data table's ValIndicator.
-  std::string Text(int k) const;
-  // A shown value written as the labels are (the decimals of this scale).
-  std::string Format(double shown) const { return FormatAxisValue(shown, decimals_); }
-  // What follows each label: the data table's ValIndicator; nothing on a percent axis, whose
-  // texts carry their "%".
-  std::string Indicator(const TVRXChartData& data) const;
-
- private:
-  double Shown(double v) const { return labelValue_ ? labelValue_(v) : v; }
-
-  Variant minV_, stepV_;
-  double min_ = 0, max_ = 0, step_ = 1, steps_ = 0;
-  int n_ = 0;
-  bool any_ = false;
-  bool flat_ = false;
-  int decimals_ = 0;
-  std::optional<TVRXPercentTicks> percent_;
-  std::function<double(double)> labelValue_;
-};
 
 // The outside part of an axis's ticks: its MajorTickSize when the major tick is ttOutside or
 // ttCross, raised to the MinorTickSize likewise (the bar chart adds its own 4).
@@ -192,30 +140,30 @@ class TVRXAxisRowLabels {
 // then a fill of the plot, not a thousand line walks); any other pen goes through DrawLine.
 void FrameVerticalLines(TCanvas& canvas, const std::vector<int>& xs, int ya, int yb);
 
-class TVRXChartFrame2D {
+// What the flat and the 3D frame have in common once laid out: the plot's edges and size, the
+// row of the value 0, where the axis labels stand, the value ticks, the table's size and what
+// the frame draws on and reads. The frames set the edges and label places in their
+// constructors.
+class TVRXChartFrameBox {
  public:
-  // Lays out the plot in `plot` (the plot bitmap) from the chart area's edge width, inner
-  // indents, Y-axis ticks and fonts: measures the Y labels with the Y axis's font and the
-  // category label row with the X axis's font on the plot's canvas.
-  TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
-                   const TVRXFrame2DStyle& style = {});
-
-  // The plot's edges (Left, Top, Right, Bottom of the renderers' routines), its width, the
-  // row of the value 0, the Y labels' X and the category labels' Y.
+  // The plot's front edges (Left, Top, Right, Bottom of the renderers' routines), its width
+  // and height, the row of the value 0, the Y labels' X and the category labels' Y.
   int X0() const { return x0_; }
   int Y0() const { return y0_; }
   int X1() const { return x1_; }
   int Y1() const { return y1_; }
-  int W() const { return x1_ - x0_; }
-  int H() const { return y1_ - y0_; }
+  int W() const { return Span(x0_, x1_); }
+  int H() const { return Span(y0_, y1_); }
   int ZeroY() const { return zeroY_; }
   int YLabelX() const { return yLabelX_; }
   int XLabelY() const { return xLabelY_; }
-  // The label column's width (labels' widest text + 4).
-  int LabelWidth() const { return labelWidth_; }
+  // b - a. The difference of two ints is exact in 64 bits, and clamping leaves every value of
+  // the int range as it is, so wherever b - a fits an int this is the plain difference;
+  // beyond, it saturates at the int limits instead of overflowing.
+  static int Span(int a, int b) { return SaturatingSub(b, a); }
 
-  // The Y scale as the axis reports it, and the step count (the labels are k = 0 .. n when
-  // HasSteps()).
+  // The Y scale as the axis reports it, and the step count (which k carry labels and grid
+  // lines, when HasSteps(), each frame says).
   double Min() const { return ticks_.Min(); }
   double Max() const { return ticks_.Max(); }
   double Step() const { return ticks_.Step(); }
@@ -227,8 +175,9 @@ class TVRXChartFrame2D {
   double StepValue(int k) const { return ticks_.Value(k); }
   // The ticks and their label texts.
   const TVRXValueTicks& Ticks() const { return ticks_; }
-  // The Y axis's CalcPosFromBottom for the plot's height (Y1 - Y0).
-  int Pos(double v) const;
+  // The value scale along the plot's height (Y1 - Y0), and a value's offset above Y1 on it.
+  const TVRXValueScale& Scale() const { return scale_; }
+  int Pos(double v) const { return scale_.Pos(v); }
 
   int ColCount() const { return cols_; }
   int RowCount() const { return rows_; }
@@ -238,6 +187,40 @@ class TVRXChartFrame2D {
   const TVRXChartArea& Area() const { return *area_; }
   TVRXChartData& Data() const { return *data_; }
   TVRXChartYAxis& YAxis() const { return *yAxis_; }
+
+ protected:
+  // Draws on `plot`'s canvas and reads the chart area's Y axis and the table's size; the
+  // values map through `scale`, which the frame lays along the plot's height once laid out.
+  TVRXChartFrameBox(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data, TVRXValueTicks ticks,
+                    const TVRXValueScale& scale);
+
+  TBitmap* plot_;
+  TCanvas* canvas_;
+  const TVRXChartArea* area_;
+  TVRXChartData* data_;
+  TVRXChartYAxis* yAxis_;
+  TVRXValueTicks ticks_;
+  TVRXValueScale scale_;
+  int cols_ = 0, rows_ = 0;
+  int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, zeroY_ = 0;
+  int yLabelX_ = 0, xLabelY_ = 0;
+};
+
+class TVRXChartFrame2D : public TVRXChartFrameBox {
+ public:
+  // Lays out the plot in `plot` (the plot bitmap) from the chart area's edge width, inner
+  // indents, Y-axis ticks and fonts: measures the Y labels with the Y axis's font and the
+  // category label row with the X axis's font on the plot's canvas. The values map through
+  // `scale` (a drawing's, from its context) along the plot's height.
+  TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data, const TVRXValueScale& scale,
+                   const TVRXFrame2DStyle& style = {});
+  // The same with the scale read from the area's Y axis as it stands.
+  TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
+                   const TVRXFrame2DStyle& style = {});
+
+  // The label column's width (labels' widest text + 4).
+  int LabelWidth() const { return labelWidth_; }
+  // With HasSteps() the Y labels stand at k = 0 .. StepCount().
 
   // Grid lines across the plot at the Y steps (with the chart area's horizontal grid on).
   void DrawHorizontalGrid();
@@ -275,16 +258,7 @@ class TVRXChartFrame2D {
   std::vector<int> Positions(int64_t n, int64_t last, int64_t first, int64_t stride) const;
   void DrawXTicks(const std::vector<int>& xs, int size, TVRXChartTickTypes type, const TVRXChartLine& line);
 
-  TBitmap* plot_;
-  TCanvas* canvas_;
-  const TVRXChartArea* area_;
-  TVRXChartData* data_;
-  TVRXChartYAxis* yAxis_;
-  TVRXValueTicks ticks_;
-  double posMin_ = 0, posRange_ = 1;
-  int cols_ = 0, rows_ = 0;
-  int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, zeroY_ = 0;
-  int yLabelX_ = 0, xLabelY_ = 0, labelWidth_ = 0;
+  int labelWidth_ = 0;
 };
 
 }  // namespace vrx

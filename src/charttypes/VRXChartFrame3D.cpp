@@ -78,19 +78,15 @@ void DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std::array<TPoint, 4>&
 
 }  // namespace frame3d
 
-int TVRXChartFrame3D::SaturatingSpan(int a, int b) { return ClampToInt(int64_t{b} - a); }
-
 TVRXChartFrame3D::TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data, int depth,
                                    const TVRXFrame3DStyle& style)
-    : plot_(&plot),
-      canvas_(plot.Canvas()),
-      area_(&area),
-      data_(&data),
-      yAxis_(area.YAxis()),
-      ticks_(*area.YAxis(), false, style.percentAxis, style.yLabelValue),
+    : TVRXChartFrame3D(plot, area, data, TVRXValueScale(*area.YAxis()), depth, style) {}
+
+TVRXChartFrame3D::TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
+                                   const TVRXValueScale& scale, int depth, const TVRXFrame3DStyle& style)
+    : TVRXChartFrameBox(plot, area, data, TVRXValueTicks(scale, false, style.percentAxis, style.yLabelValue),
+                        scale),
       depth_(depth) {
-  cols_ = data.GetColCount();
-  rows_ = data.GetRowCount();
   const int bw = plot.Width(), bh = plot.Height();
   const int e = area.Edge()->Width();
   int left = SaturatingAdd(e, area.InnerIndentLeft());
@@ -122,10 +118,9 @@ TVRXChartFrame3D::TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVR
   x1_ = ClampToInt(int64_t{bw} - 1 - right);
   y1_ = ClampToInt(int64_t{bh} - 1 - bottom);
   xLabelY_ = SaturatingAdd(y1_, style.xLabelGap);
+  scale_ = scale.Along(H());
   zeroY_ = SaturatingSub(y1_, Pos(0.0));
 }
-
-int TVRXChartFrame3D::Pos(double v) const { return yAxis_->CalcPosFromBottom(H(), v); }
 
 std::array<TPoint, 4> TVRXChartFrame3D::LeftPlanePoints() const {
   return Plane(*canvas_, TPoint{x0_, y0_}, TPoint{x0_, y1_}, depth_);

@@ -72,46 +72,23 @@ void DrawBackHalf(TCanvas& canvas, const TRect& backRect, bool leftHalf, int lef
 
 }  // namespace frame3d
 
-class TVRXChartFrame3D {
+class TVRXChartFrame3D : public TVRXChartFrameBox {
  public:
   // Lays out the plot in `plot` (the plot bitmap) from the chart area's edge width, inner
   // indents, the Y axis's ticks and fonts and the depth: the top and the right give room for
   // the depth, the left for the Y ticks and labels (every label text Min + k * Step measured
-  // with the Y axis's font), the bottom for the category labels (X axis's font).
+  // with the Y axis's font), the bottom for the category labels (X axis's font). The values
+  // map through `scale` (a drawing's, from its context) along the plot's height.
+  TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data, const TVRXValueScale& scale,
+                   int depth, const TVRXFrame3DStyle& style = {});
+  // The same with the scale read from the area's Y axis as it stands.
   TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data, int depth,
                    const TVRXFrame3DStyle& style = {});
 
-  // The plot's front edges (Left, Top, Right, Bottom of the renderers' routines), its width
-  // and height, the row of the value 0 and the depth.
-  int X0() const { return x0_; }
-  int Y0() const { return y0_; }
-  int X1() const { return x1_; }
-  int Y1() const { return y1_; }
-  int W() const { return SaturatingSpan(x0_, x1_); }
-  int H() const { return SaturatingSpan(y0_, y1_); }
-  int ZeroY() const { return zeroY_; }
+  // The depth.
   int Depth() const { return depth_; }
-  int YLabelX() const { return yLabelX_; }
-  int XLabelY() const { return xLabelY_; }
-
-  // The Y scale as the axis reports it and the step count n (labels at k = 0 .. n - 1, see
-  // DrawYTicksAndLabels; back-plane lines at k = 0 .. n, when HasSteps()).
-  double Min() const { return ticks_.Min(); }
-  double Max() const { return ticks_.Max(); }
-  double Step() const { return ticks_.Step(); }
-  int StepCount() const { return ticks_.Count(); }
-  bool HasSteps() const { return ticks_.Any(); }
-  // The value at tick k: Min + k * Step, in the axis's variant arithmetic (a percent axis: its
-  // round percentages of the maximum).
-  double StepValue(int k) const { return ticks_.Value(k); }
-  // The ticks and their label texts.
-  const TVRXValueTicks& Ticks() const { return ticks_; }
-  // The Y axis's CalcPosFromBottom for the plot's height.
-  int Pos(double v) const;
-
-  int ColCount() const { return cols_; }
-  int RowCount() const { return rows_; }
-  TCanvas& Canvas() const { return *canvas_; }
+  // With HasSteps() the Y labels stand at k = 0 .. StepCount() - 1 (see DrawYTicksAndLabels),
+  // the back plane's lines at k = 0 .. StepCount().
 
   // The left plane's points (Plane of (X0, Y0), (X0, Y1) and D), the floor's (Plane of
   // (X0, Z), (X1, Z) and D) and the back plane (X0 + D, Y0 - D, X1 + D, Y1 - D).
@@ -153,19 +130,9 @@ class TVRXChartFrame3D {
                             const TVRXChartLine& tickLine);
 
  private:
-  static int SaturatingSpan(int a, int b);
   void DrawCategoryLabel(int j, int x);
 
-  TBitmap* plot_;
-  TCanvas* canvas_;
-  const TVRXChartArea* area_;
-  TVRXChartData* data_;
-  TVRXChartYAxis* yAxis_;
-  TVRXValueTicks ticks_;
   int depth_ = 0;
-  int cols_ = 0, rows_ = 0;
-  int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, zeroY_ = 0;
-  int yLabelX_ = 0, xLabelY_ = 0;
 };
 
 }  // namespace vrx

@@ -22,13 +22,10 @@ namespace vrx {
 
 VRX_PUBLISHED(TVRXChartRectangular2DCT, TVRXChartCTAbstract) {
   using T = TVRXChartRectangular2DCT;
-  p.Prop("YLine", &T::YLine);
-  p.Prop("XLine", &T::XLine);
-  p.Prop("LabelsXDeviation", &T::LabelsXDeviation, &T::SetLabelsXDeviation, 0);
-  p.Prop("LabelsYDeviation", &T::LabelsYDeviation, &T::SetLabelsYDeviation, 0);
-  p.Prop("LabelsMargin", &T::LabelsMargin, &T::SetLabelsMargin, 4);
-  p.Prop("ShowLabels", &T::ShowLabels, &T::SetShowLabels, true);
-  p.Prop("Labels", &T::Labels);
+  TVRXChartAxisLines::Publish<T>(p);
+  TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
+  TVRXChartLabelSettings::PublishShow<T>(p, "ShowLabels");
+  TVRXChartLabelSettings::PublishLabel<T>(p, "Labels");
   p.Prop("ElementsTransparency", &T::ElementsTransparency, &T::SetElementsTransparency, 150);
 }
 
@@ -36,18 +33,6 @@ namespace {
 
 // The value label's centre stands this far right of the marker, besides margin and deviation.
 constexpr int kLabelGap = 25;
-
-// RoundToInt inlined for the per-point loop. Within the int range, adding and taking away
-// 1.5 * 2^52 leaves the nearest integer, halves to the even one (the default rounding mode's
-// rule, that of nearbyint), without a library call; NaN and values beyond the range take the
-// saturating path.
-inline int RoundPixel(double v) {
-  if (v > -2147483648.0 && v < 2147483647.0) {
-    constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52: the sum's unit is 1
-    return static_cast<int>((v + kShift) - kShift);
-  }
-  return RoundToInt(v);
-}
 
 // Whether the rounded step dx keeps every point nearest its own tick: the drift it gathers
 // up to the last point, n * |dx - W / n|, is at most half a slot, W / (2 n). Multiplied out,
@@ -62,90 +47,32 @@ bool RoundedStepKeepsSlots(int64_t w, int64_t n, int64_t dx) {
 
 }  // namespace
 
-TVRXChartRectangular2DCT::TVRXChartRectangular2DCT(TComponent* owner) : TVRXChartCTAbstract(owner) {
-  labels_ = std::make_unique<TVRXChartLabel>(owner);
-  yLine_ = std::make_unique<TVRXChartLine>(owner);
-  xLine_ = std::make_unique<TVRXChartLine>(owner);
-  SetOwnedParts({labels_.get(), yLine_.get(), xLine_.get()});
+TVRXChartRectangular2DCT::TVRXChartRectangular2DCT(TComponent* owner)
+    : TVRXChartCTAbstract(owner), labelSettings_(*this, owner, 4), axisLines_(*this, owner) {
+  SetOwnedParts({labelSettings_.Label(), axisLines_.YLine(), axisLines_.XLine()});
 }
 
-TVRXChartRectangular2DCT::~TVRXChartRectangular2DCT() {
-  NotifyDestroying();
-  labels_.reset();
-  yLine_.reset();
-  xLine_.reset();
-}
+TVRXChartRectangular2DCT::~TVRXChartRectangular2DCT() { NotifyDestroying(); }
 
-void TVRXChartRectangular2DCT::Touch() {
-  SetChangedFlag(true);
-  HighestOwnerRepaint();
-}
-
-void TVRXChartRectangular2DCT::SetYLine(const TVRXChartLine* value) {
-  if (value == yLine_.get()) return;
-  yLine_->Assign(value);
-  Touch();
-}
-
-void TVRXChartRectangular2DCT::SetXLine(const TVRXChartLine* value) {
-  if (value == xLine_.get()) return;
-  xLine_->Assign(value);
-  Touch();
-}
-
-void TVRXChartRectangular2DCT::SetLabelsXDeviation(int value) {
-  labelsXDeviation_ = value;
-  Touch();
-}
-
-void TVRXChartRectangular2DCT::SetLabelsYDeviation(int value) {
-  labelsYDeviation_ = value;
-  Touch();
-}
-
-void TVRXChartRectangular2DCT::SetLabelsMargin(int value) {
-  labelsMargin_ = value;
-  Touch();
-}
-
-void TVRXChartRectangular2DCT::SetShowLabels(bool value) {
-  showLabels_ = value;
-  Touch();
-}
-
-void TVRXChartRectangular2DCT::SetLabels(const TVRXChartLabel* value) {
-  labels_->Assign(value);
-  Touch();
-}
-
-void TVRXChartRectangular2DCT::SetElementsTransparency(uint8_t value) {
-  elementsTransparency_ = value;
-  Touch();
-}
+void TVRXChartRectangular2DCT::SetElementsTransparency(uint8_t value) { Store(elementsTransparency_, value); }
 
 void TVRXChartRectangular2DCT::Assign(const TPersistent* source) {
   if (const auto* src = dynamic_cast<const TVRXChartRectangular2DCT*>(source)) {
-    labels_->Assign(src->labels_.get());
-    showLabels_ = src->showLabels_;
+    labelSettings_.Assign(src->labelSettings_);
     SetElementsTransparency(src->elementsTransparency_);
-    labelsYDeviation_ = src->labelsYDeviation_;
-    labelsXDeviation_ = src->labelsXDeviation_;
-    labelsMargin_ = src->labelsMargin_;
-    yLine_->Assign(src->yLine_.get());
-    xLine_->Assign(src->xLine_.get());
+    axisLines_.Assign(src->axisLines_);
     return;
   }
   TVRXChartCTAbstract::Assign(source);
 }
 
-void TVRXChartRectangular2DCT::Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
-                                    TVRXChartPersistent* owner) {
-  TVRXChartCTAbstract::Draw(bitmap, rect, data, owner);
-  drawingArea_ = dynamic_cast<TVRXChartArea*>(owner);
-  if (bitmap == nullptr || data == nullptr || drawingArea_ == nullptr) return;
+void TVRXChartRectangular2DCT::Draw(const TVRXChartDrawContext& context) {
+  TVRXChartCTAbstract::Draw(context);
+  drawingArea_ = context.area;
+  if (!context.Complete()) return;
   TVRXChartArea& area = *drawingArea_;
-  TVRXChartFrame2D frame(*bitmap, area, *data);
-  TVRXChartYAxis* yAxis = area.YAxis();
+  TVRXChartData* data = context.data;
+  TVRXChartFrame2D frame(*context.plot, area, *data, context.scale);
   struct InDraw {
     bool& flag;
     explicit InDraw(bool& f) : flag(f) { flag = true; }
@@ -156,13 +83,13 @@ void TVRXChartRectangular2DCT::Draw(TBitmap* bitmap, const TRect& rect, TVRXChar
     TPointsCache& cache;
     ~DropCache() { cache = TPointsCache{}; }
   } dropCache{pointsCache_};
-  frame.DrawStandard(*yLine_, *xLine_, elementsTransparency_, [&](TCanvas& canvas) {
-    DrawChart(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), yAxis, area.ShowMarkers());
+  frame.DrawStandard(*axisLines_.YLine(), *axisLines_.XLine(), elementsTransparency_, [&](TCanvas& canvas) {
+    DrawChart(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(), area.ShowMarkers());
   });
 }
 
 void TVRXChartRectangular2DCT::DrawChart(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
-                                         int bottom, TVRXChartYAxis* yAxis, bool /*showMarkers*/) {
+                                         int bottom, const TVRXValueScale& scale, bool /*showMarkers*/) {
   if (data == nullptr) return;
   const int rows = data->GetRowCount();
   // Inside one Draw the white and the black rendering ask for the same points: the second
@@ -179,7 +106,7 @@ void TVRXChartRectangular2DCT::DrawChart(TCanvas& canvas, TVRXChartData* data, i
       DrawChartMarkers(canvas, data, r, points);
       continue;
     }
-    TVRXChartPoints points = GenerateBasicElementsPoints(data, r, left, right, top, bottom, yAxis);
+    TVRXChartPoints points = GenerateBasicElementsPoints(data, r, left, right, top, bottom, scale);
     DrawChartElements(canvas, data, r, points, left, right, top, bottom);
     DrawChartMarkers(canvas, data, r, points);
     if (inDraw_) pointsCache_.rows.push_back(std::move(points));
@@ -188,26 +115,21 @@ void TVRXChartRectangular2DCT::DrawChart(TCanvas& canvas, TVRXChartData* data, i
 
 TVRXChartPoints TVRXChartRectangular2DCT::GenerateBasicElementsPoints(TVRXChartData* data, int row, int left,
                                                                       int right, int top, int bottom,
-                                                                      TVRXChartYAxis* yAxis) {
+                                                                      const TVRXValueScale& scale) {
   if (data == nullptr) return {};
   data->SetHighestForStacked(false);
   const int cols = data->GetColCount();
   TVRXChartPoints points(static_cast<size_t>(cols > 0 ? cols : 0), TPoint{0, 0});
-  if (cols == 0 || row < 0 || row >= data->GetRowCount() || yAxis == nullptr) return points;
+  if (cols == 0 || row < 0 || row >= data->GetRowCount()) return points;
   const int64_t w = int64_t{right} - left;
   const int64_t n = cols - 1;
   const int64_t dx = cols == 1 ? 0 : Round(static_cast<double>(w) / static_cast<double>(n));
   const bool slots = cols > 1 && !RoundedStepKeepsSlots(w, n, dx);
-  const int height = ClampToInt(int64_t{bottom} - top);
-  // CalcPosFromBottom with the axis's reads taken once for the whole series.
-  const double min = yAxis->GetMinValue().ToDouble();
-  double range = yAxis->GetMaxValue().ToDouble() - min;
-  if (!(range > 0)) range = 1.0;
+  const TVRXValueScale along = scale.Along(ClampToInt(int64_t{bottom} - top));
   // The row's values at once, into scratch kept for the next series and Draw.
   valuesScratch_.resize(static_cast<size_t>(cols));
   TVRXChartDataRow(*data, row).Values(cols, valuesScratch_.data());
   const double* values = valuesScratch_.data();
-  const double h = static_cast<double>(height);
   const int64_t x0 = left, y1 = bottom;
   TPoint* out = points.data();
   if (slots) {
@@ -215,13 +137,11 @@ TVRXChartPoints TVRXChartRectangular2DCT::GenerateBasicElementsPoints(TVRXChartD
     const double perSlot = 1.0 / static_cast<double>(n);
     const double wd = static_cast<double>(w);
     for (int i = 0; i < cols; ++i) {
-      const int pos = RoundPixel(h * ((values[i] - min) / range));
-      out[i] = TPoint{ClampToInt(x0 + static_cast<int64_t>(perSlot * i * wd)), ClampToInt(y1 - pos)};
+      out[i] = TPoint{ClampToInt(x0 + static_cast<int64_t>(perSlot * i * wd)), ClampToInt(y1 - along.Pos(values[i]))};
     }
   } else {
     for (int i = 0; i < cols; ++i) {
-      const int pos = RoundPixel(h * ((values[i] - min) / range));
-      out[i] = TPoint{ClampToInt(x0 + i * dx), ClampToInt(y1 - pos)};
+      out[i] = TPoint{ClampToInt(x0 + i * dx), ClampToInt(y1 - along.Pos(values[i]))};
     }
   }
   return points;
@@ -236,18 +156,18 @@ void TVRXChartRectangular2DCT::DrawChartMarkers(TCanvas& canvas, TVRXChartData* 
   const bool areaAlive = drawingArea_ != nullptr && (inDraw_ || drawingArea_ == ChartArea());
   const bool showMarkers = areaAlive && drawingArea_->ShowMarkers();
   const int s = m != nullptr ? m->Size() : 0;
-  if (!showLabels_ && (m == nullptr || !showMarkers)) return;  // nothing to draw at any point
+  if (!labelSettings_.Show() && (m == nullptr || !showMarkers)) return;  // nothing to draw at any point
   const int cols = std::min<int>(data->GetColCount(), static_cast<int>(points.size()));
   std::string prefix;
-  if (showLabels_) prefix = data->GetRowsNames(row) + ": ";
+  if (labelSettings_.Show()) prefix = data->GetRowsNames(row) + ": ";
   for (int i = 0; i < cols; ++i) {
     const TPoint p = points[static_cast<size_t>(i)];
     if (m != nullptr && showMarkers) m->Draw(canvas, p.X, p.Y);
-    if (showLabels_) {
-      const int64_t x = int64_t{p.X} + labelsMargin_ + labelsXDeviation_ + s + kLabelGap;
-      const int64_t y = int64_t{p.Y} + labelsYDeviation_ - Round(s * 1.5);
-      labels_->Draw(canvas, prefix + FloatToStr(data->GetTableValue(i, row)), ClampToInt(x), ClampToInt(y),
-                    claLeftTop, clcHorizontal);
+    if (labelSettings_.Show()) {
+      const int64_t x = int64_t{p.X} + labelSettings_.Margin() + labelSettings_.XDeviation() + s + kLabelGap;
+      const int64_t y = int64_t{p.Y} + labelSettings_.YDeviation() - Round(s * 1.5);
+      labelSettings_.Label()->Draw(canvas, prefix + FloatToStr(data->GetTableValue(i, row)), ClampToInt(x),
+                                   ClampToInt(y), claLeftTop, clcHorizontal);
     }
   }
 }
@@ -261,22 +181,16 @@ void TVRXChartRectangular2DCT::DrawChartElements(TCanvas& /*canvas*/, TVRXChartD
 void TVRXChartRectangular2DCT::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {
   WriteIntProp(node, xmltag::kChartType, ChartAreaLineID);
   const IVRXXmlNode e = AddObjectElement(node, xmltag::kAreaLine, suffix);
-  labels_->SaveStateToXML(e, "");
+  labelSettings_.Label()->SaveStateToXML(e, "");
   WriteIntProp(e, "ElementsTransparency", elementsTransparency_);
-  WriteBoolProp(e, "ShowLabels", showLabels_);
-  WriteIntProp(e, "LabelsYDeviation", labelsYDeviation_);
-  WriteIntProp(e, "LabelsXDeviation", labelsXDeviation_);
-  WriteIntProp(e, "LabelsMargin", labelsMargin_);
+  labelSettings_.SaveStateToXML(e, "ShowLabels");
 }
 
 void TVRXChartRectangular2DCT::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
   const IVRXXmlNode e = FindObjectElement(node, xmltag::kAreaLine, suffix);
-  labels_->LoadStateFromXML(e, "");
+  labelSettings_.Label()->LoadStateFromXML(e, "");
   elementsTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "ElementsTransparency") & 0xFF);
-  showLabels_ = ReadBoolProp(e, "ShowLabels");
-  labelsYDeviation_ = ReadIntProp(e, "LabelsYDeviation");
-  labelsXDeviation_ = ReadIntProp(e, "LabelsXDeviation");
-  labelsMargin_ = ReadIntProp(e, "LabelsMargin");
+  labelSettings_.LoadStateFromXML(e, "ShowLabels");
 }
 
 }  // namespace vrx

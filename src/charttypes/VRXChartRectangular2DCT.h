@@ -9,15 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "charttypes/VRXChartAxisLines.h"
+#include "charttypes/VRXChartLabelSettings.h"
 #include "charttypes/VRXChartTypes.h"
 #include "framework/graphics/Types.h"
 
 namespace vrx {
 
 class TCanvas;
-class TVRXChartLabel;
 class TVRXChartLine;
-class TVRXChartYAxis;
+class TVRXValueScale;
 
 // One point per category.
 using TVRXChartPoints = std::vector<TPoint>;
@@ -30,25 +31,14 @@ class TVRXChartRectangular2DCT : public TVRXChartCTAbstract {
   ~TVRXChartRectangular2DCT() override;
 
   // Scalar setters store without comparing, mark the chart type changed and repaint.
-  // Pen of the Y axis line and the Y ticks; the setter ignores the held line itself.
-  TVRXChartLine* YLine() const { return yLine_.get(); }
-  void SetYLine(const TVRXChartLine* value);
-  // Pen of the X axis line (at the value 0) and the X ticks.
-  TVRXChartLine* XLine() const { return xLine_.get(); }
-  void SetXLine(const TVRXChartLine* value);
-  // Pixels added to the X and the Y of every value label.
-  int LabelsXDeviation() const { return labelsXDeviation_; }
-  void SetLabelsXDeviation(int value);
-  int LabelsYDeviation() const { return labelsYDeviation_; }
-  void SetLabelsYDeviation(int value);
-  // Pixels between a marker and its value label.
-  int LabelsMargin() const { return labelsMargin_; }
-  void SetLabelsMargin(int value);
-  bool ShowLabels() const { return showLabels_; }
-  void SetShowLabels(bool value);
-  // Appearance of the value labels; the setter copies.
-  TVRXChartLabel* Labels() const { return labels_.get(); }
-  void SetLabels(const TVRXChartLabel* value);
+  // The pens of the Y axis line and ticks and of the X axis line (at the value 0) and ticks,
+  // published as YLine and XLine.
+  TVRXChartAxisLines& AxisLines() { return axisLines_; }
+  const TVRXChartAxisLines& AxisLines() const { return axisLines_; }
+  // The value labels, published as LabelsXDeviation, LabelsYDeviation, LabelsMargin (pixels
+  // between a marker and its label), ShowLabels and Labels.
+  TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
+  const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
   // Opacity of elements, markers and value labels (0 invisible .. 255 opaque).
   uint8_t ElementsTransparency() const { return elementsTransparency_; }
   void SetElementsTransparency(uint8_t value);
@@ -65,23 +55,23 @@ class TVRXChartRectangular2DCT : public TVRXChartCTAbstract {
   // the framework's assignment error.
   void Assign(const TPersistent* source) override;
 
-  // The frame and the data; `owner` is the chart area.
-  void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) override;
+  // The frame and the data, mapped through the context's value scale.
+  void Draw(const TVRXChartDrawContext& context) override;
 
   // All series in order: points, elements, then markers and labels (so a series' markers are
   // drawn before the next series' elements). showMarkers is not read: markers follow the
   // drawing area's ShowMarkers.
   virtual void DrawChart(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
-                         TVRXChartYAxis* yAxis, bool showMarkers);
+                         const TVRXValueScale& scale, bool showMarkers);
   // The C points of one series: X = left + i * dx with dx = Round(W / (C - 1)), W = right -
-  // left (one category: all at left), Y = bottom - the axis's CalcPosFromBottom(bottom - top,
-  // value). Where the rounded step would carry the last point more than half a slot from its
+  // left (one category: all at left), Y = bottom - the scale's offset of the value along
+  // bottom - top. Where the rounded step would carry the last point more than half a slot from its
   // tick, (C - 1) |dx - W / (C - 1)| > W / (2 (C - 1)) (many categories on few pixels: dx
   // collapses to 0, or 1 on a plot narrower than C), each point stands on its tick instead,
   // left + Trunc(i * W / (C - 1)) as the frame places the ticks. Tells the data table its
   // extremes are no stacked sums. A row out of range gives C points at (0, 0).
   virtual TVRXChartPoints GenerateBasicElementsPoints(TVRXChartData* data, int row, int left, int right,
-                                                      int top, int bottom, TVRXChartYAxis* yAxis);
+                                                      int top, int bottom, const TVRXValueScale& scale);
   // The row's marker (with the drawing area's ShowMarkers) and value labels "name: value".
   virtual void DrawChartMarkers(TCanvas& canvas, TVRXChartData* data, int row, const TVRXChartPoints& points);
   // The elements of one series; the base has none and throws EAbstractError.
@@ -96,15 +86,8 @@ class TVRXChartRectangular2DCT : public TVRXChartCTAbstract {
   void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) override;
 
  private:
-  void Touch();
-
-  std::unique_ptr<TVRXChartLabel> labels_;
-  std::unique_ptr<TVRXChartLine> yLine_;
-  std::unique_ptr<TVRXChartLine> xLine_;
-  int labelsXDeviation_ = 0;
-  int labelsYDeviation_ = 0;
-  int labelsMargin_ = 4;
-  bool showLabels_ = true;
+  TVRXChartLabelSettings labelSettings_;
+  TVRXChartAxisLines axisLines_;
   uint8_t elementsTransparency_ = 150;
   TVRXChartArea* drawingArea_ = nullptr;
   bool inDraw_ = false;  // inside Draw, where drawingArea_ was just handed in

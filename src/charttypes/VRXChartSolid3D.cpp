@@ -20,26 +20,15 @@ namespace vrx {
 
 namespace {
 
-template <class T>
-void CopyInto(T& held, const T* value) {
-  if (value != &held) held.Assign(value);
-}
-
 }  // namespace
 
 TVRXChartSolid3D::TVRXChartSolid3D(TComponent* owner, const TVRXSolid3DForm& form)
     : TVRXChartCTAbstract(owner),
       form_(form),
-      columnsLabels_(std::make_unique<TVRXChartLabel>(owner)),
-      leftPlaneLine_(std::make_unique<TVRXChartLine>(owner)),
-      backPlaneLine_(std::make_unique<TVRXChartLine>(owner)),
-      bottomPlaneLine_(std::make_unique<TVRXChartLine>(owner)),
-      leftPlaneFill_(std::make_unique<TVRXChartBackground>(owner)),
-      bottomPlaneFill_(std::make_unique<TVRXChartBackground>(owner)),
-      backPlaneFill_(std::make_unique<TVRXChartBackground>(owner)),
+      labelSettings_(*this, owner, 4),
+      planes_(*this, owner),
       columnAutoSizeValue_(form.autoSizeValue),
       columnCustomSize_(form.customSize) {
-  SetChartDepth(100);
   SetMultiRow(false);
   SetMultiRowIndent(5);
   SetShadedBoxes(true);
@@ -48,75 +37,10 @@ TVRXChartSolid3D::TVRXChartSolid3D(TComponent* owner, const TVRXSolid3DForm& for
 
 TVRXChartSolid3D::~TVRXChartSolid3D() = default;
 
-void TVRXChartSolid3D::Touch() {
-  SetChangedFlag(true);
-  HighestOwnerRepaint();
-}
-
-void TVRXChartSolid3D::SetLabelsXDeviation(int value) {
-  labelsXDeviation_ = value;
-  Touch();
-}
-void TVRXChartSolid3D::SetLabelsYDeviation(int value) {
-  labelsYDeviation_ = value;
-  Touch();
-}
-void TVRXChartSolid3D::SetLabelsMargin(int value) {
-  labelsMargin_ = value;
-  Touch();
-}
-void TVRXChartSolid3D::SetShowColumnsLabels(bool value) {
-  showColumnsLabels_ = value;
-  Touch();
-}
-void TVRXChartSolid3D::SetColumnsLabels(const TVRXChartLabel* value) {
-  CopyInto(*columnsLabels_, value);
-  Touch();
-}
-void TVRXChartSolid3D::SetColumnsTransparency(uint8_t value) {
-  columnsTransparency_ = value;
-  Touch();
-}
-void TVRXChartSolid3D::SetColumnAutoSize(bool value) {
-  columnAutoSize_ = value;
-  Touch();
-}
-void TVRXChartSolid3D::SetColumnAutoSizeValue(int value) {
-  columnAutoSizeValue_ = value;
-  Touch();
-}
-void TVRXChartSolid3D::SetColumnCustomSize(int value) {
-  columnCustomSize_ = value;
-  Touch();
-}
-void TVRXChartSolid3D::SetChartDepth(int value) {
-  chartDepth_ = value;
-  Touch();
-}
-void TVRXChartSolid3D::SetBottomPlaneLine(const TVRXChartLine* value) {
-  CopyInto(*bottomPlaneLine_, value);
-  Touch();
-}
-void TVRXChartSolid3D::SetBackPlaneLine(const TVRXChartLine* value) {
-  CopyInto(*backPlaneLine_, value);
-  Touch();
-}
-void TVRXChartSolid3D::SetBottomPlaneFill(const TVRXChartBackground* value) {
-  CopyInto(*bottomPlaneFill_, value);
-  Touch();
-}
-void TVRXChartSolid3D::SetLeftPlaneLine(const TVRXChartLine* value) {
-  CopyInto(*leftPlaneLine_, value);
-  Touch();
-}
-void TVRXChartSolid3D::SetLeftPlaneFill(const TVRXChartBackground* value) {
-  CopyInto(*leftPlaneFill_, value);
-  Touch();
-}
-void TVRXChartSolid3D::SetBackPlaneFill(const TVRXChartBackground* value) {
-  CopyInto(*backPlaneFill_, value);
-  Touch();
-}
+void TVRXChartSolid3D::SetColumnsTransparency(uint8_t value) { Store(columnsTransparency_, value); }
+void TVRXChartSolid3D::SetColumnAutoSize(bool value) { Store(columnAutoSize_, value); }
+void TVRXChartSolid3D::SetColumnAutoSizeValue(int value) { Store(columnAutoSizeValue_, value); }
+void TVRXChartSolid3D::SetColumnCustomSize(int value) { Store(columnCustomSize_, value); }
 void TVRXChartSolid3D::SetMultiRow(bool value) {
   multiRow_ = value;
   if (value && form_.multiRowUnstacks) {
@@ -125,18 +49,9 @@ void TVRXChartSolid3D::SetMultiRow(bool value) {
   }
   Touch();
 }
-void TVRXChartSolid3D::SetMultiRowIndent(int value) {
-  multiRowIndent_ = value;
-  Touch();
-}
-void TVRXChartSolid3D::SetShadedBoxes(bool value) {
-  shadedBoxes_ = value;
-  Touch();
-}
-void TVRXChartSolid3D::SetNoEdge(bool value) {
-  noEdge_ = value;
-  Touch();
-}
+void TVRXChartSolid3D::SetMultiRowIndent(int value) { Store(multiRowIndent_, value); }
+void TVRXChartSolid3D::SetShadedBoxes(bool value) { Store(shadedBoxes_, value); }
+void TVRXChartSolid3D::SetNoEdge(bool value) { Store(noEdge_, value); }
 void TVRXChartSolid3D::SetStacked(bool value) {
   stacked_ = value;
   if (value)
@@ -155,22 +70,13 @@ void TVRXChartSolid3D::SetFullStacked(bool value) {
 }
 
 void TVRXChartSolid3D::AssignSolid(const TVRXChartSolid3D& src) {
-  columnsLabels_->Assign(src.columnsLabels_.get());
-  showColumnsLabels_ = src.showColumnsLabels_;
+  labelSettings_.Assign(src.labelSettings_);
   SetColumnsTransparency(src.columnsTransparency_);
   columnAutoSize_ = src.columnAutoSize_;
   columnAutoSizeValue_ = src.columnAutoSizeValue_;
   columnCustomSize_ = src.columnCustomSize_;
-  labelsYDeviation_ = src.labelsYDeviation_;
-  labelsXDeviation_ = src.labelsXDeviation_;
-  labelsMargin_ = src.labelsMargin_;
-  chartDepth_ = src.chartDepth_;
+  planes_.Assign(src.planes_);
   shadedBoxes_ = src.shadedBoxes_;
-  leftPlaneLine_->Assign(src.leftPlaneLine_.get());
-  backPlaneLine_->Assign(src.backPlaneLine_.get());
-  bottomPlaneLine_->Assign(src.bottomPlaneLine_.get());
-  leftPlaneFill_->Assign(src.leftPlaneFill_.get());
-  bottomPlaneFill_->Assign(src.bottomPlaneFill_.get());
   noEdge_ = src.noEdge_;
 }
 
@@ -179,21 +85,15 @@ void TVRXChartSolid3D::AssignSolid(const TVRXChartSolid3D& src) {
 void TVRXChartSolid3D::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {
   WriteIntProp(node, xmltag::kChartType, form_.typeId);
   const IVRXXmlNode e = AddObjectElement(node, form_.tag, suffix);
-  columnsLabels_->SaveStateToXML(e, "");
-  leftPlaneLine_->SaveStateToXML(e, "LeftPlaneLine");
-  bottomPlaneLine_->SaveStateToXML(e, "BottomPlaneLine");
-  bottomPlaneFill_->SaveStateToXML(e, "BottomPlaneFill");
-  leftPlaneFill_->SaveStateToXML(e, "LeftPlaneFill");
+  labelSettings_.Label()->SaveStateToXML(e, "");
+  planes_.SaveStateToXML(e);
   SaveOwnParts(e);
   WriteIntProp(e, "ColumnsTransparency", columnsTransparency_);
-  WriteBoolProp(e, "ShowColumnsLabels", showColumnsLabels_);
-  WriteIntProp(e, "LabelsYDeviation", labelsYDeviation_);
-  WriteIntProp(e, "LabelsXDeviation", labelsXDeviation_);
-  WriteIntProp(e, "LabelsMargin", labelsMargin_);
+  labelSettings_.SaveStateToXML(e, "ShowColumnsLabels");
   WriteBoolProp(e, "ColumnAutoSize", columnAutoSize_);
   WriteIntProp(e, "ColumnAutoSizeValue", columnAutoSizeValue_);
   WriteIntProp(e, "ColumnCustomSize", columnCustomSize_);
-  WriteIntProp(e, "ChartDepth", chartDepth_);
+  WriteIntProp(e, "ChartDepth", planes_.Depth());
   WriteBoolProp(e, "MultiRow", multiRow_);
   WriteIntProp(e, "MultiRowIndent", multiRowIndent_);
   WriteBoolProp(e, "ShadedBoxes", shadedBoxes_);
@@ -204,21 +104,15 @@ void TVRXChartSolid3D::SaveStateToXML(const IVRXXmlNode& node, const std::string
 
 void TVRXChartSolid3D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
   const IVRXXmlNode e = FindObjectElement(node, form_.tag, suffix);
-  columnsLabels_->LoadStateFromXML(e, "");
-  leftPlaneLine_->LoadStateFromXML(e, "LeftPlaneLine");
-  bottomPlaneLine_->LoadStateFromXML(e, "BottomPlaneLine");
-  bottomPlaneFill_->LoadStateFromXML(e, "BottomPlaneFill");
-  leftPlaneFill_->LoadStateFromXML(e, "LeftPlaneFill");
+  labelSettings_.Label()->LoadStateFromXML(e, "");
+  planes_.LoadStateFromXML(e);
   LoadOwnParts(e);
   columnsTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "ColumnsTransparency") & 0xFF);
-  showColumnsLabels_ = ReadBoolProp(e, "ShowColumnsLabels");
-  labelsYDeviation_ = ReadIntProp(e, "LabelsYDeviation");
-  labelsXDeviation_ = ReadIntProp(e, "LabelsXDeviation");
-  labelsMargin_ = ReadIntProp(e, "LabelsMargin");
+  labelSettings_.LoadStateFromXML(e, "ShowColumnsLabels");
   columnAutoSize_ = ReadBoolProp(e, "ColumnAutoSize");
   columnAutoSizeValue_ = ReadIntProp(e, "ColumnAutoSizeValue");
   columnCustomSize_ = ReadIntProp(e, "ColumnCustomSize");
-  chartDepth_ = ReadIntProp(e, "ChartDepth");
+  planes_.LoadDepthFromXML(e);
   multiRow_ = ReadBoolProp(e, "MultiRow");
   multiRowIndent_ = ReadIntProp(e, "MultiRowIndent");
   shadedBoxes_ = ReadBoolProp(e, "ShadedBoxes");

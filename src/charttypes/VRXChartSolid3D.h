@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "appearance/VRXChartLabel.h"
+#include "charttypes/VRXChartLabelSettings.h"
+#include "charttypes/VRXChartPlanes3D.h"
 #include "charttypes/VRXChartTypes.h"
 #include "persistence/VRXXMLNodeNames.h"
 
@@ -21,7 +23,6 @@ class TCanvas;
 class TVRXChartBackground;
 class TVRXChartLine;
 class TVRXChartScaleBreak;
-class TVRXChartYAxis;
 
 // Where the two charts' shared state differs.
 struct TVRXSolid3DForm {
@@ -38,18 +39,11 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
 
   // Setters store without comparing, mark the chart type changed and repaint its chart;
   // object-valued ones copy into the held object.
-  // Pixels added to the label anchors (sign per chart and routine).
-  int LabelsXDeviation() const { return labelsXDeviation_; }
-  void SetLabelsXDeviation(int value);
-  int LabelsYDeviation() const { return labelsYDeviation_; }
-  void SetLabelsYDeviation(int value);
-  // Pixels between a box's end and its label.
-  int LabelsMargin() const { return labelsMargin_; }
-  void SetLabelsMargin(int value);
-  bool ShowColumnsLabels() const { return showColumnsLabels_; }
-  void SetShowColumnsLabels(bool value);
-  TVRXChartLabel* ColumnsLabels() const { return columnsLabels_.get(); }
-  void SetColumnsLabels(const TVRXChartLabel* value);
+  // The value labels, published as LabelsXDeviation and LabelsYDeviation (pixels added to
+  // the label anchors, the sign per chart and routine), LabelsMargin (pixels between a box's
+  // end and its label), ShowColumnsLabels and ColumnsLabels.
+  TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
+  const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
   // Opacity of the boxes (0 invisible .. 255 opaque).
   uint8_t ColumnsTransparency() const { return columnsTransparency_; }
   void SetColumnsTransparency(uint8_t value);
@@ -60,21 +54,10 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   void SetColumnAutoSizeValue(int value);
   int ColumnCustomSize() const { return columnCustomSize_; }
   void SetColumnCustomSize(int value);
-  // Depth D of the frame in pixels.
-  int ChartDepth() const { return chartDepth_; }
-  void SetChartDepth(int value);
-  // Outline of the floor, pen of the category ticks.
-  TVRXChartLine* BottomPlaneLine() const { return bottomPlaneLine_.get(); }
-  void SetBottomPlaneLine(const TVRXChartLine* value);
-  TVRXChartLine* BackPlaneLine() const { return backPlaneLine_.get(); }
-  void SetBackPlaneLine(const TVRXChartLine* value);
-  TVRXChartBackground* BottomPlaneFill() const { return bottomPlaneFill_.get(); }
-  void SetBottomPlaneFill(const TVRXChartBackground* value);
-  // Outline of the left plane (the bar chart's zero wall), pen of the value ticks.
-  TVRXChartLine* LeftPlaneLine() const { return leftPlaneLine_.get(); }
-  void SetLeftPlaneLine(const TVRXChartLine* value);
-  TVRXChartBackground* LeftPlaneFill() const { return leftPlaneFill_.get(); }
-  void SetLeftPlaneFill(const TVRXChartBackground* value);
+  // The depth and the planes of the 3D frame, published as ChartDepth, BottomPlaneLine,
+  // BackPlaneLine, BottomPlaneFill, LeftPlaneLine, LeftPlaneFill and BackPlaneFill.
+  TVRXChartPlanes3D& Planes() { return planes_; }
+  const TVRXChartPlanes3D& Planes() const { return planes_; }
   // One row of boxes per series, one behind the other; on the column chart it turns the
   // stacking switches off.
   bool MultiRow() const { return multiRow_; }
@@ -95,8 +78,6 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   // Piles scaled to the axis maximum. On: Stacked on, MultiRow off.
   bool FullStacked() const { return fullStacked_; }
   void SetFullStacked(bool value);
-  TVRXChartBackground* BackPlaneFill() const { return backPlaneFill_.get(); }
-  void SetBackPlaneFill(const TVRXChartBackground* value);
 
   // Stacked piles make the data table's highest a stacked sum; unstacked boxes let the
   // scale break move the axis limits.
@@ -115,11 +96,10 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
 
  protected:
   // Creates ColumnsLabels, LeftPlaneLine, BackPlaneLine, BottomPlaneLine, LeftPlaneFill,
-  // BottomPlaneFill and BackPlaneFill with `owner` as theirs; ChartDepth 100, MultiRow false,
+  // BottomPlaneFill and BackPlaneFill with `owner` as theirs; ChartDepth 100; MultiRow false,
   // MultiRowIndent 5, ShadedBoxes true and NoEdge false through their setters.
   TVRXChartSolid3D(TComponent* owner, const TVRXSolid3DForm& form);
 
-  void Touch();
   // What both charts' Assign copy from a chart of their own class: every appearance object
   // but BackPlaneFill, the label switches and offsets, the sizes, the depth, ShadedBoxes,
   // NoEdge and the transparency (through its setter); not MultiRow, MultiRowIndent, Stacked
@@ -133,22 +113,12 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   virtual void LoadOwnParts(const IVRXXmlNode& /*element*/) {}
 
   TVRXSolid3DForm form_;
-  std::unique_ptr<TVRXChartLabel> columnsLabels_;
-  std::unique_ptr<TVRXChartLine> leftPlaneLine_;
-  std::unique_ptr<TVRXChartLine> backPlaneLine_;
-  std::unique_ptr<TVRXChartLine> bottomPlaneLine_;
-  std::unique_ptr<TVRXChartBackground> leftPlaneFill_;
-  std::unique_ptr<TVRXChartBackground> bottomPlaneFill_;
-  std::unique_ptr<TVRXChartBackground> backPlaneFill_;
-  int labelsXDeviation_ = 0;
-  int labelsYDeviation_ = 0;
-  int labelsMargin_ = 4;
-  bool showColumnsLabels_ = true;
+  TVRXChartLabelSettings labelSettings_;
+  TVRXChartPlanes3D planes_;
   uint8_t columnsTransparency_ = 200;
   bool columnAutoSize_ = true;
   int columnAutoSizeValue_;
   int columnCustomSize_;
-  int chartDepth_ = 100;
   bool multiRow_ = false;
   int multiRowIndent_ = 5;
   bool shadedBoxes_ = true;

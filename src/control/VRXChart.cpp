@@ -2,10 +2,10 @@
 
 #include "appearance/VRXChartBackground.h"
 #include "axes/VRXChartAxis.h"
-#include "charttypes/VRXChartTypes.h"
 #include "control/VRXChartArea.h"
 #include "control/VRXChartLegend.h"
 #include "control/VRXChartTitleBox.h"
+#include "control/VRXChartTypeContract.h"
 #include "data/VRXChartData.h"
 #include "data/VRXChartSeries.h"
 #include "data/VRXChartSeriesCollection.h"
@@ -91,6 +91,11 @@ void TVRXChart::SetIsLoadingData(bool value) {
 
 void TVRXChart::SetDataChanged() {
   if (data_) data_->SetChanged();
+}
+
+void TVRXChart::DataChanged() {
+  SetDataChanged();
+  Refresh();
 }
 
 void TVRXChart::Paint() {

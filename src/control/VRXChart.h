@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "chartbase/VRXChartObserver.h"
 #include "framework/controls/VRXControls.h"
 #include "framework/graphics/Types.h"
 #include "framework/xml/XmlNode.h"
@@ -20,11 +21,14 @@ class TVRXChartLegend;
 class TVRXChartSeriesColl;
 class TVRXChartTitleBox;
 
-// The common base of chart controls; chart objects recognise their chart by this type.
-class TVRXCustomChart : public TVRXCustomControl {
+// The common base of chart controls: the observer the chart objects report to. A change of
+// any of them invalidates the control; the other notices are the chart control's.
+class TVRXCustomChart : public TVRXCustomControl, public IVRXChartObserver {
  public:
   explicit TVRXCustomChart(TComponent* owner) : TVRXCustomControl(owner) {}
   ~TVRXCustomChart() override { NotifyDestroying(); }
+
+  void ObjectChanged() override { Invalidate(); }
 };
 
 class TVRXChart : public TVRXCustomChart {
@@ -57,6 +61,15 @@ class TVRXChart : public TVRXCustomChart {
   void SetIsLoadingData(bool value);
   // Marks the data table changed (series and value lists call it).
   void SetDataChanged();
+
+  // What the chart objects tell the chart control besides invalidation: a font change
+  // repaints at once; the series data is shown through the data table, whose change is marked
+  // and painted at once; the loading-data flag above.
+  void FontChanged() override { Repaint(); }
+  bool ShowsData() const override { return true; }
+  void DataChanged() override;
+  bool LoadingData() const override { return IsLoadingData(); }
+  void SetLoadingData(bool value) override { SetIsLoadingData(value); }
 
   // DrawTo on the control's own canvas.
   void Draw();

@@ -4,7 +4,8 @@
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartUtils.h"
 #include "axes/VRXChartAxis.h"
-#include "charttypes/VRXChartTypes.h"
+#include "axes/VRXValueScale.h"
+#include "control/VRXChartTypeContract.h"
 #include "data/VRXChartData.h"
 #include "framework/core/Math.h"
 #include "framework/graphics/Bitmap.h"
@@ -143,8 +144,8 @@ void TVRXChartArea::CheckStacked(TVRXChartData* data) {
   }
 }
 
-void TVRXChartArea::DrawChart(TCanvas& canvas, const TRect& r, TVRXChartData* data) {
-  // 1. Every part is asked, so that composite parts fold their own parts' flags in.
+bool TVRXChartArea::NeedsRendering(const TRect& r, TVRXChartData* data) {
+  // Every part is asked, so that composite parts fold their own parts' flags in.
   bool render = ChangedFlag();
   if (data != nullptr && data->IsChanged()) render = true;
   if (background_->IsChanged()) render = true;
@@ -159,27 +160,25 @@ void TVRXChartArea::DrawChart(TCanvas& canvas, const TRect& r, TVRXChartData* da
   if (int64_t{kept_->Width()} != int64_t{r.Right} - r.Left ||
       int64_t{kept_->Height()} != int64_t{r.Bottom} - r.Top)
     render = true;
-  if (render) SetChangedFlag(true);
-  // 2.
-  if (!render) {
-    canvas.Draw(r.Left, r.Top, *kept_);
-    return;
-  }
-  // 3.
+  return render;
+}
+
+TVRXChartArea::TAxisFitting TVRXChartArea::FitAxes(TVRXChartData* data) {
+  TAxisFitting fit;
+  // New data rescales an automatic axis (switching it off and on again recomputes it).
   if (data != nullptr && data->IsChanged() && yAxis_->AutoScale()) {
     yAxis_->SetAutoScale(false);
     yAxis_->SetAutoScale(true);
   }
-  // 4.
+  // Stacked piles make the data table's highest value a stacked sum.
   CheckStacked(data);
-  // 5. The scale break of an unstacked column or bar chart moves the axis limits.
-  bool autoScaleBefore = false;
-  bool autoScaleSwitchedOff = false;
+  // The scale break of an unstacked column or bar chart moves the axis limits by the band's
+  // width, on a fixed scale: the automatic scale is switched off for this drawing.
   if (data != nullptr && yAxis_->ScaleBreak()->ProcessAutoAppearance(data) &&
       yAxis_->ScaleBreak()->Enabled() && chartType_ != nullptr && chartType_->LetsScaleBreakMoveLimits()) {
     const TVRXChartScaleBreak& brk = *yAxis_->ScaleBreak();
-    autoScaleBefore = yAxis_->AutoScale();
-    autoScaleSwitchedOff = true;
+    fit.autoScaleBefore = yAxis_->AutoScale();
+    fit.autoScaleSwitchedOff = true;
     yAxis_->SetAutoScale(false);
     if (!(yAxis_->GetMaxValue() > data->GetHighestValue()))
       yAxis_->SetMaxValue(data->GetHighestValue() - brk.PositiveHighLimit() + brk.PositiveLowLimit());
@@ -188,57 +187,19 @@ void TVRXChartArea::DrawChart(TCanvas& canvas, const TRect& r, TVRXChartData* da
     yAxis_->SetMajorStep(Variant(10));
     yAxis_->SetMinorStep(Variant(5));
   }
-  // 6.
-  const bool stackedBefore = data != nullptr && data->HighestForStacked();
-  const double maxBefore = yAxis_->GetMaxValue().ToDouble();
-  // 7. Wide margins or an inverted rectangle leave no plot: draw nothing, try again next pass.
-  const int64_t pw = int64_t{r.Right} - r.Left - marginLeft_ - marginRight_;
-  const int64_t ph = int64_t{r.Bottom} - r.Top - marginTop_ - marginBottom_;
-  if (pw <= 0 || ph <= 0) {
-    if (autoScaleSwitchedOff) yAxis_->SetAutoScale(autoScaleBefore);
-    return;
-  }
-  const int plotW = ClampToInt(pw);
-  const int plotH = ClampToInt(ph);
-  const int plotX = SaturatingAdd(r.Left, marginLeft_);
-  const int plotY = SaturatingAdd(r.Top, marginTop_);
-  // 8.
-  TBitmap plot(plotW, plotH);
-  kept_->SetSize(ClampToInt(int64_t{r.Right} - r.Left), ClampToInt(int64_t{r.Bottom} - r.Top));
-  // 9. An unfilled plot shows what lies below it.
-  if (background_->Style() == cbsNone)
-    plot.Canvas()->CopyRect(Rect(0, 0, plotW, plotH), canvas, Bounds(plotX, plotY, plotW, plotH));
-  // 10., 11.
-  background_->DrawBackground(*plot.Canvas(), Rect(0, 0, plotW, plotH));
-  edge_->SetupCanvasPen(plot.Canvas()->Pen());
-  plot.Canvas()->Brush()->SetStyle(bsClear);
-  plot.Canvas()->Rectangle(0, 0, plotW, plotH);
-  // 12.
-  if (yAxis_->InvertRequested()) {
-    if (data != nullptr) data->InvertedRecalculate();
-    yAxis_->ChangeInverted();
-  }
-  // 13.
-  if (chartType_ != nullptr) chartType_->Draw(&plot, canvas.ClipRect(), data, this);
-  // 14.
-  canvas.Draw(plotX, plotY, plot);
-  // 15.
-  if (shadow_ && shadowTransparency_ > 0) {
-    const TRect clip = canvas.ClipRect();
-    TBitmap shade(clip.Width(), clip.Height());
-    shade.Canvas()->CopyRect(Rect(0, 0, clip.Width(), clip.Height()), canvas, clip);
-    DrawRectangleShadow(SaturatingSub(plotX, clip.Left), SaturatingSub(plotY, clip.Top), plotW, plotH, shade,
-                        shadowColor_, shadowDepth_, shadowTransparency_, shadow_);
-    canvas.CopyRect(clip, *shade.Canvas(), Rect(0, 0, clip.Width(), clip.Height()));
-  }
-  // 16.
-  kept_->Canvas()->CopyRect(Rect(0, 0, kept_->Width(), kept_->Height()), canvas,
-                            Bounds(r.Left, r.Top, kept_->Width(), kept_->Height()));
-  // 17.
-  if (data != nullptr) data->SetHighestForStacked(stackedBefore);
-  yAxis_->SetMaxValue(Variant(maxBefore));
-  if (autoScaleSwitchedOff) yAxis_->SetAutoScale(autoScaleBefore);
-  // 18.
+  // What the drawing changes is put back afterwards (RestoreAxes).
+  fit.stackedBefore = data != nullptr && data->HighestForStacked();
+  fit.maxBefore = yAxis_->GetMaxValue().ToDouble();
+  return fit;
+}
+
+void TVRXChartArea::RestoreAxes(const TAxisFitting& fit, TVRXChartData* data) {
+  if (data != nullptr) data->SetHighestForStacked(fit.stackedBefore);
+  yAxis_->SetMaxValue(Variant(fit.maxBefore));
+  if (fit.autoScaleSwitchedOff) yAxis_->SetAutoScale(fit.autoScaleBefore);
+}
+
+void TVRXChartArea::ClearChangedFlags(TVRXChartData* data) {
   SetChangedFlag(false);
   if (data != nullptr) data->NoChanged();
   background_->NoChanged();
@@ -248,6 +209,62 @@ void TVRXChartArea::DrawChart(TCanvas& canvas, const TRect& r, TVRXChartData* da
   xAxis_->NoChanged();
   yAxis_->NoChanged();
   if (chartType_ != nullptr) chartType_->NoChanged();
+}
+
+void TVRXChartArea::DrawChart(TCanvas& canvas, const TRect& r, TVRXChartData* data) {
+  const bool render = NeedsRendering(r, data);
+  if (render) SetChangedFlag(true);
+  // Nothing changed: the kept rendering is painted again.
+  if (!render) {
+    canvas.Draw(r.Left, r.Top, *kept_);
+    return;
+  }
+  const TAxisFitting fit = FitAxes(data);
+  // Wide margins or an inverted rectangle leave no plot: draw nothing, try again next pass.
+  const int64_t pw = int64_t{r.Right} - r.Left - marginLeft_ - marginRight_;
+  const int64_t ph = int64_t{r.Bottom} - r.Top - marginTop_ - marginBottom_;
+  if (pw <= 0 || ph <= 0) {
+    if (fit.autoScaleSwitchedOff) yAxis_->SetAutoScale(fit.autoScaleBefore);
+    return;
+  }
+  const int plotW = ClampToInt(pw);
+  const int plotH = ClampToInt(ph);
+  const int plotX = SaturatingAdd(r.Left, marginLeft_);
+  const int plotY = SaturatingAdd(r.Top, marginTop_);
+  TBitmap plot(plotW, plotH);
+  kept_->SetSize(ClampToInt(int64_t{r.Right} - r.Left), ClampToInt(int64_t{r.Bottom} - r.Top));
+
+  // The plot: an unfilled one shows what lies below it; then the fill and the edge.
+  if (background_->Style() == cbsNone)
+    plot.Canvas()->CopyRect(Rect(0, 0, plotW, plotH), canvas, Bounds(plotX, plotY, plotW, plotH));
+  background_->DrawBackground(*plot.Canvas(), Rect(0, 0, plotW, plotH));
+  edge_->SetupCanvasPen(plot.Canvas()->Pen());
+  plot.Canvas()->Brush()->SetStyle(bsClear);
+  plot.Canvas()->Rectangle(0, 0, plotW, plotH);
+  // A requested reversal of the categories is carried out on the data table, then cleared.
+  if (yAxis_->InvertRequested()) {
+    if (data != nullptr) data->InvertedRecalculate();
+    yAxis_->ChangeInverted();
+  }
+
+  // The chart type draws from one context: the value scale is read once, from the fitted axis.
+  if (chartType_ != nullptr)
+    chartType_->Draw(TVRXChartCTAbstract::MakeDrawContext(&plot, canvas.ClipRect(), data, this));
+
+  // The plot goes to its place with its drop shadow, and the result is kept for the next paint.
+  canvas.Draw(plotX, plotY, plot);
+  if (shadow_ && shadowTransparency_ > 0) {
+    const TRect clip = canvas.ClipRect();
+    TBitmap shade(clip.Width(), clip.Height());
+    shade.Canvas()->CopyRect(Rect(0, 0, clip.Width(), clip.Height()), canvas, clip);
+    DrawRectangleShadow(SaturatingSub(plotX, clip.Left), SaturatingSub(plotY, clip.Top), plotW, plotH, shade,
+                        shadowColor_, shadowDepth_, shadowTransparency_, shadow_);
+    canvas.CopyRect(clip, *shade.Canvas(), Rect(0, 0, clip.Width(), clip.Height()));
+  }
+  kept_->Canvas()->CopyRect(Rect(0, 0, kept_->Width(), kept_->Height()), canvas,
+                            Bounds(r.Left, r.Top, kept_->Width(), kept_->Height()));
+  RestoreAxes(fit, data);
+  ClearChangedFlags(data);
 }
 
 void TVRXChartArea::Assign(const TPersistent* source) {

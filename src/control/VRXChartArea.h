@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "data/VRXChartPersistent.h"
+#include "chartbase/VRXChartPersistent.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Types.h"
 #include "framework/xml/XmlNode.h"
@@ -122,6 +122,22 @@ class TVRXChartArea : public TVRXChartPersistent {
   }
   void ObjectChanged();
   void DetachChartType();
+
+  // The steps of DrawChart. What the fitting changed on the axes and the data table for one
+  // drawing, to be put back after it.
+  struct TAxisFitting {
+    bool autoScaleBefore = false;       // AutoScale before the scale break switched it off
+    bool autoScaleSwitchedOff = false;  // whether the scale break switched it off
+    bool stackedBefore = false;         // the data table's stacked switch after fitting
+    double maxBefore = 0;               // the axis maximum after fitting
+  };
+  // Whether anything changed since the kept rendering (every part is asked).
+  bool NeedsRendering(const TRect& r, TVRXChartData* data);
+  // Fits the Y axis to the data for this drawing: the automatic scale, the stacked highest
+  // value, the limits moved by the scale break.
+  TAxisFitting FitAxes(TVRXChartData* data);
+  void RestoreAxes(const TAxisFitting& fit, TVRXChartData* data);
+  void ClearChangedFlags(TVRXChartData* data);
 
   void Attach(TVRXChartCTAbstract* value);
 

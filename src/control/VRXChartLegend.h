@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/VRXChartPersistent.h"
+#include "chartbase/VRXChartPersistent.h"
 #include "framework/graphics/Types.h"
 #include "framework/xml/XmlNode.h"
 

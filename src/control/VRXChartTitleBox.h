@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "data/VRXChartPersistent.h"
+#include "chartbase/VRXChartPersistent.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Types.h"
 #include "framework/xml/XmlNode.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "data/VRXChartPersistent.h"
+#include "chartbase/VRXChartPersistent.h"
 #include "framework/core/SysUtils.h"
 #include "framework/core/Variant.h"
 #include "framework/xml/XmlNode.h"

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "control/VRXChart.h"
+#include "chartbase/VRXChartObserver.h"
 #include "data/VRXChartSource.h"
 #include "data/VRXChartValues.h"
+#include "framework/controls/Controls.h"
 #include "framework/streaming/Published.h"
 
 namespace vrx {
@@ -79,10 +80,11 @@ void TVRXCustomChartSeries::RemoveParentChart(TControl* control) {
   }
 }
 
-std::vector<TVRXChart*> TVRXCustomChartSeries::ParentCharts() const {
-  std::vector<TVRXChart*> result;
+std::vector<IVRXChartObserver*> TVRXCustomChartSeries::ParentCharts() const {
+  std::vector<IVRXChartObserver*> result;
   for (TControl* c : parentCharts_) {
-    if (auto* chart = dynamic_cast<TVRXChart*>(c)) result.push_back(chart);
+    IVRXChartObserver* chart = ChartObserverOf(c);
+    if (chart != nullptr && chart->ShowsData()) result.push_back(chart);
   }
   return result;
 }
@@ -90,8 +92,12 @@ std::vector<TVRXChart*> TVRXCustomChartSeries::ParentCharts() const {
 void TVRXCustomChartSeries::RefreshParentCharts() {
   for (size_t i = 0; i < parentCharts_.size(); ++i) {
     TControl* c = parentCharts_[i];
-    if (auto* chart = dynamic_cast<TVRXChart*>(c)) chart->SetDataChanged();
-    c->Refresh();
+    IVRXChartObserver* chart = ChartObserverOf(c);
+    if (chart != nullptr && chart->ShowsData()) {
+      chart->DataChanged();
+    } else {
+      c->Refresh();
+    }
   }
 }
 

@@ -11,8 +11,8 @@
 
 namespace vrx {
 
+class IVRXChartObserver;
 class TControl;
-class TVRXChart;
 
 class TVRXCustomChartSeries : public TVRXCustomComponent {
  public:
@@ -41,7 +41,7 @@ class TVRXCustomChartSeries : public TVRXCustomComponent {
   // A hook for descendants; nothing calls it.
   virtual void RefreshChartValuesSettings(TVRXChartValuesBase* values);
 
-  // Registers a chart (only TVRXChart controls reach the lists; none and repeats are ignored):
+  // Registers a chart (only charts that show data reach the lists; none and repeats are ignored):
   // appends it, asks for mutual removal notices, and tells every list held now.
   void AddParentChart(TControl* control);
   // Withdraws what AddParentChart did; ignored for a chart not in the list.
@@ -49,9 +49,10 @@ class TVRXCustomChartSeries : public TVRXCustomComponent {
   // Every registered control; one that is destroyed leaves the list (any control, not only
   // charts, so that no pointer outlives its control).
   const std::vector<TControl*>& ParentChartControls() const { return parentCharts_; }
-  // The registered charts that are TVRXChart controls, in registration order.
-  std::vector<TVRXChart*> ParentCharts() const;
-  // Marks each chart's data table changed and repaints it at once (loading flag ignored).
+  // The registered controls that are charts showing data, in registration order.
+  std::vector<IVRXChartObserver*> ParentCharts() const;
+  // Marks each chart's data table changed and repaints it at once (loading flag ignored); any
+  // other registered control is only repainted.
   void RefreshParentCharts();
 
   // From another series: the framework's collection copy of the lists (see

@@ -5,7 +5,7 @@
 #include "appearance/VRXChartBackground.h"
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartMarker.h"
-#include "control/VRXChart.h"
+#include "framework/controls/Controls.h"
 #include "framework/streaming/Published.h"
 
 namespace vrx {
@@ -98,10 +98,9 @@ int TVRXChartSeriesColl::GetMaxNumberOfValues() const {
 }
 
 void TVRXChartSeriesColl::RefreshParentChart() {
-  auto* chart = dynamic_cast<TVRXChart*>(owner_);
-  if (chart == nullptr || chart->IsLoadingData()) return;
-  chart->SetDataChanged();
-  chart->Refresh();
+  IVRXChartObserver* chart = ChartObserverOf(owner_);
+  if (chart == nullptr || !chart->ShowsData() || chart->LoadingData()) return;
+  chart->DataChanged();
 }
 
 void TVRXChartSeriesColl::Update(TCollectionItem* item) {

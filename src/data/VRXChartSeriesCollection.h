@@ -4,6 +4,7 @@
 // it is loading data.
 #include <memory>
 
+#include "chartbase/VRXChartObserver.h"
 #include "data/VRXChartSeries.h"
 #include "framework/classes/Collection.h"
 
@@ -14,7 +15,8 @@ class TVRXChartBackground;
 class TVRXChartLine;
 class TVRXChartMarker;
 
-class TVRXChartSeriesCollectionItem : public TCollectionItem {
+// An entry hears its attributes' changes (EntryAttributeChanged) and refreshes its chart.
+class TVRXChartSeriesCollectionItem : public TCollectionItem, public IVRXChartObserver {
  public:
   // Creates marker, line and fill, in that order, each owned and with the entry as owner.
   explicit TVRXChartSeriesCollectionItem(TCollection* collection);
@@ -38,6 +40,8 @@ class TVRXChartSeriesCollectionItem : public TCollectionItem {
 
   // The collection's RefreshParentChart (when it is a series collection).
   void RefreshParentChart();
+  // A marker, line or fill of this entry changed: RefreshParentChart.
+  void EntryAttributeChanged() override { RefreshParentChart(); }
 
  private:
   TVRXCustomChartSeries* series_ = nullptr;  // not owned
@@ -67,7 +71,8 @@ class TVRXChartSeriesColl : public TCollection {
 
   // The largest number of values over the series of all entries that have one; 0 for none.
   int GetMaxNumberOfValues() const;
-  // Unless the owner is a chart loading data: mark its data table changed, repaint it now.
+  // Unless the owner is a chart loading data (or no chart that shows data): mark its data
+  // table changed, repaint it now.
   void RefreshParentChart();
 
  protected:

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "control/VRXChart.h"
+#include "chartbase/VRXChartObserver.h"
+#include "framework/controls/Controls.h"
 #include "framework/core/SysUtils.h"
 #include "framework/streaming/Published.h"
 
@@ -151,14 +152,16 @@ void TVRXChartValuesBase::SetCount(int /*value*/) {
 void TVRXChartValuesBase::SetValueType(TVRXChartValueType /*value*/) { RefreshParentCharts(); }
 
 void TVRXChartValuesBase::AddParentChart(TControl* control) {
-  auto* chart = dynamic_cast<TVRXChart*>(control);
-  if (chart == nullptr) return;
+  IVRXChartObserver* chart = ChartObserverOf(control);
+  if (chart == nullptr || !chart->ShowsData()) return;
   if (std::find(parentCharts_.begin(), parentCharts_.end(), chart) != parentCharts_.end()) return;
   parentCharts_.push_back(chart);
 }
 
 void TVRXChartValuesBase::RemoveParentChart(TControl* control) {
-  auto it = std::find(parentCharts_.begin(), parentCharts_.end(), control);
+  IVRXChartObserver* chart = ChartObserverOf(control);
+  if (chart == nullptr) return;
+  auto it = std::find(parentCharts_.begin(), parentCharts_.end(), chart);
   if (it != parentCharts_.end()) parentCharts_.erase(it);
 }
 
@@ -169,9 +172,7 @@ void TVRXChartValuesBase::RefreshParentCharts() {
   }
   // By index: a repaint may (in principle) change the list under us.
   for (size_t i = 0; i < parentCharts_.size(); ++i) {
-    TVRXChart* chart = parentCharts_[i];
-    chart->SetDataChanged();
-    chart->Refresh();
+    parentCharts_[i]->DataChanged();
   }
 }
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "data/VRXChartPersistent.h"
+#include "chartbase/VRXChartPersistent.h"
 #include "framework/core/Variant.h"
 
 namespace vrx {
 
+class IVRXChartObserver;
 class TControl;
-class TVRXChart;
 
 // The kind of the values of one list.
 enum TVRXChartValueType : uint8_t { cvtNumber, cvtMoney, cvtDate, cvtLabel, cvtUnknown };
@@ -65,10 +65,11 @@ class TVRXChartValuesBase : public TVRXChartPersistent {
   int Count() const { return GetCount(); }
   TVRXChartValueType ValueType() const { return GetValueType(); }
 
-  // Charts that show this list (only TVRXChart controls are taken; each once).
+  // Charts that show this list (only controls that observe chart objects and show data are
+  // taken, each once).
   void AddParentChart(TControl* control);
   void RemoveParentChart(TControl* control);
-  const std::vector<TVRXChart*>& ParentCharts() const { return parentCharts_; }
+  const std::vector<IVRXChartObserver*>& ParentCharts() const { return parentCharts_; }
   // Marks each parent chart's data table changed and repaints it at once, in list order,
   // whatever its loading-data flag says.
   void RefreshParentCharts();
@@ -76,7 +77,7 @@ class TVRXChartValuesBase : public TVRXChartPersistent {
  private:
   std::string name_;
   std::string caption_;
-  std::vector<TVRXChart*> parentCharts_;  // not owned; the series keeps the removal notices
+  std::vector<IVRXChartObserver*> parentCharts_;  // not owned; the series keeps the removal notices
   // While the trailing fill runs, repaints are gathered into one at its end: the result on
   // screen is the same, and a list grown by n places is not painted n times.
   int refreshHold_ = 0;

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "control/VRXChart.h"
+#include "chartbase/VRXChartObserver.h"
 #include "data/VRXChartSeries.h"
 #include "framework/streaming/Published.h"
 
@@ -77,14 +77,14 @@ int TVRXChartValuesColl::GetNumberOfValues() const {
 }
 
 void TVRXChartValuesColl::SetNumberOfValues(int value) {
-  std::vector<std::pair<TVRXChart*, bool>> flags;
+  std::vector<std::pair<IVRXChartObserver*, bool>> flags;
   if (auto* series = dynamic_cast<TVRXCustomChartSeries*>(Owner())) {
-    for (TVRXChart* chart : series->ParentCharts()) flags.emplace_back(chart, chart->IsLoadingData());
+    for (IVRXChartObserver* chart : series->ParentCharts()) flags.emplace_back(chart, chart->LoadingData());
   }
   for (int i = 0; i < Count(); ++i) {
     if (TVRXChartValuesBase* list = Items(i)->ChartValues()) list->SetCount(value);
   }
-  for (const auto& [chart, loading] : flags) chart->SetIsLoadingData(loading);
+  for (const auto& [chart, loading] : flags) chart->SetLoadingData(loading);
 }
 
 TVRXChartValuesCollectionItem* TVRXChartValuesColl::Add() {

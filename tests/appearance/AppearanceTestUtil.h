@@ -1,12 +1,12 @@
 #pragma once
-// Helpers of the appearance tests: white bitmaps, pixel sets, and owners that count the
-// repaint requests they get.
+// Helpers of the appearance tests: white bitmaps, pixel sets, and an owner that counts the
+// notices it gets.
 #include <set>
 #include <utility>
 
-#include "control/VRXChart.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
+#include "support/CountingObserver.h"
 
 namespace vrx::test {
 
@@ -34,23 +34,5 @@ inline int CountColorIn(TBitmap& bmp, TColor color) {
     for (int x = 0; x < bmp.Width(); ++x) n += bmp.Canvas()->Pixel(x, y) == color;
   return n;
 }
-
-// A chart base that counts invalidations (what chart objects ask their chart for).
-class CountingCustomChart : public TVRXCustomChart {
- public:
-  CountingCustomChart() : TVRXCustomChart(nullptr) {}
-  void Invalidate() override { ++invalidates; }
-  void Repaint() override { ++repaints; }
-  int invalidates = 0;
-  int repaints = 0;
-};
-
-// The chart control itself, counting synchronous repaints.
-class CountingChart : public TVRXChart {
- public:
-  CountingChart() : TVRXChart(nullptr) {}
-  void Repaint() override { ++repaints; }
-  int repaints = 0;
-};
 
 }  // namespace vrx::test

@@ -280,14 +280,14 @@ INSTANTIATE_TEST_SUITE_P(Values, LODClamp,
                                            std::pair{1000, 1000}, std::pair{7, 7}, std::pair{INT_MIN, 1}));
 
 TEST(Background, SettersMarkChangedAndRepaintOnlyOnChange) {
-  test::CountingCustomChart chart;
+  test::CountingObserver chart;
   TVRXChartBackground bg(&chart);
   bg.NoChanged();
   bg.SetStyle(cbsNone);
   bg.SetGradientMaxLOD(50);
   bg.SetGradientMaxLOD(5000);
   bg.SetGradientMaxLOD(1000);  // equal once clamped
-  EXPECT_EQ(chart.invalidates, 1);
+  EXPECT_EQ(chart.objectChanged, 1);
   bg.NoChanged();
   // The angle marks changed and repaints, but does not change the picture.
   bg.SetStyle(cbsGradient);
@@ -296,12 +296,12 @@ TEST(Background, SettersMarkChangedAndRepaintOnlyOnChange) {
   bg.NoChanged();
   bg.SetGradientAngle(45);
   EXPECT_TRUE(bg.IsChanged());
-  EXPECT_EQ(chart.invalidates, 3);
+  EXPECT_EQ(chart.objectChanged, 3);
   bg.DrawBackground(*b.Canvas(), Rect(0, 0, 20, 3));
   EXPECT_EQ(test::PixelsNot(a), test::PixelsNot(b));
   for (int x = 0; x < 20; ++x) EXPECT_EQ(a.Canvas()->Pixel(x, 1), b.Canvas()->Pixel(x, 1));
   bg.SetImage(bg.Image());
-  EXPECT_EQ(chart.invalidates, 3);
+  EXPECT_EQ(chart.objectChanged, 3);
 }
 
 TEST(Background, AssignCopiesRawFieldsButNotTheTable) {

@@ -38,24 +38,26 @@ TEST(Font, SmoothFontIsTheProcessSetting) {
   SetFontSmoothing(was);
 }
 
-TEST(Font, ChangesFireTheEventAndRepaintAChartOwnerAtOnce) {
-  test::CountingChart chart;
+TEST(Font, ChangesFireTheEventAndTellTheOwnerAtOnce) {
+  test::CountingObserver chart;
   TVRXChartFont f(&chart);
   int events = 0;
   f.OnChange = [&](TObject*) { ++events; };
-  const int before = chart.repaints;
+  const int before = chart.fontChanged;
   f.SetSize(12);
   f.SetEscapment(10);
   EXPECT_EQ(events, 2);
-  EXPECT_EQ(chart.repaints - before, 2);
+  EXPECT_EQ(chart.fontChanged - before, 2);
+  // A font change is no chart object's change: what the chart does with it is its own choice
+  // (the chart control repaints at once, the chart base does nothing).
+  EXPECT_EQ(chart.objectChanged, 0);
 }
 
 TEST(Font, OtherOwnersGetNothing) {
-  test::CountingCustomChart notAChart;  // a chart base, but not the chart control
-  TVRXChartFont f(&notAChart);
+  TPersistent notAnObserver;
+  TVRXChartFont f(&notAnObserver);
   f.SetSize(12);
-  EXPECT_EQ(notAChart.repaints, 0);
-  EXPECT_EQ(notAChart.invalidates, 0);
+  EXPECT_EQ(f.Size(), 12);
   TVRXChartFont orphan(nullptr);
   orphan.SetName("DejaVu Sans");
   EXPECT_EQ(orphan.Name(), "DejaVu Sans");
@@ -108,11 +110,11 @@ TEST(Font, LoadAddsTrueFlagsAndSizeWinsOverHeight) {
 }
 
 TEST(Font, LoadRepaintsThroughTheSetters) {
-  test::CountingChart chart;
+  test::CountingObserver chart;
   TVRXChartFont f(&chart);
-  const int before = chart.repaints;
+  const int before = chart.fontChanged;
   f.LoadStateFromXML(VRXCreateXmlDocument("Chart").FindElement("Chart"), "");
-  EXPECT_GE(chart.repaints - before, 6);
+  EXPECT_GE(chart.fontChanged - before, 6);
 }
 
 TEST(Font, PublishesTheFontsProperties) {

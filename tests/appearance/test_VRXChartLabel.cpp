@@ -12,7 +12,7 @@
 namespace vrx {
 namespace {
 
-using test::CountingCustomChart;
+using test::CountingObserver;
 using test::PixelSet;
 
 // ---- Placement ----
@@ -223,27 +223,27 @@ TEST(Label, ChangedFlagFollowsEdgeAndBackgroundButNotTheFont) {
 }
 
 TEST(Label, SettersRepaintTheOwner) {
-  CountingCustomChart chart;
+  CountingObserver chart;
   TVRXChartLabel label(&chart);
   TVRXChartLine edge(nullptr);
   edge.SetColor(clRed);
   label.SetEdge(&edge);
   EXPECT_EQ(label.Edge()->Color(), clRed);
   EXPECT_NE(label.Edge(), &edge);
-  EXPECT_EQ(chart.invalidates, 1);
+  EXPECT_EQ(chart.objectChanged, 1);
   label.SetIndent(2);
-  EXPECT_EQ(chart.invalidates, 1);
+  EXPECT_EQ(chart.objectChanged, 1);
 }
 
 TEST(Label, ResetOwnerMovesBackgroundAndEdgeButNotTheFont) {
-  CountingCustomChart first, second;
+  CountingObserver first, second;
   TVRXChartLabel label(&first);
   label.ResetOwner(&second);
   EXPECT_EQ(label.Owner(), &second);
   EXPECT_EQ(label.Edge()->Owner(), &second);
   EXPECT_EQ(label.Background()->Owner(), &second);
   EXPECT_EQ(label.Font()->Owner(), &first);
-  EXPECT_EQ(first.invalidates + second.invalidates, 0);
+  EXPECT_EQ(first.objectChanged + second.objectChanged, 0);
 }
 
 TEST(Label, AssignCopiesEverything) {

@@ -27,12 +27,12 @@ struct WidthCase {
 class LineWidth : public ::testing::TestWithParam<WidthCase> {};
 
 TEST_P(LineWidth, ClampsBelowOneAndReportsOnlyChanges) {
-  test::CountingCustomChart chart;
+  test::CountingObserver chart;
   TVRXChartLine line(&chart);
   line.SetWidth(GetParam().given);
   EXPECT_EQ(line.Width(), GetParam().stored);
   EXPECT_EQ(line.IsChanged(), GetParam().changes);
-  EXPECT_EQ(chart.invalidates, GetParam().changes ? 1 : 0);
+  EXPECT_EQ(chart.objectChanged, GetParam().changes ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, LineWidth,
@@ -40,14 +40,14 @@ INSTANTIATE_TEST_SUITE_P(Values, LineWidth,
                                            WidthCase{3, 3, true}, WidthCase{INT_MAX, INT_MAX, true}));
 
 TEST(Line, ColourAndStyleSettersCompare) {
-  test::CountingCustomChart chart;
+  test::CountingObserver chart;
   TVRXChartLine line(&chart);
   line.SetColor(clBlack);
   line.SetStyle(psSolid);
-  EXPECT_EQ(chart.invalidates, 0);
+  EXPECT_EQ(chart.objectChanged, 0);
   line.SetColor(clRed);
   line.SetStyle(psDot);
-  EXPECT_EQ(chart.invalidates, 2);
+  EXPECT_EQ(chart.objectChanged, 2);
   EXPECT_TRUE(line.IsChanged());
   // Without an owner nothing repaints and nothing fails.
   TVRXChartLine orphan(nullptr);

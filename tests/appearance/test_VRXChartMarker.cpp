@@ -213,17 +213,17 @@ TEST(Marker, HugeSizesAndFarCentresDoNotOverflow) {
 }
 
 TEST(Marker, SettersRepaintOnlyOnChangeAndNeverMarkChanged) {
-  test::CountingCustomChart chart;
+  test::CountingObserver chart;
   TVRXChartMarker m(&chart);
   m.SetSize(6);
   m.SetColor(clBlack);
   m.SetStyle(cmtSquare);
-  EXPECT_EQ(chart.invalidates, 0);
+  EXPECT_EQ(chart.objectChanged, 0);
   m.SetSize(3);
   m.SetColor(clRed);
   m.SetStyle(cmtDiamond);
   m.SetCustomImage(m.CustomImage());  // the held picture: nothing
-  EXPECT_EQ(chart.invalidates, 3);
+  EXPECT_EQ(chart.objectChanged, 3);
   EXPECT_FALSE(m.IsChanged());
 }
 

@@ -9,27 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "control/VRXChart.h"
+#include "data/DataTestUtil.h"
 #include "data/VRXChartData.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/SysUtils.h"
 #include "framework/streaming/FormStream.h"
 #include "framework/xml/XmlNode.h"
+#include "support/CountingObserver.h"
 
 namespace vrx {
 namespace {
 
-// A chart base that counts the repaint requests chart objects send it.
-class CountingChart : public TVRXCustomChart {
- public:
-  CountingChart() : TVRXCustomChart(nullptr) {}
-  void Invalidate() override { ++invalidates; }
-  int invalidates = 0;
-};
-
 // A chart whose data table holds one row of the given values, extremes computed.
-std::unique_ptr<TVRXChart> ChartWithValues(const std::vector<double>& values) {
-  auto chart = std::make_unique<TVRXChart>(nullptr);
+std::unique_ptr<test::DataChart> ChartWithValues(const std::vector<double>& values) {
+  auto chart = std::make_unique<test::DataChart>(nullptr);
   TVRXChartData* data = chart->Data();
   data->SetTableSize(static_cast<int>(values.size()), 1);
   for (size_t c = 0; c < values.size(); ++c) data->SetTableValue(values[c], static_cast<int>(c), 0);
@@ -160,12 +153,12 @@ TEST(YAxis, InitialState) {
   EXPECT_EQ(y.Data(), nullptr);
   ASSERT_NE(y.ScaleBreak(), nullptr);
   // Sub-objects report to the axis's owner.
-  CountingChart owner;
+  test::CountingObserver owner;
   TVRXChartYAxis owned(&owner);
   EXPECT_EQ(owned.ScaleBreak()->Owner(), &owner);
   EXPECT_EQ(owned.AxisLine()->Owner(), &owner);
   EXPECT_EQ(owned.Font()->Owner(), &owner);
-  EXPECT_EQ(owner.invalidates, 0);  // construction asks for no repaint
+  EXPECT_EQ(owner.objectChanged, 0);  // construction asks for no repaint
 }
 
 TEST(YAxis, MinimumReadsZeroWithoutAutoScale) {
@@ -195,7 +188,7 @@ TEST(YAxis, AutoScaleReadsTheDataAndStoresTheRoundedScale) {
 }
 
 TEST(YAxis, AutoScaleWithoutDataSkipsTheRescale) {
-  CountingChart owner;
+  test::CountingObserver owner;
   TVRXChartYAxis axis(&owner);
   axis.NoChanged();
   axis.SetAutoScale(true);
@@ -206,39 +199,39 @@ TEST(YAxis, AutoScaleWithoutDataSkipsTheRescale) {
   EXPECT_TRUE(axis.GetMaxValue().Identical(Variant(100)));
   EXPECT_TRUE(axis.GetMinValue().Identical(Variant(0)));
   EXPECT_TRUE(axis.IsChanged());
-  EXPECT_EQ(owner.invalidates, 1);
+  EXPECT_EQ(owner.objectChanged, 1);
 }
 
 TEST(YAxis, AutoScaleWithTheSameValueDoesNothing) {
   auto chart = ChartWithValues({1234.5});
-  CountingChart owner;
+  test::CountingObserver owner;
   TVRXChartYAxis axis(&owner);
   axis.SetData(chart->Data());
   axis.SetAutoScale(true);
   axis.NoChanged();
-  owner.invalidates = 0;
+  owner.objectChanged = 0;
   axis.LoadStoredMaxValue(Variant(7));  // would be recomputed by a rescale
-  owner.invalidates = 0;
+  owner.objectChanged = 0;
   axis.NoChanged();
   axis.SetAutoScale(true);
   EXPECT_TRUE(axis.StoredMaxValue().Identical(Variant(7)));
   EXPECT_FALSE(axis.IsChanged());
-  EXPECT_EQ(owner.invalidates, 0);
+  EXPECT_EQ(owner.objectChanged, 0);
 }
 
 TEST(YAxis, AutoScaleLeavesTheFlagAloneWhileTheScaleBreakIsEnabled) {
-  CountingChart owner;
+  test::CountingObserver owner;
   TVRXChartYAxis axis(&owner);
   axis.ScaleBreak()->SetEnabled(true);
   axis.NoChanged();
-  owner.invalidates = 0;
+  owner.objectChanged = 0;
   axis.SetAutoScale(true);
   EXPECT_FALSE(axis.IsChanged());
-  EXPECT_EQ(owner.invalidates, 1);
+  EXPECT_EQ(owner.objectChanged, 1);
 }
 
 TEST(YAxis, GuardedSetters) {
-  CountingChart owner;
+  test::CountingObserver owner;
   TVRXChartYAxis axis(&owner);
   axis.NoChanged();
   struct Step {
@@ -267,11 +260,11 @@ TEST(YAxis, GuardedSetters) {
       {"font same", [](TVRXChartYAxis& a) { a.SetFont(a.Font()); }, false},
   };
   for (const Step& s : steps) {
-    owner.invalidates = 0;
+    owner.objectChanged = 0;
     axis.NoChanged();
     s.apply(axis);
     EXPECT_EQ(axis.IsChanged(), s.accepted) << s.what;
-    EXPECT_EQ(owner.invalidates, s.accepted ? 1 : 0) << s.what;
+    EXPECT_EQ(owner.objectChanged, s.accepted ? 1 : 0) << s.what;
   }
   EXPECT_TRUE(axis.StoredMaxValue().Identical(Variant(50)));
   EXPECT_TRUE(axis.StoredMinValue().Identical(Variant(-10)));
@@ -280,7 +273,7 @@ TEST(YAxis, GuardedSetters) {
 }
 
 TEST(YAxis, StackedAndInversionSetTheFlagWithoutRepaint) {
-  CountingChart owner;
+  test::CountingObserver owner;
   TVRXChartYAxis axis(&owner);
   axis.NoChanged();
   axis.SetChartStacked(false);
@@ -294,7 +287,7 @@ TEST(YAxis, StackedAndInversionSetTheFlagWithoutRepaint) {
   EXPECT_TRUE(axis.IsChanged());
   axis.ChangeInverted();
   EXPECT_FALSE(axis.InvertRequested());
-  EXPECT_EQ(owner.invalidates, 0);
+  EXPECT_EQ(owner.objectChanged, 0);
 }
 
 TEST(YAxis, TheScaleBreakFlagFoldsIntoTheAxis) {
@@ -344,7 +337,7 @@ TEST(Axis, AssignCopiesTicksLineAndFontButNotTheValuesType) {
 }
 
 TEST(YAxis, AssignCopiesTheStoredScaleButNotTheScaleBreak) {
-  CountingChart owner;
+  test::CountingObserver owner;
   TVRXChartYAxis src(nullptr), dst(&owner);
   src.SetMaxValue(Variant(500.5));
   src.SetMinValue(Variant(-7));
@@ -363,7 +356,7 @@ TEST(YAxis, AssignCopiesTheStoredScaleButNotTheScaleBreak) {
   EXPECT_TRUE(dst.AutoScale());
   EXPECT_EQ(dst.MajorTickSize(), 6);
   EXPECT_FALSE(dst.ScaleBreak()->Enabled());
-  EXPECT_EQ(owner.invalidates, 1);
+  EXPECT_EQ(owner.objectChanged, 1);
   // From a plain axis only the axis part is taken.
   TVRXChartAxis plain(nullptr);
   plain.SetMajorTickSize(11);
@@ -691,21 +684,21 @@ TEST(YAxis, AutoScaleOfDataBelowOneStepsInItsOwnDecimals) {
 // ---- A minimum set by hand ----
 
 TEST(YAxis, UseMinValueReadsTheStoredMinimum) {
-  CountingChart owner;
+  test::CountingObserver owner;
   TVRXChartYAxis axis(&owner);
   EXPECT_FALSE(axis.UseMinValue());
   axis.SetMaxValue(Variant(0));
   axis.SetMinValue(Variant(-160));
   EXPECT_TRUE(axis.GetMinValue().Identical(Variant(0)));  // as before, unless asked
   axis.NoChanged();
-  owner.invalidates = 0;
+  owner.objectChanged = 0;
   axis.SetUseMinValue(true);
   EXPECT_TRUE(axis.IsChanged());
-  EXPECT_EQ(owner.invalidates, 1);
+  EXPECT_EQ(owner.objectChanged, 1);
   axis.NoChanged();
   axis.SetUseMinValue(true);  // the same value: nothing
   EXPECT_FALSE(axis.IsChanged());
-  EXPECT_EQ(owner.invalidates, 1);
+  EXPECT_EQ(owner.objectChanged, 1);
   EXPECT_TRUE(axis.GetMinValue().Identical(Variant(-160)));
   EXPECT_EQ(axis.CalcPosFromBottom(160, -160), 0);
   EXPECT_EQ(axis.CalcPosFromBottom(160, -80), 80);

@@ -61,12 +61,12 @@ struct Area3DHandCase {
     TVRXChartArea& area = *s.chart.ChartArea();
     area.MajorGridLineHorizontal()->SetColor(kGridH);
     area.MajorGridLineVertical()->SetColor(kGridV);
-    t.SetChartDepth(kDepth);
+    t.Planes().SetDepth(kDepth);
     t.SetAreaTransparency(255);
-    t.SetShowAreaLabels(false);
-    t.LeftPlaneLine()->SetColor(kLeft);
-    t.BackPlaneLine()->SetColor(kBack);
-    t.BottomPlaneLine()->SetColor(kBottom);
+    t.LabelSettings().SetShow(false);
+    t.Planes().LeftLine()->SetColor(kLeft);
+    t.Planes().BackLine()->SetColor(kBack);
+    t.Planes().BottomLine()->SetColor(kBottom);
     t.LeftZGrid()->SetColor(kZGrid);
     TBitmap scratch(10, 10);
     TCanvas& c = *scratch.Canvas();
@@ -81,7 +81,7 @@ struct Area3DHandCase {
   }
   void Draw() {
     s.Clear(plot);
-    type->Draw(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
+    type->DrawOn(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
   }
   int Pos(double v) const { return static_cast<int>(Round(h * v / 100.0)); }
   int Px(int k) const { return x0 + static_cast<int>((1.0 / 2) * k * w); }

@@ -71,9 +71,9 @@ struct AreaScene {
   void Areas(TVRXChartCTArea2D& type, bool stacked) {
     Clear(bmp);
     if (stacked) {
-      type.DrawAreaLinesStacked(*bmp.Canvas(), chart.Data(), kLeft, kRight, kTop, kBottom, Axis(), true);
+      type.DrawAreaLinesStacked(*bmp.Canvas(), chart.Data(), kLeft, kRight, kTop, kBottom, TVRXValueScale(*Axis()), true);
     } else {
-      type.DrawAreaLines(*bmp.Canvas(), chart.Data(), kLeft, kRight, kTop, kBottom, Axis(), true);
+      type.DrawAreaLines(*bmp.Canvas(), chart.Data(), kLeft, kRight, kTop, kBottom, TVRXValueScale(*Axis()), true);
     }
   }
   TColor At(int x, int y) { return bmp.Canvas()->Pixel(x, y); }

@@ -126,7 +126,7 @@ struct ColBarFixture {
   TBitmap canvas = WhiteBitmap(500, 260);
   ColBarFixture() {
     chart.SetChartType(&type);
-    type.SetShowColumnsLabels(false);
+    type.LabelSettings().SetShow(false);
   }
   TVRXChartYAxis* YAxis() { return chart.ChartArea()->YAxis(); }
 };
@@ -170,11 +170,11 @@ void ExpectLabelsAsDrawnByHand(const std::vector<std::vector<double>>& rows, boo
     else
       f.YAxis()->SetAutoScale(true);
     f.SetStacked(stacked);
-    f.type.ColumnsLabels()->Background()->SetStyle(cbsSolid);
-    f.type.ColumnsLabels()->Background()->SetSolidColor(clYellow);
-    f.type.SetLabelsXDeviation(3);
-    f.type.SetLabelsYDeviation(2);
-    f.type.SetShowColumnsLabels(labels);
+    f.type.LabelSettings().Label()->Background()->SetStyle(cbsSolid);
+    f.type.LabelSettings().Label()->Background()->SetSolidColor(clYellow);
+    f.type.LabelSettings().SetXDeviation(3);
+    f.type.LabelSettings().SetYDeviation(2);
+    f.type.LabelSettings().SetShow(labels);
     f.Draw();
   };
   Fixture shown;
@@ -234,24 +234,24 @@ void ExpectInitialValuesAndChangeTracking(const TStacking<ChartType>& stacking, 
   EXPECT_TRUE(type.IsChanged());
   type.NoChanged();
   EXPECT_FALSE(type.IsChanged());
-  EXPECT_TRUE(type.ShowColumnsLabels());
+  EXPECT_TRUE(type.LabelSettings().Show());
   EXPECT_TRUE(type.ColumnAutoSize());
   EXPECT_EQ(type.ColumnAutoSizeValue(), 10);
   EXPECT_EQ(type.ColumnCustomSize(), customSize);
   EXPECT_EQ(type.ColumnsTransparency(), 150);
-  EXPECT_EQ(type.LabelsMargin(), 4);
-  EXPECT_EQ(type.LabelsXDeviation(), 0);
-  EXPECT_EQ(type.LabelsYDeviation(), 0);
+  EXPECT_EQ(type.LabelSettings().Margin(), 4);
+  EXPECT_EQ(type.LabelSettings().XDeviation(), 0);
+  EXPECT_EQ(type.LabelSettings().YDeviation(), 0);
   EXPECT_FALSE((type.*stacking.get)());
   EXPECT_FALSE(type.FullStacked());
-  type.YLine()->SetColor(clRed);  // an owned object's change folds in
+  type.AxisLines().YLine()->SetColor(clRed);  // an owned object's change folds in
   EXPECT_TRUE(type.IsChanged());
   type.NoChanged();
-  EXPECT_FALSE(type.YLine()->IsChanged());
-  type.SetLabelsMargin(4);  // no comparison: the same value still marks
+  EXPECT_FALSE(type.AxisLines().YLine()->IsChanged());
+  type.LabelSettings().SetMargin(4);  // no comparison: the same value still marks
   EXPECT_TRUE(type.IsChanged());
   type.NoChanged();
-  type.SetYLine(type.YLine());  // the held line itself: nothing at all
+  type.AxisLines().SetYLine(type.AxisLines().YLine());  // the held line itself: nothing at all
   EXPECT_FALSE(type.IsChanged());
   // Published defaults are the initial values.
   ChartType fresh(nullptr);
@@ -280,14 +280,14 @@ void ExpectAssignCopiesTheSettings(const TStacking<ChartType>& stacking, bool co
   src.SetColumnCustomSize(12);
   src.SetColumnAutoSize(false);
   src.SetColumnAutoSizeValue(3);
-  src.SetShowColumnsLabels(false);
+  src.LabelSettings().SetShow(false);
   src.SetColumnsTransparency(77);
-  src.SetLabelsMargin(9);
-  src.SetLabelsXDeviation(-2);
-  src.SetLabelsYDeviation(5);
-  src.YLine()->SetWidth(3);
-  src.XLine()->SetColor(clBlue);
-  src.ColumnsLabels()->SetIndent(6);
+  src.LabelSettings().SetMargin(9);
+  src.LabelSettings().SetXDeviation(-2);
+  src.LabelSettings().SetYDeviation(5);
+  src.AxisLines().YLine()->SetWidth(3);
+  src.AxisLines().XLine()->SetColor(clBlue);
+  src.LabelSettings().Label()->SetIndent(6);
   ChartType dst(nullptr);
   dst.NoChanged();
   dst.Assign(&src);
@@ -296,14 +296,14 @@ void ExpectAssignCopiesTheSettings(const TStacking<ChartType>& stacking, bool co
   EXPECT_EQ(dst.ColumnCustomSize(), 12);
   EXPECT_FALSE(dst.ColumnAutoSize());
   EXPECT_EQ(dst.ColumnAutoSizeValue(), 3);
-  EXPECT_FALSE(dst.ShowColumnsLabels());
+  EXPECT_FALSE(dst.LabelSettings().Show());
   EXPECT_EQ(dst.ColumnsTransparency(), 77);
-  EXPECT_EQ(dst.LabelsMargin(), 9);
-  EXPECT_EQ(dst.LabelsXDeviation(), -2);
-  EXPECT_EQ(dst.LabelsYDeviation(), 5);
-  EXPECT_EQ(dst.YLine()->Width(), 3);
-  EXPECT_EQ(dst.XLine()->Color(), clBlue);
-  EXPECT_EQ(dst.ColumnsLabels()->Indent(), 6);
+  EXPECT_EQ(dst.LabelSettings().Margin(), 9);
+  EXPECT_EQ(dst.LabelSettings().XDeviation(), -2);
+  EXPECT_EQ(dst.LabelSettings().YDeviation(), 5);
+  EXPECT_EQ(dst.AxisLines().YLine()->Width(), 3);
+  EXPECT_EQ(dst.AxisLines().XLine()->Color(), clBlue);
+  EXPECT_EQ(dst.LabelSettings().Label()->Indent(), 6);
   EXPECT_TRUE(dst.IsChanged());
   // From a chart that is not stacked: FullStacked stays on either way.
   ChartType plain(nullptr);
@@ -325,16 +325,16 @@ void ExpectStateDocumentRoundTrip(const TStacking<ChartType>& stacking, int char
                                   const std::string& element) {
   ChartType src(nullptr);
   src.SetColumnsTransparency(201);
-  src.SetShowColumnsLabels(false);
-  src.SetLabelsYDeviation(-3);
-  src.SetLabelsXDeviation(7);
-  src.SetLabelsMargin(11);
+  src.LabelSettings().SetShow(false);
+  src.LabelSettings().SetYDeviation(-3);
+  src.LabelSettings().SetXDeviation(7);
+  src.LabelSettings().SetMargin(11);
   src.SetFullStacked(true);
   src.SetColumnAutoSize(false);
   src.SetColumnAutoSizeValue(13);
   src.SetColumnCustomSize(55);
-  src.ColumnsLabels()->SetIndent(5);
-  src.YLine()->SetWidth(4);  // not part of the document
+  src.LabelSettings().Label()->SetIndent(5);
+  src.AxisLines().YLine()->SetWidth(4);  // not part of the document
   IVRXXmlNode doc = VRXCreateXmlDocument("Root").FindElement("Root");
   src.SaveStateToXML(doc, "A");
   EXPECT_EQ(ReadIntProp(doc, xmltag::kChartType), chartTypeID);
@@ -348,17 +348,17 @@ void ExpectStateDocumentRoundTrip(const TStacking<ChartType>& stacking, int char
   dst->LoadStateFromXML(doc, "A");
   EXPECT_FALSE(dst->IsChanged());
   EXPECT_EQ(dst->ColumnsTransparency(), 201);
-  EXPECT_FALSE(dst->ShowColumnsLabels());
-  EXPECT_EQ(dst->LabelsYDeviation(), -3);
-  EXPECT_EQ(dst->LabelsXDeviation(), 7);
-  EXPECT_EQ(dst->LabelsMargin(), 11);
+  EXPECT_FALSE(dst->LabelSettings().Show());
+  EXPECT_EQ(dst->LabelSettings().YDeviation(), -3);
+  EXPECT_EQ(dst->LabelSettings().XDeviation(), 7);
+  EXPECT_EQ(dst->LabelSettings().Margin(), 11);
   EXPECT_TRUE((dst->*stacking.get)());
   EXPECT_TRUE(dst->FullStacked());
   EXPECT_FALSE(dst->ColumnAutoSize());
   EXPECT_EQ(dst->ColumnAutoSizeValue(), 13);
   EXPECT_EQ(dst->ColumnCustomSize(), 55);
-  EXPECT_EQ(dst->ColumnsLabels()->Indent(), 5);
-  EXPECT_EQ(dst->YLine()->Width(), 1);
+  EXPECT_EQ(dst->LabelSettings().Label()->Indent(), 5);
+  EXPECT_EQ(dst->AxisLines().YLine()->Width(), 1);
 
   IVRXXmlNode odd =
       VRXLoadXmlDocumentFromString("<R><" + element + "><FullStacked value=\"true\"/></" + element + "></R>");
@@ -383,10 +383,10 @@ void ExpectFormStreamRoundTrip(const TStacking<ChartType>& stacking, int customS
   type->SetFullStacked(true);
   type->SetColumnCustomSize(17);
   type->SetColumnsTransparency(90);
-  type->SetLabelsYDeviation(-4);
-  type->SetShowColumnsLabels(false);
-  type->YLine()->SetWidth(3);
-  type->ColumnsLabels()->SetIndent(7);
+  type->LabelSettings().SetYDeviation(-4);
+  type->LabelSettings().SetShow(false);
+  type->AxisLines().YLine()->SetWidth(3);
+  type->LabelSettings().Label()->SetIndent(7);
   const std::string text = WriteComponentToText(form);
   const std::string freshPart = text.substr(text.find("Fresh"), text.find("Changed") - text.find("Fresh"));
   for (const char* name : {"ColumnCustomSize", "ColumnsTransparency", stacking.name, "FullStacked", "YLine",
@@ -400,10 +400,10 @@ void ExpectFormStreamRoundTrip(const TStacking<ChartType>& stacking, int customS
   EXPECT_TRUE(read->FullStacked());
   EXPECT_EQ(read->ColumnCustomSize(), 17);
   EXPECT_EQ(read->ColumnsTransparency(), 90);
-  EXPECT_EQ(read->LabelsYDeviation(), -4);
-  EXPECT_FALSE(read->ShowColumnsLabels());
-  EXPECT_EQ(read->YLine()->Width(), 3);
-  EXPECT_EQ(read->ColumnsLabels()->Indent(), 7);
+  EXPECT_EQ(read->LabelSettings().YDeviation(), -4);
+  EXPECT_FALSE(read->LabelSettings().Show());
+  EXPECT_EQ(read->AxisLines().YLine()->Width(), 3);
+  EXPECT_EQ(read->LabelSettings().Label()->Indent(), 7);
   auto* readFresh = dynamic_cast<ChartType*>(copy.FindComponent("Fresh"));
   ASSERT_NE(readFresh, nullptr);
   EXPECT_EQ(readFresh->ColumnCustomSize(), customSize);
@@ -458,12 +458,12 @@ void ExpectExtremesDrawWithoutFailing() {
       f.type.SetColumnAutoSizeValue(c.autoSizeValue);
       f.SetStacked(c.stacked);
       f.type.SetFullStacked(c.full);
-      f.type.SetShowColumnsLabels(true);
+      f.type.LabelSettings().SetShow(true);
       f.YAxis()->ScaleBreak()->SetEnabled(withBreak);
       f.YAxis()->ScaleBreak()->SetAppearance(sbaBoth);
       EXPECT_NO_THROW(f.Draw());
       TBitmap plot = WhiteBitmap(300, 200);
-      EXPECT_NO_THROW(f.type.Draw(&plot, Rect(0, 0, 300, 200), f.chart.Data(), f.chart.ChartArea()));
+      EXPECT_NO_THROW(f.type.DrawOn(&plot, Rect(0, 0, 300, 200), f.chart.Data(), f.chart.ChartArea()));
     }
   }
 }
@@ -487,10 +487,10 @@ void ExpectRaggedBreakSurvivesTheTransparencyPass(int minPixels, const std::stri
   brk->SetStyle2D(sbt2DRagged);
   brk->SetSpacing(1);
   type.SetColumnsTransparency(255);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetShow(false);
   for (int pass = 0; pass < 3; ++pass) {
     TBitmap plot = WhiteBitmap(400, 300);
-    type.Draw(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
+    type.DrawOn(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
     EXPECT_GT(CountPixels(plot, clYellow), minPixels) << pass;
     if (pass == 0) SavePng(plot, picture);
   }

@@ -90,7 +90,7 @@ struct PieScene {
     TBitmap bmp(w, h);
     bmp.Canvas()->Brush()->SetColor(kPlotColor);
     bmp.Canvas()->FillRect(Rect(0, 0, w, h));
-    type.Draw(&bmp, Rect(0, 0, w, h), Data(), Area());
+    type.DrawOn(&bmp, Rect(0, 0, w, h), Data(), Area());
     return bmp;
   }
 };

@@ -74,29 +74,29 @@ TYPED_TEST_P(Solid3DCommon, SettersMarkChangedAndRepaintTheAttachedChart) {
   TVRXChartLine line(nullptr);
   TVRXChartBackground fill(nullptr);
   std::vector<std::function<void()>> setters = {
-      [&] { type.SetLabelsXDeviation(0); },
-      [&] { type.SetLabelsYDeviation(0); },
-      [&] { type.SetLabelsMargin(4); },
-      [&] { type.SetShowColumnsLabels(true); },
+      [&] { type.LabelSettings().SetXDeviation(0); },
+      [&] { type.LabelSettings().SetYDeviation(0); },
+      [&] { type.LabelSettings().SetMargin(4); },
+      [&] { type.LabelSettings().SetShow(true); },
       [&] { type.SetColumnsTransparency(200); },
       [&] { type.SetColumnAutoSize(true); },
       [&] { type.SetColumnAutoSizeValue(Traits::kAutoSizeValue); },
       [&] { type.SetColumnCustomSize(Traits::kCustomSize); },
-      [&] { type.SetChartDepth(100); },
+      [&] { type.Planes().SetDepth(100); },
       [&] { type.SetMultiRow(false); },
       [&] { type.SetMultiRowIndent(5); },
       [&] { type.SetShadedBoxes(true); },
       [&] { type.SetNoEdge(false); },
       [&] { type.SetStacked(false); },
       [&] { type.SetFullStacked(false); },
-      [&] { type.SetBottomPlaneLine(&line); },
-      [&] { type.SetBackPlaneLine(&line); },
-      [&] { type.SetLeftPlaneLine(&line); },
-      [&] { type.SetBottomPlaneFill(&fill); },
-      [&] { type.SetLeftPlaneFill(&fill); },
-      [&] { type.SetBackPlaneFill(&fill); },
-      [&] { type.SetColumnsLabels(type.ColumnsLabels()); },
-      [&] { type.BackPlaneFill()->SetSolidColor(clRed); },  // owned objects report to the chart
+      [&] { type.Planes().SetBottomLine(&line); },
+      [&] { type.Planes().SetBackLine(&line); },
+      [&] { type.Planes().SetLeftLine(&line); },
+      [&] { type.Planes().SetBottomFill(&fill); },
+      [&] { type.Planes().SetLeftFill(&fill); },
+      [&] { type.Planes().SetBackFill(&fill); },
+      [&] { type.LabelSettings().SetLabel(type.LabelSettings().Label()); },
+      [&] { type.Planes().BackFill()->SetSolidColor(clRed); },  // owned objects report to the chart
   };
   for (const OwnLine<TypeParam>& own : Traits::OwnLines()) {
     setters.push_back([&type, &line, own] { (type.*own.set)(&line); });
@@ -112,19 +112,21 @@ TYPED_TEST_P(Solid3DCommon, SettersMarkChangedAndRepaintTheAttachedChart) {
   // Writing BackPlaneFill copies the given background's state into the held one.
   fill.SetStyle(cbsSolid);
   fill.SetSolidColor(clAqua);
-  type.SetBackPlaneFill(&fill);
-  EXPECT_NE(type.BackPlaneFill(), &fill);
-  EXPECT_EQ(type.BackPlaneFill()->SolidColor(), clAqua);
+  type.Planes().SetBackFill(&fill);
+  EXPECT_NE(type.Planes().BackFill(), &fill);
+  EXPECT_EQ(type.Planes().BackFill()->SolidColor(), clAqua);
   chart.SetChartType(nullptr);
 }
 
 TYPED_TEST_P(Solid3DCommon, EveryOwnedObjectFoldsIntoIsChanged) {
   TypeParam type(nullptr);
-  std::vector<std::function<void()>> changes = {
-      [&] { type.ColumnsLabels()->SetIndent(9); },         [&] { type.LeftPlaneLine()->SetWidth(3); },
-      [&] { type.BackPlaneLine()->SetWidth(3); },          [&] { type.BottomPlaneLine()->SetWidth(3); },
-      [&] { type.BottomPlaneFill()->SetStyle(cbsSolid); }, [&] { type.LeftPlaneFill()->SetStyle(cbsSolid); },
-      [&] { type.BackPlaneFill()->SetStyle(cbsSolid); }};
+  std::vector<std::function<void()>> changes = {[&] { type.LabelSettings().Label()->SetIndent(9); },
+                                                [&] { type.Planes().LeftLine()->SetWidth(3); },
+                                                [&] { type.Planes().BackLine()->SetWidth(3); },
+                                                [&] { type.Planes().BottomLine()->SetWidth(3); },
+                                                [&] { type.Planes().BottomFill()->SetStyle(cbsSolid); },
+                                                [&] { type.Planes().LeftFill()->SetStyle(cbsSolid); },
+                                                [&] { type.Planes().BackFill()->SetStyle(cbsSolid); }};
   for (const OwnLine<TypeParam>& own : Solid3DTraits<TypeParam>::OwnLines())
     changes.push_back([&type, own] { (type.*own.get)()->SetWidth(3); });
   for (size_t i = 0; i < changes.size(); ++i) {
@@ -134,60 +136,60 @@ TYPED_TEST_P(Solid3DCommon, EveryOwnedObjectFoldsIntoIsChanged) {
     EXPECT_TRUE(type.IsChanged()) << i;
   }
   type.NoChanged();
-  EXPECT_FALSE(type.BackPlaneFill()->IsChanged());
-  EXPECT_FALSE(type.ColumnsLabels()->IsChanged());
+  EXPECT_FALSE(type.Planes().BackFill()->IsChanged());
+  EXPECT_FALSE(type.LabelSettings().Label()->IsChanged());
   for (const OwnLine<TypeParam>& own : Solid3DTraits<TypeParam>::OwnLines())
     EXPECT_FALSE((type.*own.get)()->IsChanged()) << own.suffix;
 }
 
 TYPED_TEST_P(Solid3DCommon, AssignCopiesTheAppearanceButNotTheLayoutSwitches) {
   TypeParam src(nullptr);
-  src.ColumnsLabels()->SetIndent(6);
-  src.SetShowColumnsLabels(false);
+  src.LabelSettings().Label()->SetIndent(6);
+  src.LabelSettings().SetShow(false);
   src.SetColumnsTransparency(77);
   src.SetColumnAutoSize(false);
   src.SetColumnAutoSizeValue(3);
   src.SetColumnCustomSize(12);
-  src.SetLabelsYDeviation(5);
-  src.SetLabelsXDeviation(-2);
-  src.SetLabelsMargin(9);
-  src.SetChartDepth(33);
+  src.LabelSettings().SetYDeviation(5);
+  src.LabelSettings().SetXDeviation(-2);
+  src.LabelSettings().SetMargin(9);
+  src.Planes().SetDepth(33);
   src.SetShadedBoxes(false);
   src.SetNoEdge(true);
-  src.LeftPlaneLine()->SetColor(clRed);
-  src.BackPlaneLine()->SetColor(clRed);
-  src.BottomPlaneLine()->SetColor(clRed);
+  src.Planes().LeftLine()->SetColor(clRed);
+  src.Planes().BackLine()->SetColor(clRed);
+  src.Planes().BottomLine()->SetColor(clRed);
   for (const OwnLine<TypeParam>& own : Solid3DTraits<TypeParam>::OwnLines())
     (src.*own.get)()->SetColor(clRed);
-  src.LeftPlaneFill()->SetStyle(cbsSolid);
-  src.BottomPlaneFill()->SetStyle(cbsSolid);
-  src.BackPlaneFill()->SetStyle(cbsSolid);
+  src.Planes().LeftFill()->SetStyle(cbsSolid);
+  src.Planes().BottomFill()->SetStyle(cbsSolid);
+  src.Planes().BackFill()->SetStyle(cbsSolid);
   src.SetMultiRowIndent(1);
   src.SetFullStacked(true);
   TypeParam dst(nullptr);
   dst.NoChanged();
   dst.Assign(&src);
   EXPECT_TRUE(dst.IsChanged());  // the transparency goes through its setter
-  EXPECT_EQ(dst.ColumnsLabels()->Indent(), 6);
-  EXPECT_FALSE(dst.ShowColumnsLabels());
+  EXPECT_EQ(dst.LabelSettings().Label()->Indent(), 6);
+  EXPECT_FALSE(dst.LabelSettings().Show());
   EXPECT_EQ(dst.ColumnsTransparency(), 77);
   EXPECT_FALSE(dst.ColumnAutoSize());
   EXPECT_EQ(dst.ColumnAutoSizeValue(), 3);
   EXPECT_EQ(dst.ColumnCustomSize(), 12);
-  EXPECT_EQ(dst.LabelsYDeviation(), 5);
-  EXPECT_EQ(dst.LabelsXDeviation(), -2);
-  EXPECT_EQ(dst.LabelsMargin(), 9);
-  EXPECT_EQ(dst.ChartDepth(), 33);
+  EXPECT_EQ(dst.LabelSettings().YDeviation(), 5);
+  EXPECT_EQ(dst.LabelSettings().XDeviation(), -2);
+  EXPECT_EQ(dst.LabelSettings().Margin(), 9);
+  EXPECT_EQ(dst.Planes().Depth(), 33);
   EXPECT_FALSE(dst.ShadedBoxes());
   EXPECT_TRUE(dst.NoEdge());
-  for (TVRXChartLine* l : {dst.LeftPlaneLine(), dst.BackPlaneLine(), dst.BottomPlaneLine()})
+  for (TVRXChartLine* l : {dst.Planes().LeftLine(), dst.Planes().BackLine(), dst.Planes().BottomLine()})
     EXPECT_EQ(l->Color(), clRed);
   for (const OwnLine<TypeParam>& own : Solid3DTraits<TypeParam>::OwnLines())
     EXPECT_EQ((dst.*own.get)()->Color(), clRed) << own.suffix;
-  EXPECT_EQ(dst.LeftPlaneFill()->Style(), cbsSolid);
-  EXPECT_EQ(dst.BottomPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(dst.Planes().LeftFill()->Style(), cbsSolid);
+  EXPECT_EQ(dst.Planes().BottomFill()->Style(), cbsSolid);
   // Not copied: BackPlaneFill and the layout switches.
-  EXPECT_EQ(dst.BackPlaneFill()->Style(), cbsNone);
+  EXPECT_EQ(dst.Planes().BackFill()->Style(), cbsNone);
   EXPECT_EQ(dst.MultiRowIndent(), 5);
   EXPECT_FALSE(dst.Stacked());
   EXPECT_FALSE(dst.FullStacked());
@@ -200,7 +202,7 @@ TYPED_TEST_P(Solid3DCommon, AssignCopiesTheAppearanceButNotTheLayoutSwitches) {
   Other other(nullptr);
   TypeParam fresh(nullptr);
   EXPECT_THROW(fresh.Assign(&other), EConvertError);
-  EXPECT_EQ(fresh.ChartDepth(), 100);
+  EXPECT_EQ(fresh.Planes().Depth(), 100);
   EXPECT_THROW(other.Assign(&fresh), EConvertError);
 }
 
@@ -208,27 +210,27 @@ TYPED_TEST_P(Solid3DCommon, StateSubtreeRoundTrip) {
   using Traits = Solid3DTraits<TypeParam>;
   TypeParam type(nullptr);
   type.SetColumnsTransparency(33);
-  type.SetShowColumnsLabels(false);
-  type.SetLabelsYDeviation(-4);
-  type.SetLabelsXDeviation(6);
-  type.SetLabelsMargin(12);
+  type.LabelSettings().SetShow(false);
+  type.LabelSettings().SetYDeviation(-4);
+  type.LabelSettings().SetXDeviation(6);
+  type.LabelSettings().SetMargin(12);
   type.SetColumnAutoSize(false);
   type.SetColumnAutoSizeValue(7);
   type.SetColumnCustomSize(21);
-  type.SetChartDepth(55);
+  type.Planes().SetDepth(55);
   type.SetMultiRowIndent(3);
   type.SetShadedBoxes(false);
   type.SetNoEdge(true);
   type.SetFullStacked(true);
-  type.ColumnsLabels()->SetIndent(7);
-  type.LeftPlaneLine()->SetColor(clRed);
-  type.BottomPlaneLine()->SetWidth(3);
-  type.BottomPlaneFill()->SetStyle(cbsSolid);
-  type.LeftPlaneFill()->SetSolidColor(clBlue);
+  type.LabelSettings().Label()->SetIndent(7);
+  type.Planes().LeftLine()->SetColor(clRed);
+  type.Planes().BottomLine()->SetWidth(3);
+  type.Planes().BottomFill()->SetStyle(cbsSolid);
+  type.Planes().LeftFill()->SetSolidColor(clBlue);
   const std::vector<OwnLine<TypeParam>> own = Traits::OwnLines();
   for (size_t i = 0; i < own.size(); ++i) (type.*own[i].get)()->SetWidth(static_cast<int>(4 + i));
-  type.BackPlaneLine()->SetColor(clRed);
-  type.BackPlaneFill()->SetStyle(cbsSolid);
+  type.Planes().BackLine()->SetColor(clRed);
+  type.Planes().BackFill()->SetStyle(cbsSolid);
   IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
   const IVRXXmlNode root = doc.FindElement("Chart");
   type.SaveStateToXML(root, "X");
@@ -261,29 +263,29 @@ TYPED_TEST_P(Solid3DCommon, StateSubtreeRoundTrip) {
   back.LoadStateFromXML(root, "X");
   EXPECT_FALSE(back.IsChanged());  // no setter ran
   EXPECT_EQ(back.ColumnsTransparency(), 33);
-  EXPECT_FALSE(back.ShowColumnsLabels());
-  EXPECT_EQ(back.LabelsYDeviation(), -4);
-  EXPECT_EQ(back.LabelsXDeviation(), 6);
-  EXPECT_EQ(back.LabelsMargin(), 12);
+  EXPECT_FALSE(back.LabelSettings().Show());
+  EXPECT_EQ(back.LabelSettings().YDeviation(), -4);
+  EXPECT_EQ(back.LabelSettings().XDeviation(), 6);
+  EXPECT_EQ(back.LabelSettings().Margin(), 12);
   EXPECT_FALSE(back.ColumnAutoSize());
   EXPECT_EQ(back.ColumnAutoSizeValue(), 7);
   EXPECT_EQ(back.ColumnCustomSize(), 21);
-  EXPECT_EQ(back.ChartDepth(), 55);
+  EXPECT_EQ(back.Planes().Depth(), 55);
   EXPECT_FALSE(back.MultiRow());
   EXPECT_EQ(back.MultiRowIndent(), 3);
   EXPECT_FALSE(back.ShadedBoxes());
   EXPECT_TRUE(back.NoEdge());
   EXPECT_TRUE(back.Stacked());
   EXPECT_TRUE(back.FullStacked());
-  EXPECT_EQ(back.ColumnsLabels()->Indent(), 7);
-  EXPECT_EQ(back.LeftPlaneLine()->Color(), clRed);
-  EXPECT_EQ(back.BottomPlaneLine()->Width(), 3);
-  EXPECT_EQ(back.BottomPlaneFill()->Style(), cbsSolid);
-  EXPECT_EQ(back.LeftPlaneFill()->SolidColor(), clBlue);
+  EXPECT_EQ(back.LabelSettings().Label()->Indent(), 7);
+  EXPECT_EQ(back.Planes().LeftLine()->Color(), clRed);
+  EXPECT_EQ(back.Planes().BottomLine()->Width(), 3);
+  EXPECT_EQ(back.Planes().BottomFill()->Style(), cbsSolid);
+  EXPECT_EQ(back.Planes().LeftFill()->SolidColor(), clBlue);
   for (size_t i = 0; i < own.size(); ++i) EXPECT_EQ((back.*own[i].get)()->Width(), static_cast<int>(4 + i));
   // Not part of the document.
-  EXPECT_EQ(back.BackPlaneLine()->Color(), clBlack);
-  EXPECT_EQ(back.BackPlaneFill()->Style(), cbsNone);
+  EXPECT_EQ(back.Planes().BackLine()->Color(), clBlack);
+  EXPECT_EQ(back.Planes().BackFill()->Style(), cbsNone);
 }
 
 TYPED_TEST_P(Solid3DCommon, LoadStoresStraightIntoTheFieldsWithoutCouplings) {
@@ -292,10 +294,10 @@ TYPED_TEST_P(Solid3DCommon, LoadStoresStraightIntoTheFieldsWithoutCouplings) {
   TypeParam type(nullptr);
   type.LoadStateFromXML(root, "");  // no element: zeros and false
   EXPECT_EQ(type.ColumnsTransparency(), 0);
-  EXPECT_EQ(type.ChartDepth(), 0);
-  EXPECT_EQ(type.LabelsMargin(), 0);
+  EXPECT_EQ(type.Planes().Depth(), 0);
+  EXPECT_EQ(type.LabelSettings().Margin(), 0);
   EXPECT_FALSE(type.ShadedBoxes());
-  EXPECT_FALSE(type.ShowColumnsLabels());
+  EXPECT_FALSE(type.LabelSettings().Show());
   const IVRXXmlNode e = root.AddElement(std::string(Solid3DTraits<TypeParam>::kTag));
   e.AddElement("MultiRow").WriteBoolAttr("value", true);
   e.AddElement("Stacked").WriteBoolAttr("value", true);
@@ -310,7 +312,7 @@ TYPED_TEST_P(Solid3DCommon, ChartAreaStateMakesTheSameChartTypeAgain) {
   TVRXChart chart(nullptr);
   TypeParam type(nullptr);
   type.SetMultiRow(true);
-  type.SetChartDepth(70);
+  type.Planes().SetDepth(70);
   chart.SetChartType(&type);
   IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
   chart.ChartArea()->SaveStateToXML(doc.FindElement("Chart"), "");
@@ -319,7 +321,7 @@ TYPED_TEST_P(Solid3DCommon, ChartAreaStateMakesTheSameChartTypeAgain) {
   auto* loaded = dynamic_cast<TypeParam*>(other.ChartArea()->ChartType());
   ASSERT_NE(loaded, nullptr);
   EXPECT_TRUE(loaded->MultiRow());
-  EXPECT_EQ(loaded->ChartDepth(), 70);
+  EXPECT_EQ(loaded->Planes().Depth(), 70);
   chart.SetChartType(nullptr);
 }
 
@@ -344,7 +346,7 @@ TYPED_TEST_P(Solid3DCommon, SkippedStackedLayersChangeNoPixel) {
     s.Scale(0, c.max);
     TypeParam type(nullptr);
     type.SetStacked(true);
-    type.SetChartDepth(c.depth);
+    type.Planes().SetDepth(c.depth);
     type.SetColumnAutoSize(c.customSize == 0);
     type.SetColumnCustomSize(c.customSize);
     type.SetColumnAutoSizeValue(10);
@@ -381,10 +383,10 @@ TYPED_TEST_P(Solid3DCommon, ChartPictures) {
       {"_stacked", [](auto& t) { t.SetStacked(true); }, {{12, 18, 15, 22}, {8, 6, 9, 7}, {3, 5, 4, 6}}},
       {"_negative",
        [](auto& t) {
-         t.BottomPlaneFill()->SetStyle(cbsSolid);
-         t.BottomPlaneFill()->SetSolidColor(0xE0E0E0);
-         t.LeftPlaneFill()->SetStyle(cbsSolid);
-         t.LeftPlaneFill()->SetSolidColor(0xF0F0F0);
+         t.Planes().BottomFill()->SetStyle(cbsSolid);
+         t.Planes().BottomFill()->SetSolidColor(0xE0E0E0);
+         t.Planes().LeftFill()->SetStyle(cbsSolid);
+         t.Planes().LeftFill()->SetSolidColor(0xF0F0F0);
        },
        {{12, -8, 15, 22}, {-6, 6, 9, -7}}},
   };
@@ -407,7 +409,7 @@ TYPED_TEST_P(Solid3DCommon, ChartPictures) {
     for (int c = 0; c < 4; ++c) chart.Data()->SetColumnsNames(c, "Q" + std::to_string(c + 1));
     chart.ChartArea()->YAxis()->SetAutoScale(true);
     TypeParam type(nullptr);
-    type.SetChartDepth(Traits::kPictureDepth);
+    type.Planes().SetDepth(Traits::kPictureDepth);
     v.setup(type);
     chart.SetChartType(&type);
     TBitmap bmp(480, 360);

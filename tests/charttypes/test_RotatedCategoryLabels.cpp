@@ -67,11 +67,16 @@ int InkCount(const TFont& font, const std::string& text) {
 // The lines that frame the plot: their ink marks the plot's bottom row (Y1) and left column
 // (X0).
 std::vector<TVRXChartLine*> AxisLines(TVRXChartCTAbstract& type) {
-  if (auto* t = dynamic_cast<TVRXChartRectangular2DCT*>(&type)) return {t->XLine(), t->YLine()};
-  if (auto* t = dynamic_cast<TVRXChartCTArea2D*>(&type)) return {t->XLine(), t->YLine()};
-  if (auto* t = dynamic_cast<TVRXChartColumnBar2D*>(&type)) return {t->XLine(), t->YLine()};
-  if (auto* t = dynamic_cast<TVRXChartSolid3D*>(&type)) return {t->LeftPlaneLine(), t->BottomPlaneLine()};
-  if (auto* t = dynamic_cast<TVRXChartCTArea3D*>(&type)) return {t->LeftPlaneLine(), t->BottomPlaneLine()};
+  if (auto* t = dynamic_cast<TVRXChartRectangular2DCT*>(&type))
+    return {t->AxisLines().XLine(), t->AxisLines().YLine()};
+  if (auto* t = dynamic_cast<TVRXChartCTArea2D*>(&type))
+    return {t->AxisLines().XLine(), t->AxisLines().YLine()};
+  if (auto* t = dynamic_cast<TVRXChartColumnBar2D*>(&type))
+    return {t->AxisLines().XLine(), t->AxisLines().YLine()};
+  if (auto* t = dynamic_cast<TVRXChartSolid3D*>(&type))
+    return {t->Planes().LeftLine(), t->Planes().BottomLine()};
+  if (auto* t = dynamic_cast<TVRXChartCTArea3D*>(&type))
+    return {t->Planes().LeftLine(), t->Planes().BottomLine()};
   return {};
 }
 
@@ -127,7 +132,7 @@ struct Scene {
     const std::unique_ptr<TVRXChartCTAbstract> type = tc.make();
     for (TVRXChartLine* line : AxisLines(*type)) line->SetColor(kAxisInk);
     chart.SetChartType(type.get());
-    type->Draw(&plot, Rect(0, 0, plot.Width(), plot.Height()), chart.Data(), &area);
+    type->DrawOn(&plot, Rect(0, 0, plot.Width(), plot.Height()), chart.Data(), &area);
     chart.SetChartType(nullptr);
     labels = InkBox(plot, kCategoryInk);
     values = InkBox(plot, kValueInk);

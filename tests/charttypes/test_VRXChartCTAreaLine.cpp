@@ -28,11 +28,11 @@ using test::kOutline;
 TEST(AreaLineTest, InitialValues) {
   TVRXChartCTAreaLine type(nullptr);
   type.NoChanged();  // the owned objects start marked changed
-  EXPECT_TRUE(type.ShowAreaLabels());
+  EXPECT_TRUE(type.LabelSettings().Show());
   EXPECT_EQ(type.AreaTransparency(), 150);
-  EXPECT_EQ(type.LabelsMargin(), 4);
-  EXPECT_EQ(type.LabelsXDeviation(), 0);
-  EXPECT_EQ(type.LabelsYDeviation(), 0);
+  EXPECT_EQ(type.LabelSettings().Margin(), 4);
+  EXPECT_EQ(type.LabelSettings().XDeviation(), 0);
+  EXPECT_EQ(type.LabelSettings().YDeviation(), 0);
   EXPECT_FALSE(type.AreaStacked());
   EXPECT_FALSE(type.StacksHighestValue());
   EXPECT_FALSE(type.IsChanged());
@@ -70,16 +70,16 @@ TEST(AreaLineTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
   EXPECT_EQ(fresh.find("AreaTransparency"), std::string::npos) << fresh;
   type.SetAreaTransparency(40);
   type.SetAreaStacked(true);
-  type.SetShowAreaLabels(false);
-  type.SetLabelsMargin(-3);
-  type.YLine()->SetColor(clRed);
+  type.LabelSettings().SetShow(false);
+  type.LabelSettings().SetMargin(-3);
+  type.AxisLines().YLine()->SetColor(clRed);
   TVRXChartCTAreaLine back(nullptr);
   ReadObjectFromText(WriteObjectToText(type), back);
   EXPECT_EQ(back.AreaTransparency(), 40);
   EXPECT_TRUE(back.AreaStacked());
-  EXPECT_FALSE(back.ShowAreaLabels());
-  EXPECT_EQ(back.LabelsMargin(), -3);
-  EXPECT_EQ(back.YLine()->Color(), clRed);
+  EXPECT_FALSE(back.LabelSettings().Show());
+  EXPECT_EQ(back.LabelSettings().Margin(), -3);
+  EXPECT_EQ(back.AxisLines().YLine()->Color(), clRed);
 }
 
 // Every setter stores without comparing, marks the chart type changed and repaints the chart
@@ -91,17 +91,17 @@ TEST(AreaLineTest, SettersMarkChangedAndRepaintTheAttachedChart) {
   TVRXChartCTAreaLine type(nullptr);
   chart.SetChartType(&type);
   const std::vector<std::function<void()>> setters = {
-      [&] { type.SetLabelsXDeviation(0); },
-      [&] { type.SetLabelsYDeviation(0); },
-      [&] { type.SetLabelsMargin(4); },
-      [&] { type.SetShowAreaLabels(true); },
+      [&] { type.LabelSettings().SetXDeviation(0); },
+      [&] { type.LabelSettings().SetYDeviation(0); },
+      [&] { type.LabelSettings().SetMargin(4); },
+      [&] { type.LabelSettings().SetShow(true); },
       [&] { type.SetAreaTransparency(150); },
       [&] { type.SetAreaStacked(false); },
-      [&] { type.SetAreaLabels(type.AreaLabels()); },
-      [&] { type.SetXLine(chart.ChartArea()->Edge()); },
-      [&] { type.XLine()->SetColor(clRed); },  // an owned object reports to the chart too
-      [&] { type.YLine()->SetWidth(2); },
-      [&] { type.AreaLabels()->Edge()->SetColor(clBlue); },
+      [&] { type.LabelSettings().SetLabel(type.LabelSettings().Label()); },
+      [&] { type.AxisLines().SetXLine(chart.ChartArea()->Edge()); },
+      [&] { type.AxisLines().XLine()->SetColor(clRed); },  // an owned object reports to the chart too
+      [&] { type.AxisLines().YLine()->SetWidth(2); },
+      [&] { type.LabelSettings().Label()->Edge()->SetColor(clBlue); },
   };
   for (size_t i = 0; i < setters.size(); ++i) {
     Application().ProcessMessages();
@@ -113,7 +113,7 @@ TEST(AreaLineTest, SettersMarkChangedAndRepaintTheAttachedChart) {
   // The held line itself is no change.
   Application().ProcessMessages();
   type.NoChanged();
-  type.SetYLine(type.YLine());
+  type.AxisLines().SetYLine(type.AxisLines().YLine());
   EXPECT_FALSE(type.IsChanged());
   EXPECT_FALSE(chart.PaintPending());
   chart.SetChartType(nullptr);
@@ -122,35 +122,35 @@ TEST(AreaLineTest, SettersMarkChangedAndRepaintTheAttachedChart) {
 TEST(AreaLineTest, OwnedObjectsFoldIntoIsChangedAndNoChangedClearsThem) {
   TVRXChartCTAreaLine type(nullptr);
   type.NoChanged();
-  type.AreaLabels()->Edge()->SetWidth(3);
+  type.LabelSettings().Label()->Edge()->SetWidth(3);
   EXPECT_TRUE(type.IsChanged());
   type.NoChanged();
   EXPECT_FALSE(type.IsChanged());
-  EXPECT_FALSE(type.AreaLabels()->IsChanged());
+  EXPECT_FALSE(type.LabelSettings().Label()->IsChanged());
 }
 
 TEST(AreaLineTest, AssignCopiesFromTheSameClassOnly) {
   TVRXChartCTAreaLine src(nullptr);
   src.SetAreaTransparency(77);
-  src.SetShowAreaLabels(false);
-  src.SetLabelsMargin(9);
-  src.SetLabelsXDeviation(-2);
-  src.SetLabelsYDeviation(5);
+  src.LabelSettings().SetShow(false);
+  src.LabelSettings().SetMargin(9);
+  src.LabelSettings().SetXDeviation(-2);
+  src.LabelSettings().SetYDeviation(5);
   src.SetAreaStacked(true);
-  src.AreaLabels()->SetIndent(6);
-  src.YLine()->SetColor(clRed);
-  src.XLine()->SetWidth(3);
+  src.LabelSettings().Label()->SetIndent(6);
+  src.AxisLines().YLine()->SetColor(clRed);
+  src.AxisLines().XLine()->SetWidth(3);
   TVRXChartCTAreaLine dst(nullptr);
   dst.Assign(&src);
   EXPECT_EQ(dst.AreaTransparency(), 77);
-  EXPECT_FALSE(dst.ShowAreaLabels());
-  EXPECT_EQ(dst.LabelsMargin(), 9);
-  EXPECT_EQ(dst.LabelsXDeviation(), -2);
-  EXPECT_EQ(dst.LabelsYDeviation(), 5);
+  EXPECT_FALSE(dst.LabelSettings().Show());
+  EXPECT_EQ(dst.LabelSettings().Margin(), 9);
+  EXPECT_EQ(dst.LabelSettings().XDeviation(), -2);
+  EXPECT_EQ(dst.LabelSettings().YDeviation(), 5);
   EXPECT_TRUE(dst.AreaStacked());
-  EXPECT_EQ(dst.AreaLabels()->Indent(), 6);
-  EXPECT_EQ(dst.YLine()->Color(), clRed);
-  EXPECT_EQ(dst.XLine()->Width(), 3);
+  EXPECT_EQ(dst.LabelSettings().Label()->Indent(), 6);
+  EXPECT_EQ(dst.AxisLines().YLine()->Color(), clRed);
+  EXPECT_EQ(dst.AxisLines().XLine()->Width(), 3);
   EXPECT_TRUE(dst.IsChanged());  // AreaTransparency goes through its setter
   TVRXChartCTAreaSpline spline(nullptr);
   EXPECT_THROW(dst.Assign(&spline), EConvertError);
@@ -184,7 +184,7 @@ TEST_P(AreaLinePixels, FillsBetweenValuesAndTheZeroLine) {
     s.Axis()->SetAutoScale(true);
   }
   TVRXChartCTAreaLine type(nullptr);
-  type.SetShowAreaLabels(false);
+  type.LabelSettings().SetShow(false);
   s.Areas(type, c.stacked);
   test::SavePng(s.bmp, std::string("arealine_") + c.name + ".png");
   for (const Probe& p : c.probes)
@@ -242,7 +242,7 @@ TEST(AreaLineTest, EmptyCellSetThroughTheListDropsToZero) {
   ASSERT_EQ(s.chart.Data()->GetTableValue(1, 0), 2147483647.0);
   s.Scale(0, 40);
   TVRXChartCTAreaLine type(nullptr);
-  type.SetShowAreaLabels(false);
+  type.LabelSettings().SetShow(false);
   s.Areas(type, false);
   EXPECT_EQ(s.At(190, 200), clWhite);
   EXPECT_EQ(s.At(60, 200), clRed);
@@ -281,9 +281,9 @@ TEST_P(AreaLineLabels, MarkersAndTextStandBesideEveryValue) {
   s.Table(rows);
   s.Scale(0, 40);
   TVRXChartCTAreaLine type(nullptr);
-  type.SetLabelsMargin(c.margin);
-  type.SetLabelsXDeviation(c.dx);
-  type.SetLabelsYDeviation(c.dy);
+  type.LabelSettings().SetMargin(c.margin);
+  type.LabelSettings().SetXDeviation(c.dx);
+  type.LabelSettings().SetYDeviation(c.dy);
   s.Areas(type, false);
   test::SavePng(s.bmp, std::string("arealine_labels_") + c.name + ".png");
 
@@ -291,7 +291,7 @@ TEST_P(AreaLineLabels, MarkersAndTextStandBesideEveryValue) {
   ref.Table(rows);
   ref.Scale(0, 40);
   TVRXChartCTAreaLine plain(nullptr);
-  plain.SetShowAreaLabels(false);
+  plain.LabelSettings().SetShow(false);
   TBitmap expected(400, 300);
   ref.Clear(expected);
   TCanvas& cv = *expected.Canvas();
@@ -304,7 +304,7 @@ TEST_P(AreaLineLabels, MarkersAndTextStandBesideEveryValue) {
     one.Table({rows[static_cast<size_t>(i)]});
     one.chart.SeriesObjects()->Items(0)->Fill()->SetSolidColor(test::kFills[static_cast<size_t>(i)]);
     one.Scale(0, 40);
-    plain.DrawAreaLines(cv, one.chart.Data(), 40, 340, 50, 250, one.Axis(), true);
+    plain.DrawAreaLines(cv, one.chart.Data(), 40, 340, 50, 250, TVRXValueScale(*one.Axis()), true);
     const int y = 250 - 5 * (36 - 4 * i);
     for (int x : {40, 340}) {
       if (i < 8) {
@@ -340,8 +340,8 @@ TEST(AreaLineTest, LabelShowsTheValueAsReadEvenForAnEmptyCell) {
   TBitmap expected(400, 300);
   s.Clear(expected);
   TVRXChartCTAreaLine plain(nullptr);
-  plain.SetShowAreaLabels(false);
-  plain.DrawAreaLines(*expected.Canvas(), s.chart.Data(), 40, 340, 50, 250, s.Axis(), true);
+  plain.LabelSettings().SetShow(false);
+  plain.DrawAreaLines(*expected.Canvas(), s.chart.Data(), 40, 340, 50, 250, TVRXValueScale(*s.Axis()), true);
   TVRXChartMarker marker(nullptr);
   marker.SetSize(5);
   marker.Draw(*expected.Canvas(), 44, 150);
@@ -372,11 +372,11 @@ struct FramedArea {
   FramedArea() {
     s.Table({{10, 20}, {5, 5}});
     s.Scale(0, 40);
-    type.SetShowAreaLabels(false);
+    type.LabelSettings().SetShow(false);
   }
   void Draw() {
     s.Clear(plot);
-    type.Draw(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
+    type.DrawOn(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
   }
   // The frame's layout of this plot, measured on a copy.
   TVRXChartFrame2D Frame() {
@@ -434,9 +434,9 @@ TEST(AreaLineDrawTest, ASingleCategoryDrawsTheFrameOnly) {
   one.Clear(framed);
   TVRXChartCTAreaLine type(nullptr);
   type.SetAreaTransparency(255);
-  type.Draw(&plot, Rect(0, 0, 400, 300), one.chart.Data(), one.chart.ChartArea());
+  type.DrawOn(&plot, Rect(0, 0, 400, 300), one.chart.Data(), one.chart.ChartArea());
   TVRXChartFrame2D frame(framed, *one.chart.ChartArea(), *one.chart.Data());
-  frame.DrawStandard(*type.YLine(), *type.XLine(), 255, [](TCanvas&) {});
+  frame.DrawStandard(*type.AxisLines().YLine(), *type.AxisLines().XLine(), 255, [](TCanvas&) {});
   EXPECT_EQ(test::DifferingPixels(plot, framed), 0);
 }
 
@@ -462,7 +462,7 @@ TEST(AreaLineDrawTest, ChartPictures) {
     chart.ChartArea()->SetShadow(true);
     TVRXChartCTAreaLine type(nullptr);
     type.SetAreaStacked(stacked);
-    type.SetShowAreaLabels(!stacked);
+    type.LabelSettings().SetShow(!stacked);
     chart.SetChartType(&type);
     TBitmap bmp(480, 360);
     chart.DrawTo(*bmp.Canvas());
@@ -490,14 +490,14 @@ TEST(AreaLineDrawTest, DrawMatchesTheFrameWithThePublicRoutines) {
     TBitmap drawn(400, 300), framed(400, 300);
     s.Clear(drawn);
     s.Clear(framed);
-    type.Draw(&drawn, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
+    type.DrawOn(&drawn, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
     TVRXChartFrame2D frame(framed, *s.chart.ChartArea(), *s.chart.Data());
-    frame.DrawStandard(*type.YLine(), *type.XLine(), 200, [&](TCanvas& c) {
+    frame.DrawStandard(*type.AxisLines().YLine(), *type.AxisLines().XLine(), 200, [&](TCanvas& c) {
       if (stacked) {
-        type.DrawAreaLinesStacked(c, s.chart.Data(), frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), s.Axis(),
+        type.DrawAreaLinesStacked(c, s.chart.Data(), frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), TVRXValueScale(*s.Axis()),
                                   true);
       } else {
-        type.DrawAreaLines(c, s.chart.Data(), frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), s.Axis(), true);
+        type.DrawAreaLines(c, s.chart.Data(), frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), TVRXValueScale(*s.Axis()), true);
       }
     });
     EXPECT_EQ(test::DifferingPixels(drawn, framed), 0) << stacked;
@@ -529,13 +529,13 @@ TEST(AreaLineTest, HugeAndNonFiniteValuesStayDefined) {
 TEST(AreaLineTest, StateSubtreeRoundTrip) {
   TVRXChartCTAreaLine type(nullptr);
   type.SetAreaTransparency(33);
-  type.SetShowAreaLabels(false);
-  type.SetLabelsYDeviation(-4);
-  type.SetLabelsXDeviation(6);
-  type.SetLabelsMargin(12);
+  type.LabelSettings().SetShow(false);
+  type.LabelSettings().SetYDeviation(-4);
+  type.LabelSettings().SetXDeviation(6);
+  type.LabelSettings().SetMargin(12);
   type.SetAreaStacked(true);
-  type.AreaLabels()->SetIndent(7);
-  type.YLine()->SetColor(clRed);
+  type.LabelSettings().Label()->SetIndent(7);
+  type.AxisLines().YLine()->SetColor(clRed);
   IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
   const IVRXXmlNode root = doc.FindElement("Chart");
   type.SaveStateToXML(root, "X");
@@ -552,13 +552,13 @@ TEST(AreaLineTest, StateSubtreeRoundTrip) {
   back.NoChanged();
   back.LoadStateFromXML(root, "X");
   EXPECT_EQ(back.AreaTransparency(), 33);
-  EXPECT_FALSE(back.ShowAreaLabels());
-  EXPECT_EQ(back.LabelsYDeviation(), -4);
-  EXPECT_EQ(back.LabelsXDeviation(), 6);
-  EXPECT_EQ(back.LabelsMargin(), 12);
+  EXPECT_FALSE(back.LabelSettings().Show());
+  EXPECT_EQ(back.LabelSettings().YDeviation(), -4);
+  EXPECT_EQ(back.LabelSettings().XDeviation(), 6);
+  EXPECT_EQ(back.LabelSettings().Margin(), 12);
   EXPECT_TRUE(back.AreaStacked());
-  EXPECT_EQ(back.AreaLabels()->Indent(), 7);
-  EXPECT_EQ(back.YLine()->Color(), clBlack);  // not part of the document
+  EXPECT_EQ(back.LabelSettings().Label()->Indent(), 7);
+  EXPECT_EQ(back.AxisLines().YLine()->Color(), clBlack);  // not part of the document
   EXPECT_FALSE(back.IsChanged());             // no setter ran
 }
 
@@ -568,8 +568,8 @@ TEST(AreaLineTest, LoadFromAMissingElementGivesZerosAndTransparencyKeepsItsLowBy
   TVRXChartCTAreaLine type(nullptr);
   type.LoadStateFromXML(root, "");
   EXPECT_EQ(type.AreaTransparency(), 0);
-  EXPECT_FALSE(type.ShowAreaLabels());
-  EXPECT_EQ(type.LabelsMargin(), 0);
+  EXPECT_FALSE(type.LabelSettings().Show());
+  EXPECT_EQ(type.LabelSettings().Margin(), 0);
   EXPECT_FALSE(type.AreaStacked());
   const IVRXXmlNode e = root.AddElement("AreaLine");
   e.AddElement("AreaTransparency").WriteAttr("value", Variant(300));
@@ -583,7 +583,7 @@ TEST(AreaLineTest, ChartAreaStateMakesAnAreaLineChartAgain) {
   TVRXChart chart(nullptr);
   TVRXChartCTAreaLine type(nullptr);
   type.SetAreaStacked(true);
-  type.SetLabelsMargin(8);
+  type.LabelSettings().SetMargin(8);
   chart.SetChartType(&type);
   IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
   chart.ChartArea()->SaveStateToXML(doc.FindElement("Chart"), "");
@@ -592,7 +592,7 @@ TEST(AreaLineTest, ChartAreaStateMakesAnAreaLineChartAgain) {
   auto* loaded = dynamic_cast<TVRXChartCTAreaLine*>(other.ChartArea()->ChartType());
   ASSERT_NE(loaded, nullptr);
   EXPECT_TRUE(loaded->AreaStacked());
-  EXPECT_EQ(loaded->LabelsMargin(), 8);
+  EXPECT_EQ(loaded->LabelSettings().Margin(), 8);
   chart.SetChartType(nullptr);
 }
 

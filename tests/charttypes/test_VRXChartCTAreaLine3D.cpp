@@ -37,17 +37,18 @@ using test::Transitions;
 
 TEST(AreaLine3DTest, InitialValuesAndRegistration) {
   TVRXChartCTAreaLine3D type(nullptr);
-  EXPECT_EQ(type.LabelsXDeviation(), 0);
-  EXPECT_EQ(type.LabelsYDeviation(), 0);
-  EXPECT_EQ(type.LabelsMargin(), 4);
-  EXPECT_TRUE(type.ShowAreaLabels());
+  EXPECT_EQ(type.LabelSettings().XDeviation(), 0);
+  EXPECT_EQ(type.LabelSettings().YDeviation(), 0);
+  EXPECT_EQ(type.LabelSettings().Margin(), 4);
+  EXPECT_TRUE(type.LabelSettings().Show());
   EXPECT_EQ(type.AreaTransparency(), 200);
-  EXPECT_EQ(type.ChartDepth(), 100);
+  EXPECT_EQ(type.Planes().Depth(), 100);
   EXPECT_EQ(type.Indent3D(), 5);
   EXPECT_TRUE(type.Shaded());
   EXPECT_FALSE(type.NoEdge());
   EXPECT_FALSE(type.Stacked());
-  for (TVRXChartBackground* b : {type.LeftPlaneFill(), type.BottomPlaneFill(), type.BackPlaneFill()})
+  for (TVRXChartBackground* b :
+       {type.Planes().LeftFill(), type.Planes().BottomFill(), type.Planes().BackFill()})
     EXPECT_EQ(b->Style(), cbsNone);
   EXPECT_TRUE(type.IsChanged());
   EXPECT_FALSE(type.StacksHighestValue());
@@ -94,12 +95,12 @@ TEST(AreaLine3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults)
   EXPECT_EQ(names, expected);
   type.SetIndent3D(7);
   type.SetNoEdge(true);
-  type.BottomPlaneFill()->SetStyle(cbsSolid);
+  type.Planes().BottomFill()->SetStyle(cbsSolid);
   TVRXChartCTAreaLine3D back(nullptr);
   ReadObjectFromText(WriteObjectToText(type), back);
   EXPECT_EQ(back.Indent3D(), 7);
   EXPECT_TRUE(back.NoEdge());
-  EXPECT_EQ(back.BottomPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(back.Planes().BottomFill()->Style(), cbsSolid);
 }
 
 TEST(AreaLine3DTest, SettersMarkChangedAndRepaintTheAttachedChart) {
@@ -111,26 +112,26 @@ TEST(AreaLine3DTest, SettersMarkChangedAndRepaintTheAttachedChart) {
   TVRXChartLine line(nullptr);
   TVRXChartBackground fill(nullptr);
   const std::vector<std::function<void()>> setters = {
-      [&] { type.SetLabelsXDeviation(0); },
-      [&] { type.SetLabelsYDeviation(0); },
-      [&] { type.SetLabelsMargin(4); },
-      [&] { type.SetShowAreaLabels(true); },
+      [&] { type.LabelSettings().SetXDeviation(0); },
+      [&] { type.LabelSettings().SetYDeviation(0); },
+      [&] { type.LabelSettings().SetMargin(4); },
+      [&] { type.LabelSettings().SetShow(true); },
       [&] { type.SetAreaTransparency(200); },
-      [&] { type.SetChartDepth(100); },
+      [&] { type.Planes().SetDepth(100); },
       [&] { type.SetIndent3D(5); },
       [&] { type.SetShaded(true); },
       [&] { type.SetNoEdge(false); },
       [&] { type.SetStacked(false); },
-      [&] { type.SetBottomPlaneLine(&line); },
-      [&] { type.SetBackPlaneLine(&line); },
-      [&] { type.SetLeftPlaneLine(&line); },
+      [&] { type.Planes().SetBottomLine(&line); },
+      [&] { type.Planes().SetBackLine(&line); },
+      [&] { type.Planes().SetLeftLine(&line); },
       [&] { type.SetLeftZGrid(&line); },
-      [&] { type.SetBottomPlaneFill(&fill); },
-      [&] { type.SetLeftPlaneFill(&fill); },
-      [&] { type.SetBackPlaneFill(&fill); },
-      [&] { type.SetAreaLabels(type.AreaLabels()); },
-      [&] { type.BackPlaneFill()->SetSolidColor(clRed); },  // owned objects report to the chart
-      [&] { type.AreaLabels()->SetIndent(3); },
+      [&] { type.Planes().SetBottomFill(&fill); },
+      [&] { type.Planes().SetLeftFill(&fill); },
+      [&] { type.Planes().SetBackFill(&fill); },
+      [&] { type.LabelSettings().SetLabel(type.LabelSettings().Label()); },
+      [&] { type.Planes().BackFill()->SetSolidColor(clRed); },  // owned objects report to the chart
+      [&] { type.LabelSettings().Label()->SetIndent(3); },
   };
   for (size_t i = 0; i < setters.size(); ++i) {
     Application().ProcessMessages();
@@ -148,50 +149,50 @@ TEST(AreaLine3DTest, WritingBackPlaneFillCopiesIntoTheHeldOne) {
   TVRXChartBackground fill(nullptr);
   fill.SetStyle(cbsSolid);
   fill.SetSolidColor(clLime);
-  TVRXChartBackground* held = type.BackPlaneFill();
-  type.SetBackPlaneFill(&fill);
-  EXPECT_EQ(type.BackPlaneFill(), held);
+  TVRXChartBackground* held = type.Planes().BackFill();
+  type.Planes().SetBackFill(&fill);
+  EXPECT_EQ(type.Planes().BackFill(), held);
   EXPECT_EQ(held->Style(), cbsSolid);
   EXPECT_EQ(held->SolidColor(), clLime);
 }
 
 TEST(AreaLine3DTest, AssignCopiesAllButIndentAndStackingAndOnlyFromTheSameForm) {
   TVRXChartCTAreaLine3D src(nullptr);
-  src.SetLabelsXDeviation(3);
-  src.SetLabelsYDeviation(-2);
-  src.SetLabelsMargin(9);
-  src.SetShowAreaLabels(false);
+  src.LabelSettings().SetXDeviation(3);
+  src.LabelSettings().SetYDeviation(-2);
+  src.LabelSettings().SetMargin(9);
+  src.LabelSettings().SetShow(false);
   src.SetAreaTransparency(77);
-  src.SetChartDepth(44);
+  src.Planes().SetDepth(44);
   src.SetShaded(false);
   src.SetNoEdge(true);
   src.SetIndent3D(12);
   src.SetStacked(true);
-  src.AreaLabels()->SetIndent(6);
-  src.LeftPlaneLine()->SetColor(clRed);
-  src.BackPlaneLine()->SetColor(clBlue);
-  src.BottomPlaneLine()->SetWidth(3);
-  src.LeftPlaneFill()->SetStyle(cbsSolid);
-  src.BottomPlaneFill()->SetSolidColor(clAqua);
-  src.BackPlaneFill()->SetStyle(cbsSolid);
+  src.LabelSettings().Label()->SetIndent(6);
+  src.Planes().LeftLine()->SetColor(clRed);
+  src.Planes().BackLine()->SetColor(clBlue);
+  src.Planes().BottomLine()->SetWidth(3);
+  src.Planes().LeftFill()->SetStyle(cbsSolid);
+  src.Planes().BottomFill()->SetSolidColor(clAqua);
+  src.Planes().BackFill()->SetStyle(cbsSolid);
   src.LeftZGrid()->SetColor(clYellow);
   TVRXChartCTAreaLine3D dst(nullptr);
   dst.Assign(&src);
-  EXPECT_EQ(dst.LabelsXDeviation(), 3);
-  EXPECT_EQ(dst.LabelsYDeviation(), -2);
-  EXPECT_EQ(dst.LabelsMargin(), 9);
-  EXPECT_FALSE(dst.ShowAreaLabels());
+  EXPECT_EQ(dst.LabelSettings().XDeviation(), 3);
+  EXPECT_EQ(dst.LabelSettings().YDeviation(), -2);
+  EXPECT_EQ(dst.LabelSettings().Margin(), 9);
+  EXPECT_FALSE(dst.LabelSettings().Show());
   EXPECT_EQ(dst.AreaTransparency(), 77);
-  EXPECT_EQ(dst.ChartDepth(), 44);
+  EXPECT_EQ(dst.Planes().Depth(), 44);
   EXPECT_FALSE(dst.Shaded());
   EXPECT_TRUE(dst.NoEdge());
-  EXPECT_EQ(dst.AreaLabels()->Indent(), 6);
-  EXPECT_EQ(dst.LeftPlaneLine()->Color(), clRed);
-  EXPECT_EQ(dst.BackPlaneLine()->Color(), clBlue);
-  EXPECT_EQ(dst.BottomPlaneLine()->Width(), 3);
-  EXPECT_EQ(dst.LeftPlaneFill()->Style(), cbsSolid);
-  EXPECT_EQ(dst.BottomPlaneFill()->SolidColor(), clAqua);
-  EXPECT_EQ(dst.BackPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(dst.LabelSettings().Label()->Indent(), 6);
+  EXPECT_EQ(dst.Planes().LeftLine()->Color(), clRed);
+  EXPECT_EQ(dst.Planes().BackLine()->Color(), clBlue);
+  EXPECT_EQ(dst.Planes().BottomLine()->Width(), 3);
+  EXPECT_EQ(dst.Planes().LeftFill()->Style(), cbsSolid);
+  EXPECT_EQ(dst.Planes().BottomFill()->SolidColor(), clAqua);
+  EXPECT_EQ(dst.Planes().BackFill()->Style(), cbsSolid);
   EXPECT_EQ(dst.LeftZGrid()->Color(), clYellow);
   EXPECT_EQ(dst.Indent3D(), 5);
   EXPECT_FALSE(dst.Stacked());
@@ -208,23 +209,23 @@ TEST(AreaLine3DTest, AssignCopiesAllButIndentAndStackingAndOnlyFromTheSameForm) 
 TEST(AreaLine3DTest, StateDocumentRoundTrip) {
   TVRXChartCTAreaLine3D type(nullptr);
   type.SetAreaTransparency(33);
-  type.SetShowAreaLabels(false);
-  type.SetLabelsYDeviation(-4);
-  type.SetLabelsXDeviation(6);
-  type.SetLabelsMargin(12);
-  type.SetChartDepth(55);
+  type.LabelSettings().SetShow(false);
+  type.LabelSettings().SetYDeviation(-4);
+  type.LabelSettings().SetXDeviation(6);
+  type.LabelSettings().SetMargin(12);
+  type.Planes().SetDepth(55);
   type.SetIndent3D(8);
   type.SetShaded(false);
   type.SetNoEdge(true);
   type.SetStacked(true);
-  type.AreaLabels()->SetIndent(7);
-  type.LeftPlaneLine()->SetColor(clRed);
-  type.BottomPlaneLine()->SetWidth(3);
-  type.BottomPlaneFill()->SetStyle(cbsSolid);
-  type.LeftPlaneFill()->SetSolidColor(clBlue);
+  type.LabelSettings().Label()->SetIndent(7);
+  type.Planes().LeftLine()->SetColor(clRed);
+  type.Planes().BottomLine()->SetWidth(3);
+  type.Planes().BottomFill()->SetStyle(cbsSolid);
+  type.Planes().LeftFill()->SetSolidColor(clBlue);
   type.LeftZGrid()->SetColor(clYellow);
-  type.BackPlaneFill()->SetStyle(cbsSolid);
-  type.BackPlaneLine()->SetColor(clRed);
+  type.Planes().BackFill()->SetStyle(cbsSolid);
+  type.Planes().BackLine()->SetColor(clRed);
   IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
   const IVRXXmlNode root = doc.FindElement("Chart");
   type.SaveStateToXML(root, "X");
@@ -246,32 +247,32 @@ TEST(AreaLine3DTest, StateDocumentRoundTrip) {
   back.LoadStateFromXML(root, "X");
   EXPECT_FALSE(back.IsChanged());  // straight into the fields
   EXPECT_EQ(back.AreaTransparency(), 33);
-  EXPECT_FALSE(back.ShowAreaLabels());
-  EXPECT_EQ(back.LabelsYDeviation(), -4);
-  EXPECT_EQ(back.LabelsXDeviation(), 6);
-  EXPECT_EQ(back.LabelsMargin(), 12);
-  EXPECT_EQ(back.ChartDepth(), 55);
+  EXPECT_FALSE(back.LabelSettings().Show());
+  EXPECT_EQ(back.LabelSettings().YDeviation(), -4);
+  EXPECT_EQ(back.LabelSettings().XDeviation(), 6);
+  EXPECT_EQ(back.LabelSettings().Margin(), 12);
+  EXPECT_EQ(back.Planes().Depth(), 55);
   EXPECT_EQ(back.Indent3D(), 8);
   EXPECT_FALSE(back.Shaded());
   EXPECT_TRUE(back.NoEdge());
   EXPECT_TRUE(back.Stacked());
-  EXPECT_EQ(back.AreaLabels()->Indent(), 7);
-  EXPECT_EQ(back.LeftPlaneLine()->Color(), clRed);
-  EXPECT_EQ(back.BottomPlaneLine()->Width(), 3);
-  EXPECT_EQ(back.BottomPlaneFill()->Style(), cbsSolid);
-  EXPECT_EQ(back.LeftPlaneFill()->SolidColor(), clBlue);
+  EXPECT_EQ(back.LabelSettings().Label()->Indent(), 7);
+  EXPECT_EQ(back.Planes().LeftLine()->Color(), clRed);
+  EXPECT_EQ(back.Planes().BottomLine()->Width(), 3);
+  EXPECT_EQ(back.Planes().BottomFill()->Style(), cbsSolid);
+  EXPECT_EQ(back.Planes().LeftFill()->SolidColor(), clBlue);
   EXPECT_EQ(back.LeftZGrid()->Color(), clYellow);
-  EXPECT_EQ(back.BackPlaneFill()->Style(), cbsSolid);
-  EXPECT_EQ(back.BackPlaneLine()->Color(), clBlack);  // not part of the document
+  EXPECT_EQ(back.Planes().BackFill()->Style(), cbsSolid);
+  EXPECT_EQ(back.Planes().BackLine()->Color(), clBlack);  // not part of the document
 
   // Without the element: zeros and false.
   TVRXChartCTAreaLine3D empty(nullptr);
   empty.LoadStateFromXML(root, "Y");
-  EXPECT_EQ(empty.ChartDepth(), 0);
+  EXPECT_EQ(empty.Planes().Depth(), 0);
   EXPECT_EQ(empty.Indent3D(), 0);
-  EXPECT_EQ(empty.LabelsMargin(), 0);
+  EXPECT_EQ(empty.LabelSettings().Margin(), 0);
   EXPECT_FALSE(empty.Shaded());
-  EXPECT_FALSE(empty.ShowAreaLabels());
+  EXPECT_FALSE(empty.LabelSettings().Show());
 }
 
 // ---- Areas ----
@@ -283,16 +284,16 @@ struct Rows {
   explicit Rows(const std::vector<std::vector<double>>& rows) {
     s.Table(rows);
     s.Scale(0, 200, 20);
-    type.SetShowAreaLabels(false);
+    type.LabelSettings().SetShow(false);
   }
   void Draw(bool stacked) {
     s.Clear(s.bmp);
     if (stacked)
       type.DrawAreaLinesStacked(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight,
-                                AreaScene::kTop, AreaScene::kBottom, s.Axis(), false);
+                                AreaScene::kTop, AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
     else
       type.DrawAreaLines(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight,
-                         AreaScene::kTop, AreaScene::kBottom, s.Axis(), false);
+                         AreaScene::kTop, AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
   }
 };
 
@@ -344,7 +345,7 @@ TEST(AreaLine3DAreasTest, NoEdgeLeavesNoOutlineEitherWay) {
 TEST(AreaLine3DAreasTest, FewerThanTwoCategoriesDrawNothing) {
   for (const bool stacked : {false, true}) {
     Rows f({{50}, {30}});
-    f.type.SetShowAreaLabels(true);
+    f.type.LabelSettings().SetShow(true);
     f.Draw(stacked);
     EXPECT_EQ(CountColour(f.s.bmp, clWhite), 400 * 300) << stacked;
   }
@@ -353,12 +354,12 @@ TEST(AreaLine3DAreasTest, FewerThanTwoCategoriesDrawNothing) {
 TEST(AreaLine3DAreasTest, AnEmptyCellPlotsAndReadsAsZero) {
   for (const bool stacked : {false, true}) {
     Rows zero({{40, 0, 60}, {20, 30, 10}});
-    zero.type.SetShowAreaLabels(true);
+    zero.type.LabelSettings().SetShow(true);
     zero.Draw(stacked);
     Rows empty({{40, 0, 60}, {20, 30, 10}});
     empty.s.RawCell(1, 0, Variant(EmptyID));
     ASSERT_EQ(empty.s.chart.Data()->GetTableValue(1, 0), EmptyID);
-    empty.type.SetShowAreaLabels(true);
+    empty.type.LabelSettings().SetShow(true);
     empty.Draw(stacked);
     EXPECT_EQ(test::DifferingPixels(zero.s.bmp, empty.s.bmp), 0) << stacked;
   }
@@ -401,12 +402,12 @@ TEST(AreaLine3DAreasTest, HugeDepthsValuesAndIndentsSaturate) {
                        Case{100, -2000000000, 1e300}, Case{2147483647, -2147483647 - 1, -1e300}}) {
     for (const bool stacked : {false, true}) {
       Rows f({{c.value, 10, c.value}, {20, c.value, 30}});
-      f.type.SetChartDepth(c.depth);
+      f.type.Planes().SetDepth(c.depth);
       f.type.SetIndent3D(c.indent);
-      f.type.SetShowAreaLabels(true);
+      f.type.LabelSettings().SetShow(true);
       f.Draw(stacked);
       TBitmap plot(300, 200);
-      f.type.Draw(&plot, Rect(0, 0, 300, 200), f.s.chart.Data(), f.s.chart.ChartArea());
+      f.type.DrawOn(&plot, Rect(0, 0, 300, 200), f.s.chart.Data(), f.s.chart.ChartArea());
     }
   }
 }
@@ -420,13 +421,13 @@ struct Framed {
   explicit Framed(const std::vector<std::vector<double>>& rows) {
     s.Table(rows);
     s.Scale(-40, 100, 20);
-    type.SetShowAreaLabels(false);
+    type.LabelSettings().SetShow(false);
     type.SetAreaTransparency(255);
     type.SetNoEdge(true);
   }
   void Draw() {
     s.Clear(plot);
-    type.Draw(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
+    type.DrawOn(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
   }
   TVRXFrame3DStyle Style() const {
     TVRXFrame3DStyle st;
@@ -435,7 +436,7 @@ struct Framed {
   }
   TVRXChartFrame3D Frame() {
     static TBitmap scratch(400, 300);
-    return TVRXChartFrame3D(scratch, *s.chart.ChartArea(), *s.chart.Data(), type.ChartDepth(), Style());
+    return TVRXChartFrame3D(scratch, *s.chart.ChartArea(), *s.chart.Data(), type.Planes().Depth(), Style());
   }
 };
 
@@ -444,8 +445,8 @@ TEST(AreaLine3DDrawTest, TheFloorsFrontStripHidesWhatLiesBelowZero) {
   // above the zero line) is restored after the areas when the floor is filled.
   const std::vector<std::vector<double>> rows = {{50, 50, 50}, {40, 40, 40}, {30, -40, 30}};
   Framed filled(rows);
-  filled.type.BottomPlaneFill()->SetStyle(cbsSolid);
-  filled.type.BottomPlaneFill()->SetSolidColor(clLime);
+  filled.type.Planes().BottomFill()->SetStyle(cbsSolid);
+  filled.type.Planes().BottomFill()->SetSolidColor(clLime);
   filled.Draw();
   test::SavePng(filled.plot, "arealine3d_strip.png");
   const TVRXChartFrame3D fr = filled.Frame();
@@ -463,8 +464,8 @@ TEST(AreaLine3DDrawTest, TheFloorsFrontStripHidesWhatLiesBelowZero) {
 
 TEST(AreaLine3DDrawTest, CategoryTicksSitOnTheCategoryPoints) {
   Framed f({{20, 60, 40, 80}});
-  f.type.BottomPlaneLine()->SetColor(0x123456);
-  f.type.SetChartDepth(40);
+  f.type.Planes().BottomLine()->SetColor(0x123456);
+  f.type.Planes().SetDepth(40);
   f.s.chart.ChartArea()->XAxis()->SetMajorTick(ttOutside);
   f.s.chart.ChartArea()->XAxis()->SetMajorTickSize(6);
   f.Draw();
@@ -531,7 +532,7 @@ TEST(AreaLine3DDrawTest, TheFloorOutlineIsMovedByAPixelPerForm) {
   };
   for (const Case& c : cases) {
     std::unique_ptr<TVRXChartCTArea3D> type = c.make();
-    type->BottomPlaneLine()->SetColor(clRed);
+    type->Planes().BottomLine()->SetColor(clRed);
     TBitmap b(400, 300);
     b.Canvas()->Brush()->SetColor(clWhite);
     b.Canvas()->FillRect(Rect(0, 0, 400, 300));
@@ -556,11 +557,11 @@ TEST(AreaLine3DChartTest, ChartsThroughTheControl) {
       {"arealine3d_chart_stacked.png", [](auto& t) { t.SetStacked(true); }},
       {"arealine3d_chart_floor.png",
        [](auto& t) {
-         t.BottomPlaneFill()->SetStyle(cbsSolid);
-         t.BottomPlaneFill()->SetSolidColor(0xE0E0E0);
-         t.LeftPlaneFill()->SetStyle(cbsSolid);
-         t.LeftPlaneFill()->SetSolidColor(0xF0F0F0);
-         t.SetShowAreaLabels(false);
+         t.Planes().BottomFill()->SetStyle(cbsSolid);
+         t.Planes().BottomFill()->SetSolidColor(0xE0E0E0);
+         t.Planes().LeftFill()->SetStyle(cbsSolid);
+         t.Planes().LeftFill()->SetSolidColor(0xF0F0F0);
+         t.LabelSettings().SetShow(false);
        }},
   };
   for (const Variant3D& v : variants) {
@@ -580,7 +581,7 @@ TEST(AreaLine3DChartTest, ChartsThroughTheControl) {
     for (int c = 0; c < 5; ++c) chart.Data()->SetColumnsNames(c, "Q" + std::to_string(c + 1));
     chart.ChartArea()->YAxis()->SetAutoScale(true);
     TVRXChartCTAreaLine3D type(nullptr);
-    type.SetChartDepth(60);
+    type.Planes().SetDepth(60);
     v.setup(type);
     chart.SetChartType(&type);
     TBitmap bmp(480, 360);
@@ -737,15 +738,15 @@ TEST(AreaLine3DHandTest, PointLabelsAndTheirMarkers) {
   // right of it; the label box (text + 2 * Indent) centred on X + 4 + 30, its top 8 above.
   TVRXChartCTAreaLine3D type(nullptr);
   Area3DHandCase f(type);
-  type.SetShowAreaLabels(true);
-  type.SetLabelsXDeviation(3);
-  type.SetLabelsYDeviation(-2);
+  type.LabelSettings().SetShow(true);
+  type.LabelSettings().SetXDeviation(3);
+  type.LabelSettings().SetYDeviation(-2);
   f.Draw();
   test::SavePng(f.plot, "arealine3d_hand_labels.png");
   const int px = f.Px(0) + 35, py = f.y1 - f.Pos(40) - 35;
   TBitmap scratch(10, 10);
   TCanvas& c = *scratch.Canvas();
-  c.SetFont(type.AreaLabels()->Font());
+  c.SetFont(type.LabelSettings().Label()->Font());
   const std::string text = "S0: 40";
   const int tw = c.TextWidth(text), th = c.TextHeight(text);
   const int left = px + 4 + 3 + 30 - (tw / 2 + 2), top = py - 2 - 8;
@@ -757,7 +758,7 @@ TEST(AreaLine3DHandTest, PointLabelsAndTheirMarkers) {
                    {"below the box", left + 1, top + th + 4, clRed & 0xFEFEFE},
                },
                "labels");
-  ExpectText(f, type.AreaLabels()->Font(), text, left + 2, top + 2, "labels", clRed & 0xFEFEFE);
+  ExpectText(f, type.LabelSettings().Label()->Font(), text, left + 2, top + 2, "labels", clRed & 0xFEFEFE);
 }
 
 
@@ -769,7 +770,7 @@ TEST(AreaLine3DFrameTest, AScaleOfOneStepLabelsBothItsTicks) {
   const test::AxisLabelScene& scene = test::FindAxisLabelScene("Anomalies");
   ASSERT_EQ(scene.labels, (std::vector<std::string>{"-0.47", "0.53"}));
   TVRXChartCTAreaLine3D chart(nullptr);
-  test::ExpectAxisLabels(chart, scene, scene.labels, false, [&] { chart.SetShowAreaLabels(false); },
+  test::ExpectAxisLabels(chart, scene, scene.labels, false, [&] { chart.LabelSettings().SetShow(false); },
                          "arealine3d_axis_OneStep.png");
 }
 

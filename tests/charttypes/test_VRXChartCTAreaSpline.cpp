@@ -27,7 +27,7 @@ TEST(AreaSplineTest, SharesTheStraightChartsProperties) {
   for (const TPropInfo* p : ClassInfoOf(line)->Properties()) b.push_back(p->name);
   EXPECT_EQ(a, b);
   EXPECT_EQ(spline.AreaTransparency(), 150);
-  EXPECT_TRUE(spline.ShowAreaLabels());
+  EXPECT_TRUE(spline.LabelSettings().Show());
   EXPECT_FALSE(spline.StacksHighestValue());
   spline.SetAreaStacked(true);
   EXPECT_TRUE(spline.StacksHighestValue());
@@ -55,7 +55,7 @@ TEST_P(AreaSplinePixels, EachSeriesIsTheSplineAreaThroughItsPoints) {
   s.chart.SeriesObjects()->Items(1)->Line()->SetStyle(psDash);  // set again after the solid spline pen
   s.Scale(0, 40);
   TVRXChartCTAreaSpline type(nullptr);
-  type.SetShowAreaLabels(false);
+  type.LabelSettings().SetShow(false);
   s.Areas(type, c.stacked);
   test::SavePng(s.bmp, std::string("areaspline_") + c.name + ".png");
 
@@ -135,7 +135,7 @@ TEST(AreaSplineTest, ChartPicture) {
   }
   chart.ChartArea()->YAxis()->SetAutoScale(true);
   TVRXChartCTAreaSpline type(nullptr);
-  type.SetShowAreaLabels(false);
+  type.LabelSettings().SetShow(false);
   chart.SetChartType(&type);
   TBitmap bmp(480, 360);
   chart.DrawTo(*bmp.Canvas());

@@ -34,9 +34,9 @@ TEST(AreaSpline3DTest, InitialValuesRegistrationAndTheIndentsDefault) {
   TVRXChartCTAreaSpline3D type(nullptr);
   EXPECT_EQ(type.Indent3D(), 10);
   EXPECT_EQ(type.AreaTransparency(), 200);
-  EXPECT_EQ(type.ChartDepth(), 100);
-  EXPECT_EQ(type.LabelsMargin(), 4);
-  EXPECT_TRUE(type.ShowAreaLabels());
+  EXPECT_EQ(type.Planes().Depth(), 100);
+  EXPECT_EQ(type.LabelSettings().Margin(), 4);
+  EXPECT_TRUE(type.LabelSettings().Show());
   EXPECT_TRUE(type.Shaded());
   EXPECT_FALSE(type.NoEdge());
   EXPECT_FALSE(type.Stacked());
@@ -63,16 +63,16 @@ TEST(AreaSpline3DTest, InitialValuesRegistrationAndTheIndentsDefault) {
 
 TEST(AreaSpline3DTest, AssignFromTheSameForm) {
   TVRXChartCTAreaSpline3D src(nullptr);
-  src.SetChartDepth(33);
+  src.Planes().SetDepth(33);
   src.SetAreaTransparency(90);
   src.SetIndent3D(2);
   src.SetStacked(true);
-  src.BottomPlaneFill()->SetStyle(cbsSolid);
+  src.Planes().BottomFill()->SetStyle(cbsSolid);
   TVRXChartCTAreaSpline3D dst(nullptr);
   dst.Assign(&src);
-  EXPECT_EQ(dst.ChartDepth(), 33);
+  EXPECT_EQ(dst.Planes().Depth(), 33);
   EXPECT_EQ(dst.AreaTransparency(), 90);
-  EXPECT_EQ(dst.BottomPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(dst.Planes().BottomFill()->Style(), cbsSolid);
   EXPECT_EQ(dst.Indent3D(), 10);
   EXPECT_FALSE(dst.Stacked());
   TVRXChartCTAreaLine3D line(nullptr);
@@ -83,7 +83,7 @@ TEST(AreaSpline3DTest, StateDocumentUnderItsOwnTag) {
   TVRXChartCTAreaSpline3D type(nullptr);
   type.SetIndent3D(4);
   type.SetNoEdge(true);
-  type.SetChartDepth(70);
+  type.Planes().SetDepth(70);
   IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
   const IVRXXmlNode root = doc.FindElement("Chart");
   type.SaveStateToXML(root, "");
@@ -94,11 +94,11 @@ TEST(AreaSpline3DTest, StateDocumentUnderItsOwnTag) {
   back.LoadStateFromXML(root, "");
   EXPECT_EQ(back.Indent3D(), 4);
   EXPECT_TRUE(back.NoEdge());
-  EXPECT_EQ(back.ChartDepth(), 70);
+  EXPECT_EQ(back.Planes().Depth(), 70);
   // The straight form finds nothing under the spline's tag.
   TVRXChartCTAreaLine3D line(nullptr);
   line.LoadStateFromXML(root, "");
-  EXPECT_EQ(line.ChartDepth(), 0);
+  EXPECT_EQ(line.Planes().Depth(), 0);
 }
 
 struct Rows {
@@ -107,16 +107,16 @@ struct Rows {
   explicit Rows(const std::vector<std::vector<double>>& rows) {
     s.Table(rows);
     s.Scale(0, 200, 20);
-    type.SetShowAreaLabels(false);
+    type.LabelSettings().SetShow(false);
   }
   void Draw(bool stacked) {
     s.Clear(s.bmp);
     if (stacked)
       type.DrawAreaLinesStacked(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight,
-                                AreaScene::kTop, AreaScene::kBottom, s.Axis(), false);
+                                AreaScene::kTop, AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
     else
       type.DrawAreaLines(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight,
-                         AreaScene::kTop, AreaScene::kBottom, s.Axis(), false);
+                         AreaScene::kTop, AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
   }
 };
 
@@ -154,7 +154,7 @@ TEST(AreaSpline3DAreasTest, RowsTooDeepForTheChartDrawNoLayersButTheirLabels) {
   f.type.SetIndent3D(30);
   f.Draw(false);
   for (const TColor c : test::kFills) EXPECT_EQ(CountColour(f.s.bmp, c), 0);
-  f.type.SetShowAreaLabels(true);
+  f.type.LabelSettings().SetShow(true);
   f.Draw(false);
   EXPECT_GT(400 * 300 - CountColour(f.s.bmp, clWhite), 100);
 }
@@ -166,10 +166,10 @@ TEST(AreaSpline3DAreasTest, TenSeriesGetLabelsTheLastTwoWithoutMarkers) {
     std::vector<std::vector<double>> rows(10, std::vector<double>{0, 0});
     rows[static_cast<size_t>(r)] = {100, 100};
     Rows f(rows);
-    f.type.SetChartDepth(0);
+    f.type.Planes().SetDepth(0);
     f.type.SetIndent3D(0);
-    f.type.SetShowAreaLabels(true);
-    f.type.AreaLabels()->SetShowBackground(false);
+    f.type.LabelSettings().SetShow(true);
+    f.type.LabelSettings().Label()->SetShowBackground(false);
     f.Draw(false);
     // The point at category 0: (40, 150); the marker centred on (44, 150).
     const bool marker = f.s.At(44, 150) == clBlack;
@@ -182,7 +182,7 @@ TEST(AreaSpline3DAreasTest, TwoCategoriesAreOneSegmentPerLayer) {
   f.type.SetNoEdge(true);
   f.type.SetShaded(false);
   f.type.SetIndent3D(0);
-  f.type.SetChartDepth(0);
+  f.type.Planes().SetDepth(0);
   f.Draw(false);
   // No depth: one layer through (40, 230) and (340, 150).
   EXPECT_EQ(f.s.At(190, 195), clRed);
@@ -198,12 +198,12 @@ TEST(AreaSpline3DAreasTest, HugeDepthsValuesAndIndentsSaturate) {
                        Case{100, -2000000000, 1e300}, Case{2147483647, -2147483647 - 1, -1e300}}) {
     for (const bool stacked : {false, true}) {
       Rows f({{c.value, 10, c.value}, {20, c.value, 30}});
-      f.type.SetChartDepth(c.depth);
+      f.type.Planes().SetDepth(c.depth);
       f.type.SetIndent3D(c.indent);
-      f.type.SetShowAreaLabels(true);
+      f.type.LabelSettings().SetShow(true);
       f.Draw(stacked);
       TBitmap plot(300, 200);
-      f.type.Draw(&plot, Rect(0, 0, 300, 200), f.s.chart.Data(), f.s.chart.ChartArea());
+      f.type.DrawOn(&plot, Rect(0, 0, 300, 200), f.s.chart.Data(), f.s.chart.ChartArea());
     }
   }
 }
@@ -216,16 +216,16 @@ TEST(AreaSpline3DDrawTest, TheFloorsFrontStripIsPaintedOverTheAreas) {
     s.Table({{50, 50, 50}, {40, 40, 40}, {30, -40, 30}});
     s.Scale(-40, 100, 20);
     TVRXChartCTAreaSpline3D type(nullptr);
-    type.SetShowAreaLabels(false);
+    type.LabelSettings().SetShow(false);
     type.SetAreaTransparency(255);
     type.SetNoEdge(true);
     if (filled) {
-      type.BottomPlaneFill()->SetStyle(cbsSolid);
-      type.BottomPlaneFill()->SetSolidColor(clLime);
+      type.Planes().BottomFill()->SetStyle(cbsSolid);
+      type.Planes().BottomFill()->SetSolidColor(clLime);
     }
     TBitmap plot(400, 300);
     s.Clear(plot);
-    type.Draw(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
+    type.DrawOn(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
     if (filled) test::SavePng(plot, "areaspline3d_strip.png");
     TVRXFrame3DStyle st;
     st.xLabelGap = 15;
@@ -250,9 +250,9 @@ TEST(AreaSpline3DChartTest, ChartsThroughTheControl) {
       {"areaspline3d_chart_stacked.png", [](auto& t) { t.SetStacked(true); }},
       {"areaspline3d_chart_floor.png",
        [](auto& t) {
-         t.BottomPlaneFill()->SetStyle(cbsSolid);
-         t.BottomPlaneFill()->SetSolidColor(0xE0E0E0);
-         t.SetShowAreaLabels(false);
+         t.Planes().BottomFill()->SetStyle(cbsSolid);
+         t.Planes().BottomFill()->SetSolidColor(0xE0E0E0);
+         t.LabelSettings().SetShow(false);
          t.SetNoEdge(true);
        }},
   };
@@ -273,7 +273,7 @@ TEST(AreaSpline3DChartTest, ChartsThroughTheControl) {
     for (int c = 0; c < 5; ++c) chart.Data()->SetColumnsNames(c, "Q" + std::to_string(c + 1));
     chart.ChartArea()->YAxis()->SetAutoScale(true);
     TVRXChartCTAreaSpline3D type(nullptr);
-    type.SetChartDepth(60);
+    type.Planes().SetDepth(60);
     v.setup(type);
     chart.SetChartType(&type);
     TBitmap bmp(480, 360);
@@ -352,7 +352,7 @@ TEST(AreaSpline3DFrameTest, AScaleOfOneStepLabelsBothItsTicks) {
   const test::AxisLabelScene& scene = test::FindAxisLabelScene("Anomalies");
   ASSERT_EQ(scene.labels, (std::vector<std::string>{"-0.47", "0.53"}));
   TVRXChartCTAreaSpline3D chart(nullptr);
-  test::ExpectAxisLabels(chart, scene, scene.labels, false, [&] { chart.SetShowAreaLabels(false); },
+  test::ExpectAxisLabels(chart, scene, scene.labels, false, [&] { chart.LabelSettings().SetShow(false); },
                          "areaspline3d_axis_OneStep.png");
 }
 

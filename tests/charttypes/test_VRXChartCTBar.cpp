@@ -47,9 +47,9 @@ struct BarFixture : test::ColBarFixture<TVRXChartCTBar> {
   void SetStacked(bool value) { bar.SetBarsStacked(value); }
   void Draw() {
     if (bar.BarsStacked())
-      bar.DrawBarsStacked(*canvas.Canvas(), chart.Data(), kTop, kBottom, kLeft, kRight, YAxis(), false);
+      bar.DrawBarsStacked(*canvas.Canvas(), chart.Data(), kTop, kBottom, kLeft, kRight, TVRXValueScale(*YAxis()), false);
     else
-      bar.DrawBars(*canvas.Canvas(), chart.Data(), kTop, kBottom, kLeft, kRight, YAxis(), false);
+      bar.DrawBars(*canvas.Canvas(), chart.Data(), kTop, kBottom, kLeft, kRight, TVRXValueScale(*YAxis()), false);
   }
 };
 
@@ -155,7 +155,7 @@ TEST(BarChartTest, FullStackedZeroSumCategoryDrawsNothing) {
   FillTable(f.chart, {{0, 30}, {EmptyID, 10}});
   f.YAxis()->SetMaxValue(Variant(80));
   f.bar.SetFullStacked(true);
-  f.bar.SetShowColumnsLabels(true);
+  f.bar.LabelSettings().SetShow(true);
   f.Draw();
   // The lower half (the first category) stays empty; the upper pile is whole.
   for (int y = 120; y < 260; ++y) EXPECT_TRUE(RowRuns(f.canvas, y, 0, 499).empty()) << y;
@@ -184,7 +184,7 @@ TEST_P(BarLabels, DrawnWhereExpected) {
       c.rows, c.stacked,
       [&](BarFixture& f) {
         for (const auto& [text, x, dx, y, align, centring] : c.labels)
-          f.bar.ColumnsLabels()->Draw(*f.canvas.Canvas(), text, x + dx, y + 2, align, centring);
+          f.bar.LabelSettings().Label()->Draw(*f.canvas.Canvas(), text, x + dx, y + 2, align, centring);
       },
       std::string("bar_labels_") + c.name + ".png");
 }
@@ -226,15 +226,15 @@ TEST(BarChartTest, ScaleBreakMovesBarsAndDrawsAVerticalBreak) {
             (std::vector<TRun>{{kA, kLeft, kLeft + 99}, {clYellow, kLeft + 100, kLeft + 100}, {kA, kLeft + 101, 350}}));
   EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 100, 0, 259), (std::vector<TRun>{{clYellow, kTop, kBottom}}));
   // The label still shows 1200, right of the moved end.
-  f.bar.SetShowColumnsLabels(true);
+  f.bar.LabelSettings().SetShow(true);
   TBitmap shown = test::WhiteBitmap(500, 260);
-  f.bar.DrawBars(*shown.Canvas(), f.chart.Data(), kTop, kBottom, kLeft, kRight, f.YAxis(), false);
+  f.bar.DrawBars(*shown.Canvas(), f.chart.Data(), kTop, kBottom, kLeft, kRight, TVRXValueScale(*f.YAxis()), false);
   test::SavePng(shown, "bar_scale_break.png");
-  f.bar.SetShowColumnsLabels(false);
+  f.bar.LabelSettings().SetShow(false);
   TBitmap expected = test::WhiteBitmap(500, 260);
-  f.bar.DrawBars(*expected.Canvas(), f.chart.Data(), kTop, kBottom, kLeft, kRight, f.YAxis(), false);
-  f.bar.ColumnsLabels()->Draw(*expected.Canvas(), "1200", 350 + 4, 170, claLeftTop, clcVertical);
-  f.bar.ColumnsLabels()->Draw(*expected.Canvas(), "50", 100 + 4, 70, claLeftTop, clcVertical);
+  f.bar.DrawBars(*expected.Canvas(), f.chart.Data(), kTop, kBottom, kLeft, kRight, TVRXValueScale(*f.YAxis()), false);
+  f.bar.LabelSettings().Label()->Draw(*expected.Canvas(), "1200", 350 + 4, 170, claLeftTop, clcVertical);
+  f.bar.LabelSettings().Label()->Draw(*expected.Canvas(), "50", 100 + 4, 70, claLeftTop, clcVertical);
   EXPECT_EQ(test::DifferingPixels(shown, expected), 0);
 }
 
@@ -257,7 +257,7 @@ TEST_P(BarFrame, LayoutAndLabels) {
   chart.SetChartType(&bar);
   FillTable(chart, {std::vector<double>(c.names.size(), 40.0)});
   for (size_t j = 0; j < c.names.size(); ++j) chart.Data()->SetColumnsNames(static_cast<int>(j), c.names[j]);
-  bar.SetShowColumnsLabels(false);
+  bar.LabelSettings().SetShow(false);
   bar.SetColumnsTransparency(255);
   TVRXChartArea* area = chart.ChartArea();
   area->SetMajorGridHorizontal(false);
@@ -266,7 +266,7 @@ TEST_P(BarFrame, LayoutAndLabels) {
   const int bw = 400;
   const int bh = 300;
   TBitmap plot = test::WhiteBitmap(bw, bh);
-  bar.Draw(&plot, Rect(0, 0, bw, bh), chart.Data(), area);
+  bar.DrawOn(&plot, Rect(0, 0, bw, bh), chart.Data(), area);
   test::SavePng(plot, std::string("bar_frame_") + c.name + ".png");
 
   TBitmap probe(10, 10);
@@ -347,7 +347,7 @@ TEST(BarChartTest, TickRoomMovesThePlotEdges) {
       axis->SetMinorTickSize(c.minorSize);
     }
     TBitmap plot = test::WhiteBitmap(400, 300);
-    bar.Draw(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
+    bar.DrawOn(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
     TBitmap probe(10, 10);
     probe.Canvas()->SetFont(area->XAxis()->Font());
     const int th = probe.Canvas()->TextHeight("0,0");
@@ -414,7 +414,7 @@ TEST_P(BarAxisLabels, EachLabelNamesItsTick) {
   test::ExpectAxisLabels(
       bar, scene, scene.labels, true,
       [&] {
-        bar.SetShowColumnsLabels(false);
+        bar.LabelSettings().SetShow(false);
         if (scene.fullStacked) bar.SetFullStacked(true);
       },
       std::string("bar_axis_") + scene.name + ".png");
@@ -494,7 +494,8 @@ TEST_P(BarValueLabelsApart, EachLabelReadsAlone) {
   const RowLabelCase& c = GetParam();
   TVRXChartCTBar bar(nullptr);
   test::ExpectAxisLabels(bar, ByHandScene(c.name, c.max, c.step), c.shown, true,
-                         [&] { bar.SetShowColumnsLabels(false); }, std::string("bar_labels_") + c.name + ".png");
+                         [&] { bar.LabelSettings().SetShow(false); },
+                         std::string("bar_labels_") + c.name + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(

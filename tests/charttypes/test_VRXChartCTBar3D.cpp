@@ -42,7 +42,7 @@ struct test::Solid3DTraits<TVRXChartCTBar3D> {
   static std::vector<OwnLine<TVRXChartCTBar3D>> OwnLines() { return {}; }
   static void DrawStacked(TVRXChartCTBar3D& type, TCanvas& canvas, TVRXChartData* data, int left, int top,
                           int right, int bottom, TVRXChartYAxis* yAxis) {
-    type.DrawBarsStacked(canvas, data, top, bottom, left, right, yAxis, false);
+    type.DrawBarsStacked(canvas, data, top, bottom, left, right, TVRXValueScale(*yAxis), false);
   }
 };
 
@@ -61,22 +61,23 @@ using test::kOutline;
 
 TEST(Bar3DTest, InitialValuesAndTheChartAreasQuestions) {
   TVRXChartCTBar3D type(nullptr);
-  EXPECT_EQ(type.LabelsXDeviation(), 0);
-  EXPECT_EQ(type.LabelsYDeviation(), 0);
-  EXPECT_EQ(type.LabelsMargin(), 4);
-  EXPECT_TRUE(type.ShowColumnsLabels());
+  EXPECT_EQ(type.LabelSettings().XDeviation(), 0);
+  EXPECT_EQ(type.LabelSettings().YDeviation(), 0);
+  EXPECT_EQ(type.LabelSettings().Margin(), 4);
+  EXPECT_TRUE(type.LabelSettings().Show());
   EXPECT_EQ(type.ColumnsTransparency(), 200);
   EXPECT_TRUE(type.ColumnAutoSize());
   EXPECT_EQ(type.ColumnAutoSizeValue(), 10);
   EXPECT_EQ(type.ColumnCustomSize(), 20);
-  EXPECT_EQ(type.ChartDepth(), 100);
+  EXPECT_EQ(type.Planes().Depth(), 100);
   EXPECT_FALSE(type.MultiRow());
   EXPECT_EQ(type.MultiRowIndent(), 5);
   EXPECT_TRUE(type.ShadedBoxes());
   EXPECT_FALSE(type.NoEdge());
   EXPECT_FALSE(type.Stacked());
   EXPECT_FALSE(type.FullStacked());
-  for (TVRXChartBackground* b : {type.LeftPlaneFill(), type.BottomPlaneFill(), type.BackPlaneFill()})
+  for (TVRXChartBackground* b :
+       {type.Planes().LeftFill(), type.Planes().BottomFill(), type.Planes().BackFill()})
     EXPECT_EQ(b->Style(), cbsNone);
   EXPECT_TRUE(type.IsChanged());
   EXPECT_FALSE(type.StacksHighestValue());
@@ -129,17 +130,17 @@ TEST(Bar3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
   const std::string fresh = WriteObjectToText(type);
   EXPECT_EQ(fresh.find("ChartDepth"), std::string::npos) << fresh;
   EXPECT_EQ(fresh.find("ColumnCustomSize"), std::string::npos) << fresh;
-  type.SetChartDepth(60);
+  type.Planes().SetDepth(60);
   type.SetColumnCustomSize(9);
   type.SetFullStacked(true);
-  type.BackPlaneFill()->SetStyle(cbsSolid);
+  type.Planes().BackFill()->SetStyle(cbsSolid);
   TVRXChartCTBar3D back(nullptr);
   ReadObjectFromText(WriteObjectToText(type), back);
-  EXPECT_EQ(back.ChartDepth(), 60);
+  EXPECT_EQ(back.Planes().Depth(), 60);
   EXPECT_EQ(back.ColumnCustomSize(), 9);
   EXPECT_TRUE(back.FullStacked());
   EXPECT_TRUE(back.Stacked());
-  EXPECT_EQ(back.BackPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(back.Planes().BackFill()->Style(), cbsSolid);
 }
 
 struct CouplingCase {
@@ -200,16 +201,16 @@ struct Framed {
     a.XAxis()->SetMajorTickSize(3);
     a.XAxis()->SetMinorTick(ttInside);
     a.XAxis()->SetMinorTickSize(2);
-    type.LeftPlaneLine()->SetColor(kLeftLine);
-    type.BottomPlaneLine()->SetColor(kBottomLine);
-    type.BackPlaneLine()->SetColor(kBackLine);
-    type.SetShowColumnsLabels(false);
+    type.Planes().LeftLine()->SetColor(kLeftLine);
+    type.Planes().BottomLine()->SetColor(kBottomLine);
+    type.Planes().BackLine()->SetColor(kBackLine);
+    type.LabelSettings().SetShow(false);
     type.SetColumnsTransparency(255);
-    type.SetChartDepth(30);
+    type.Planes().SetDepth(30);
   }
   void Draw() {
     s.Clear(plot);
-    type.Draw(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
+    type.DrawOn(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
   }
   TColor At(int x, int y) { return plot.Canvas()->Pixel(x, y); }
 
@@ -227,7 +228,7 @@ struct Framed {
     int catW = 0;
     for (int j = 0; j < s.chart.Data()->GetColCount(); ++j)
       catW = std::max(catW, c.TextWidth(s.chart.Data()->GetColumnsNames(j)));
-    const int e = a.Edge()->Width(), d = type.ChartDepth();
+    const int e = a.Edge()->Width(), d = type.Planes().Depth();
     Layout l{};
     l.d = d;
     int left = e + a.InnerIndentLeft();
@@ -390,12 +391,12 @@ TEST(Bar3DFrameTest, AWholeDrawWorkedOutByHand) {
     axis->SetMinorTick(ttNone);
   }
   TVRXChartCTBar3D type(nullptr);
-  type.SetChartDepth(20);
-  type.SetShowColumnsLabels(false);
+  type.Planes().SetDepth(20);
+  type.LabelSettings().SetShow(false);
   type.SetColumnsTransparency(255);
   TBitmap plot(300, 200);
   s.Clear(plot);
-  type.Draw(&plot, Rect(0, 0, 300, 200), s.chart.Data(), &a);
+  type.DrawOn(&plot, Rect(0, 0, 300, 200), s.chart.Data(), &a);
   test::SavePng(plot, "bar3d_by_hand.png");
 
   TCanvas& c = *plot.Canvas();
@@ -451,10 +452,10 @@ void Bars(AreaScene& s, TVRXChartCTBar3D& type, bool negative = false) {
   s.Clear(s.bmp);
   if (negative)
     type.DrawBarsNegative(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom,
-                          AreaScene::kLeft, AreaScene::kRight, s.Axis(), false);
+                          AreaScene::kLeft, AreaScene::kRight, TVRXValueScale(*s.Axis()), false);
   else
     type.DrawBars(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom, AreaScene::kLeft,
-                  AreaScene::kRight, s.Axis(), false);
+                  AreaScene::kRight, TVRXValueScale(*s.Axis()), false);
 }
 
 TEST(Bar3DBarsTest, TwoCategoriesFillTheLowerAndUpperHalvesFirstSeriesLowest) {
@@ -462,9 +463,9 @@ TEST(Bar3DBarsTest, TwoCategoriesFillTheLowerAndUpperHalvesFirstSeriesLowest) {
   s.Table({{20, 50}, {10, 30}});
   s.Scale(0, 100, 20);
   TVRXChartCTBar3D type(nullptr);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetShow(false);
   type.SetShadedBoxes(false);
-  type.SetChartDepth(10);
+  type.Planes().SetDepth(10);
   type.SetMultiRowIndent(2);
   Bars(s, type);
   test::SavePng(s.bmp, "bar3d_bars.png");
@@ -510,9 +511,9 @@ TEST(Bar3DBarsTest, NegativeBarsRunLeftAndTheirLabelsStandRightAlignedLeftOfTheE
   s.Axis()->SetAutoScale(true);  // -40 .. 60: posV(v) = 3 (v + 40)
   TVRXChartCTBar3D type(nullptr);
   type.SetShadedBoxes(false);
-  type.SetChartDepth(10);
+  type.Planes().SetDepth(10);
   type.SetMultiRowIndent(2);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetShow(false);
   Bars(s, type, true);
   TBitmap bare(400, 300);
   bare.Assign(&s.bmp);
@@ -527,14 +528,15 @@ TEST(Bar3DBarsTest, NegativeBarsRunLeftAndTheirLabelsStandRightAlignedLeftOfTheE
   // Nothing of the positive routine.
   TBitmap positive(400, 300);
   s.Clear(positive);
-  type.DrawBars(*positive.Canvas(), s.chart.Data(), 50, 250, 40, 340, s.Axis(), false);
+  type.DrawBars(*positive.Canvas(), s.chart.Data(), 50, 250, 40, 340, TVRXValueScale(*s.Axis()), false);
   EXPECT_EQ(CountColour(positive, clRed), 0);
   EXPECT_GT(CountColour(positive, clBlue), 0);
   // The label: right-aligned at X0 + posV(v) - margin + hd, Y = 240 - 90 - hd, centred vertically.
-  type.SetShowColumnsLabels(true);
+  type.LabelSettings().SetShow(true);
   Bars(s, type, true);
   const int hd = (10 - 4) / 2 + 2;
-  type.ColumnsLabels()->Draw(*bare.Canvas(), "-40", 40 + 0 - 4 + hd, 240 - 45 - hd, claRightTop, clcVertical);
+  type.LabelSettings().Label()->Draw(*bare.Canvas(), "-40", 40 + 0 - 4 + hd, 240 - 45 - hd, claRightTop,
+                                     clcVertical);
   EXPECT_EQ(test::DifferingPixels(s.bmp, bare), 0);
 }
 
@@ -543,19 +545,19 @@ TEST(Bar3DBarsTest, PositiveLabelsStandRightOfTheBarsEndFace) {
   s.Table({{40}});
   s.Scale(0, 100, 20);
   TVRXChartCTBar3D type(nullptr);
-  type.SetChartDepth(10);
+  type.Planes().SetDepth(10);
   type.SetMultiRowIndent(2);
-  type.SetLabelsXDeviation(3);
-  type.SetLabelsYDeviation(-5);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetXDeviation(3);
+  type.LabelSettings().SetYDeviation(-5);
+  type.LabelSettings().SetShow(false);
   Bars(s, type);
   TBitmap expected(400, 300);
   expected.Assign(&s.bmp);
-  type.SetShowColumnsLabels(true);
+  type.LabelSettings().SetShow(true);
   Bars(s, type);
   const int hd = (10 - 4) / 2 + 2;
-  type.ColumnsLabels()->Draw(*expected.Canvas(), "40", 40 + 120 + 4 + 3 + hd, 240 - 90 - 5 - hd, claLeftTop,
-                             clcVertical);
+  type.LabelSettings().Label()->Draw(*expected.Canvas(), "40", 40 + 120 + 4 + 3 + hd, 240 - 90 - 5 - hd,
+                                     claLeftTop, clcVertical);
   EXPECT_EQ(test::DifferingPixels(s.bmp, expected), 0);
   // Every bar is filled, also after a label was drawn (labels leave the brush clear).
   s.Table({{40, 40}, {30, 30}});
@@ -569,9 +571,9 @@ TEST(Bar3DBarsTest, NoEdgeOutlinesSingleRowBarsInTheirFillColour) {
   s.Table({{40}});
   s.Scale(0, 100, 20);
   TVRXChartCTBar3D type(nullptr);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetShow(false);
   type.SetShadedBoxes(false);
-  type.SetChartDepth(10);
+  type.Planes().SetDepth(10);
   type.SetMultiRowIndent(2);
   Bars(s, type);
   EXPECT_EQ(s.At(42, 150), kOutline);
@@ -595,9 +597,9 @@ TEST(Bar3DBarsTest, ScaleBreakCutsABandAndTheLabelShowsTheRealValue) {
   brk.SetEnabled(true);
   TVRXChartCTBar3D type(nullptr);
   type.SetShadedBoxes(false);
-  type.SetChartDepth(10);
+  type.Planes().SetDepth(10);
   type.SetMultiRowIndent(2);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetShow(false);
   Bars(s, type);
   test::SavePng(s.bmp, "bar3d_break.png");
   // 90 is drawn at 90 + 20 - 80 = 30; the band runs from 21 to 22.
@@ -608,11 +610,11 @@ TEST(Bar3DBarsTest, ScaleBreakCutsABandAndTheLabelShowsTheRealValue) {
   EXPECT_EQ(s.At(40 + 2 + 225 + 1 + 6 + 1, y), clWhite);
   TBitmap expected(400, 300);
   expected.Assign(&s.bmp);
-  type.SetShowColumnsLabels(true);
+  type.LabelSettings().SetShow(true);
   Bars(s, type);
   const int hd = 5;
-  type.ColumnsLabels()->Draw(*expected.Canvas(), "90", 40 + 225 + 4 + hd, 240 - 90 - hd, claLeftTop,
-                             clcVertical);
+  type.LabelSettings().Label()->Draw(*expected.Canvas(), "90", 40 + 225 + 4 + hd, 240 - 90 - hd, claLeftTop,
+                                     clcVertical);
   EXPECT_EQ(test::DifferingPixels(s.bmp, expected), 0);
 }
 
@@ -621,7 +623,7 @@ TEST(Bar3DBarsTest, ScaleBreakCutsABandAndTheLabelShowsTheRealValue) {
 void MultiRowBars(AreaScene& s, TVRXChartCTBar3D& type) {
   s.Clear(s.bmp);
   type.DrawMultiRowBars(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom,
-                        AreaScene::kLeft, AreaScene::kRight, s.Axis(), false);
+                        AreaScene::kLeft, AreaScene::kRight, TVRXValueScale(*s.Axis()), false);
 }
 
 TEST(Bar3DMultiRowTest, AutoSizedBarsAreTenPixelsThickWhateverTheSlot) {
@@ -631,7 +633,7 @@ TEST(Bar3DMultiRowTest, AutoSizedBarsAreTenPixelsThickWhateverTheSlot) {
     s.Scale(0, 100, 20);
     TVRXChartCTBar3D type(nullptr);
     type.SetMultiRow(true);
-    type.SetShowColumnsLabels(false);
+    type.LabelSettings().SetShow(false);
     MultiRowBars(s, type);
     // One series: o = D - m - bd = 5; the front face is 11 rows with its outline, 9 inside.
     const int x = 40 + 5 + 60;
@@ -660,7 +662,7 @@ TEST_P(Bar3DMultiRowIndent, IndentShrinksToTheRowsRoom) {
   s.Scale(0, 40);
   TVRXChartCTBar3D type(nullptr);
   type.SetMultiRow(true);
-  type.SetChartDepth(c.depth);
+  type.Planes().SetDepth(c.depth);
   type.SetMultiRowIndent(c.indent);
   type.NoChanged();
   MultiRowBars(s, type);
@@ -679,9 +681,9 @@ TEST(Bar3DMultiRowTest, RowsStandOneBehindTheOtherTheFirstSeriesInFront) {
   s.Scale(0, 100, 20);
   TVRXChartCTBar3D type(nullptr);
   type.SetMultiRow(true);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetShow(false);
   type.SetShadedBoxes(false);
-  type.SetChartDepth(40);
+  type.Planes().SetDepth(40);
   type.SetMultiRowIndent(2);
   MultiRowBars(s, type);
   test::SavePng(s.bmp, "bar3d_multirow.png");
@@ -715,25 +717,25 @@ TEST(Bar3DMultiRowTest, NegativeRowLabelsStandLeftOfTheBarsEnd) {
   s.Axis()->SetAutoScale(true);  // -40 .. 60: posV(v) = 3 (v + 40)
   TVRXChartCTBar3D type(nullptr);
   type.SetMultiRow(true);
-  type.SetChartDepth(40);
+  type.Planes().SetDepth(40);
   type.SetMultiRowIndent(2);
-  type.SetLabelsXDeviation(3);
-  type.SetLabelsYDeviation(50);  // not used by multi-row bars
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetXDeviation(3);
+  type.LabelSettings().SetYDeviation(50);  // not used by multi-row bars
+  type.LabelSettings().SetShow(false);
   auto draw = [&](TBitmap& b) {
     s.Clear(b);
     type.DrawMultiRowBarsNegative(*b.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom,
-                                  AreaScene::kLeft, AreaScene::kRight, s.Axis(), false);
+                                  AreaScene::kLeft, AreaScene::kRight, TVRXValueScale(*s.Axis()), false);
   };
   TBitmap expected(400, 300);
   draw(expected);
-  type.SetShowColumnsLabels(true);
+  type.LabelSettings().SetShow(true);
   draw(s.bmp);
   // D div R = 20, bd = 16; the first series (in front) at o = 40 - 2 - 16 - 20 = 2; w = 10,
   // yB = 250 - 100 + 5 = 155.
   const int o = 2, bd = 16;
-  type.ColumnsLabels()->Draw(*expected.Canvas(), "-40", 40 + 0 + o - 4 - 3 - bd / 2, 155 - o - 5 - bd / 2,
-                             claRightTop, clcVertical);
+  type.LabelSettings().Label()->Draw(*expected.Canvas(), "-40", 40 + 0 + o - 4 - 3 - bd / 2,
+                                     155 - o - 5 - bd / 2, claRightTop, clcVertical);
   EXPECT_EQ(test::DifferingPixels(s.bmp, expected), 0);
   EXPECT_EQ(s.At(40 + o + 60, 155 - o - 5), clRed);  // the bar from -40 to 0
 }
@@ -744,13 +746,13 @@ TEST(Bar3DBarsTest, MarkersSitOnTheMiddleOfTheBarsEnd) {
   s.Scale(0, 100, 20);
   s.chart.SeriesObjects()->Items(0)->Marker()->SetStyle(cmtSquare);
   TVRXChartCTBar3D type(nullptr);
-  type.SetChartDepth(10);
+  type.Planes().SetDepth(10);
   type.SetMultiRowIndent(2);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetShow(false);
   auto draw = [&](TBitmap& b, bool markers) {
     s.Clear(b);
     type.DrawBars(*b.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom, AreaScene::kLeft,
-                  AreaScene::kRight, s.Axis(), markers);
+                  AreaScene::kRight, TVRXValueScale(*s.Axis()), markers);
   };
   TBitmap expected(400, 300);
   draw(expected, false);
@@ -772,12 +774,12 @@ struct StackScene {
     s.Table(rows);
     s.Scale(0, max, 10);
     type.SetStacked(true);
-    type.SetShowColumnsLabels(false);
+    type.LabelSettings().SetShow(false);
   }
   void Draw(TBitmap& b) {
     s.Clear(b);
     type.DrawBarsStacked(*b.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom, AreaScene::kLeft,
-                         AreaScene::kRight, s.Axis(), false);
+                         AreaScene::kRight, TVRXValueScale(*s.Axis()), false);
   }
 };
 
@@ -785,7 +787,7 @@ TEST(Bar3DStackedTest, FullStackedSegmentsScaleToTheAxisMaximumAndLabelsSitAtThe
   // 30 and 10 with a maximum of 80: segments of 60 and 20; posV(v) = 3.75 v.
   StackScene st({{30}, {10}}, 80);
   st.type.SetFullStacked(true);
-  st.type.SetChartDepth(0);
+  st.type.Planes().SetDepth(0);
   st.Draw(st.s.bmp);
   test::SavePng(st.s.bmp, "bar3d_fullstacked.png");
   TCanvas& c = *st.s.bmp.Canvas();
@@ -795,23 +797,25 @@ TEST(Bar3DStackedTest, FullStackedSegmentsScaleToTheAxisMaximumAndLabelsSitAtThe
   EXPECT_EQ(c.Pixel(40 + 302, y), clWhite);   // beyond 80
   EXPECT_EQ(c.Pixel(40 + 225, y), kOutline);  // the segments' shared edge at 60
   // Labels: the unscaled values at the middles 30 and 70 plus LabelsMargin pixels.
-  st.type.SetShowColumnsLabels(true);
+  st.type.LabelSettings().SetShow(true);
   TBitmap labelled(400, 300);
   st.Draw(labelled);
   TBitmap expected(400, 300);
-  st.type.SetShowColumnsLabels(false);
+  st.type.LabelSettings().SetShow(false);
   st.Draw(expected);
   const int w = 200 - 20;
   const int yB = 250 - 100 + w / 2;
-  st.type.ColumnsLabels()->Draw(*expected.Canvas(), "30", 40 + 112 + 4, yB - w / 2, claLeftTop, clcHorzVert);
-  st.type.ColumnsLabels()->Draw(*expected.Canvas(), "10", 40 + 262 + 4, yB - w / 2, claLeftTop, clcHorzVert);
+  st.type.LabelSettings().Label()->Draw(*expected.Canvas(), "30", 40 + 112 + 4, yB - w / 2, claLeftTop,
+                                        clcHorzVert);
+  st.type.LabelSettings().Label()->Draw(*expected.Canvas(), "10", 40 + 262 + 4, yB - w / 2, claLeftTop,
+                                        clcHorzVert);
   EXPECT_EQ(test::DifferingPixels(labelled, expected), 0);
 }
 
 TEST(Bar3DStackedTest, NegativeAndPositivePartsRunFromZeroInSeriesOrder) {
   StackScene st({{-20}, {30}, {-10}}, 40);
   st.s.Axis()->SetAutoScale(true);  // the scale reaches below 0
-  st.type.SetChartDepth(0);
+  st.type.Planes().SetDepth(0);
   st.Draw(st.s.bmp);
   TCanvas& c = *st.s.bmp.Canvas();
   // Worked out by hand: the automatic scale runs from the lowest cell, -20, to the highest, 30,
@@ -832,7 +836,7 @@ class Bar3DStackedEdges : public ::testing::TestWithParam<EdgeCase> {};
 TEST_P(Bar3DStackedEdges, LayersAreOutlinedByTheirPlaceInThePile) {
   const EdgeCase& c = GetParam();
   StackScene st({{40}}, 80);
-  st.type.SetChartDepth(10);
+  st.type.Planes().SetDepth(10);
   st.type.SetNoEdge(c.noEdge);
   st.type.SetShadedBoxes(c.shaded);
   st.Draw(st.s.bmp);
@@ -875,20 +879,20 @@ class Bar3DStackedLayers : public ::testing::TestWithParam<SkipCase> {};
 TEST_P(Bar3DStackedLayers, SkippedLayersChangeNoPixel) {
   const SkipCase& c = GetParam();
   StackScene st(c.rows, c.max);
-  st.type.SetChartDepth(c.depth);
+  st.type.Planes().SetDepth(c.depth);
   st.Draw(st.s.bmp);
   // The reference: the same chart drawn layer by layer as depth-0 charts moved by (d, -d).
   TBitmap ref(400, 300);
   st.s.Clear(ref);
   TVRXChartCTBar3D flat(nullptr);
   flat.SetStacked(true);
-  flat.SetShowColumnsLabels(false);
-  flat.SetChartDepth(0);
+  flat.LabelSettings().SetShow(false);
+  flat.Planes().SetDepth(0);
   for (int d = c.depth; d >= 0; --d) {
     // A depth-0 chart draws only the front layer; moved by d, it is layer d of the deep chart
     // except for the colours of its outline and body, so compare shapes only.
     flat.DrawBarsStacked(*ref.Canvas(), st.s.chart.Data(), AreaScene::kTop - d, AreaScene::kBottom - d,
-                         AreaScene::kLeft + d, AreaScene::kRight + d, st.s.Axis(), false);
+                         AreaScene::kLeft + d, AreaScene::kRight + d, TVRXValueScale(*st.s.Axis()), false);
   }
   int diff = 0;
   for (int y = 0; y < 300; ++y)
@@ -920,20 +924,21 @@ TEST_P(Bar3DExtremes, DrawsWithoutFailing) {
     if (layout == 2) type.SetFullStacked(true);
     GetParam().setup(type, s);
     TBitmap plot(200, 150);
-    EXPECT_NO_THROW(type.Draw(&plot, Rect(0, 0, 200, 150), s.chart.Data(), s.chart.ChartArea())) << layout;
+    EXPECT_NO_THROW(type.DrawOn(&plot, Rect(0, 0, 200, 150), s.chart.Data(), s.chart.ChartArea())) << layout;
   }
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, Bar3DExtremes,
     ::testing::Values(ExtremeCase{"Plain", [](auto&, auto&) {}},
-                      ExtremeCase{"HugeDepth",
-                                  [](auto& t, auto&) { t.SetChartDepth(std::numeric_limits<int>::max()); }},
-                      ExtremeCase{"NegativeDepth", [](auto& t, auto&) { t.SetChartDepth(-50); }},
+                      ExtremeCase{
+                          "HugeDepth",
+                          [](auto& t, auto&) { t.Planes().SetDepth(std::numeric_limits<int>::max()); }},
+                      ExtremeCase{"NegativeDepth", [](auto& t, auto&) { t.Planes().SetDepth(-50); }},
                       ExtremeCase{"HugeSizes",
                                   [](auto& t, auto&) {
                                     t.SetColumnAutoSize(false);
                                     t.SetColumnCustomSize(std::numeric_limits<int>::max());
-                                    t.SetLabelsMargin(std::numeric_limits<int>::min());
+                                    t.LabelSettings().SetMargin(std::numeric_limits<int>::min());
                                   }},
                       ExtremeCase{"NoSeries", [](auto&, auto& s) { s.chart.Data()->SetTableSize(0, 0); }},
                       ExtremeCase{"TinyStep", [](auto&, auto& s) { s.Scale(0, 1e12, 1e-3); }}),
@@ -954,7 +959,7 @@ TEST_P(Bar3DAxisLabels, EachLabelNamesItsTick) {
   test::ExpectAxisLabels(
       bar, scene, whole ? scene.labels : test::WithoutFirst(scene.labels), true,
       [&] {
-        bar.SetShowColumnsLabels(false);
+        bar.LabelSettings().SetShow(false);
         if (scene.fullStacked) bar.SetFullStacked(true);
       },
       std::string("bar3d_axis_") + scene.name + ".png");
@@ -987,13 +992,13 @@ TEST_P(Bar3DBoxesKeptIn, NothingLeftOfThePlotOrBelowIt) {
                                            std::vector<double>(static_cast<size_t>(c.categories), 40)));
   s.Scale(0, 100, 20);
   TVRXChartCTBar3D type(nullptr);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetShow(false);
   type.SetMultiRowIndent(c.indent);
   type.SetStacked(c.stacked);
   s.Clear(s.bmp);
   if (c.stacked)
     type.DrawBarsStacked(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom, AreaScene::kLeft,
-                         AreaScene::kRight, s.Axis(), false);
+                         AreaScene::kRight, TVRXValueScale(*s.Axis()), false);
   else
     Bars(s, type);
   int inside = 0, outside = 0;
@@ -1029,7 +1034,7 @@ TEST(Bar3DFrameTest, ValueLabelsThatWouldRunIntoEachOtherAreLeftOut) {
                                    false,
                                    {"300000000", "900000000", "1500000000", "2100000000", "3000000000"}};
   TVRXChartCTBar3D bar(nullptr);
-  test::ExpectAxisLabels(bar, scene, scene.labels, true, [&] { bar.SetShowColumnsLabels(false); },
+  test::ExpectAxisLabels(bar, scene, scene.labels, true, [&] { bar.LabelSettings().SetShow(false); },
                          "bar3d_labels_Billions.png");
 }
 
@@ -1042,7 +1047,7 @@ TEST(Bar3DFrameTest, AScaleOfOneStepLabelsBothItsTicks) {
   const test::AxisLabelScene& scene = test::FindAxisLabelScene("Anomalies");
   ASSERT_EQ(scene.labels, (std::vector<std::string>{"-0.47", "0.53"}));
   TVRXChartCTBar3D chart(nullptr);
-  test::ExpectAxisLabels(chart, scene, scene.labels, true, [&] { chart.SetShowColumnsLabels(false); },
+  test::ExpectAxisLabels(chart, scene, scene.labels, true, [&] { chart.LabelSettings().SetShow(false); },
                          "bar3d_axis_OneStep.png");
 }
 

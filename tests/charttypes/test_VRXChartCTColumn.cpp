@@ -42,9 +42,9 @@ struct ColumnFixture : test::ColBarFixture<TVRXChartCTColumn> {
   void SetStacked(bool value) { column.SetColumnsStacked(value); }
   void Draw() {
     if (column.ColumnsStacked())
-      column.DrawColumnsStacked(*canvas.Canvas(), chart.Data(), kLeft, kRight, kTop, kBottom, YAxis(), false);
+      column.DrawColumnsStacked(*canvas.Canvas(), chart.Data(), kLeft, kRight, kTop, kBottom, TVRXValueScale(*YAxis()), false);
     else
-      column.DrawColumns(*canvas.Canvas(), chart.Data(), kLeft, kRight, kTop, kBottom, YAxis(), false);
+      column.DrawColumns(*canvas.Canvas(), chart.Data(), kLeft, kRight, kTop, kBottom, TVRXValueScale(*YAxis()), false);
   }
 };
 
@@ -173,7 +173,7 @@ TEST(ColumnChartTest, FullStackedZeroSumCategoryDrawsNothing) {
   FillTable(f.chart, {{0, 30}, {EmptyID, 10}});
   f.YAxis()->SetMaxValue(Variant(80));
   f.column.SetFullStacked(true);
-  f.column.SetShowColumnsLabels(true);
+  f.column.LabelSettings().SetShow(true);
   f.Draw();
   for (int y = 0; y < 260; ++y) EXPECT_TRUE(RowRuns(f.canvas, y, 0, kLeft + 199).empty()) << y;
   // The other pile, scanned beside its labels: x = Left + 300 - 90 + 2. Rows
@@ -200,7 +200,7 @@ TEST_P(ColumnLabels, DrawnWhereExpected) {
       c.rows, c.stacked,
       [&](ColumnFixture& f) {
         for (const auto& [text, x, y, dy, align, centring] : c.labels)
-          f.column.ColumnsLabels()->Draw(*f.canvas.Canvas(), text, x + 3, y + dy, align, centring);
+          f.column.LabelSettings().Label()->Draw(*f.canvas.Canvas(), text, x + 3, y + dy, align, centring);
       },
       std::string("column_labels_") + c.name + ".png");
 }
@@ -245,15 +245,18 @@ TEST(ColumnChartTest, ScaleBreakMovesColumnsAndDrawsTheBreak) {
   EXPECT_EQ(RowRuns(f.canvas, 170, kLeft, kRight), (std::vector<TRun>{{clYellow, kLeft, kRight}}));
   // The labels show the values themselves: 1200 above the moved column. One series, w = 140:
   // the columns start at Left + 100 - 70 and Left + 300 - 70, centres Left + 100 and + 300.
-  f.column.SetShowColumnsLabels(true);
+  f.column.LabelSettings().SetShow(true);
   TBitmap withLabel = test::WhiteBitmap(500, 260);
-  f.column.DrawColumns(*withLabel.Canvas(), f.chart.Data(), kLeft, kRight, kTop, kBottom, f.YAxis(), false);
+  f.column.DrawColumns(*withLabel.Canvas(), f.chart.Data(), kLeft, kRight, kTop, kBottom, TVRXValueScale(*f.YAxis()), false);
   test::SavePng(withLabel, "column_scale_break.png");
   TBitmap expected = test::WhiteBitmap(500, 260);
-  f.column.SetShowColumnsLabels(false);
-  f.column.DrawColumns(*expected.Canvas(), f.chart.Data(), kLeft, kRight, kTop, kBottom, f.YAxis(), false);
-  f.column.ColumnsLabels()->Draw(*expected.Canvas(), "1200", kLeft + 100, 70 - 4, claLeftBottom, clcHorizontal);
-  f.column.ColumnsLabels()->Draw(*expected.Canvas(), "50", kLeft + 300, 195 - 4, claLeftBottom, clcHorizontal);
+  f.column.LabelSettings().SetShow(false);
+  f.column.DrawColumns(*expected.Canvas(), f.chart.Data(), kLeft, kRight, kTop, kBottom, TVRXValueScale(*f.YAxis()),
+                       false);
+  f.column.LabelSettings().Label()->Draw(*expected.Canvas(), "1200", kLeft + 100, 70 - 4, claLeftBottom,
+                                         clcHorizontal);
+  f.column.LabelSettings().Label()->Draw(*expected.Canvas(), "50", kLeft + 300, 195 - 4, claLeftBottom,
+                                         clcHorizontal);
   EXPECT_EQ(test::DifferingPixels(withLabel, expected), 0);
 }
 
@@ -322,7 +325,7 @@ TEST_P(ColumnYLabels, TextsInTheLabelColumn) {
     area->YAxis()->ScaleBreak()->SetAppearance(sbaPositive);
   }
   TBitmap plot = test::WhiteBitmap(400, 300);
-  column.Draw(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
+  column.DrawOn(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
   test::SavePng(plot, std::string("column_ylabels_") + c.name + ".png");
 
   TBitmap scratch(400, 300);
@@ -383,7 +386,7 @@ TEST(ColumnChartTest, ChartAreaMovesTheScaleForTheBreak) {
   chart.ChartArea()->SetShowMarkers(false);
   chart.ChartArea()->YAxis()->ScaleBreak()->SetEnabled(true);
   chart.ChartArea()->YAxis()->ScaleBreak()->SetStyle2D(sbt2DNone);  // keep the columns clear
-  column.SetShowColumnsLabels(false);
+  column.LabelSettings().SetShow(false);
   column.SetColumnsTransparency(255);
   TBitmap bmp = test::WhiteBitmap(480, 320);
   chart.DrawTo(*bmp.Canvas());
@@ -458,9 +461,9 @@ TEST(ColumnChartTest, ScaleBreakLabelsKeepTheBandsDecimals) {
   brk.SetPositiveHighLimit(Variant(1000.5));
   brk.SetEnabled(true);
   brk.SetAppearance(sbaPositive);
-  column.SetShowColumnsLabels(false);
+  column.LabelSettings().SetShow(false);
   TBitmap plot = test::WhiteBitmap(400, 300);
-  column.Draw(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
+  column.DrawOn(&plot, Rect(0, 0, 400, 300), chart.Data(), area);
   test::ExpectLabelsOnPicture(plot, *area->YAxis()->Font(),
                               {"0", "50", "100", "1050.5", "1100.5", "1150.5", "1200.5"}, false,
                               "column_axis_ScaleBreakBand.png");
@@ -475,7 +478,7 @@ TEST_P(ColumnAxisLabels, EachLabelNamesItsTick) {
   test::ExpectAxisLabels(
       column, scene, scene.labels, false,
       [&] {
-        column.SetShowColumnsLabels(false);
+        column.LabelSettings().SetShow(false);
         if (scene.fullStacked) column.SetFullStacked(true);
       },
       std::string("column_axis_") + scene.name + ".png");

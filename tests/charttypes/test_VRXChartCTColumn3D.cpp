@@ -47,7 +47,7 @@ struct test::Solid3DTraits<TVRXChartCTColumn3D> {
   }
   static void DrawStacked(TVRXChartCTColumn3D& type, TCanvas& canvas, TVRXChartData* data, int left, int top,
                           int right, int bottom, TVRXChartYAxis* yAxis) {
-    type.DrawColumnsStacked(canvas, data, left, right, top, bottom, yAxis, false);
+    type.DrawColumnsStacked(canvas, data, left, right, top, bottom, TVRXValueScale(*yAxis), false);
   }
 };
 
@@ -65,22 +65,23 @@ using test::kOutline;
 
 TEST(Column3DTest, InitialValuesAndTheChartAreasQuestions) {
   TVRXChartCTColumn3D type(nullptr);
-  EXPECT_EQ(type.LabelsXDeviation(), 0);
-  EXPECT_EQ(type.LabelsYDeviation(), 0);
-  EXPECT_EQ(type.LabelsMargin(), 4);
-  EXPECT_TRUE(type.ShowColumnsLabels());
+  EXPECT_EQ(type.LabelSettings().XDeviation(), 0);
+  EXPECT_EQ(type.LabelSettings().YDeviation(), 0);
+  EXPECT_EQ(type.LabelSettings().Margin(), 4);
+  EXPECT_TRUE(type.LabelSettings().Show());
   EXPECT_EQ(type.ColumnsTransparency(), 200);
   EXPECT_TRUE(type.ColumnAutoSize());
   EXPECT_EQ(type.ColumnAutoSizeValue(), 30);
   EXPECT_EQ(type.ColumnCustomSize(), 40);
-  EXPECT_EQ(type.ChartDepth(), 100);
+  EXPECT_EQ(type.Planes().Depth(), 100);
   EXPECT_FALSE(type.MultiRow());
   EXPECT_EQ(type.MultiRowIndent(), 5);
   EXPECT_TRUE(type.ShadedBoxes());
   EXPECT_FALSE(type.NoEdge());
   EXPECT_FALSE(type.Stacked());
   EXPECT_FALSE(type.FullStacked());
-  for (TVRXChartBackground* b : {type.LeftPlaneFill(), type.BottomPlaneFill(), type.BackPlaneFill()})
+  for (TVRXChartBackground* b :
+       {type.Planes().LeftFill(), type.Planes().BottomFill(), type.Planes().BackFill()})
     EXPECT_EQ(b->Style(), cbsNone);
   EXPECT_TRUE(type.IsChanged());  // the constructor's setters
   EXPECT_FALSE(type.StacksHighestValue());
@@ -136,20 +137,20 @@ TEST(Column3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
   EXPECT_EQ(names, expected);
   const std::string fresh = WriteObjectToText(type);
   EXPECT_EQ(fresh.find("ChartDepth"), std::string::npos) << fresh;
-  type.SetChartDepth(60);
+  type.Planes().SetDepth(60);
   type.SetMultiRowIndent(2);
   type.SetNoEdge(true);
   type.SetFullStacked(true);
-  type.BackPlaneFill()->SetStyle(cbsSolid);
+  type.Planes().BackFill()->SetStyle(cbsSolid);
   type.LeftZGrid()->SetColor(clRed);
   TVRXChartCTColumn3D back(nullptr);
   ReadObjectFromText(WriteObjectToText(type), back);
-  EXPECT_EQ(back.ChartDepth(), 60);
+  EXPECT_EQ(back.Planes().Depth(), 60);
   EXPECT_EQ(back.MultiRowIndent(), 2);
   EXPECT_TRUE(back.NoEdge());
   EXPECT_TRUE(back.Stacked());
   EXPECT_TRUE(back.FullStacked());
-  EXPECT_EQ(back.BackPlaneFill()->Style(), cbsSolid);
+  EXPECT_EQ(back.Planes().BackFill()->Style(), cbsSolid);
   EXPECT_EQ(back.LeftZGrid()->Color(), clRed);
 }
 
@@ -237,21 +238,21 @@ struct Framed {
     TVRXChartArea& a = *s.chart.ChartArea();
     a.MajorGridLineHorizontal()->SetColor(kHGrid);
     type.LeftZGrid()->SetColor(kLeftZ);
-    type.LeftPlaneLine()->SetColor(kLeftLine);
+    type.Planes().LeftLine()->SetColor(kLeftLine);
     type.BottomZMajorGrid()->SetColor(kMajorZ);
     type.BottomZMinorGrid()->SetColor(kMinorZ);
-    type.BottomPlaneLine()->SetColor(kBottomLine);
-    type.BackPlaneLine()->SetColor(kBackLine);
-    type.SetShowColumnsLabels(false);
+    type.Planes().BottomLine()->SetColor(kBottomLine);
+    type.Planes().BackLine()->SetColor(kBackLine);
+    type.LabelSettings().SetShow(false);
     type.SetColumnsTransparency(255);
   }
   void Draw() {
     s.Clear(plot);
-    type.Draw(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
+    type.DrawOn(&plot, Rect(0, 0, 400, 300), s.chart.Data(), s.chart.ChartArea());
   }
   TVRXChartFrame3D Frame() {
     static TBitmap scratch(400, 300);
-    return TVRXChartFrame3D(scratch, *s.chart.ChartArea(), *s.chart.Data(), type.ChartDepth());
+    return TVRXChartFrame3D(scratch, *s.chart.ChartArea(), *s.chart.Data(), type.Planes().Depth());
   }
   TColor At(int x, int y) { return plot.Canvas()->Pixel(x, y); }
 };
@@ -335,8 +336,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, Column3DCategories, ::testing::Values(1, 2, 3))
 TEST(Column3DFrameTest, FloorCoversTheUpperEndsOfNegativeColumnsAndPositiveOnesStandOnIt) {
   Framed f({{-30, 40}, {0, 0}});
   f.s.Axis()->SetAutoScale(true);  // the scale runs from the lowest to the highest value
-  f.type.BottomPlaneFill()->SetStyle(cbsSolid);
-  f.type.BottomPlaneFill()->SetSolidColor(clSilver);
+  f.type.Planes().BottomFill()->SetStyle(cbsSolid);
+  f.type.Planes().BottomFill()->SetSolidColor(clSilver);
   f.type.SetShadedBoxes(false);
   f.Draw();
   test::SavePng(f.plot, "column3d_negative.png");
@@ -375,12 +376,12 @@ TEST(Column3DFrameTest, AWholeDrawWorkedOutByHand) {
   s.Axis()->SetMajorTick(ttInside);
   s.Axis()->SetMinorTick(ttNone);
   TVRXChartCTColumn3D type(nullptr);
-  type.SetChartDepth(20);
-  type.SetShowColumnsLabels(false);
+  type.Planes().SetDepth(20);
+  type.LabelSettings().SetShow(false);
   type.SetColumnsTransparency(255);
   TBitmap plot(300, 200);
   s.Clear(plot);
-  type.Draw(&plot, Rect(0, 0, 300, 200), s.chart.Data(), &a);
+  type.DrawOn(&plot, Rect(0, 0, 300, 200), s.chart.Data(), &a);
   test::SavePng(plot, "column3d_by_hand.png");
 
   TCanvas& c = *plot.Canvas();
@@ -444,13 +445,13 @@ TEST(Column3DColumnsTest, SideBySideBoxesTakeTheSlotLessTheFreeSpace) {
   s.Table({{20, 30}, {10, 0}});
   s.Scale(0, 40);
   TVRXChartCTColumn3D type(nullptr);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetShow(false);
   type.SetShadedBoxes(false);
   type.SetColumnAutoSizeValue(10);
-  type.SetChartDepth(20);
+  type.Planes().SetDepth(20);
   s.Clear(s.bmp);
   type.DrawColumns(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
-                   AreaScene::kBottom, s.Axis(), false);
+                   AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
   test::SavePng(s.bmp, "column3d_columns.png");
   // W = 300, two slots of 150: w = (150 - 20) div 2 = 65; the first column of the first slot
   // starts at 40 + 75 + 1 - 65 = 51, moved by m = 5: front face x 56 .. 121, rows 5 above
@@ -482,10 +483,10 @@ TEST(Column3DColumnsTest, ScaleBreakCutsABandIntoTheColumnAndTheLabelShowsTheRea
   brk.SetEnabled(true);
   TVRXChartCTColumn3D type(nullptr);
   type.SetShadedBoxes(false);
-  type.SetChartDepth(20);
+  type.Planes().SetDepth(20);
   s.Clear(s.bmp);
   type.DrawColumns(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
-                   AreaScene::kBottom, s.Axis(), false);
+                   AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
   test::SavePng(s.bmp, "column3d_break.png");
   // 90 is drawn at 90 + 20 - 80 = 30; the band runs from 21 to 22 (r = Round(20 / 20) = 1).
   const int mid = 190 + 5;
@@ -496,13 +497,13 @@ TEST(Column3DColumnsTest, ScaleBreakCutsABandIntoTheColumnAndTheLabelShowsTheRea
   // The label stands on the column's top and reads 90: same pixels as drawing "90" there.
   TBitmap expected(400, 300);
   s.Clear(expected);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetShow(false);
   type.DrawColumns(*expected.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
-                   AreaScene::kBottom, s.Axis(), false);
+                   AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
   const int w = 300 - 60;  // one slot, 30 free on each side
   const int x = 40 + 150 + 0 - w / 2;
-  type.ColumnsLabels()->Draw(*expected.Canvas(), "90", static_cast<int>(x + 5 + w / 2.0), 250 - 150 - 4 - 5,
-                             claLeftBottom, clcHorizontal);
+  type.LabelSettings().Label()->Draw(*expected.Canvas(), "90", static_cast<int>(x + 5 + w / 2.0),
+                                     250 - 150 - 4 - 5, claLeftBottom, clcHorizontal);
   EXPECT_EQ(test::DifferingPixels(s.bmp, expected), 0);
 }
 
@@ -513,10 +514,10 @@ TEST(Column3DColumnsTest, MultiRowColumnsAreFortyPixelsWideWhateverTheSlot) {
     s.Scale(0, 40);
     TVRXChartCTColumn3D type(nullptr);
     type.SetMultiRow(true);
-    type.SetShowColumnsLabels(false);
+    type.LabelSettings().SetShow(false);
     s.Clear(s.bmp);
     type.DrawMultiRowColumns(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight,
-                             AreaScene::kTop, AreaScene::kBottom, s.Axis(), false);
+                             AreaScene::kTop, AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
     // One series: o = D - m - b = 5, the front face 41 pixels with its outline, 39 inside.
     const int y = 250 - 50 - 5;
     int inside = 0;
@@ -541,12 +542,12 @@ TEST_P(Column3DMultiRowIndent, IndentShrinksToTheRowsRoom) {
   s.Scale(0, 40);
   TVRXChartCTColumn3D type(nullptr);
   type.SetMultiRow(true);
-  type.SetChartDepth(c.depth);
+  type.Planes().SetDepth(c.depth);
   type.SetMultiRowIndent(c.indent);
   type.NoChanged();
   s.Clear(s.bmp);
   type.DrawMultiRowColumns(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight,
-                           AreaScene::kTop, AreaScene::kBottom, s.Axis(), false);
+                           AreaScene::kTop, AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
   EXPECT_EQ(type.MultiRowIndent(), c.indentAfter);
   EXPECT_FALSE(type.IsChanged());  // silently
   EXPECT_EQ(CountColour(s.bmp, clWhite) < 400 * 300, c.drawsColumns);
@@ -567,13 +568,13 @@ struct StackScene {
     s.Table(rows);
     s.Scale(0, max);
     type.SetStacked(true);
-    type.SetShowColumnsLabels(false);
+    type.LabelSettings().SetShow(false);
     type.SetColumnAutoSizeValue(10);
   }
   void Draw(TBitmap& b) {
     s.Clear(b);
     type.DrawColumnsStacked(*b.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
-                            AreaScene::kBottom, s.Axis(), false);
+                            AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
   }
 };
 
@@ -581,7 +582,7 @@ TEST(Column3DStackedTest, FullStackedSegmentsScaleToTheAxisMaximumAndLabelsSitAt
   // 30 and 10 with a maximum of 80: segments of 60 and 20; pos(v) = 2.5 v.
   StackScene st({{30}, {10}}, 80);
   st.type.SetFullStacked(true);
-  st.type.SetChartDepth(0);
+  st.type.Planes().SetDepth(0);
   st.Draw(st.s.bmp);
   TCanvas& c = *st.s.bmp.Canvas();
   const int mid = 190;
@@ -591,20 +592,20 @@ TEST(Column3DStackedTest, FullStackedSegmentsScaleToTheAxisMaximumAndLabelsSitAt
   EXPECT_EQ(c.Pixel(mid, 250 - 150), kOutline);  // the segments' shared edge at 60
   // Labels: the unscaled values at the middles 30 and 70, moved by LabelsMargin - LabelsYDeviation
   // in value units (4 - 1 = 3).
-  st.type.SetShowColumnsLabels(true);
-  st.type.SetLabelsYDeviation(1);
+  st.type.LabelSettings().SetShow(true);
+  st.type.LabelSettings().SetYDeviation(1);
   TBitmap labelled(400, 300);
   st.Draw(labelled);
   TBitmap expected(400, 300);
-  st.type.SetShowColumnsLabels(false);
+  st.type.LabelSettings().SetShow(false);
   st.Draw(expected);
   const int w = 300 - 20;
   const int xl = 40 + 150 - w / 2;
   const TVRXChartYAxis& axis = *st.s.Axis();
-  st.type.ColumnsLabels()->Draw(*expected.Canvas(), "30", w / 2 + xl, 250 - axis.CalcPosFromBottom(200, 33),
-                                claLeftTop, clcHorzVert);
-  st.type.ColumnsLabels()->Draw(*expected.Canvas(), "10", w / 2 + xl, 250 - axis.CalcPosFromBottom(200, 73),
-                                claLeftTop, clcHorzVert);
+  st.type.LabelSettings().Label()->Draw(*expected.Canvas(), "30", w / 2 + xl,
+                                        250 - axis.CalcPosFromBottom(200, 33), claLeftTop, clcHorzVert);
+  st.type.LabelSettings().Label()->Draw(*expected.Canvas(), "10", w / 2 + xl,
+                                        250 - axis.CalcPosFromBottom(200, 73), claLeftTop, clcHorzVert);
   EXPECT_EQ(test::DifferingPixels(labelled, expected), 0);
 }
 
@@ -617,7 +618,7 @@ class Column3DStackedEdges : public ::testing::TestWithParam<EdgeCase> {};
 TEST_P(Column3DStackedEdges, LayersAreOutlinedByTheirPlaceInThePile) {
   const EdgeCase& c = GetParam();
   StackScene st({{20}}, 40);
-  st.type.SetChartDepth(4);
+  st.type.Planes().SetDepth(4);
   st.type.SetNoEdge(c.noEdge);
   st.type.SetShadedBoxes(c.shaded);
   st.Draw(st.s.bmp);
@@ -663,14 +664,14 @@ TEST_P(Column3DExtremes, DrawsWithoutFailing) {
   s.Table({{c.value, 10, -c.value}, {5, c.value, 3}});
   s.Scale(-40, 40);
   TVRXChartCTColumn3D type(nullptr);
-  type.SetChartDepth(c.depth);
+  type.Planes().SetDepth(c.depth);
   type.SetColumnAutoSize(c.customSize == 0);
   type.SetColumnCustomSize(c.customSize);
   type.SetColumnAutoSizeValue(c.autoSizeValue);
   if (c.multiRow) type.SetMultiRow(true);
   if (c.stacked) type.SetFullStacked(true);
   TBitmap plot(200, 150);
-  type.Draw(&plot, Rect(0, 0, 200, 150), s.chart.Data(), s.chart.ChartArea());
+  type.DrawOn(&plot, Rect(0, 0, 200, 150), s.chart.Data(), s.chart.ChartArea());
   SUCCEED();
 }
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -715,7 +716,7 @@ TEST(Column3DChartTest, ScaleBreakThroughTheChartArea) {
   brk.SetColor(clLime);
   brk.SetEnabled(true);
   TVRXChartCTColumn3D type(nullptr);
-  type.SetChartDepth(30);
+  type.Planes().SetDepth(30);
   type.SetColumnsTransparency(255);
   chart.SetChartType(&type);
   TBitmap bmp(480, 360);
@@ -740,7 +741,7 @@ TEST_P(Column3DAxisLabelsOnPixels, EachLabelNamesItsTick) {
   test::ExpectAxisLabels(
       column, scene, whole ? scene.labels : test::WithoutLast(scene.labels), false,
       [&] {
-        column.SetShowColumnsLabels(false);
+        column.LabelSettings().SetShow(false);
         if (scene.fullStacked) column.SetFullStacked(true);
       },
       std::string("column3d_axis_") + scene.name + ".png");
@@ -773,16 +774,16 @@ TEST_P(Column3DBoxesKeptIn, NothingLeftOfThePlotOrBelowIt) {
                                            std::vector<double>(static_cast<size_t>(c.categories), 40)));
   s.Scale(0, 100, 20);
   TVRXChartCTColumn3D type(nullptr);
-  type.SetShowColumnsLabels(false);
+  type.LabelSettings().SetShow(false);
   type.SetMultiRowIndent(c.indent);
   type.SetStacked(c.stacked);
   s.Clear(s.bmp);
   if (c.stacked)
     type.DrawColumnsStacked(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
-                            AreaScene::kBottom, s.Axis(), false);
+                            AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
   else
     type.DrawColumns(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
-                     AreaScene::kBottom, s.Axis(), false);
+                     AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
   int inside = 0, outside = 0;
   for (int y = 0; y < s.bmp.Height(); ++y)
     for (int x = 0; x < s.bmp.Width(); ++x)
@@ -807,7 +808,7 @@ TEST(Column3DFrameTest, AScaleOfOneStepLabelsBothItsTicks) {
   const test::AxisLabelScene& scene = test::FindAxisLabelScene("Anomalies");
   ASSERT_EQ(scene.labels, (std::vector<std::string>{"-0.47", "0.53"}));
   TVRXChartCTColumn3D chart(nullptr);
-  test::ExpectAxisLabels(chart, scene, scene.labels, false, [&] { chart.SetShowColumnsLabels(false); },
+  test::ExpectAxisLabels(chart, scene, scene.labels, false, [&] { chart.LabelSettings().SetShow(false); },
                          "column3d_axis_OneStep.png");
 }
 

@@ -350,7 +350,7 @@ TEST(DoughnutChartTest, StateDocumentRoundTrip) {
   EXPECT_EQ(doughnut.ThisExplode(), 0);
   EXPECT_EQ(doughnut.ThisExplodeIndex(), 0);
   doughnut.SetShowPercent(true);
-  doughnut.SetLabelsMargin(4);
+  doughnut.LabelSettings().SetMargin(4);
   doughnut.SetPieTransparency(99);
   const IVRXXmlNode doc = VRXCreateXmlDocument("ChartArea");
   const IVRXXmlNode root = doc.FindElement("ChartArea");
@@ -382,7 +382,7 @@ TEST(DoughnutChartTest, StateDocumentRoundTrip) {
   back.LoadStateFromXML(other, "");
   EXPECT_EQ(back.ThisExplode(), 3);
   EXPECT_EQ(back.ThisExplodeIndex(), -2);
-  EXPECT_EQ(back.LabelsMargin(), 6);
+  EXPECT_EQ(back.LabelSettings().Margin(), 6);
   EXPECT_FALSE(back.Proportional());  // missing: false
   EXPECT_FALSE(back.ExplodeAutoScale());
   EXPECT_EQ(back.PieTransparency(), 0);
@@ -395,7 +395,7 @@ TEST(DoughnutChartTest, StateDocumentRoundTrip) {
   TVRXChartCTDoughnut again(nullptr);
   again.LoadStateFromXML(VRXLoadXmlDocumentFromString(text).FindElement("ChartArea"), "");
   EXPECT_TRUE(again.ShowPercent());
-  EXPECT_EQ(again.LabelsMargin(), 4);
+  EXPECT_EQ(again.LabelSettings().Margin(), 4);
   EXPECT_EQ(again.PieTransparency(), 99);
   EXPECT_TRUE(again.Proportional());
   EXPECT_TRUE(again.ExplodeAutoScale());
@@ -420,13 +420,13 @@ TEST(DoughnutChartTest, ComponentBehaviour) {
   EXPECT_EQ(info->FindProperty("ExplodeAutoScale"), nullptr);
   // Change tracking over the owned label, and attachment.
   doughnut.NoChanged();
-  doughnut.PiesLabels()->Edge()->SetColor(clRed);
+  doughnut.LabelSettings().Label()->Edge()->SetColor(clRed);
   EXPECT_TRUE(doughnut.IsChanged());
   doughnut.NoChanged();
   EXPECT_FALSE(doughnut.IsChanged());
   TVRXChart chart(nullptr);
   chart.SetChartType(&doughnut);
-  EXPECT_EQ(doughnut.PiesLabels()->Owner(), &chart);
+  EXPECT_EQ(doughnut.LabelSettings().Label()->Owner(), &chart);
   EXPECT_EQ(doughnut.OwnMarker()->Owner(), &chart);
   chart.SetChartType(nullptr);
   EXPECT_NE(dynamic_cast<TVRXChartCTDoughnut*>(MakeChartType(ChartDoughnutID).get()), nullptr);

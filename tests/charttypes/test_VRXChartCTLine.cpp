@@ -85,13 +85,13 @@ TEST(LineChartElementsTest, LaterSeriesCoverEarlierMarkers) {
   d.GetRowsLines(1)->SetColor(clRed);
   d.GetRowMarker(1)->SetStyle(cmtNone);
   chart.ChartArea()->SetShowMarkers(true);
-  line.SetShowLabels(false);
+  line.LabelSettings().SetShow(false);
   line.SetElementsTransparency(255);
   TBitmap bmp = WhiteBitmap(300, 200);
   TVRXChartFrame2D f(bmp, *chart.ChartArea(), d);
-  line.Draw(&bmp, Rect(0, 0, 300, 200), &d, chart.ChartArea());
+  line.DrawOn(&bmp, Rect(0, 0, 300, 200), &d, chart.ChartArea());
   const TVRXChartPoints pts =
-      line.GenerateBasicElementsPoints(&d, 0, f.X0(), f.X1(), f.Y0(), f.Y1(), chart.ChartArea()->YAxis());
+      line.GenerateBasicElementsPoints(&d, 0, f.X0(), f.X1(), f.Y0(), f.Y1(), TVRXValueScale(*chart.ChartArea()->YAxis()));
   ASSERT_EQ(pts.size(), 3u);
   const TPoint mid = pts[1];
   EXPECT_EQ(bmp.Canvas()->Pixel(mid.X, mid.Y - 3), clBlue);  // the first series' marker
@@ -108,7 +108,7 @@ TEST_P(LineAxisLabels, EachLabelNamesItsTick) {
   const test::AxisLabelScene& scene = test::FindAxisLabelScene(GetParam());
   TVRXChartCTLine line(nullptr);
   test::ExpectAxisLabels(
-      line, scene, scene.labels, false, [&] { line.SetShowLabels(false); },
+      line, scene, scene.labels, false, [&] { line.LabelSettings().SetShow(false); },
       std::string("line_axis_") + scene.name + ".png");
 }
 
@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, LineAxisLabels,
 // settings) and the class beside it, by which a load makes a line chart with those settings.
 TEST(LineChartStateTest, RecordNamesTheClassAndLoadsBackAsALineChart) {
   TVRXChartCTLine saved(nullptr);
-  saved.SetShowLabels(false);
-  saved.SetLabelsMargin(7);
+  saved.LabelSettings().SetShow(false);
+  saved.LabelSettings().SetMargin(7);
   IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
   const IVRXXmlNode area = doc.FindElement("Chart").AddElement("ChartArea");
   saved.SaveStateToXML(area, "");
@@ -134,8 +134,8 @@ TEST(LineChartStateTest, RecordNamesTheClassAndLoadsBackAsALineChart) {
   auto* line = dynamic_cast<TVRXChartCTLine*>(made.get());
   ASSERT_NE(line, nullptr);
   line->LoadStateFromXML(area, "");
-  EXPECT_FALSE(line->ShowLabels());
-  EXPECT_EQ(line->LabelsMargin(), 7);
+  EXPECT_FALSE(line->LabelSettings().Show());
+  EXPECT_EQ(line->LabelSettings().Margin(), 7);
 }
 
 }  // namespace

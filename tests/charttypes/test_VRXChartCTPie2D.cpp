@@ -205,17 +205,17 @@ TEST(PieChartTest, ExtremeSettingsDrawWithoutFailing) {
   TVRXChartCTPie2D pie(nullptr);
   pie.SetExplode(0, UINT_MAX);
   pie.SetExplode(2, 1u << 31);
-  pie.SetLabelsXDeviation(INT_MAX);
-  pie.SetLabelsYDeviation(INT_MIN);
-  pie.SetLabelsMargin(INT_MAX);
+  pie.LabelSettings().SetXDeviation(INT_MAX);
+  pie.LabelSettings().SetYDeviation(INT_MIN);
+  pie.LabelSettings().SetMargin(INT_MAX);
   TBitmap bmp = WhiteBitmap(200, 200);
   pie.DrawPie(&bmp, scene.Data(), Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX));
   pie.DrawPie(&bmp, scene.Data(), Rect(0, 0, 200, 200));
   scene.Render(pie, 200, 200);
   // Margins for exploded slices larger than the pie leave nothing to draw.
   pie.SetExplodeAutoScale(true);
-  pie.SetLabelsXDeviation(0);
-  pie.SetLabelsYDeviation(0);
+  pie.LabelSettings().SetXDeviation(0);
+  pie.LabelSettings().SetYDeviation(0);
   TBitmap empty = WhiteBitmap(200, 200);
   pie.DrawPie(&empty, scene.Data(), Rect(0, 0, 200, 200));
   EXPECT_EQ(test::CountColor(empty, clWhite, Rect(0, 0, 200, 200)), 200 * 200);
@@ -481,9 +481,9 @@ int LabelDifference(const TBitmap& bmp, TCanvas& e, TVRXChartLabel& label, const
 
 // Labels with an opaque box, to compare alone.
 void OpaqueLabels(TVRXChartCTCircular& chart) {
-  chart.PiesLabels()->Background()->SetStyle(cbsSolid);
-  chart.PiesLabels()->Background()->SetSolidColor(static_cast<TColor>(0xC0FFFF));
-  chart.PiesLabels()->Font()->SetSize(9);
+  chart.LabelSettings().Label()->Background()->SetStyle(cbsSolid);
+  chart.LabelSettings().Label()->Background()->SetSolidColor(static_cast<TColor>(0xC0FFFF));
+  chart.LabelSettings().Label()->Font()->SetSize(9);
 }
 
 // (Labels drawn early can be covered by later slices: the cases keep the first label clear
@@ -495,9 +495,9 @@ TEST_P(PieLabelTest, LabelsSitBesideTheLeaderLines) {
   TVRXChartCTPie2D pie(nullptr);
   pie.SetLabelAlign(c.align);
   pie.SetShowPercent(c.showPercent);
-  pie.SetLabelsXDeviation(c.xDev);
-  pie.SetLabelsYDeviation(c.yDev);
-  pie.SetLabelsMargin(c.margin);
+  pie.LabelSettings().SetXDeviation(c.xDev);
+  pie.LabelSettings().SetYDeviation(c.yDev);
+  pie.LabelSettings().SetMargin(c.margin);
   OpaqueLabels(pie);
   TBitmap bmp = WhiteBitmap(500, 300);
   pie.DrawPie(&bmp, scene.Data(), Rect(150, 50, 350, 250));
@@ -512,7 +512,7 @@ TEST_P(PieLabelTest, LabelsSitBesideTheLeaderLines) {
                 {225, c.showPercent ? "3.00; 75.00%" : "3.00", c.secondRight}};
   for (const auto& l : labels) {
     TPoint corner;
-    EXPECT_EQ(LabelDifference(bmp, *expected.Canvas(), *pie.PiesLabels(), l.text, l.middle, l.right, 250, 150, c.xDev,
+    EXPECT_EQ(LabelDifference(bmp, *expected.Canvas(), *pie.LabelSettings().Label(), l.text, l.middle, l.right, 250, 150, c.xDev,
                               c.yDev, c.margin, corner),
               0)
         << l.text;
@@ -566,10 +566,10 @@ TEST(PieChartTest, LabelsOfOneChartShareANotation) {
   test::SavePng(bmp, "pie_labels_notation.png");
   TBitmap expected = WhiteBitmap(500, 300);
   TPoint corner;
-  EXPECT_EQ(LabelDifference(bmp, *expected.Canvas(), *pie.PiesLabels(), "11731294.00", 135, true, 250, 150, 0, 0, 0,
+  EXPECT_EQ(LabelDifference(bmp, *expected.Canvas(), *pie.LabelSettings().Label(), "11731294.00", 135, true, 250, 150, 0, 0, 0,
                             corner),
             0);
-  EXPECT_EQ(LabelDifference(bmp, *expected.Canvas(), *pie.PiesLabels(), "3910431.30", 315, false, 250, 150, 0, 0, 0,
+  EXPECT_EQ(LabelDifference(bmp, *expected.Canvas(), *pie.LabelSettings().Label(), "3910431.30", 315, false, 250, 150, 0, 0, 0,
                             corner),
             0);
 }
@@ -598,13 +598,13 @@ TEST(PieChartTest, StateDocumentRoundTrip) {
   TVRXChartCTPie2D pie(nullptr);
   pie.SetShowPercent(true);
   pie.SetLabelAlign(claLeftSide);
-  pie.SetLabelsXDeviation(5);
-  pie.SetLabelsYDeviation(-6);
-  pie.SetLabelsMargin(7);
+  pie.LabelSettings().SetXDeviation(5);
+  pie.LabelSettings().SetYDeviation(-6);
+  pie.LabelSettings().SetMargin(7);
   pie.SetPieTransparency(200);
   pie.SetProportional(false);
   pie.SetExplodeAutoScale(true);
-  pie.PiesLabels()->SetIndent(5);
+  pie.LabelSettings().Label()->SetIndent(5);
   pie.OwnMarker()->SetSize(9);
   pie.SetExplode(2, 12);
   pie.SetExplode(0, 3);
@@ -637,13 +637,13 @@ TEST(PieChartTest, StateDocumentRoundTrip) {
   back.LoadStateFromXML(VRXLoadXmlDocumentFromString(text).FindElement("ChartArea"), "");
   EXPECT_TRUE(back.ShowPercent());
   EXPECT_EQ(back.LabelAlign(), claRightSide);  // not stored
-  EXPECT_EQ(back.LabelsXDeviation(), 5);
-  EXPECT_EQ(back.LabelsYDeviation(), -6);
-  EXPECT_EQ(back.LabelsMargin(), 7);
+  EXPECT_EQ(back.LabelSettings().XDeviation(), 5);
+  EXPECT_EQ(back.LabelSettings().YDeviation(), -6);
+  EXPECT_EQ(back.LabelSettings().Margin(), 7);
   EXPECT_EQ(back.PieTransparency(), 200);
   EXPECT_FALSE(back.Proportional());
   EXPECT_TRUE(back.ExplodeAutoScale());
-  EXPECT_EQ(back.PiesLabels()->Indent(), 5);
+  EXPECT_EQ(back.LabelSettings().Label()->Indent(), 5);
   EXPECT_EQ(back.OwnMarker()->Size(), 9);
   ASSERT_EQ(back.ExplodeCount(), 3u);
   EXPECT_EQ(back.GetExplode(0), 3);
@@ -698,9 +698,9 @@ TEST(PieChartTest, InitialValuesAndPublishedDefaults) {
   TVRXChartCTPie2D pie(nullptr);
   EXPECT_FALSE(pie.ShowPercent());
   EXPECT_EQ(pie.LabelAlign(), claSmart);
-  EXPECT_EQ(pie.LabelsXDeviation(), 0);
-  EXPECT_EQ(pie.LabelsYDeviation(), 0);
-  EXPECT_EQ(pie.LabelsMargin(), 0);
+  EXPECT_EQ(pie.LabelSettings().XDeviation(), 0);
+  EXPECT_EQ(pie.LabelSettings().YDeviation(), 0);
+  EXPECT_EQ(pie.LabelSettings().Margin(), 0);
   EXPECT_EQ(pie.PieTransparency(), 150);
   EXPECT_TRUE(pie.Proportional());
   EXPECT_FALSE(pie.ExplodeAutoScale());
@@ -748,7 +748,7 @@ TEST_P(PieChangeTest, ChangesFoldIntoTheChangedFlag) {
   EXPECT_EQ(pie.IsChanged(), GetParam().changes);
   pie.NoChanged();
   EXPECT_FALSE(pie.IsChanged());
-  EXPECT_FALSE(pie.PiesLabels()->IsChanged());
+  EXPECT_FALSE(pie.LabelSettings().Label()->IsChanged());
   EXPECT_FALSE(pie.OwnMarker()->IsChanged());
 }
 
@@ -756,23 +756,26 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, PieChangeTest,
     ::testing::Values(
         ChangeCase{"SameShowPercent", [](TVRXChartCTPie2D& p) { p.SetShowPercent(false); }, true},
-        ChangeCase{"SameMargin", [](TVRXChartCTPie2D& p) { p.SetLabelsMargin(0); }, true},
+        ChangeCase{"SameMargin", [](TVRXChartCTPie2D& p) { p.LabelSettings().SetMargin(0); }, true},
         ChangeCase{"Align", [](TVRXChartCTPie2D& p) { p.SetLabelAlign(claLeftSide); }, true},
         ChangeCase{"Proportional", [](TVRXChartCTPie2D& p) { p.SetProportional(true); }, true},
-        ChangeCase{"Labels", [](TVRXChartCTPie2D& p) { p.SetPiesLabels(p.PiesLabels()); }, true},
-        ChangeCase{"LabelEdge", [](TVRXChartCTPie2D& p) { p.PiesLabels()->Edge()->SetWidth(3); }, true},
-        ChangeCase{"LabelFont", [](TVRXChartCTPie2D& p) { p.PiesLabels()->Font()->SetSize(20); }, false},
+        ChangeCase{"Labels",
+                   [](TVRXChartCTPie2D& p) { p.LabelSettings().SetLabel(p.LabelSettings().Label()); }, true},
+        ChangeCase{"LabelEdge", [](TVRXChartCTPie2D& p) { p.LabelSettings().Label()->Edge()->SetWidth(3); },
+                   true},
+        ChangeCase{"LabelFont", [](TVRXChartCTPie2D& p) { p.LabelSettings().Label()->Font()->SetSize(20); },
+                   false},
         ChangeCase{"OwnMarkerOnlyRepaints", [](TVRXChartCTPie2D& p) { p.OwnMarker()->SetSize(2); }, false}),
     [](const ::testing::TestParamInfo<ChangeCase>& i) { return std::string(i.param.name); });
 
 TEST(PieChartTest, AttachingPointsOwnedObjectsAtTheChart) {
   TVRXChart chart(nullptr);
   TVRXChartCTPie2D pie(nullptr);
-  EXPECT_EQ(pie.PiesLabels()->Owner(), nullptr);
+  EXPECT_EQ(pie.LabelSettings().Label()->Owner(), nullptr);
   chart.SetChartType(&pie);
   EXPECT_EQ(pie.MainOwner(), &chart);
-  EXPECT_EQ(pie.PiesLabels()->Owner(), &chart);
-  EXPECT_EQ(pie.PiesLabels()->Edge()->Owner(), &chart);
+  EXPECT_EQ(pie.LabelSettings().Label()->Owner(), &chart);
+  EXPECT_EQ(pie.LabelSettings().Label()->Edge()->Owner(), &chart);
   EXPECT_EQ(pie.OwnMarker()->Owner(), &chart);
   chart.SetChartType(nullptr);
   EXPECT_EQ(pie.MainOwner(), nullptr);
@@ -825,21 +828,21 @@ TEST(PieChartTest, FormStreamKeepsWhatDiffersFromTheInitialValues) {
   TVRXChartCTPie2D pie(nullptr);
   pie.SetShowPercent(true);
   pie.SetLabelAlign(claLeftSide);
-  pie.SetLabelsMargin(3);
+  pie.LabelSettings().SetMargin(3);
   pie.SetPieTransparency(40);
   pie.SetProportional(false);
   pie.SetExplodeAutoScale(true);
-  pie.PiesLabels()->SetIndent(6);
+  pie.LabelSettings().Label()->SetIndent(6);
   const std::string text = WriteComponentToText(pie);
   TVRXChartCTPie2D back(nullptr);
   ReadComponentFromText(text, back);
   EXPECT_TRUE(back.ShowPercent());
   EXPECT_EQ(back.LabelAlign(), claLeftSide);
-  EXPECT_EQ(back.LabelsMargin(), 3);
+  EXPECT_EQ(back.LabelSettings().Margin(), 3);
   EXPECT_EQ(back.PieTransparency(), 40);
   EXPECT_FALSE(back.Proportional());
   EXPECT_TRUE(back.ExplodeAutoScale());
-  EXPECT_EQ(back.PiesLabels()->Indent(), 6);
+  EXPECT_EQ(back.LabelSettings().Label()->Indent(), 6);
   EXPECT_EQ(WriteComponentToText(back), text);
 }
 

@@ -70,10 +70,10 @@ struct LineScene {
     Area().MajorGridLineHorizontal()->SetColor(kGridH);
     Area().MajorGridLineVertical()->SetColor(kGridV);
     Area().SetShowMarkers(false);
-    line.YLine()->SetColor(kYLine);
-    line.XLine()->SetColor(kXLine);
+    line.AxisLines().YLine()->SetColor(kYLine);
+    line.AxisLines().XLine()->SetColor(kXLine);
     line.SetElementsTransparency(255);
-    line.SetShowLabels(false);
+    line.LabelSettings().SetShow(false);
   }
   TVRXChartArea& Area() { return *chart.ChartArea(); }
   TVRXChartData& Data() { return *chart.Data(); }
@@ -90,7 +90,7 @@ struct LineScene {
     plot.SetSize(bw, bh);
     FillWhite(plot);
     TVRXChartFrame2D f(plot, Area(), Data());
-    line.Draw(&plot, Rect(0, 0, bw, bh), &Data(), &Area());
+    line.DrawOn(&plot, Rect(0, 0, bw, bh), &Data(), &Area());
     return f;
   }
   TColor At(int x, int y) { return plot.Canvas()->Pixel(x, y); }
@@ -131,28 +131,6 @@ std::vector<TextAt> CategoryLabels(TCanvas& measure, const TVRXChartFrame2D& f,
 }
 
 // ---- helpers of the frame ----
-
-TEST(Frame2DTest, StepCountIsTheWholePartOfTheRoundedQuotient) {
-  struct Case {
-    Variant min, max, step;
-    bool single;
-    int n;
-  } cases[] = {
-      {Variant(0), Variant(100), Variant(25), false, 4},
-      {Variant(0), Variant(0.3), Variant(0.1), false, 3},  // 2.9999999999999996 counts as 3
-      {Variant(0), Variant(2), Variant(0.5), false, 4},
-      {Variant(0), Variant(7), Variant(2), false, 3},
-      {Variant(0), Variant(0), Variant(10), false, 0},
-      {Variant(10), Variant(0), Variant(10), false, 0},
-      {Variant(0), Variant(100), Variant(-5), false, 0},
-      {Variant(0), Variant(1e300), Variant(1e-300), false, TBitmap::kMaxSide},  // bounded, not endless
-      {Variant(0), Variant(100), Variant(25), true, 4},
-  };
-  for (const Case& c : cases) {
-    double steps = 0;
-    EXPECT_EQ(FrameStepCount(c.min, c.max, c.step, c.single, &steps), c.n) << c.max.ToDouble();
-  }
-}
 
 TEST(Frame2DTest, SlotPositionsTruncateTheScaledFraction) {
   struct Case {
@@ -278,7 +256,7 @@ TEST_P(CategoryGeometryTest, PointsGridTicksAndLabels) {
   const int y50 = f.Y1() - f.Pos(50);
 
   const TVRXChartPoints pts =
-      s.line.GenerateBasicElementsPoints(&s.Data(), 0, f.X0(), f.X1(), f.Y0(), f.Y1(), s.Area().YAxis());
+      s.line.GenerateBasicElementsPoints(&s.Data(), 0, f.X0(), f.X1(), f.Y0(), f.Y1(), TVRXValueScale(*s.Area().YAxis()));
   ASSERT_EQ(pts.size(), gc.points.size());
   for (size_t i = 0; i < pts.size(); ++i) {
     EXPECT_EQ(pts[i].X, f.X0() + gc.points[i]);
@@ -346,7 +324,7 @@ TEST(LineChartTest, PointsStandOnTheirTicksWhereTheRoundedStepDrifts) {
   for (const Case& c : cases) {
     LineScene s(c.cols, 1);
     const int left = 40, right = left + c.w;
-    const TVRXChartPoints pts = s.line.GenerateBasicElementsPoints(&s.Data(), 0, left, right, 10, 210, s.Area().YAxis());
+    const TVRXChartPoints pts = s.line.GenerateBasicElementsPoints(&s.Data(), 0, left, right, 10, 210, TVRXValueScale(*s.Area().YAxis()));
     ASSERT_EQ(pts.size(), static_cast<size_t>(c.cols));
     const int64_t dx = Round(static_cast<double>(c.w) / (c.cols - 1));
     int wrong = 0;
@@ -418,7 +396,7 @@ TEST(LineChartTest, SingleCategoryIsOnePointWithoutGridTicksOrLabel) {
   const TVRXChartFrame2D f = s.Render(400);
   for (int r = 0; r < 2; ++r) {
     const TVRXChartPoints pts =
-        s.line.GenerateBasicElementsPoints(&s.Data(), r, f.X0(), f.X1(), f.Y0(), f.Y1(), s.Area().YAxis());
+        s.line.GenerateBasicElementsPoints(&s.Data(), r, f.X0(), f.X1(), f.Y0(), f.Y1(), TVRXValueScale(*s.Area().YAxis()));
     ASSERT_EQ(pts.size(), 1u);
     EXPECT_EQ(pts[0], (TPoint{f.X0(), f.Y1() - f.Pos(50)}));
   }
@@ -436,7 +414,7 @@ TEST(LineChartTest, RowOutOfRangeGivesPointsAtTheOrigin) {
   LineScene s(3, 1);
   for (int row : {-1, 1, 7}) {
     const TVRXChartPoints pts =
-        s.line.GenerateBasicElementsPoints(&s.Data(), row, 10, 310, 10, 210, s.Area().YAxis());
+        s.line.GenerateBasicElementsPoints(&s.Data(), row, 10, 310, 10, 210, TVRXValueScale(*s.Area().YAxis()));
     ASSERT_EQ(pts.size(), 3u);
     for (const TPoint& p : pts) EXPECT_EQ(p, (TPoint{0, 0}));
   }
@@ -448,11 +426,11 @@ TEST(LineChartTest, HugeAndNonFiniteValuesSaturateAndStillDraw) {
   s.Data().SetTableValue(-1e300, 1, 0);
   s.Data().SetTableValue(std::numeric_limits<double>::infinity(), 2, 0);
   s.Data().SetTableValue(std::numeric_limits<double>::quiet_NaN(), 3, 0);
-  s.line.SetShowLabels(true);
+  s.line.LabelSettings().SetShow(true);
   s.Area().SetShowMarkers(true);
   const TVRXChartFrame2D f = s.Render(400);
   const TVRXChartPoints pts =
-      s.line.GenerateBasicElementsPoints(&s.Data(), 0, f.X0(), f.X1(), f.Y0(), f.Y1(), s.Area().YAxis());
+      s.line.GenerateBasicElementsPoints(&s.Data(), 0, f.X0(), f.X1(), f.Y0(), f.Y1(), TVRXValueScale(*s.Area().YAxis()));
   ASSERT_EQ(pts.size(), 4u);
   EXPECT_LT(pts[0].Y, f.Y0());  // far above the plot
   EXPECT_GT(pts[1].Y, f.Y1());  // far below it
@@ -462,7 +440,7 @@ TEST(LineChartTest, HugeAndNonFiniteValuesSaturateAndStillDraw) {
   // Huge spacing: a plot edge near the int range does not overflow either.
   const TVRXChartPoints far =
       s.line.GenerateBasicElementsPoints(&s.Data(), 0, std::numeric_limits<int>::min(),
-                                         std::numeric_limits<int>::max(), 0, 100, s.Area().YAxis());
+                                         std::numeric_limits<int>::max(), 0, 100, TVRXValueScale(*s.Area().YAxis()));
   EXPECT_EQ(far[3].X, std::numeric_limits<int>::max());
 }
 
@@ -539,9 +517,10 @@ TEST(Frame2DTest, LabelValuesCanBeMappedWhileTicksStay) {
     TVRXChartFrame2D f(s.plot, s.Area(), s.Data());
     ASSERT_EQ(f.StepCount(), 4);
     if (c.rounded) {
-      f.DrawYTicksAndLabels(*s.line.YLine(), [](double v) { return static_cast<double>(Round(v)); });
+      f.DrawYTicksAndLabels(*s.line.AxisLines().YLine(),
+                            [](double v) { return static_cast<double>(Round(v)); });
     } else {
-      f.DrawYTicksAndLabels(*s.line.YLine());
+      f.DrawYTicksAndLabels(*s.line.AxisLines().YLine());
     }
     TCanvas& pc = *s.plot.Canvas();
     std::vector<TextAt> labels;
@@ -639,23 +618,23 @@ TEST_P(MarkerLabelTest, AtTheirPoints) {
   m.SetColor(0x0000A000);
   s.Data().SetRowsNames(0, "North");
   s.Data().SetTableValue(12.5, 0, 0);
-  s.line.SetLabelsMargin(3);
-  s.line.SetLabelsXDeviation(2);
-  s.line.SetLabelsYDeviation(-1);
+  s.line.LabelSettings().SetMargin(3);
+  s.line.LabelSettings().SetXDeviation(2);
+  s.line.LabelSettings().SetYDeviation(-1);
   FormatSettings().DecimalSeparator = '.';
   const TVRXChartFrame2D base = s.Render(400);
   TBitmap expected(s.plot);
 
   s.Area().SetShowMarkers(mc.showMarkers);
-  s.line.SetShowLabels(mc.showLabels);
+  s.line.LabelSettings().SetShow(mc.showLabels);
   s.Render(400);
   const TPoint p{base.X0(), base.Y1() - base.Pos(12.5)};
   if (mc.showMarkers) m.Draw(*expected.Canvas(), p.X, p.Y);
   if (mc.showLabels) {
     // Centred on a point right of the marker, its top 1.5 marker sizes above the point; the
     // marker's size moves it whether or not the marker is drawn.
-    s.line.Labels()->Draw(*expected.Canvas(), "North: 12.5", p.X + 3 + 2 + 4 + 25, p.Y - 1 - 6, claLeftTop,
-                          clcHorizontal);
+    s.line.LabelSettings().Label()->Draw(*expected.Canvas(), "North: 12.5", p.X + 3 + 2 + 4 + 25, p.Y - 1 - 6,
+                                         claLeftTop, clcHorizontal);
   }
   EXPECT_EQ(Differences(s.plot, expected, 0, 0, 400, 300), 0);
   if (mc.showMarkers) {
@@ -684,18 +663,18 @@ TEST(Rectangular2DTest, BaseHasNoElementsToDraw) {
   chart.SetChartType(&base);
   chart.Data()->SetTableSize(2, 1);
   TBitmap plot(300, 200);
-  EXPECT_THROW(base.Draw(&plot, Rect(0, 0, 300, 200), chart.Data(), chart.ChartArea()), EAbstractError);
+  EXPECT_THROW(base.DrawOn(&plot, Rect(0, 0, 300, 200), chart.Data(), chart.ChartArea()), EAbstractError);
   TVRXChartPoints pts(2);
   EXPECT_THROW(base.DrawChartElements(*plot.Canvas(), chart.Data(), 0, pts, 0, 1, 0, 1), EAbstractError);
 }
 
 TEST(Rectangular2DTest, InitialValuesAndChangeTracking) {
   TVRXChartCTLine line(nullptr);
-  EXPECT_TRUE(line.ShowLabels());
+  EXPECT_TRUE(line.LabelSettings().Show());
   EXPECT_EQ(line.ElementsTransparency(), 150);
-  EXPECT_EQ(line.LabelsMargin(), 4);
-  EXPECT_EQ(line.LabelsXDeviation(), 0);
-  EXPECT_EQ(line.LabelsYDeviation(), 0);
+  EXPECT_EQ(line.LabelSettings().Margin(), 4);
+  EXPECT_EQ(line.LabelSettings().XDeviation(), 0);
+  EXPECT_EQ(line.LabelSettings().YDeviation(), 0);
   EXPECT_EQ(line.DrawingArea(), nullptr);
   line.NoChanged();
   EXPECT_FALSE(line.IsChanged());
@@ -703,11 +682,11 @@ TEST(Rectangular2DTest, InitialValuesAndChangeTracking) {
     const char* name;
     void (*change)(TVRXChartCTLine&);
   } cases[] = {
-      {"YLine", [](TVRXChartCTLine& l) { l.YLine()->SetColor(clRed); }},
-      {"XLine", [](TVRXChartCTLine& l) { l.XLine()->SetWidth(3); }},
-      {"Labels", [](TVRXChartCTLine& l) { l.Labels()->SetIndent(5); }},
-      {"setter", [](TVRXChartCTLine& l) { l.SetLabelsMargin(4); }},  // stores without comparing
-      {"line itself", [](TVRXChartCTLine& l) { l.SetXLine(l.XLine()); }},
+      {"YLine", [](TVRXChartCTLine& l) { l.AxisLines().YLine()->SetColor(clRed); }},
+      {"XLine", [](TVRXChartCTLine& l) { l.AxisLines().XLine()->SetWidth(3); }},
+      {"Labels", [](TVRXChartCTLine& l) { l.LabelSettings().Label()->SetIndent(5); }},
+      {"setter", [](TVRXChartCTLine& l) { l.LabelSettings().SetMargin(4); }},  // stores without comparing
+      {"line itself", [](TVRXChartCTLine& l) { l.AxisLines().SetXLine(l.AxisLines().XLine()); }},
   };
   for (const Case& c : cases) {
     line.NoChanged();
@@ -737,24 +716,24 @@ TEST(Rectangular2DTest, PublishedPropertiesHoldTheirInitialValuesAsDefaults) {
 
 TEST(Rectangular2DTest, AssignCopiesSettingsAndRefusesForeignSources) {
   TVRXChartCTLine a(nullptr), b(nullptr);
-  a.SetShowLabels(false);
+  a.LabelSettings().SetShow(false);
   a.SetElementsTransparency(77);
-  a.SetLabelsMargin(9);
-  a.SetLabelsXDeviation(-3);
-  a.SetLabelsYDeviation(5);
-  a.Labels()->SetIndent(6);
-  a.YLine()->SetColor(clRed);
-  a.XLine()->SetWidth(4);
+  a.LabelSettings().SetMargin(9);
+  a.LabelSettings().SetXDeviation(-3);
+  a.LabelSettings().SetYDeviation(5);
+  a.LabelSettings().Label()->SetIndent(6);
+  a.AxisLines().YLine()->SetColor(clRed);
+  a.AxisLines().XLine()->SetWidth(4);
   b.NoChanged();
   b.Assign(&a);
-  EXPECT_FALSE(b.ShowLabels());
+  EXPECT_FALSE(b.LabelSettings().Show());
   EXPECT_EQ(b.ElementsTransparency(), 77);
-  EXPECT_EQ(b.LabelsMargin(), 9);
-  EXPECT_EQ(b.LabelsXDeviation(), -3);
-  EXPECT_EQ(b.LabelsYDeviation(), 5);
-  EXPECT_EQ(b.Labels()->Indent(), 6);
-  EXPECT_EQ(b.YLine()->Color(), clRed);
-  EXPECT_EQ(b.XLine()->Width(), 4);
+  EXPECT_EQ(b.LabelSettings().Margin(), 9);
+  EXPECT_EQ(b.LabelSettings().XDeviation(), -3);
+  EXPECT_EQ(b.LabelSettings().YDeviation(), 5);
+  EXPECT_EQ(b.LabelSettings().Label()->Indent(), 6);
+  EXPECT_EQ(b.AxisLines().YLine()->Color(), clRed);
+  EXPECT_EQ(b.AxisLines().XLine()->Width(), 4);
   EXPECT_TRUE(b.IsChanged());  // ElementsTransparency goes through its setter
   TVRXChartLine foreign(nullptr);
   EXPECT_THROW(b.Assign(&foreign), EConvertError);
@@ -762,13 +741,13 @@ TEST(Rectangular2DTest, AssignCopiesSettingsAndRefusesForeignSources) {
 
 TEST(Rectangular2DTest, StateDocumentRoundTrip) {
   TVRXChartCTLine a(nullptr);
-  a.SetShowLabels(false);
+  a.LabelSettings().SetShow(false);
   a.SetElementsTransparency(201);
-  a.SetLabelsMargin(7);
-  a.SetLabelsXDeviation(-2);
-  a.SetLabelsYDeviation(3);
-  a.Labels()->SetIndent(5);
-  a.YLine()->SetColor(clRed);
+  a.LabelSettings().SetMargin(7);
+  a.LabelSettings().SetXDeviation(-2);
+  a.LabelSettings().SetYDeviation(3);
+  a.LabelSettings().Label()->SetIndent(5);
+  a.AxisLines().YLine()->SetColor(clRed);
   IVRXXmlNode root = VRXCreateXmlDocument("Chart");
   IVRXXmlNode doc = root.FindElement("Chart");
   a.SaveStateToXML(doc, "A");
@@ -781,19 +760,19 @@ TEST(Rectangular2DTest, StateDocumentRoundTrip) {
   TVRXChartCTLine b(nullptr);
   b.NoChanged();
   b.LoadStateFromXML(doc, "A");
-  EXPECT_FALSE(b.ShowLabels());
+  EXPECT_FALSE(b.LabelSettings().Show());
   EXPECT_EQ(b.ElementsTransparency(), 201);
-  EXPECT_EQ(b.LabelsMargin(), 7);
-  EXPECT_EQ(b.LabelsXDeviation(), -2);
-  EXPECT_EQ(b.LabelsYDeviation(), 3);
-  EXPECT_EQ(b.Labels()->Indent(), 5);
-  EXPECT_EQ(b.YLine()->Color(), clBlack);  // the lines are not part of the document
+  EXPECT_EQ(b.LabelSettings().Margin(), 7);
+  EXPECT_EQ(b.LabelSettings().XDeviation(), -2);
+  EXPECT_EQ(b.LabelSettings().YDeviation(), 3);
+  EXPECT_EQ(b.LabelSettings().Label()->Indent(), 5);
+  EXPECT_EQ(b.AxisLines().YLine()->Color(), clBlack);  // the lines are not part of the document
   EXPECT_FALSE(b.IsChanged());
   // A missing element reads the defaults of the reads: 0 and false.
   TVRXChartCTLine c(nullptr);
   c.LoadStateFromXML(doc, "B");
   EXPECT_EQ(c.ElementsTransparency(), 0);
-  EXPECT_FALSE(c.ShowLabels());
+  EXPECT_FALSE(c.LabelSettings().Show());
 }
 
 TEST(Rectangular2DTest, DrawingAreaIsTheLastOwnerAndIsForgottenWhenGone) {
@@ -802,7 +781,7 @@ TEST(Rectangular2DTest, DrawingAreaIsTheLastOwnerAndIsForgottenWhenGone) {
   chart->SetChartType(&line);
   chart->Data()->SetTableSize(2, 1);
   TBitmap plot(300, 200);
-  line.Draw(&plot, Rect(0, 0, 300, 200), chart->Data(), chart->ChartArea());
+  line.DrawOn(&plot, Rect(0, 0, 300, 200), chart->Data(), chart->ChartArea());
   EXPECT_EQ(line.DrawingArea(), chart->ChartArea());
   chart.reset();
   // With the chart gone, markers are no longer asked of its area.
@@ -842,7 +821,7 @@ TEST(LineChartTest, PictureOfAWholeChart) {
   chart.ChartArea()->SetShadow(true);
   line.SetElementsTransparency(255);
   d.SetRowsNames(0, "North");
-  line.Labels()->Edge()->SetColor(clGray);
+  line.LabelSettings().Label()->Edge()->SetColor(clGray);
   TBitmap bmp(480, 320);
   chart.DrawTo(*bmp.Canvas());
   TPngImage png;

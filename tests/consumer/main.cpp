@@ -1,12 +1,9 @@
-// Links against the installed library and draws with it: a chart with a title on a white
-// background, rendered into a bitmap. Succeeds when the picture holds more than the background.
+// Links against the installed library through its one umbrella header and draws with it: a
+// chart with a title on a white background, rendered into a bitmap. Succeeds when the picture
+// holds more than the background.
 #include <iostream>
 
-#include "appearance/VRXChartBackground.h"
-#include "control/VRXChart.h"
-#include "control/VRXChartTitleBox.h"
-#include "framework/graphics/Bitmap.h"
-#include "framework/graphics/Canvas.h"
+#include <vrxchart/vrxchart.h>
 
 int main() {
   using namespace vrx;

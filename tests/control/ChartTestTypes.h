@@ -1,7 +1,7 @@
 #pragma once
 // A chart type for the control tests: fills the plot bitmap inside its frame and records
 // what it was given.
-#include "charttypes/VRXChartTypes.h"
+#include "control/VRXChartTypeContract.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
 
@@ -12,11 +12,11 @@ class TFillChartType : public TVRXChartCTAbstract {
   explicit TFillChartType(TComponent* owner, TColor colour = clRed)
       : TVRXChartCTAbstract(owner), colour_(colour) {}
   ~TFillChartType() override { NotifyDestroying(); }
-  void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* /*data*/,
-            TVRXChartPersistent* owner) override {
+  void Draw(const TVRXChartDrawContext& context) override {
+    TBitmap* bitmap = context.plot;
     ++draws;
-    lastOwner = owner;
-    lastRect = rect;
+    lastArea = context.area;
+    lastRect = context.rect;
     lastSize = TSize{bitmap->Width(), bitmap->Height()};
     bitmap->Canvas()->Brush()->SetStyle(bsSolid);
     bitmap->Canvas()->Brush()->SetColor(colour_);
@@ -28,7 +28,7 @@ class TFillChartType : public TVRXChartCTAbstract {
     HighestOwnerRepaint();
   }
   int draws = 0;
-  TVRXChartPersistent* lastOwner = nullptr;
+  TVRXChartArea* lastArea = nullptr;
   TRect lastRect;
   TSize lastSize;
 

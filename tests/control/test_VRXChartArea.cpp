@@ -139,7 +139,7 @@ TEST(ChartAreaTest, PlotBitmapIsTheRectangleLessTheMargins) {
   EXPECT_EQ(type.draws, 1);
   EXPECT_EQ(type.lastSize, (TSize{80, 80}));
   EXPECT_EQ(type.lastRect, Rect(0, 0, 200, 200));  // the canvas's clip rectangle, not R
-  EXPECT_EQ(type.lastOwner, &area);
+  EXPECT_EQ(type.lastArea, &area);
   EXPECT_EQ(bmp.Canvas()->Pixel(60, 70), clBlack);  // edge at (R.Left + 10, R.Top + 10)
   EXPECT_EQ(bmp.Canvas()->Pixel(139, 149), clBlack);
   EXPECT_EQ(bmp.Canvas()->Pixel(61, 71), clRed);
@@ -428,9 +428,10 @@ class TProbeType : public test::TFillChartType {
   ~TProbeType() override { NotifyDestroying(); }
   bool StacksHighestValue() const override { return stacks_; }
   bool LetsScaleBreakMoveLimits() const override { return breaks_; }
-  void Draw(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartPersistent* owner) override {
-    TFillChartType::Draw(bitmap, rect, data, owner);
-    auto* area = static_cast<TVRXChartArea*>(owner);
+  void Draw(const TVRXChartDrawContext& context) override {
+    TFillChartType::Draw(context);
+    TVRXChartArea* area = context.area;
+    TVRXChartData* data = context.data;
     maxSeen = area->YAxis()->GetMaxValue();
     majorSeen = area->YAxis()->GetMajorStep();
     minorSeen = area->YAxis()->GetMinorStep();
@@ -651,7 +652,8 @@ class TShapesChartType : public TVRXChartCTAbstract {
  public:
   explicit TShapesChartType(TComponent* owner) : TVRXChartCTAbstract(owner) {}
   ~TShapesChartType() override { NotifyDestroying(); }
-  void Draw(TBitmap* bitmap, const TRect&, TVRXChartData*, TVRXChartPersistent*) override {
+  void Draw(const TVRXChartDrawContext& context) override {
+    TBitmap* bitmap = context.plot;
     TCanvas& c = *bitmap->Canvas();
     const int w = bitmap->Width(), h = bitmap->Height();
     c.Pen()->SetColor(clNavy);

@@ -50,7 +50,7 @@ class DataTest : public ::testing::Test {
     return v;
   }
 
-  std::unique_ptr<TVRXChart> chart;
+  std::unique_ptr<test::DataChart> chart;
 };
 
 TEST_F(DataTest, AChartWithoutEntries) {
@@ -315,7 +315,7 @@ TEST_F(DataTest, SetTableSizeAddsRowsAndNeverRemovesThem) {
 
 TEST_F(DataTest, CopyTakesTheOthersExtremesAndType) {
   Build({{1, 2, 3}, {4}});
-  TVRXChart otherChart(nullptr);
+  test::DataChart otherChart(nullptr);
   TVRXChartData* other = otherChart.Data();
   other->SetValuesType(dtMoney);
   other->SetTableValue(42, 0, 0);  // no rows: only the highest moves

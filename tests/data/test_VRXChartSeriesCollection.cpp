@@ -23,7 +23,7 @@ class SeriesCollTest : public ::testing::Test {
   int64_t Paints() const { return chart->PaintCount(); }
   TVRXChartSeriesColl* coll() const { return chart->SeriesObjects(); }
 
-  std::unique_ptr<TVRXChart> chart;
+  std::unique_ptr<test::DataChart> chart;
   bool changedAtPaint = false;
 };
 
@@ -103,31 +103,6 @@ TEST_F(SeriesCollTest, EntryChangesRepaintAtOnce) {
   EXPECT_EQ(e->Line()->Width(), 4);
 }
 
-TEST_F(SeriesCollTest, DestroyingASeriesNamedByTwoAdjacentEntriesRemovesBoth) {
-  auto doomed = std::make_unique<TVRXChartSeries>(nullptr);
-  TVRXChartSeries kept(nullptr);
-  test::Show(*chart, &kept);
-  test::Show(*chart, doomed.get());
-  test::Show(*chart, doomed.get());
-  test::Show(*chart, &kept);
-  EXPECT_EQ(doomed->ParentCharts().size(), 1u) << "one chart, listed once";
-  doomed.reset();
-  ASSERT_EQ(coll()->Count(), 2);
-  EXPECT_EQ(coll()->Items(0)->Series(), &kept);
-  EXPECT_EQ(coll()->Items(1)->Series(), &kept);
-}
-
-TEST_F(SeriesCollTest, ClearingOneOfTwoEntriesKeepsTheChartWatchingTheSeries) {
-  auto s = std::make_unique<TVRXChartSeries>(nullptr);
-  TVRXChartSeriesCollectionItem* first = test::Show(*chart, s.get());
-  test::Show(*chart, s.get());
-  first->SetSeries(nullptr);
-  ASSERT_EQ(s->ParentCharts().size(), 1u);
-  s.reset();  // the second entry must hear of it
-  ASSERT_EQ(coll()->Count(), 1);
-  EXPECT_EQ(coll()->Items(0)->Series(), nullptr);
-}
-
 TEST_F(SeriesCollTest, DeletingAnEntryKeepsTheSeriesRepaintingTheChart) {
   TVRXChartSeries s(nullptr);
   test::Show(*chart, &s);
@@ -159,6 +134,33 @@ TEST_F(SeriesCollTest, MaxNumberOfValuesCountsEntriesWithASeries) {
   EXPECT_EQ(coll()->GetMaxNumberOfValues(), 3);
   test::Show(*chart, &b);
   EXPECT_EQ(coll()->GetMaxNumberOfValues(), 6);
+}
+
+// An attribute of a series entry refreshes the chart at once (a paint now, not later) unless
+// the chart is loading data; the plain base with the same owner swallows the change.
+TEST(SeriesEntryOwner, RefreshesTheChartAtOnce) {
+  test::DataChart chart(nullptr);
+  chart.SetBounds(0, 0, 20, 20);
+  chart.HandleNeeded();
+  TVRXChartSeriesCollectionItem* entry = chart.SeriesObjects()->Add();
+  Application().ProcessMessages();
+  TVRXChartSeriesCollectionAttribute attribute(entry);
+  TVRXChartPersistent plain(entry);
+
+  int64_t before = chart.PaintCount();
+  plain.HighestOwnerRepaint();
+  EXPECT_EQ(chart.PaintCount(), before);
+  EXPECT_FALSE(chart.PaintPending());
+  attribute.HighestOwnerRepaint();
+  EXPECT_EQ(chart.PaintCount(), before + 1);
+
+  chart.SetIsLoadingData(true);
+  before = chart.PaintCount();
+  attribute.HighestOwnerRepaint();
+  EXPECT_EQ(chart.PaintCount(), before);
+  EXPECT_FALSE(chart.Data()->IsChanged());
+  chart.SetIsLoadingData(false);
+  EXPECT_EQ(chart.PaintCount(), before + 1);
 }
 
 }  // namespace

@@ -3,10 +3,9 @@
 // property order, defaults left out, number texts) changes only on purpose.
 #include <gtest/gtest.h>
 
-#include <cctype>
-
 #include "ChartTable.h"
 #include "Gallery.h"
+#include "GallerySceneName.h"
 #include "framework/streaming/FormStream.h"
 #include "support/Golden.h"
 #include "support/TestSupport.h"
@@ -29,12 +28,7 @@ TEST_P(GalleryDocumentsGolden, StateDocumentAndFormFileMatchTheirGoldens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GalleryDocumentsGolden, ::testing::Range<size_t>(0, GalleryScenes().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                           std::string name = GalleryScenes()[info.param].name;
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         GallerySceneTestName);
 
 }  // namespace
 }  // namespace vrx::cli

@@ -2,13 +2,12 @@
 // pixel for pixel with its golden picture under tests/golden/gallery-<name>.png.
 #include <gtest/gtest.h>
 
-#include <cctype>
-
 #include "axes/VRXChartScaleBreak.h"
 #include "framework/imaging/PngImage.h"
 #include "support/Golden.h"
 #include "support/TestSupport.h"
 #include "Gallery.h"
+#include "GallerySceneName.h"
 
 namespace vrx::cli {
 namespace {
@@ -35,12 +34,7 @@ TEST_P(GalleryGolden, SceneMatchesItsGolden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GalleryGolden, ::testing::Range<size_t>(0, GalleryScenes().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                           std::string name = GalleryScenes()[info.param].name;
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         GallerySceneTestName);
 
 }  // namespace
 }  // namespace vrx::cli

@@ -899,7 +899,7 @@ void CheckRound(const Case& c, Findings& out) {
 
   // The value labels that stand clear of each other: each names a slice's value, and all in one
   // notation. They are blended with the data, their text in the font colour as shown.
-  const TFont& font = *dynamic_cast<TVRXChartCTCircular&>(*r.doc.chart->ChartType()).PiesLabels()->Font();
+  const TFont& font = *dynamic_cast<TVRXChartCTCircular&>(*r.doc.chart->ChartType()).LabelSettings().Label()->Font();
   const test::TextReader reader(font);
   const TColor ink = Blend({font.Color()}, background, transparency)[0].Color();
   const test::TextReader::Reading reading =

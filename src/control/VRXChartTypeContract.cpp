@@ -1,4 +1,4 @@
-#include "charttypes/VRXChartTypes.h"
+#include "control/VRXChartTypeContract.h"
 
 #include <array>
 #include <mutex>
@@ -6,9 +6,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "control/VRXChart.h"
+#include "axes/VRXChartAxis.h"
+#include "chartbase/VRXChartPersistent.h"
 #include "control/VRXChartArea.h"
-#include "data/VRXChartPersistent.h"
+#include "data/VRXChartData.h"
 #include "data/VRXChartSeries.h"
 #include "framework/streaming/Published.h"
 #include "persistence/VRXXMLNodeNames.h"
@@ -61,15 +62,39 @@ void TVRXChartCTAbstract::NoChanged() {
   for (TVRXChartPersistent* part : ownedParts_) part->NoChanged();
 }
 
-void TVRXChartCTAbstract::Draw(TBitmap* /*bitmap*/, const TRect& /*rect*/, TVRXChartData* /*data*/,
-                               TVRXChartPersistent* /*owner*/) {}
+void TVRXChartCTAbstract::Draw(const TVRXChartDrawContext& /*context*/) {}
+
+TVRXChartDrawContext TVRXChartCTAbstract::MakeDrawContext(TBitmap* bitmap, const TRect& rect,
+                                                          TVRXChartData* data, TVRXChartArea* area) {
+  TVRXChartDrawContext context;
+  context.plot = bitmap;
+  context.rect = rect;
+  context.area = area;
+  context.data = data;
+  if (area != nullptr) {
+    context.yAxis = area->YAxis();
+    context.xAxis = area->XAxis();
+    context.scale = TVRXValueScale(*area->YAxis());
+  }
+  return context;
+}
+
+void TVRXChartCTAbstract::DrawOn(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartArea* area) {
+  if (data != nullptr && bitmap != nullptr && area != nullptr) data->SetHighestForStacked(StacksHighestValue());
+  Draw(MakeDrawContext(bitmap, rect, data, area));
+}
 
 void TVRXChartCTAbstract::SaveStateToXML(const IVRXXmlNode& /*node*/, const std::string& /*suffix*/) {}
 
 void TVRXChartCTAbstract::LoadStateFromXML(const IVRXXmlNode& /*node*/, const std::string& /*suffix*/) {}
 
 void TVRXChartCTAbstract::HighestOwnerRepaint() {
-  if (auto* chart = dynamic_cast<TVRXCustomChart*>(mainOwner_)) chart->Invalidate();
+  if (IVRXChartObserver* chart = ChartObserverOf(mainOwner_)) chart->ObjectChanged();
+}
+
+void TVRXChartCTAbstract::Touch() {
+  changed_ = true;
+  HighestOwnerRepaint();
 }
 
 void TVRXChartCTAbstract::RemoveFromChartArea() {

@@ -17,8 +17,9 @@ class TVRXChartPersistent : public TVRXObject {
   // changed flag alone.
   virtual void ResetOwner(TPersistent* owner) { owner_ = owner; }
 
-  // Reports a change upwards: a chart control is invalidated, a chart type passes it on to
-  // the chart it is attached to; any other owner (or none) swallows it.
+  // Reports a change upwards: an owner that observes chart objects (the chart control, or a
+  // chart type passing it on to the chart it is attached to) hears ObjectChanged; any other
+  // owner (or none) swallows it.
   virtual void HighestOwnerRepaint();
   // Non-const: composite objects fold their parts' flags into their own when asked.
   virtual bool IsChanged();
@@ -35,7 +36,7 @@ class TVRXChartPersistent : public TVRXObject {
 };
 
 // The base of attribute objects (line, fill, marker) that also serve inside series entries:
-// an entry refreshes its chart at once instead of only invalidating it.
+// an entry owner hears EntryAttributeChanged besides, and refreshes its chart at once.
 class TVRXChartSeriesCollectionAttribute : public TVRXChartPersistent {
  public:
   using TVRXChartPersistent::TVRXChartPersistent;

@@ -34,7 +34,7 @@ TEST(ChartTypeBaseTest, BaseDrawsAndStoresNothing) {
   TBitmap bmp(4, 4);
   bmp.Canvas()->Brush()->SetColor(clYellow);
   bmp.Canvas()->FillRect(Rect(0, 0, 4, 4));
-  type.Draw(&bmp, Rect(0, 0, 4, 4), nullptr, nullptr);
+  type.DrawOn(&bmp, Rect(0, 0, 4, 4), nullptr, nullptr);
   EXPECT_EQ(bmp.Canvas()->Pixel(2, 2), clYellow);
   IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
   type.SaveStateToXML(doc.FindElement("Chart"), "");

@@ -1,0 +1,42 @@
+#include "charttypes/VRXChartLabelSettings.h"
+
+#include "appearance/VRXChartLabel.h"
+#include "charttypes/VRXChartTypes.h"
+#include "persistence/VRXXMLNodeNames.h"
+
+namespace vrx {
+
+TVRXChartLabelSettings::TVRXChartLabelSettings(TVRXChartCTAbstract& chartType, TComponent* owner, int margin)
+    : chartType_(chartType), label_(std::make_unique<TVRXChartLabel>(owner)), margin_(margin) {}
+
+TVRXChartLabelSettings::~TVRXChartLabelSettings() = default;
+
+void TVRXChartLabelSettings::SetLabel(const TVRXChartLabel* value) { chartType_.CopyInto(*label_, value); }
+void TVRXChartLabelSettings::SetShow(bool value) { chartType_.Store(show_, value); }
+void TVRXChartLabelSettings::SetXDeviation(int value) { chartType_.Store(xDeviation_, value); }
+void TVRXChartLabelSettings::SetYDeviation(int value) { chartType_.Store(yDeviation_, value); }
+void TVRXChartLabelSettings::SetMargin(int value) { chartType_.Store(margin_, value); }
+
+void TVRXChartLabelSettings::Assign(const TVRXChartLabelSettings& source) {
+  label_->Assign(source.label_.get());
+  show_ = source.show_;
+  xDeviation_ = source.xDeviation_;
+  yDeviation_ = source.yDeviation_;
+  margin_ = source.margin_;
+}
+
+void TVRXChartLabelSettings::SaveStateToXML(const IVRXXmlNode& element, std::string_view showName) const {
+  if (!showName.empty()) WriteBoolProp(element, showName, show_);
+  WriteIntProp(element, "LabelsYDeviation", yDeviation_);
+  WriteIntProp(element, "LabelsXDeviation", xDeviation_);
+  WriteIntProp(element, "LabelsMargin", margin_);
+}
+
+void TVRXChartLabelSettings::LoadStateFromXML(const IVRXXmlNode& element, std::string_view showName) {
+  if (!showName.empty()) show_ = ReadBoolProp(element, showName);
+  yDeviation_ = ReadIntProp(element, "LabelsYDeviation");
+  xDeviation_ = ReadIntProp(element, "LabelsXDeviation");
+  margin_ = ReadIntProp(element, "LabelsMargin");
+}
+
+}  // namespace vrx

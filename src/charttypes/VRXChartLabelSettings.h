@@ -1,0 +1,92 @@
+#pragma once
+// The value-label settings every chart-type family has: the label's appearance, whether the
+// labels are drawn, the pixels between an element and its label, and two offsets added to
+// every label's place. Each family owns one. The family publishes its properties in its own
+// place of its order, naming the switch and the label after itself (ShowColumnsLabels,
+// AreaLabels, PiesLabels, ...); LabelsXDeviation, LabelsYDeviation and LabelsMargin are named
+// alike everywhere.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "framework/xml/XmlNode.h"
+
+namespace vrx {
+
+class TComponent;
+class TVRXChartCTAbstract;
+class TVRXChartLabel;
+
+class TVRXChartLabelSettings {
+ public:
+  // The label is made with `owner` (the chart type's owner) as its owner; `margin` is the
+  // initial LabelsMargin. The setters report to `chartType` (Touch).
+  TVRXChartLabelSettings(TVRXChartCTAbstract& chartType, TComponent* owner, int margin);
+  ~TVRXChartLabelSettings();
+  TVRXChartLabelSettings(const TVRXChartLabelSettings&) = delete;
+  TVRXChartLabelSettings& operator=(const TVRXChartLabelSettings&) = delete;
+
+  // Setters store without comparing, mark the chart type changed and repaint its chart.
+  // Appearance of the value labels; the setter copies into the held label.
+  TVRXChartLabel* Label() const { return label_.get(); }
+  void SetLabel(const TVRXChartLabel* value);
+  // Whether the labels are drawn (the round charts publish no switch: theirs always are).
+  bool Show() const { return show_; }
+  void SetShow(bool value);
+  // Pixels added to the X and the Y of every label (LabelsXDeviation, LabelsYDeviation).
+  int XDeviation() const { return xDeviation_; }
+  void SetXDeviation(int value);
+  int YDeviation() const { return yDeviation_; }
+  void SetYDeviation(int value);
+  // Pixels between an element and its label (LabelsMargin).
+  int Margin() const { return margin_; }
+  void SetMargin(int value);
+
+  // The label (its Assign), the switch, the offsets and the margin of `source`; no change is
+  // reported.
+  void Assign(const TVRXChartLabelSettings& source);
+
+  // Into a family's element: the switch as `showName` (none when empty), then
+  // "LabelsYDeviation", "LabelsXDeviation", "LabelsMargin". The label is not written (each
+  // family writes it first, with its other objects). The load reads straight into the fields
+  // (missing values: 0 / false), reporting no change.
+  void SaveStateToXML(const IVRXXmlNode& element, std::string_view showName) const;
+  void LoadStateFromXML(const IVRXXmlNode& element, std::string_view showName);
+
+  // Declarations of the published properties for a family T whose LabelSettings() hands out
+  // its settings, each called in the family's VRX_PUBLISHED block where the properties stand
+  // in its order: LabelsXDeviation, LabelsYDeviation and LabelsMargin (with the family's
+  // initial margin as default); the switch; the label.
+  template <class T, class P>
+  static void PublishOffsets(P& p, int margin) {
+    p.Prop(
+        "LabelsXDeviation", [](T& c) { return c.LabelSettings().XDeviation(); },
+        [](T& c, int v) { c.LabelSettings().SetXDeviation(v); }, 0);
+    p.Prop(
+        "LabelsYDeviation", [](T& c) { return c.LabelSettings().YDeviation(); },
+        [](T& c, int v) { c.LabelSettings().SetYDeviation(v); }, 0);
+    p.Prop(
+        "LabelsMargin", [](T& c) { return c.LabelSettings().Margin(); },
+        [](T& c, int v) { c.LabelSettings().SetMargin(v); }, margin);
+  }
+  template <class T, class P>
+  static void PublishShow(P& p, std::string name) {
+    p.Prop(
+        std::move(name), [](T& c) { return c.LabelSettings().Show(); },
+        [](T& c, bool v) { c.LabelSettings().SetShow(v); }, true);
+  }
+  template <class T, class P>
+  static void PublishLabel(P& p, std::string name) {
+    p.Prop(std::move(name), [](T& c) { return c.LabelSettings().Label(); });
+  }
+
+ private:
+  TVRXChartCTAbstract& chartType_;
+  std::unique_ptr<TVRXChartLabel> label_;
+  bool show_ = true;
+  int xDeviation_ = 0;
+  int yDeviation_ = 0;
+  int margin_;
+};
+
+}  // namespace vrx
