@@ -96,8 +96,14 @@ void TVRXChartCTBar::Draw(const TVRXChartDrawContext& context) {
 
   const int x0 = SaturatingAdd(SaturatingAdd(left, labelW), 1);
   const int y0 = SaturatingAdd(top, 1);
-  const int x1 = SaturatingSub(SaturatingSub(bw, 1), right);
+  int x1 = SaturatingSub(SaturatingSub(bw, 1), right);
   const int y1 = SaturatingSub(SaturatingSub(bh, bottom), th);
+  canvas.SetFont(yAxis.Font());
+  TVRXAxisRowLabels labels(canvas, e, SaturatingSub(bw, e));
+  // The label of the axis's end stands on its tick inside the picture: where the right indent
+  // leaves too little room for it, the plot ends earlier.
+  if (ticks.Any() && ticks.Value(n) >= context.scale.Max())
+    x1 = ClampToInt(std::min<int64_t>(x1, labels.RightmostTick(ticks.Text(n), ticks.Indicator(*data))));
   const int w = SaturatingSub(x1, x0);
   const int h = SaturatingSub(y1, y0);
   // The value axis lies along the bottom: the scale runs over the plot's width.
@@ -120,10 +126,9 @@ void TVRXChartCTBar::Draw(const TVRXChartDrawContext& context) {
     for (int k = 0; k <= n; ++k) {
       const int x = SaturatingAdd(x0, posV(ticks.Value(k)));
       DrawXTick(canvas, x, y1, yAxis.MajorTickSize(), yAxis.MajorTick(), *AxisLines().YLine());
-      const std::string text = ticks.Text(k);
-      canvas.Brush()->SetStyle(bsClear);
-      canvas.TextOut(SaturatingSub(x, canvas.TextWidth(text) / 2), valueLabelY, text + indicator);
+      labels.Add(x, valueLabelY, ticks.Text(k), indicator, k == n);
     }
+    labels.Finish();
   }
   // Value axis line.
   AxisLines().YLine()->SetupCanvasPen(canvas.Pen());

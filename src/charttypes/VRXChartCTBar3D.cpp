@@ -169,22 +169,22 @@ void TVRXChartCTBar3D::Draw(const TVRXChartDrawContext& context) {
   planes_.BottomFill()->DrawBackgroundReg(canvas, std::span<const TPoint>(floorPts.data(), floorPts.size()));
 
   // Value ticks, depth lines across the floor and value labels; the scale's minimum has none,
-  // unless it is the one level of a flat scale or a percent axis reads from it.
+  // unless it is the one level of a flat scale, a percent axis reads from it, or the scale has
+  // one step only (one label alone gives no scale to read).
   canvas.Brush()->SetStyle(bsClear);
   canvas.SetFont(yAxis->Font());
   if (ticks.Any()) {
     const std::string indicator = ticks.Indicator(*data);
-    for (int k = ticks.Flat() || ticks.Percent() ? 0 : 1; k <= n; ++k) {
+    TVRXAxisRowLabels labels(canvas, e, SaturatingSub(bw, e));
+    for (int k = ticks.Flat() || ticks.Percent() || n < 2 ? 0 : 1; k <= n; ++k) {
       const double v = ticks.Value(k);
       const int x = ClampToInt(x0 + posV(v));
       DrawXTick(canvas, x, y1, yAxis->MajorTickSize(), yAxis->MajorTick(), *planes_.LeftLine());
       area->MajorGridLineVertical()->SetupCanvasPen(canvas.Pen());
       DrawLine(x, y1, SaturatingAdd(x, d), SaturatingSub(y1, d), canvas);
-      const std::string text = ticks.Text(k);
-      const int w = canvas.TextWidth(text);
-      canvas.Brush()->SetStyle(bsClear);
-      canvas.TextOut(ClampToInt(int64_t{x} - w / 2), valueLabelY, text + indicator);
+      labels.Add(x, valueLabelY, ticks.Text(k), indicator, k == n);
     }
+    labels.Finish();
   }
 
   const std::array<TPoint, 4> wallPts = Plane(canvas, TPoint{zx, y0}, TPoint{zx, y1}, d);
@@ -267,7 +267,7 @@ void TVRXChartCTBar3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int t
   const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
   const int h = SaturatingSub(bottom, top);
   const int64_t halves = int64_t{2} * c;
-  const int64_t m = multiRowIndent_;
+  const int64_t m = solid3d::SingleRowIndent(multiRowIndent_, planes_.Depth());
   const int64_t depth = int64_t{planes_.Depth()} - 2 * m;
   const int64_t hd = depth / 2 + m;
   for (int i = 0; i < c; ++i) {
@@ -275,9 +275,8 @@ void TVRXChartCTBar3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int t
     const int64_t cy = FrameSlotPos(k, h, halves);
     int64_t w = columnCustomSize_;
     if (columnAutoSize_)
-      w = (int64_t{FrameSlotPos(k + 1, h, halves)} - FrameSlotPos(k - 1, h, halves) -
-           2 * int64_t{columnAutoSizeValue_}) /
-          r;
+      w = FrameAutoThickness(int64_t{FrameSlotPos(k + 1, h, halves)} - FrameSlotPos(k - 1, h, halves),
+                             columnAutoSizeValue_, r);
     int64_t y = int64_t{bottom} - cy + (int64_t{r} * w) / 2;
     for (int j = 0; j < r; ++j, y -= w) {
       if (const TVRXChartLine* line = data->GetRowsLines(j)) line->SetupCanvasPen(canvas.Pen());
@@ -399,8 +398,8 @@ void TVRXChartCTBar3D::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int
     const int64_t k = 2 * int64_t{i} + 1;
     int64_t w = columnCustomSize_;
     if (columnAutoSize_)
-      w = int64_t{FrameSlotPos(k + 1, h, halves)} - FrameSlotPos(k - 1, h, halves) -
-          2 * int64_t{columnAutoSizeValue_};
+      w = FrameAutoThickness(int64_t{FrameSlotPos(k + 1, h, halves)} - FrameSlotPos(k - 1, h, halves),
+                             columnAutoSizeValue_, 1);
     const int64_t yB = int64_t{bottom} - FrameSlotPos(k, h, halves) + w / 2;
     for (const bool negative : {true, false}) {
       double base = 0;

@@ -200,16 +200,15 @@ void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, in
   const int w = SaturatingSub(right, left);
   const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
   const int64_t halves = int64_t{2} * c;
-  const int64_t m = multiRowIndent_;
+  const int64_t m = solid3d::SingleRowIndent(multiRowIndent_, planes_.Depth());
   const int64_t depth = int64_t{planes_.Depth()} - 2 * m;
   for (int i = 0; i < c; ++i) {
     const int64_t k = 2 * int64_t{i} + 1;
     const int64_t cx = FrameSlotPos(k, w, halves);
     int64_t colW = columnCustomSize_;
     if (columnAutoSize_)
-      colW = (int64_t{FrameSlotPos(k + 1, w, halves)} - FrameSlotPos(k - 1, w, halves) -
-              2 * int64_t{columnAutoSizeValue_}) /
-             r;
+      colW = FrameAutoThickness(int64_t{FrameSlotPos(k + 1, w, halves)} - FrameSlotPos(k - 1, w, halves),
+                                columnAutoSizeValue_, r);
     int64_t x = int64_t{left} + cx + r / 2 - (int64_t{r} * colW) / 2;
     for (int j = 0; j < r; ++j, x += colW) {
       SeriesPen(canvas, *data, j, noEdge_);
@@ -323,8 +322,8 @@ void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* dat
     const int64_t k = 2 * int64_t{i} + 1;
     int64_t pw = columnCustomSize_;
     if (columnAutoSize_)
-      pw = int64_t{FrameSlotPos(k + 1, w, halves)} - FrameSlotPos(k - 1, w, halves) -
-           2 * int64_t{columnAutoSizeValue_};
+      pw = FrameAutoThickness(int64_t{FrameSlotPos(k + 1, w, halves)} - FrameSlotPos(k - 1, w, halves),
+                              columnAutoSizeValue_, 1);
     const int64_t xL = int64_t{left} + FrameSlotPos(k, w, halves) - pw / 2;
     for (const bool negative : {true, false}) {
       double base = 0;

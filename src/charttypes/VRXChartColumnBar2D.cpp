@@ -119,10 +119,10 @@ bool TVRXChartColumnBar2D::BeginDraw(const TVRXChartDrawContext& context) {
   return context.Complete() && context.scale.Break() != nullptr;
 }
 
-int TVRXChartColumnBar2D::SlotThickness(int64_t k, int size, int64_t halves, int share) const {
+int TVRXChartColumnBar2D::SlotThickness(int64_t k, int size, int64_t halves, int share, int least) const {
   if (!columnAutoSize_) return columnCustomSize_;
   const int64_t slot = int64_t{FrameSlotPos(k + 1, size, halves)} - FrameSlotPos(k - 1, size, halves);
-  return ClampToInt((slot - 2 * int64_t{columnAutoSizeValue_}) / (share > 0 ? share : 1));
+  return ClampToInt(FrameAutoThickness(slot, columnAutoSizeValue_, share, least));
 }
 
 void TVRXChartColumnBar2D::ForEachSideBySideCell(
@@ -135,7 +135,8 @@ void TVRXChartColumnBar2D::ForEachSideBySideCell(
   for (int i = 0; i < c; ++i) {
     const int64_t k = 2 * int64_t{i} + 1;
     const int centre = FrameSlotPos(k, size, halves);
-    const int thickness = SlotThickness(k, size, halves, r);
+    // A side-by-side bar covers one row more than its thickness.
+    const int thickness = SlotThickness(k, size, halves, r, kind_.chartTypeID == ChartBarID ? 0 : 1);
     for (int j = 0; j < r; ++j) {
       if (TVRXChartLine* line = data.GetRowsLines(j)) line->SetupCanvasPen(canvas.Pen());
       const double label = colbar::CellValue(data, i, j);
@@ -158,7 +159,7 @@ void TVRXChartColumnBar2D::ForEachPileSegment(
     if (f == 0) continue;  // a full-stacked category whose values sum to 0 has no pile
     const int64_t k = 2 * int64_t{i} + 1;
     const int centre = FrameSlotPos(k, size, halves);
-    const int thickness = SlotThickness(k, size, halves, 1);
+    const int thickness = SlotThickness(k, size, halves, 1, 1);
     for (const bool negative : {true, false}) {
       double base = 0;
       for (int j = 0; j < r; ++j) {

@@ -162,9 +162,9 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
  private:
   // The thickness of the columns or bars in the slot centred at the odd position k of
   // `halves` equal parts of `size`: with ColumnAutoSize the slot less ColumnAutoSizeValue on
-  // each side, divided by `share`; otherwise ColumnCustomSize. Zero and negative results are
-  // kept.
-  int SlotThickness(int64_t k, int size, int64_t halves, int share) const;
+  // each side, divided by `share`, at least `least` (FrameAutoThickness); otherwise
+  // ColumnCustomSize.
+  int SlotThickness(int64_t k, int size, int64_t halves, int share, int least) const;
 
   const TVRXColumnBarKind kind_;
   TVRXChartLabelSettings labelSettings_;

@@ -96,6 +96,42 @@ void DrawTransparencyPass(TBitmap& plot, const TVRXChartArea& area, uint8_t tran
                    area.ShadowTransparency(), transparency);
 }
 
+TVRXAxisRowLabels::TVRXAxisRowLabels(TCanvas& canvas, int lo, int hi)
+    : canvas_(canvas), lo_(lo), hi_(hi), gap_(canvas.TextWidth(" ")), drawnRight_(INT64_MIN / 2) {}
+
+int64_t TVRXAxisRowLabels::RightmostTick(const std::string& text, const std::string& indicator) const {
+  return int64_t{hi_} - gap_ - canvas_.TextWidth(text + indicator) + canvas_.TextWidth(text) / 2;
+}
+
+void TVRXAxisRowLabels::Add(int x, int y, const std::string& text, const std::string& indicator, bool last) {
+  TLabel label{0, 0, y, text + indicator};
+  const int64_t width = canvas_.TextWidth(label.shown);
+  int64_t left = int64_t{x} - canvas_.TextWidth(text) / 2;
+  // Inside the room, the left end winning where the label is wider than it.
+  left = std::min(left, int64_t{hi_} - gap_ - width);
+  left = std::max(left, int64_t{lo_} + gap_);
+  label.left = left;
+  label.right = left + width;
+  if (pending_ && !Apart(pending_->right, label.left)) {
+    // The end's label replaces the one before it where it stands clear of those drawn.
+    if (!last || !Apart(drawnRight_, label.left)) return;
+    pending_.reset();
+  }
+  if (pending_) Put(*pending_);
+  pending_ = label;
+}
+
+void TVRXAxisRowLabels::Finish() {
+  if (pending_) Put(*pending_);
+  pending_.reset();
+}
+
+void TVRXAxisRowLabels::Put(const TLabel& label) {
+  canvas_.Brush()->SetStyle(bsClear);
+  canvas_.TextOut(ClampToInt(label.left), label.y, label.shown);
+  drawnRight_ = label.right;
+}
+
 void FrameTextOut(TCanvas& canvas, int x, int y, std::string_view text, bool centred) {
   const TFont& font = *canvas.Font();
   TBitmap* bmp = canvas.Bitmap();
@@ -318,6 +354,11 @@ int FrameSlotPos(int64_t k, int size, int64_t n) {
   if (n <= 0) return 0;
   const double v = (1.0 / static_cast<double>(n)) * static_cast<double>(k) * static_cast<double>(size);
   return TruncToInt(v);
+}
+
+int64_t FrameAutoThickness(int64_t slot, int margin, int share, int least) {
+  const int64_t t = (slot - 2 * int64_t{margin}) / (share > 0 ? share : 1);
+  return t > least ? t : least;
 }
 
 int FrameTickAllowance(int majorTick, int majorTickSize, int minorTick, int minorTickSize) {

@@ -62,6 +62,13 @@ void DrawTransparencyPass(TBitmap& plot, const TVRXChartArea& area, uint8_t tran
 // (n <= 0 gives 0). The slot and category positions of every flat chart.
 int FrameSlotPos(int64_t k, int size, int64_t n);
 
+// The auto-sized thickness of a column, bar or box in a slot `slot` pixels wide: the slot less
+// `margin` on each side, divided by `share` (the series side by side). Where the margins leave
+// no room they give way and the thickness is `least` (1, or 0 for the flat side-by-side bars,
+// whose rectangles take one row more than their thickness): one pixel, at the slot's centre,
+// never inverted across the slot's edge. A thickness above `least` is kept as it is.
+int64_t FrameAutoThickness(int64_t slot, int margin, int share, int least = 1);
+
 // The outside part of an axis's ticks: its MajorTickSize when the major tick is ttOutside or
 // ttCross, raised to the MinorTickSize likewise (the bar chart adds its own 4).
 int FrameTickAllowance(int majorTick, int majorTickSize, int minorTick, int minorTickSize);
@@ -92,6 +99,40 @@ TPoint FrameBoxLeftMiddle(const TRect& box, int x, int y, int lo, int hi);
 // unrotated) the glyph mask is put into the bitmap directly: several times faster for the
 // thousands of labels of a large table.
 void FrameTextOut(TCanvas& canvas, int x, int y, std::string_view text, bool centred = false);
+
+// The value labels under a horizontal value axis (the flat and 3D bar charts), given from left
+// to right, each centred on its tick by the width of its text without the indicator. A label is
+// never drawn over another: one whose box (text and indicator) would come nearer than two
+// spaces' width to the label kept before it is left out, its tick and grid line staying (a
+// single space would read as one text of two numbers); only the label of the axis's end
+// (`last`) is kept in preference to the one before it, so that the scale's extent reads. And
+// none is cut by the picture or runs into its edge: a label is moved along the row to keep a
+// space's width inside the columns lo .. hi - 1 (the plot bitmap less its edge). Labels are
+// drawn once they are sure to stay, the last one by Finish.
+class TVRXAxisRowLabels {
+ public:
+  TVRXAxisRowLabels(TCanvas& canvas, int lo, int hi);
+  void Add(int x, int y, const std::string& text, const std::string& indicator, bool last = false);
+  void Finish();
+  // The rightmost tick on which the label stands without being moved (the bar chart ends its
+  // plot there when the label of the axis's end would not fit).
+  int64_t RightmostTick(const std::string& text, const std::string& indicator) const;
+
+ private:
+  struct TLabel {
+    int64_t left, right;  // right exclusive
+    int y;
+    std::string shown;
+  };
+  bool Apart(int64_t right, int64_t left) const { return left >= right + 2 * int64_t{gap_}; }
+  void Put(const TLabel& label);
+
+  TCanvas& canvas_;
+  int lo_, hi_;
+  int gap_;
+  int64_t drawnRight_;             // the right edge of the label drawn last
+  std::optional<TLabel> pending_;  // kept so far, not drawn yet
+};
 
 // Vertical lines in the canvas's pen at each x of `xs`, each from (x, ya) to (x, yb) with both
 // ends drawn, as DrawLine draws them. With a solid one-pixel copy pen and no clip region the

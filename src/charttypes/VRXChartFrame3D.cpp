@@ -183,8 +183,9 @@ void TVRXChartFrame3D::DrawYTicksAndLabels(const TVRXChartLine& tickLine, const 
   if (!HasSteps()) return;
   const std::string indicator = ticks_.Indicator(*data_);
   // The top of the scale gets its back-plane line only; a flat scale's one level is labelled,
-  // and a percent axis reads up to its 100 %.
-  const int last = ticks_.Flat() ? 0 : ticks_.Percent() ? StepCount() : StepCount() - 1;
+  // and a percent axis reads up to its 100 %. A scale of one step labels its top too: one label
+  // alone gives no scale to read.
+  const int last = ticks_.Flat() ? 0 : ticks_.Percent() || StepCount() < 2 ? StepCount() : StepCount() - 1;
   for (int k = 0; k <= last; ++k) {
     const double v = StepValue(k);
     const int y = SaturatingSub(y1_, Pos(v));

@@ -174,6 +174,10 @@ std::optional<TRows> MultiRowLayout(int& indent, int depth, int rows) {
   return TRows{m, b};
 }
 
+int64_t SingleRowIndent(int indent, int depth) {
+  return std::clamp<int64_t>(indent, 0, std::max(depth, 0) / 2);
+}
+
 TBreakBoxes::TBreakBoxes(const TVRXChartScaleBreak& brk, bool negative) : brk_(brk), negative_(negative) {
   sideOn_ = brk.Enabled() && SideOn(brk.Appearance(), negative);
   limitLow_ = (negative ? brk.NegativeLowLimit() : brk.PositiveLowLimit()).ToDouble();

@@ -154,6 +154,11 @@ struct TRows {
 };
 std::optional<TRows> MultiRowLayout(int& indent, int depth, int rows);
 
+// The inset m of the boxes of a single-row chart, which are D - 2m deep: MultiRowIndent, kept
+// between 0 and D div 2 so that a box lies within the frame's depth, neither in front of the
+// floor nor behind the back plane, and is never of negative depth.
+int64_t SingleRowIndent(int indent, int depth);
+
 // The solids of one sign (values above 0, or below) through the scale break: the shifted
 // value a box is drawn to and the band cut into it.
 class TBreakBoxes {

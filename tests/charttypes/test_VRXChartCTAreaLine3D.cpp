@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "charttypes/AxisLabelTestUtil.h"
 #include "appearance/VRXChartLabel.h"
 #include "charttypes/Area3DHandCase.h"
 #include "charttypes/AreaTestScene.h"
@@ -758,6 +759,19 @@ TEST(AreaLine3DHandTest, PointLabelsAndTheirMarkers) {
                },
                "labels");
   ExpectText(f, type.LabelSettings().Label()->Font(), text, left + 2, top + 2, "labels", clRed & 0xFEFEFE);
+}
+
+
+// ---- A scale of one step ----
+
+// -0.47 .. 1.17 by 1 has two ticks, -0.47 and 0.53: the frame leaves the top of a scale unlabelled, the one label alone would give
+// no scale to read, so both are labelled.
+TEST(AreaLine3DFrameTest, AScaleOfOneStepLabelsBothItsTicks) {
+  const test::AxisLabelScene& scene = test::FindAxisLabelScene("Anomalies");
+  ASSERT_EQ(scene.labels, (std::vector<std::string>{"-0.47", "0.53"}));
+  TVRXChartCTAreaLine3D chart(nullptr);
+  test::ExpectAxisLabels(chart, scene, scene.labels, false, [&] { chart.LabelSettings().SetShow(false); },
+                         "arealine3d_axis_OneStep.png");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "charttypes/AxisLabelTestUtil.h"
 #include "appearance/VRXChartLabel.h"
 #include "appearance/VRXChartUtils.h"
 #include "charttypes/Area3DHandCase.h"
@@ -340,6 +341,19 @@ TEST(AreaSpline3DHandTest, TheStackedSlab) {
                    {"below the slab", f.Px(1), f.y1 - 5, clWhite},
                },
                "spline stacked");
+}
+
+
+// ---- A scale of one step ----
+
+// -0.47 .. 1.17 by 1 has two ticks, -0.47 and 0.53: the frame leaves the top of a scale unlabelled, the one label alone would give
+// no scale to read, so both are labelled.
+TEST(AreaSpline3DFrameTest, AScaleOfOneStepLabelsBothItsTicks) {
+  const test::AxisLabelScene& scene = test::FindAxisLabelScene("Anomalies");
+  ASSERT_EQ(scene.labels, (std::vector<std::string>{"-0.47", "0.53"}));
+  TVRXChartCTAreaSpline3D chart(nullptr);
+  test::ExpectAxisLabels(chart, scene, scene.labels, false, [&] { chart.LabelSettings().SetShow(false); },
+                         "areaspline3d_axis_OneStep.png");
 }
 
 }  // namespace

@@ -425,5 +425,87 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BarAxisLabels,
                                            "FullStacked"),
                          [](const auto& info) { return std::string(info.param); });
 
+// ---- Slots lower than the free space beside a bar ----
+
+// 128 categories on H = 200: slots of 1.5625 pixels, less than twice ColumnAutoSizeValue (10).
+// The free space gives way: every bar is one pixel row, at its slot's centre
+// c = Bottom - Trunc((2i + 1) 200 / 256) side by side (the rectangle takes one row more than
+// its thickness, 0), at the row above it stacked (thickness 1 from c + 1 div 2 up), and none
+// beyond the plot's edges.
+struct NarrowSlotCase {
+  const char* name;
+  int series;
+  bool stacked;
+};
+
+class BarsInNarrowSlots : public ::testing::TestWithParam<NarrowSlotCase> {};
+
+TEST_P(BarsInNarrowSlots, EachBarIsOneRowAtItsSlotsCentre) {
+  constexpr int kCategories = 128;
+  BarFixture f;
+  FillTable(f.chart, std::vector<std::vector<double>>(static_cast<size_t>(GetParam().series),
+                                                      std::vector<double>(kCategories, 50)));
+  f.SetStacked(GetParam().stacked);
+  f.Draw();
+  std::vector<int> centres, inked;
+  const int above = GetParam().stacked ? 1 : 0;
+  for (int i = kCategories - 1; i >= 0; --i) centres.push_back(kBottom - (2 * i + 1) * 25 / 32 - above);
+  for (int y = 0; y < f.canvas.Height(); ++y)
+    if (f.canvas.Canvas()->Pixel(kLeft + 20, y) != clWhite) inked.push_back(y);
+  EXPECT_EQ(inked, centres);
+}
+
+INSTANTIATE_TEST_SUITE_P(Geometry, BarsInNarrowSlots,
+                         ::testing::Values(NarrowSlotCase{"OneSeries", 1, false},
+                                           NarrowSlotCase{"TwoSeries", 2, false},
+                                           NarrowSlotCase{"Stacked", 2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+
+// ---- Value labels that would run into each other or off the picture ----
+
+// A scale set by hand from 0, through a bar of `max`.
+test::AxisLabelScene ByHandScene(const char* name, double max, double step) {
+  return {name,
+          {{max, max / 3}},
+          [=](TVRXChartYAxis& y) {
+            y.SetAutoScale(false);
+            y.SetMaxValue(Variant(max));
+            y.SetMajorStep(Variant(step));
+          },
+          false,
+          {}};
+}
+
+struct RowLabelCase {
+  const char* name;
+  double max, step;
+  std::vector<std::string> shown;  // found once each, left to right
+};
+
+class BarValueLabelsApart : public ::testing::TestWithParam<RowLabelCase> {};
+
+// On a 600 pixel chart the labels of 0 .. 3e9 by 3e8 stand 51 pixels apart and are up to 60
+// wide: each one that would come within two spaces of the one kept before it is left out, but
+// the axis's end keeps its label in preference to the one before it. The end label of 0 .. 1e9
+// is wider than the 20 pixels the indent leaves: the plot ends earlier, so that it stands on
+// its tick whole.
+TEST_P(BarValueLabelsApart, EachLabelReadsAlone) {
+  const RowLabelCase& c = GetParam();
+  TVRXChartCTBar bar(nullptr);
+  test::ExpectAxisLabels(bar, ByHandScene(c.name, c.max, c.step), c.shown, true,
+                         [&] { bar.LabelSettings().SetShow(false); },
+                         std::string("bar_labels_") + c.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, BarValueLabelsApart,
+    ::testing::Values(RowLabelCase{"Billions",
+                                   3e9,
+                                   3e8,
+                                   {"0", "300000000", "900000000", "1500000000", "2100000000", "3000000000"}},
+                      RowLabelCase{"EndLabel", 1e9, 5e8, {"0", "500000000", "1000000000"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace vrx

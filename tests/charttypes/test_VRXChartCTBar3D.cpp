@@ -970,5 +970,86 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Bar3DAxisLabels,
                                            "FullStacked"),
                          [](const auto& info) { return std::string(info.param); });
 
+// ---- Boxes that must keep to their slots ----
+
+// Slots narrower than twice ColumnAutoSizeValue (30), or an inset that would put the boxes in
+// front of the floor: every box stays inside the frame, nothing of it left of the plot or
+// below it (where the ticks and labels are).
+struct KeptInCase {
+  const char* name;
+  int categories;
+  int series;
+  bool stacked;
+  int indent;  // MultiRowIndent
+};
+
+class Bar3DBoxesKeptIn : public ::testing::TestWithParam<KeptInCase> {};
+
+TEST_P(Bar3DBoxesKeptIn, NothingLeftOfThePlotOrBelowIt) {
+  const KeptInCase& c = GetParam();
+  AreaScene s;
+  s.Table(std::vector<std::vector<double>>(static_cast<size_t>(c.series),
+                                           std::vector<double>(static_cast<size_t>(c.categories), 40)));
+  s.Scale(0, 100, 20);
+  TVRXChartCTBar3D type(nullptr);
+  type.LabelSettings().SetShow(false);
+  type.SetMultiRowIndent(c.indent);
+  type.SetStacked(c.stacked);
+  s.Clear(s.bmp);
+  if (c.stacked)
+    type.DrawBarsStacked(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom, AreaScene::kLeft,
+                         AreaScene::kRight, TVRXValueScale(*s.Axis()), false);
+  else
+    Bars(s, type);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < s.bmp.Height(); ++y)
+    for (int x = 0; x < s.bmp.Width(); ++x)
+      if (s.At(x, y) != clWhite) ++(x < AreaScene::kLeft || y > AreaScene::kBottom ? outside : inside);
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(outside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Geometry, Bar3DBoxesKeptIn,
+                         ::testing::Values(KeptInCase{"ManyCategories", 150, 1, false, 5},
+                                           KeptInCase{"ManyCategoriesTwoSeries", 150, 2, false, 5},
+                                           KeptInCase{"ManyCategoriesStacked", 150, 2, true, 5},
+                                           KeptInCase{"NegativeIndent", 2, 1, false, -10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+
+// ---- Value labels that would run into each other ----
+
+// On a 600 pixel chart the labels of 0 .. 3e9 by 3e8 stand 43 pixels apart and are up to 60
+// wide: each one that would come within two spaces of the one kept before it is left out (its
+// tick and depth line stay), but the axis's end keeps its label in preference to the one
+// before it.
+TEST(Bar3DFrameTest, ValueLabelsThatWouldRunIntoEachOtherAreLeftOut) {
+  const test::AxisLabelScene scene{"Billions",
+                                   {{3e9, 1e9}},
+                                   [](TVRXChartYAxis& y) {
+                                     y.SetAutoScale(false);
+                                     y.SetMaxValue(Variant(3e9));
+                                     y.SetMajorStep(Variant(3e8));
+                                   },
+                                   false,
+                                   {"300000000", "900000000", "1500000000", "2100000000", "3000000000"}};
+  TVRXChartCTBar3D bar(nullptr);
+  test::ExpectAxisLabels(bar, scene, scene.labels, true, [&] { bar.LabelSettings().SetShow(false); },
+                         "bar3d_labels_Billions.png");
+}
+
+
+// ---- A scale of one step ----
+
+// -0.47 .. 1.17 by 1 has two ticks, -0.47 and 0.53: the frame leaves the minimum of a scale unlabelled, the one label alone would give
+// no scale to read, so both are labelled.
+TEST(Bar3DFrameTest, AScaleOfOneStepLabelsBothItsTicks) {
+  const test::AxisLabelScene& scene = test::FindAxisLabelScene("Anomalies");
+  ASSERT_EQ(scene.labels, (std::vector<std::string>{"-0.47", "0.53"}));
+  TVRXChartCTBar3D chart(nullptr);
+  test::ExpectAxisLabels(chart, scene, scene.labels, true, [&] { chart.LabelSettings().SetShow(false); },
+                         "bar3d_axis_OneStep.png");
+}
+
 }  // namespace
 }  // namespace vrx

@@ -379,6 +379,8 @@ std::vector<AxisLabel> ReadAxisLabels(const TBitmap& picture, const Frame& f, in
     if (!number.empty() && number.back() == '%') {
       l.percent = true;
       number.pop_back();
+      // The percent indicator is " %": the number ends before its space.
+      while (!number.empty() && number.back() == ' ') number.pop_back();
     }
     const std::optional<double> v = NumberOf(number);
     if (!v) {
