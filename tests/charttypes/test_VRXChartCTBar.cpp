@@ -154,7 +154,7 @@ TEST(BarChartTest, FullStackedZeroSumCategoryDrawsNothing) {
   BarFixture f;
   FillTable(f.chart, {{0, 30}, {EmptyID, 10}});
   f.YAxis()->SetMaxValue(Variant(80));
-  f.bar.SetFullStacked(true);
+  f.bar.Sizing().SetFullStacked(true);
   f.bar.LabelSettings().SetShow(true);
   f.Draw();
   // The lower half (the first category) stays empty; the upper pile is whole.
@@ -258,7 +258,7 @@ TEST_P(BarFrame, LayoutAndLabels) {
   FillTable(chart, {std::vector<double>(c.names.size(), 40.0)});
   for (size_t j = 0; j < c.names.size(); ++j) chart.Data()->SetColumnsNames(static_cast<int>(j), c.names[j]);
   bar.LabelSettings().SetShow(false);
-  bar.SetColumnsTransparency(255);
+  bar.Sizing().SetTransparency(255);
   TVRXChartArea* area = chart.ChartArea();
   area->SetMajorGridHorizontal(false);
   area->SetMajorGridVertical(false);
@@ -396,7 +396,7 @@ TEST(BarChartTest, ChartPicture) {
   const char* names[] = {"Alpha", "Beta", "Gamma"};
   for (int c = 0; c < 3; ++c) chart.Data()->SetColumnsNames(c, names[c]);
   chart.ChartArea()->YAxis()->SetAutoScale(true);
-  bar.SetColumnsTransparency(255);
+  bar.Sizing().SetTransparency(255);
   TBitmap bmp = test::WhiteBitmap(480, 320);
   chart.DrawTo(*bmp.Canvas());
   test::SavePng(bmp, "bar_chart.png");
@@ -415,7 +415,7 @@ TEST_P(BarAxisLabels, EachLabelNamesItsTick) {
       bar, scene, scene.labels, true,
       [&] {
         bar.LabelSettings().SetShow(false);
-        if (scene.fullStacked) bar.SetFullStacked(true);
+        if (scene.fullStacked) bar.Sizing().SetFullStacked(true);
       },
       std::string("bar_axis_") + scene.name + ".png");
 }

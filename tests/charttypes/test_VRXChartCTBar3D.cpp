@@ -65,24 +65,24 @@ TEST(Bar3DTest, InitialValuesAndTheChartAreasQuestions) {
   EXPECT_EQ(type.LabelSettings().YDeviation(), 0);
   EXPECT_EQ(type.LabelSettings().Margin(), 4);
   EXPECT_TRUE(type.LabelSettings().Show());
-  EXPECT_EQ(type.ColumnsTransparency(), 200);
-  EXPECT_TRUE(type.ColumnAutoSize());
-  EXPECT_EQ(type.ColumnAutoSizeValue(), 10);
-  EXPECT_EQ(type.ColumnCustomSize(), 20);
+  EXPECT_EQ(type.Sizing().Transparency(), 200);
+  EXPECT_TRUE(type.Sizing().AutoSize());
+  EXPECT_EQ(type.Sizing().AutoSizeValue(), 10);
+  EXPECT_EQ(type.Sizing().CustomSize(), 20);
   EXPECT_EQ(type.Planes().Depth(), 100);
   EXPECT_FALSE(type.MultiRow());
   EXPECT_EQ(type.MultiRowIndent(), 5);
   EXPECT_TRUE(type.ShadedBoxes());
   EXPECT_FALSE(type.NoEdge());
-  EXPECT_FALSE(type.Stacked());
-  EXPECT_FALSE(type.FullStacked());
+  EXPECT_FALSE(type.Sizing().Stacked());
+  EXPECT_FALSE(type.Sizing().FullStacked());
   for (TVRXChartBackground* b :
        {type.Planes().LeftFill(), type.Planes().BottomFill(), type.Planes().BackFill()})
     EXPECT_EQ(b->Style(), cbsNone);
   EXPECT_TRUE(type.IsChanged());
   EXPECT_FALSE(type.StacksHighestValue());
   EXPECT_TRUE(type.LetsScaleBreakMoveLimits());
-  type.SetStacked(true);
+  type.Sizing().SetStacked(true);
   EXPECT_TRUE(type.StacksHighestValue());
   EXPECT_FALSE(type.LetsScaleBreakMoveLimits());
   std::unique_ptr<TVRXChartCTAbstract> made = MakeChartType(ChartBar3DID);
@@ -131,15 +131,15 @@ TEST(Bar3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
   EXPECT_EQ(fresh.find("ChartDepth"), std::string::npos) << fresh;
   EXPECT_EQ(fresh.find("ColumnCustomSize"), std::string::npos) << fresh;
   type.Planes().SetDepth(60);
-  type.SetColumnCustomSize(9);
-  type.SetFullStacked(true);
+  type.Sizing().SetCustomSize(9);
+  type.Sizing().SetFullStacked(true);
   type.Planes().BackFill()->SetStyle(cbsSolid);
   TVRXChartCTBar3D back(nullptr);
   ReadObjectFromText(WriteObjectToText(type), back);
   EXPECT_EQ(back.Planes().Depth(), 60);
-  EXPECT_EQ(back.ColumnCustomSize(), 9);
-  EXPECT_TRUE(back.FullStacked());
-  EXPECT_TRUE(back.Stacked());
+  EXPECT_EQ(back.Sizing().CustomSize(), 9);
+  EXPECT_TRUE(back.Sizing().FullStacked());
+  EXPECT_TRUE(back.Sizing().Stacked());
   EXPECT_EQ(back.Planes().BackFill()->Style(), cbsSolid);
 }
 
@@ -157,23 +157,23 @@ TEST_P(Bar3DCouplings, LayoutSwitches) {
   c.start(type);
   c.act(type);
   EXPECT_EQ(type.MultiRow(), c.multiRow);
-  EXPECT_EQ(type.Stacked(), c.stacked);
-  EXPECT_EQ(type.FullStacked(), c.fullStacked);
+  EXPECT_EQ(type.Sizing().Stacked(), c.stacked);
+  EXPECT_EQ(type.Sizing().FullStacked(), c.fullStacked);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Bar3DCouplings,
     ::testing::Values(CouplingCase{"MultiRowOnAFullStackedChartKeepsBoth",
-                                   [](auto& t) { t.SetFullStacked(true); },
+                                   [](auto& t) { t.Sizing().SetFullStacked(true); },
                                    [](auto& t) { t.SetMultiRow(true); }, true, true, true},
                       CouplingCase{"FullStackedOnAMultiRowChart", [](auto& t) { t.SetMultiRow(true); },
-                                   [](auto& t) { t.SetFullStacked(true); }, false, true, true},
+                                   [](auto& t) { t.Sizing().SetFullStacked(true); }, false, true, true},
                       CouplingCase{"StackedOnAMultiRowChart", [](auto& t) { t.SetMultiRow(true); },
-                                   [](auto& t) { t.SetStacked(true); }, false, true, false},
-                      CouplingCase{"StackedOffTurnsFullStackedOff", [](auto& t) { t.SetFullStacked(true); },
-                                   [](auto& t) { t.SetStacked(false); }, false, false, false},
-                      CouplingCase{"FullStackedOffKeepsStacked", [](auto& t) { t.SetFullStacked(true); },
-                                   [](auto& t) { t.SetFullStacked(false); }, false, true, false}),
+                                   [](auto& t) { t.Sizing().SetStacked(true); }, false, true, false},
+                      CouplingCase{"StackedOffTurnsFullStackedOff", [](auto& t) { t.Sizing().SetFullStacked(true); },
+                                   [](auto& t) { t.Sizing().SetStacked(false); }, false, false, false},
+                      CouplingCase{"FullStackedOffKeepsStacked", [](auto& t) { t.Sizing().SetFullStacked(true); },
+                                   [](auto& t) { t.Sizing().SetFullStacked(false); }, false, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The frame on real pixels ----
@@ -205,7 +205,7 @@ struct Framed {
     type.Planes().BottomLine()->SetColor(kBottomLine);
     type.Planes().BackLine()->SetColor(kBackLine);
     type.LabelSettings().SetShow(false);
-    type.SetColumnsTransparency(255);
+    type.Sizing().SetTransparency(255);
     type.Planes().SetDepth(30);
   }
   void Draw() {
@@ -303,7 +303,7 @@ TEST(Bar3DFrameTest, ValueLabelsGoThroughTheScaleBreakUnlessStacked) {
     brk.SetPositiveHighLimit(Variant(80));
     brk.SetAppearance(sbaPositive);
     brk.SetEnabled(enabled);
-    f.type.SetStacked(stacked);
+    f.type.Sizing().SetStacked(stacked);
     f.Draw();
     out.Assign(&f.plot);
   };
@@ -393,7 +393,7 @@ TEST(Bar3DFrameTest, AWholeDrawWorkedOutByHand) {
   TVRXChartCTBar3D type(nullptr);
   type.Planes().SetDepth(20);
   type.LabelSettings().SetShow(false);
-  type.SetColumnsTransparency(255);
+  type.Sizing().SetTransparency(255);
   TBitmap plot(300, 200);
   s.Clear(plot);
   type.DrawOn(&plot, Rect(0, 0, 300, 200), s.chart.Data(), &a);
@@ -498,10 +498,10 @@ TEST(Bar3DBarsTest, ThicknessZeroOrNegativeIsPassedOnWithoutFailing) {
   s.Table({{20, 50}});
   s.Scale(0, 100, 20);
   TVRXChartCTBar3D type(nullptr);
-  type.SetColumnAutoSizeValue(80);  // more than half a slot
+  type.Sizing().SetAutoSizeValue(80);  // more than half a slot
   EXPECT_NO_THROW(Bars(s, type));
-  type.SetColumnAutoSize(false);
-  type.SetColumnCustomSize(std::numeric_limits<int>::max());
+  type.Sizing().SetAutoSize(false);
+  type.Sizing().SetCustomSize(std::numeric_limits<int>::max());
   EXPECT_NO_THROW(Bars(s, type));
 }
 
@@ -699,9 +699,9 @@ TEST(Bar3DMultiRowTest, MultiRowOnAStackedChartDrawsMultiRowBars) {
   multi.type.SetMultiRow(true);
   multi.Draw();
   Framed both({{30, 50}, {20, 40}});
-  both.type.SetFullStacked(true);
+  both.type.Sizing().SetFullStacked(true);
   both.type.SetMultiRow(true);
-  ASSERT_TRUE(both.type.Stacked());
+  ASSERT_TRUE(both.type.Sizing().Stacked());
   both.Draw();
   test::SavePng(both.plot, "bar3d_multirow_stacked.png");
   EXPECT_EQ(test::DifferingPixels(multi.plot, both.plot), 0);
@@ -773,7 +773,7 @@ struct StackScene {
   StackScene(const std::vector<std::vector<double>>& rows, double max) {
     s.Table(rows);
     s.Scale(0, max, 10);
-    type.SetStacked(true);
+    type.Sizing().SetStacked(true);
     type.LabelSettings().SetShow(false);
   }
   void Draw(TBitmap& b) {
@@ -786,7 +786,7 @@ struct StackScene {
 TEST(Bar3DStackedTest, FullStackedSegmentsScaleToTheAxisMaximumAndLabelsSitAtTheirMiddles) {
   // 30 and 10 with a maximum of 80: segments of 60 and 20; posV(v) = 3.75 v.
   StackScene st({{30}, {10}}, 80);
-  st.type.SetFullStacked(true);
+  st.type.Sizing().SetFullStacked(true);
   st.type.Planes().SetDepth(0);
   st.Draw(st.s.bmp);
   test::SavePng(st.s.bmp, "bar3d_fullstacked.png");
@@ -858,7 +858,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Bar3DStackedEdges,
 
 TEST(Bar3DStackedTest, AFullStackedCategoryOfZerosDrawsNothing) {
   StackScene st({{0, 20}, {0, 10}}, 40);
-  st.type.SetFullStacked(true);
+  st.type.Sizing().SetFullStacked(true);
   st.Draw(st.s.bmp);
   // Category 0 (the lower half) stays empty; category 1 is drawn.
   EXPECT_EQ(CountIn(st.s.bmp, clWhite, 0, 150, 399, 299), 400 * 150);
@@ -885,7 +885,7 @@ TEST_P(Bar3DStackedLayers, SkippedLayersChangeNoPixel) {
   TBitmap ref(400, 300);
   st.s.Clear(ref);
   TVRXChartCTBar3D flat(nullptr);
-  flat.SetStacked(true);
+  flat.Sizing().SetStacked(true);
   flat.LabelSettings().SetShow(false);
   flat.Planes().SetDepth(0);
   for (int d = c.depth; d >= 0; --d) {
@@ -921,7 +921,7 @@ TEST_P(Bar3DExtremes, DrawsWithoutFailing) {
     s.Scale(0, 100, 20);
     TVRXChartCTBar3D type(nullptr);
     if (layout == 1) type.SetMultiRow(true);
-    if (layout == 2) type.SetFullStacked(true);
+    if (layout == 2) type.Sizing().SetFullStacked(true);
     GetParam().setup(type, s);
     TBitmap plot(200, 150);
     EXPECT_NO_THROW(type.DrawOn(&plot, Rect(0, 0, 200, 150), s.chart.Data(), s.chart.ChartArea())) << layout;
@@ -936,8 +936,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtremeCase{"NegativeDepth", [](auto& t, auto&) { t.Planes().SetDepth(-50); }},
                       ExtremeCase{"HugeSizes",
                                   [](auto& t, auto&) {
-                                    t.SetColumnAutoSize(false);
-                                    t.SetColumnCustomSize(std::numeric_limits<int>::max());
+                                    t.Sizing().SetAutoSize(false);
+                                    t.Sizing().SetCustomSize(std::numeric_limits<int>::max());
                                     t.LabelSettings().SetMargin(std::numeric_limits<int>::min());
                                   }},
                       ExtremeCase{"NoSeries", [](auto&, auto& s) { s.chart.Data()->SetTableSize(0, 0); }},
@@ -960,7 +960,7 @@ TEST_P(Bar3DAxisLabels, EachLabelNamesItsTick) {
       bar, scene, whole ? scene.labels : test::WithoutFirst(scene.labels), true,
       [&] {
         bar.LabelSettings().SetShow(false);
-        if (scene.fullStacked) bar.SetFullStacked(true);
+        if (scene.fullStacked) bar.Sizing().SetFullStacked(true);
       },
       std::string("bar3d_axis_") + scene.name + ".png");
 }
@@ -994,7 +994,7 @@ TEST_P(Bar3DBoxesKeptIn, NothingLeftOfThePlotOrBelowIt) {
   TVRXChartCTBar3D type(nullptr);
   type.LabelSettings().SetShow(false);
   type.SetMultiRowIndent(c.indent);
-  type.SetStacked(c.stacked);
+  type.Sizing().SetStacked(c.stacked);
   s.Clear(s.bmp);
   if (c.stacked)
     type.DrawBarsStacked(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom, AreaScene::kLeft,

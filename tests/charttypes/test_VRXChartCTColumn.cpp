@@ -172,7 +172,7 @@ TEST(ColumnChartTest, FullStackedZeroSumCategoryDrawsNothing) {
   ColumnFixture f;
   FillTable(f.chart, {{0, 30}, {EmptyID, 10}});
   f.YAxis()->SetMaxValue(Variant(80));
-  f.column.SetFullStacked(true);
+  f.column.Sizing().SetFullStacked(true);
   f.column.LabelSettings().SetShow(true);
   f.Draw();
   for (int y = 0; y < 260; ++y) EXPECT_TRUE(RowRuns(f.canvas, y, 0, kLeft + 199).empty()) << y;
@@ -237,7 +237,7 @@ TEST(ColumnChartTest, ScaleBreakMovesColumnsAndDrawsTheBreak) {
   brk->SetAppearance(sbaPositive);
   brk->SetStyle2D(sbt2DStraight);
   brk->SetSpacing(1);
-  f.column.SetColumnAutoSizeValue(30);
+  f.column.Sizing().SetAutoSizeValue(30);
   f.Draw();
   EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 100, 0, 259),
             (std::vector<TRun>{{kA, 70, 169}, {clYellow, 170, 170}, {kA, 171, kBottom}}));
@@ -387,7 +387,7 @@ TEST(ColumnChartTest, ChartAreaMovesTheScaleForTheBreak) {
   chart.ChartArea()->YAxis()->ScaleBreak()->SetEnabled(true);
   chart.ChartArea()->YAxis()->ScaleBreak()->SetStyle2D(sbt2DNone);  // keep the columns clear
   column.LabelSettings().SetShow(false);
-  column.SetColumnsTransparency(255);
+  column.Sizing().SetTransparency(255);
   TBitmap bmp = test::WhiteBitmap(480, 320);
   chart.DrawTo(*bmp.Canvas());
   test::SavePng(bmp, "column_chart_auto_break.png");
@@ -436,7 +436,7 @@ TEST(ColumnChartTest, ChartPicture) {
   const char* names[] = {"North", "South", "", "West"};  // the empty one is labelled 3
   for (int c = 0; c < 4; ++c) chart.Data()->SetColumnsNames(c, names[c]);
   chart.ChartArea()->YAxis()->SetAutoScale(true);
-  column.SetColumnsTransparency(255);
+  column.Sizing().SetTransparency(255);
   TBitmap bmp = test::WhiteBitmap(480, 320);
   chart.DrawTo(*bmp.Canvas());
   test::SavePng(bmp, "column_chart.png");
@@ -479,7 +479,7 @@ TEST_P(ColumnAxisLabels, EachLabelNamesItsTick) {
       column, scene, scene.labels, false,
       [&] {
         column.LabelSettings().SetShow(false);
-        if (scene.fullStacked) column.SetFullStacked(true);
+        if (scene.fullStacked) column.Sizing().SetFullStacked(true);
       },
       std::string("column_axis_") + scene.name + ".png");
 }

@@ -69,24 +69,24 @@ TEST(Column3DTest, InitialValuesAndTheChartAreasQuestions) {
   EXPECT_EQ(type.LabelSettings().YDeviation(), 0);
   EXPECT_EQ(type.LabelSettings().Margin(), 4);
   EXPECT_TRUE(type.LabelSettings().Show());
-  EXPECT_EQ(type.ColumnsTransparency(), 200);
-  EXPECT_TRUE(type.ColumnAutoSize());
-  EXPECT_EQ(type.ColumnAutoSizeValue(), 30);
-  EXPECT_EQ(type.ColumnCustomSize(), 40);
+  EXPECT_EQ(type.Sizing().Transparency(), 200);
+  EXPECT_TRUE(type.Sizing().AutoSize());
+  EXPECT_EQ(type.Sizing().AutoSizeValue(), 30);
+  EXPECT_EQ(type.Sizing().CustomSize(), 40);
   EXPECT_EQ(type.Planes().Depth(), 100);
   EXPECT_FALSE(type.MultiRow());
   EXPECT_EQ(type.MultiRowIndent(), 5);
   EXPECT_TRUE(type.ShadedBoxes());
   EXPECT_FALSE(type.NoEdge());
-  EXPECT_FALSE(type.Stacked());
-  EXPECT_FALSE(type.FullStacked());
+  EXPECT_FALSE(type.Sizing().Stacked());
+  EXPECT_FALSE(type.Sizing().FullStacked());
   for (TVRXChartBackground* b :
        {type.Planes().LeftFill(), type.Planes().BottomFill(), type.Planes().BackFill()})
     EXPECT_EQ(b->Style(), cbsNone);
   EXPECT_TRUE(type.IsChanged());  // the constructor's setters
   EXPECT_FALSE(type.StacksHighestValue());
   EXPECT_TRUE(type.LetsScaleBreakMoveLimits());
-  type.SetStacked(true);
+  type.Sizing().SetStacked(true);
   EXPECT_TRUE(type.StacksHighestValue());
   EXPECT_FALSE(type.LetsScaleBreakMoveLimits());
   // The state document's identifier makes this class.
@@ -140,7 +140,7 @@ TEST(Column3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
   type.Planes().SetDepth(60);
   type.SetMultiRowIndent(2);
   type.SetNoEdge(true);
-  type.SetFullStacked(true);
+  type.Sizing().SetFullStacked(true);
   type.Planes().BackFill()->SetStyle(cbsSolid);
   type.LeftZGrid()->SetColor(clRed);
   TVRXChartCTColumn3D back(nullptr);
@@ -148,8 +148,8 @@ TEST(Column3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
   EXPECT_EQ(back.Planes().Depth(), 60);
   EXPECT_EQ(back.MultiRowIndent(), 2);
   EXPECT_TRUE(back.NoEdge());
-  EXPECT_TRUE(back.Stacked());
-  EXPECT_TRUE(back.FullStacked());
+  EXPECT_TRUE(back.Sizing().Stacked());
+  EXPECT_TRUE(back.Sizing().FullStacked());
   EXPECT_EQ(back.Planes().BackFill()->Style(), cbsSolid);
   EXPECT_EQ(back.LeftZGrid()->Color(), clRed);
 }
@@ -168,22 +168,22 @@ TEST_P(Column3DCouplings, LayoutSwitchesExcludeEachOther) {
   c.start(type);
   c.act(type);
   EXPECT_EQ(type.MultiRow(), c.multiRow);
-  EXPECT_EQ(type.Stacked(), c.stacked);
-  EXPECT_EQ(type.FullStacked(), c.fullStacked);
+  EXPECT_EQ(type.Sizing().Stacked(), c.stacked);
+  EXPECT_EQ(type.Sizing().FullStacked(), c.fullStacked);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Column3DCouplings,
     ::testing::Values(CouplingCase{"FullStackedOnAMultiRowChart", [](auto& t) { t.SetMultiRow(true); },
-                                   [](auto& t) { t.SetFullStacked(true); }, false, true, true},
-                      CouplingCase{"MultiRowOnAFullStackedChart", [](auto& t) { t.SetFullStacked(true); },
+                                   [](auto& t) { t.Sizing().SetFullStacked(true); }, false, true, true},
+                      CouplingCase{"MultiRowOnAFullStackedChart", [](auto& t) { t.Sizing().SetFullStacked(true); },
                                    [](auto& t) { t.SetMultiRow(true); }, true, false, false},
-                      CouplingCase{"StackedOffTurnsFullStackedOff", [](auto& t) { t.SetFullStacked(true); },
-                                   [](auto& t) { t.SetStacked(false); }, false, false, false},
+                      CouplingCase{"StackedOffTurnsFullStackedOff", [](auto& t) { t.Sizing().SetFullStacked(true); },
+                                   [](auto& t) { t.Sizing().SetStacked(false); }, false, false, false},
                       CouplingCase{"StackedOnAMultiRowChart", [](auto& t) { t.SetMultiRow(true); },
-                                   [](auto& t) { t.SetStacked(true); }, false, true, false},
-                      CouplingCase{"FullStackedOffKeepsStacked", [](auto& t) { t.SetFullStacked(true); },
-                                   [](auto& t) { t.SetFullStacked(false); }, false, true, false}),
+                                   [](auto& t) { t.Sizing().SetStacked(true); }, false, true, false},
+                      CouplingCase{"FullStackedOffKeepsStacked", [](auto& t) { t.Sizing().SetFullStacked(true); },
+                                   [](auto& t) { t.Sizing().SetFullStacked(false); }, false, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Axis labels ----
@@ -244,7 +244,7 @@ struct Framed {
     type.Planes().BottomLine()->SetColor(kBottomLine);
     type.Planes().BackLine()->SetColor(kBackLine);
     type.LabelSettings().SetShow(false);
-    type.SetColumnsTransparency(255);
+    type.Sizing().SetTransparency(255);
   }
   void Draw() {
     s.Clear(plot);
@@ -378,7 +378,7 @@ TEST(Column3DFrameTest, AWholeDrawWorkedOutByHand) {
   TVRXChartCTColumn3D type(nullptr);
   type.Planes().SetDepth(20);
   type.LabelSettings().SetShow(false);
-  type.SetColumnsTransparency(255);
+  type.Sizing().SetTransparency(255);
   TBitmap plot(300, 200);
   s.Clear(plot);
   type.DrawOn(&plot, Rect(0, 0, 300, 200), s.chart.Data(), &a);
@@ -447,7 +447,7 @@ TEST(Column3DColumnsTest, SideBySideBoxesTakeTheSlotLessTheFreeSpace) {
   TVRXChartCTColumn3D type(nullptr);
   type.LabelSettings().SetShow(false);
   type.SetShadedBoxes(false);
-  type.SetColumnAutoSizeValue(10);
+  type.Sizing().SetAutoSizeValue(10);
   type.Planes().SetDepth(20);
   s.Clear(s.bmp);
   type.DrawColumns(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
@@ -567,9 +567,9 @@ struct StackScene {
   StackScene(const std::vector<std::vector<double>>& rows, double max) {
     s.Table(rows);
     s.Scale(0, max);
-    type.SetStacked(true);
+    type.Sizing().SetStacked(true);
     type.LabelSettings().SetShow(false);
-    type.SetColumnAutoSizeValue(10);
+    type.Sizing().SetAutoSizeValue(10);
   }
   void Draw(TBitmap& b) {
     s.Clear(b);
@@ -581,7 +581,7 @@ struct StackScene {
 TEST(Column3DStackedTest, FullStackedSegmentsScaleToTheAxisMaximumAndLabelsSitAtTheirMiddles) {
   // 30 and 10 with a maximum of 80: segments of 60 and 20; pos(v) = 2.5 v.
   StackScene st({{30}, {10}}, 80);
-  st.type.SetFullStacked(true);
+  st.type.Sizing().SetFullStacked(true);
   st.type.Planes().SetDepth(0);
   st.Draw(st.s.bmp);
   TCanvas& c = *st.s.bmp.Canvas();
@@ -639,7 +639,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Column3DStackedEdges,
 
 TEST(Column3DStackedTest, AFullStackedCategoryOfZerosDrawsNothing) {
   StackScene st({{0, 20}, {0, 10}}, 40);
-  st.type.SetFullStacked(true);
+  st.type.Sizing().SetFullStacked(true);
   st.Draw(st.s.bmp);
   // The first slot stays empty, the second holds its pile.
   for (int x = 40; x < 190; x += 3)
@@ -665,11 +665,11 @@ TEST_P(Column3DExtremes, DrawsWithoutFailing) {
   s.Scale(-40, 40);
   TVRXChartCTColumn3D type(nullptr);
   type.Planes().SetDepth(c.depth);
-  type.SetColumnAutoSize(c.customSize == 0);
-  type.SetColumnCustomSize(c.customSize);
-  type.SetColumnAutoSizeValue(c.autoSizeValue);
+  type.Sizing().SetAutoSize(c.customSize == 0);
+  type.Sizing().SetCustomSize(c.customSize);
+  type.Sizing().SetAutoSizeValue(c.autoSizeValue);
   if (c.multiRow) type.SetMultiRow(true);
-  if (c.stacked) type.SetFullStacked(true);
+  if (c.stacked) type.Sizing().SetFullStacked(true);
   TBitmap plot(200, 150);
   type.DrawOn(&plot, Rect(0, 0, 200, 150), s.chart.Data(), s.chart.ChartArea());
   SUCCEED();
@@ -717,7 +717,7 @@ TEST(Column3DChartTest, ScaleBreakThroughTheChartArea) {
   brk.SetEnabled(true);
   TVRXChartCTColumn3D type(nullptr);
   type.Planes().SetDepth(30);
-  type.SetColumnsTransparency(255);
+  type.Sizing().SetTransparency(255);
   chart.SetChartType(&type);
   TBitmap bmp(480, 360);
   chart.DrawTo(*bmp.Canvas());
@@ -742,7 +742,7 @@ TEST_P(Column3DAxisLabelsOnPixels, EachLabelNamesItsTick) {
       column, scene, whole ? scene.labels : test::WithoutLast(scene.labels), false,
       [&] {
         column.LabelSettings().SetShow(false);
-        if (scene.fullStacked) column.SetFullStacked(true);
+        if (scene.fullStacked) column.Sizing().SetFullStacked(true);
       },
       std::string("column3d_axis_") + scene.name + ".png");
 }
@@ -776,7 +776,7 @@ TEST_P(Column3DBoxesKeptIn, NothingLeftOfThePlotOrBelowIt) {
   TVRXChartCTColumn3D type(nullptr);
   type.LabelSettings().SetShow(false);
   type.SetMultiRowIndent(c.indent);
-  type.SetStacked(c.stacked);
+  type.Sizing().SetStacked(c.stacked);
   s.Clear(s.bmp);
   if (c.stacked)
     type.DrawColumnsStacked(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
