@@ -496,4 +496,31 @@ void ExpectRaggedBreakSurvivesTheTransparencyPass(int minPixels, const std::stri
   }
 }
 
+// Slots narrower than twice the free space beside a column or bar: kNarrowSlotCategories
+// categories of 50 in `series` series, side by side or stacked.
+struct NarrowSlotCase {
+  const char* name;
+  int series;
+  bool stacked;
+};
+constexpr int kNarrowSlotCategories = 128;
+inline const std::vector<NarrowSlotCase>& NarrowSlotCases() {
+  static const std::vector<NarrowSlotCase> cases = {
+      {"OneSeries", 1, false}, {"TwoSeries", 2, false}, {"Stacked", 2, true}};
+  return cases;
+}
+
+// The scene of case `c` drawn by the fixture's routine (after its stacking switch): `inked(f)`,
+// the pixel lines a scan across the slots finds inked, are `centres`.
+template <class Fixture>
+void ExpectOneLinePerNarrowSlot(const NarrowSlotCase& c, const std::vector<int>& centres,
+                                const std::function<std::vector<int>(Fixture&)>& inked) {
+  Fixture f;
+  FillTable(f.chart, std::vector<std::vector<double>>(static_cast<size_t>(c.series),
+                                                      std::vector<double>(kNarrowSlotCategories, 50)));
+  f.SetStacked(c.stacked);
+  f.Draw();
+  EXPECT_EQ(inked(f), centres);
+}
+
 }  // namespace vrx::test

@@ -18,6 +18,7 @@
 #include "appearance/VRXChartLabel.h"
 #include "appearance/VRXChartLine.h"
 #include "charttypes/AreaTestScene.h"
+#include "charttypes/AxisLabelTestUtil.h"
 #include "charttypes/VRXChartCTBar3D.h"
 #include "charttypes/VRXChartCTColumn3D.h"
 #include "control/VRXChart.h"
@@ -53,10 +54,13 @@ struct OwnLine {
 };
 
 // Per chart class: kTypeID and kTag ("ChartType" and the class element of the state
-// document), kAutoSizeValue and kCustomSize (the initial sizes), OwnLines() and
-// DrawStacked(type, canvas, data, left, top, right, bottom, yAxis), its stacked routine
-// over the plot (left, top) .. (right, bottom); for the whole-chart pictures kPicture and
-// kTitle, kPictureDepth and CheckPicture(bitmap, rows).
+// document), kAutoSizeValue and kCustomSize (the initial sizes), OwnLines(),
+// DrawSideBySide(type, canvas, data, left, top, right, bottom, yAxis) and DrawStacked(...),
+// its side-by-side and its stacked routine over the plot (left, top) .. (right, bottom); for
+// the whole-chart pictures kPicture (also the prefix of the other pictures) and kTitle,
+// kPictureDepth and CheckPicture(bitmap, rows); for the value axis kValuesAlongX (the bar
+// chart's runs along the bottom) and WithoutUnlabelledEnd(labels), the labels of a scene
+// without the end of the scale the frame leaves unlabelled.
 template <class T>
 struct Solid3DTraits;
 
@@ -427,5 +431,75 @@ REGISTER_TYPED_TEST_SUITE_P(Solid3DCommon, SettersMarkChangedAndRepaintTheAttach
                             LoadStoresStraightIntoTheFieldsWithoutCouplings,
                             ChartAreaStateMakesTheSameChartTypeAgain, SkippedStackedLayersChangeNoPixel,
                             ChartPictures);
+
+// ---- Checks each chart runs in its own value-parameterised suite ----
+
+// The value axis on real pixels: each label names the value at its tick; the frame leaves one
+// end of the scale unlabelled, but for the one level of all-zero data and the 0 % or 100 % of
+// full-stacked piles.
+template <class T>
+void ExpectSolid3DAxisLabels(const char* sceneName) {
+  using Traits = Solid3DTraits<T>;
+  const AxisLabelScene& scene = FindAxisLabelScene(sceneName);
+  const bool whole = scene.fullStacked || std::string(scene.name) == "AllZero";
+  ExpectColumnBarAxisLabels<T>(scene, whole ? scene.labels : Traits::WithoutUnlabelledEnd(scene.labels),
+                               Traits::kValuesAlongX,
+                               std::string(Traits::kPicture) + "_axis_" + scene.name + ".png");
+}
+
+// -0.47 .. 1.17 by 1 has two ticks, -0.47 and 0.53: the frame leaves one end of a scale
+// unlabelled, but the one label alone would give no scale to read, so both are labelled.
+template <class T>
+void ExpectSolid3DOneStepLabels() {
+  using Traits = Solid3DTraits<T>;
+  const AxisLabelScene& scene = FindAxisLabelScene("Anomalies");
+  ASSERT_EQ(scene.labels, (std::vector<std::string>{"-0.47", "0.53"}));
+  ExpectColumnBarAxisLabels<T>(scene, scene.labels, Traits::kValuesAlongX,
+                               std::string(Traits::kPicture) + "_axis_OneStep.png");
+}
+
+// Slots narrower than twice ColumnAutoSizeValue, or an inset that would put the boxes in
+// front of the floor: every box stays inside the frame, nothing of it left of the plot or
+// below it (where the ticks and labels are).
+struct KeptInCase {
+  const char* name;
+  int categories;
+  int series;
+  bool stacked;
+  int indent;  // MultiRowIndent
+};
+inline const std::vector<KeptInCase>& KeptInCases() {
+  static const std::vector<KeptInCase> cases = {{"ManyCategories", 150, 1, false, 5},
+                                                {"ManyCategoriesTwoSeries", 150, 2, false, 5},
+                                                {"ManyCategoriesStacked", 150, 2, true, 5},
+                                                {"NegativeIndent", 2, 1, false, -10}};
+  return cases;
+}
+
+template <class T>
+void ExpectBoxesKeptIn(const KeptInCase& c) {
+  using Traits = Solid3DTraits<T>;
+  AreaScene s;
+  s.Table(std::vector<std::vector<double>>(static_cast<size_t>(c.series),
+                                           std::vector<double>(static_cast<size_t>(c.categories), 40)));
+  s.Scale(0, 100, 20);
+  T type(nullptr);
+  type.LabelSettings().SetShow(false);
+  type.SetMultiRowIndent(c.indent);
+  type.Sizing().SetStacked(c.stacked);
+  s.Clear(s.bmp);
+  if (c.stacked)
+    Traits::DrawStacked(type, *s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kTop,
+                        AreaScene::kRight, AreaScene::kBottom, s.Axis());
+  else
+    Traits::DrawSideBySide(type, *s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kTop,
+                           AreaScene::kRight, AreaScene::kBottom, s.Axis());
+  int inside = 0, outside = 0;
+  for (int y = 0; y < s.bmp.Height(); ++y)
+    for (int x = 0; x < s.bmp.Width(); ++x)
+      if (s.At(x, y) != clWhite) ++(x < AreaScene::kLeft || y > AreaScene::kBottom ? outside : inside);
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(outside, 0);
+}
 
 }  // namespace vrx::test

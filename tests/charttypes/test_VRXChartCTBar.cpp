@@ -410,19 +410,11 @@ class BarAxisLabels : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BarAxisLabels, EachLabelNamesItsTick) {
   const test::AxisLabelScene& scene = test::FindAxisLabelScene(GetParam());
-  TVRXChartCTBar bar(nullptr);
-  test::ExpectAxisLabels(
-      bar, scene, scene.labels, true,
-      [&] {
-        bar.LabelSettings().SetShow(false);
-        if (scene.fullStacked) bar.Sizing().SetFullStacked(true);
-      },
-      std::string("bar_axis_") + scene.name + ".png");
+  test::ExpectColumnBarAxisLabels<TVRXChartCTBar>(scene, scene.labels, true,
+                                                  std::string("bar_axis_") + scene.name + ".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, BarAxisLabels,
-                         ::testing::Values("Anomalies", "NotWholeMinimum", "BelowZero", "AllZero", "MinimumByHand", "BelowOne",
-                                           "FullStacked"),
+INSTANTIATE_TEST_SUITE_P(Scenes, BarAxisLabels, ::testing::ValuesIn(test::ColumnBarAxisScenes()),
                          [](const auto& info) { return std::string(info.param); });
 
 // ---- Slots lower than the free space beside a bar ----
@@ -432,35 +424,23 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BarAxisLabels,
 // c = Bottom - Trunc((2i + 1) 200 / 256) side by side (the rectangle takes one row more than
 // its thickness, 0), at the row above it stacked (thickness 1 from c + 1 div 2 up), and none
 // beyond the plot's edges.
-struct NarrowSlotCase {
-  const char* name;
-  int series;
-  bool stacked;
-};
-
-class BarsInNarrowSlots : public ::testing::TestWithParam<NarrowSlotCase> {};
+class BarsInNarrowSlots : public ::testing::TestWithParam<test::NarrowSlotCase> {};
 
 TEST_P(BarsInNarrowSlots, EachBarIsOneRowAtItsSlotsCentre) {
-  constexpr int kCategories = 128;
-  BarFixture f;
-  FillTable(f.chart, std::vector<std::vector<double>>(static_cast<size_t>(GetParam().series),
-                                                      std::vector<double>(kCategories, 50)));
-  f.SetStacked(GetParam().stacked);
-  f.Draw();
-  std::vector<int> centres, inked;
+  std::vector<int> centres;
   const int above = GetParam().stacked ? 1 : 0;
-  for (int i = kCategories - 1; i >= 0; --i) centres.push_back(kBottom - (2 * i + 1) * 25 / 32 - above);
-  for (int y = 0; y < f.canvas.Height(); ++y)
-    if (f.canvas.Canvas()->Pixel(kLeft + 20, y) != clWhite) inked.push_back(y);
-  EXPECT_EQ(inked, centres);
+  for (int i = test::kNarrowSlotCategories - 1; i >= 0; --i)
+    centres.push_back(kBottom - (2 * i + 1) * 25 / 32 - above);
+  test::ExpectOneLinePerNarrowSlot<BarFixture>(GetParam(), centres, [](BarFixture& f) {
+    std::vector<int> inked;
+    for (int y = 0; y < f.canvas.Height(); ++y)
+      if (f.canvas.Canvas()->Pixel(kLeft + 20, y) != clWhite) inked.push_back(y);
+    return inked;
+  });
 }
 
-INSTANTIATE_TEST_SUITE_P(Geometry, BarsInNarrowSlots,
-                         ::testing::Values(NarrowSlotCase{"OneSeries", 1, false},
-                                           NarrowSlotCase{"TwoSeries", 2, false},
-                                           NarrowSlotCase{"Stacked", 2, true}),
+INSTANTIATE_TEST_SUITE_P(Geometry, BarsInNarrowSlots, ::testing::ValuesIn(test::NarrowSlotCases()),
                          [](const auto& info) { return std::string(info.param.name); });
-
 
 // ---- Value labels that would run into each other or off the picture ----
 

@@ -40,9 +40,18 @@ struct test::Solid3DTraits<TVRXChartCTBar3D> {
   }
   // No lines beyond the shared ones.
   static std::vector<OwnLine<TVRXChartCTBar3D>> OwnLines() { return {}; }
+  static void DrawSideBySide(TVRXChartCTBar3D& type, TCanvas& canvas, TVRXChartData* data, int left, int top,
+                             int right, int bottom, TVRXChartYAxis* yAxis) {
+    type.DrawBars(canvas, data, top, bottom, left, right, TVRXValueScale(*yAxis), false);
+  }
   static void DrawStacked(TVRXChartCTBar3D& type, TCanvas& canvas, TVRXChartData* data, int left, int top,
                           int right, int bottom, TVRXChartYAxis* yAxis) {
     type.DrawBarsStacked(canvas, data, top, bottom, left, right, TVRXValueScale(*yAxis), false);
+  }
+  // The values run along the bottom; the frame leaves the minimum unlabelled.
+  static constexpr bool kValuesAlongX = true;
+  static std::vector<std::string> WithoutUnlabelledEnd(const std::vector<std::string>& labels) {
+    return test::WithoutFirst(labels);
   }
 };
 
@@ -944,78 +953,27 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtremeCase{"TinyStep", [](auto&, auto& s) { s.Scale(0, 1e12, 1e-3); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- Whole charts ----
-
 // ---- The value axis's labels on real pixels ----
 
-// Each label under the floor names the value at its tick; the scale's minimum has none, but
-// for the one level of all-zero data and the 0 % of full-stacked piles.
 class Bar3DAxisLabels : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Bar3DAxisLabels, EachLabelNamesItsTick) {
-  const test::AxisLabelScene& scene = test::FindAxisLabelScene(GetParam());
-  const bool whole = scene.fullStacked || std::string(scene.name) == "AllZero";
-  TVRXChartCTBar3D bar(nullptr);
-  test::ExpectAxisLabels(
-      bar, scene, whole ? scene.labels : test::WithoutFirst(scene.labels), true,
-      [&] {
-        bar.LabelSettings().SetShow(false);
-        if (scene.fullStacked) bar.Sizing().SetFullStacked(true);
-      },
-      std::string("bar3d_axis_") + scene.name + ".png");
+  test::ExpectSolid3DAxisLabels<TVRXChartCTBar3D>(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, Bar3DAxisLabels,
-                         ::testing::Values("Anomalies", "NotWholeMinimum", "BelowZero", "AllZero", "MinimumByHand", "BelowOne",
-                                           "FullStacked"),
+INSTANTIATE_TEST_SUITE_P(Scenes, Bar3DAxisLabels, ::testing::ValuesIn(test::ColumnBarAxisScenes()),
                          [](const auto& info) { return std::string(info.param); });
 
 // ---- Boxes that must keep to their slots ----
 
-// Slots narrower than twice ColumnAutoSizeValue (30), or an inset that would put the boxes in
-// front of the floor: every box stays inside the frame, nothing of it left of the plot or
-// below it (where the ticks and labels are).
-struct KeptInCase {
-  const char* name;
-  int categories;
-  int series;
-  bool stacked;
-  int indent;  // MultiRowIndent
-};
-
-class Bar3DBoxesKeptIn : public ::testing::TestWithParam<KeptInCase> {};
+class Bar3DBoxesKeptIn : public ::testing::TestWithParam<test::KeptInCase> {};
 
 TEST_P(Bar3DBoxesKeptIn, NothingLeftOfThePlotOrBelowIt) {
-  const KeptInCase& c = GetParam();
-  AreaScene s;
-  s.Table(std::vector<std::vector<double>>(static_cast<size_t>(c.series),
-                                           std::vector<double>(static_cast<size_t>(c.categories), 40)));
-  s.Scale(0, 100, 20);
-  TVRXChartCTBar3D type(nullptr);
-  type.LabelSettings().SetShow(false);
-  type.SetMultiRowIndent(c.indent);
-  type.Sizing().SetStacked(c.stacked);
-  s.Clear(s.bmp);
-  if (c.stacked)
-    type.DrawBarsStacked(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom, AreaScene::kLeft,
-                         AreaScene::kRight, TVRXValueScale(*s.Axis()), false);
-  else
-    Bars(s, type);
-  int inside = 0, outside = 0;
-  for (int y = 0; y < s.bmp.Height(); ++y)
-    for (int x = 0; x < s.bmp.Width(); ++x)
-      if (s.At(x, y) != clWhite) ++(x < AreaScene::kLeft || y > AreaScene::kBottom ? outside : inside);
-  EXPECT_GT(inside, 0);
-  EXPECT_EQ(outside, 0);
+  test::ExpectBoxesKeptIn<TVRXChartCTBar3D>(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Geometry, Bar3DBoxesKeptIn,
-                         ::testing::Values(KeptInCase{"ManyCategories", 150, 1, false, 5},
-                                           KeptInCase{"ManyCategoriesTwoSeries", 150, 2, false, 5},
-                                           KeptInCase{"ManyCategoriesStacked", 150, 2, true, 5},
-                                           KeptInCase{"NegativeIndent", 2, 1, false, -10}),
+INSTANTIATE_TEST_SUITE_P(Geometry, Bar3DBoxesKeptIn, ::testing::ValuesIn(test::KeptInCases()),
                          [](const auto& info) { return std::string(info.param.name); });
-
 
 // ---- Value labels that would run into each other ----
 
@@ -1038,17 +996,10 @@ TEST(Bar3DFrameTest, ValueLabelsThatWouldRunIntoEachOtherAreLeftOut) {
                          "bar3d_labels_Billions.png");
 }
 
-
 // ---- A scale of one step ----
 
-// -0.47 .. 1.17 by 1 has two ticks, -0.47 and 0.53: the frame leaves the minimum of a scale unlabelled, the one label alone would give
-// no scale to read, so both are labelled.
 TEST(Bar3DFrameTest, AScaleOfOneStepLabelsBothItsTicks) {
-  const test::AxisLabelScene& scene = test::FindAxisLabelScene("Anomalies");
-  ASSERT_EQ(scene.labels, (std::vector<std::string>{"-0.47", "0.53"}));
-  TVRXChartCTBar3D chart(nullptr);
-  test::ExpectAxisLabels(chart, scene, scene.labels, true, [&] { chart.LabelSettings().SetShow(false); },
-                         "bar3d_axis_OneStep.png");
+  test::ExpectSolid3DOneStepLabels<TVRXChartCTBar3D>();
 }
 
 }  // namespace

@@ -474,19 +474,11 @@ class ColumnAxisLabels : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ColumnAxisLabels, EachLabelNamesItsTick) {
   const test::AxisLabelScene& scene = test::FindAxisLabelScene(GetParam());
-  TVRXChartCTColumn column(nullptr);
-  test::ExpectAxisLabels(
-      column, scene, scene.labels, false,
-      [&] {
-        column.LabelSettings().SetShow(false);
-        if (scene.fullStacked) column.Sizing().SetFullStacked(true);
-      },
-      std::string("column_axis_") + scene.name + ".png");
+  test::ExpectColumnBarAxisLabels<TVRXChartCTColumn>(scene, scene.labels, false,
+                                                     std::string("column_axis_") + scene.name + ".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, ColumnAxisLabels,
-                         ::testing::Values("Anomalies", "NotWholeMinimum", "BelowZero", "AllZero", "MinimumByHand", "BelowOne",
-                                           "FullStacked"),
+INSTANTIATE_TEST_SUITE_P(Scenes, ColumnAxisLabels, ::testing::ValuesIn(test::ColumnBarAxisScenes()),
                          [](const auto& info) { return std::string(info.param); });
 
 // ---- Slots narrower than the free space beside a column ----
@@ -494,32 +486,20 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ColumnAxisLabels,
 // 128 categories on W = 400: slots of 3.125 pixels, less than twice ColumnAutoSizeValue (10).
 // The free space gives way: every column is one pixel wide, at its slot's centre
 // Left + Trunc((2i + 1) 400 / 256), and none reaches beyond the plot's edges.
-struct NarrowSlotCase {
-  const char* name;
-  int series;
-  bool stacked;
-};
-
-class ColumnsInNarrowSlots : public ::testing::TestWithParam<NarrowSlotCase> {};
+class ColumnsInNarrowSlots : public ::testing::TestWithParam<test::NarrowSlotCase> {};
 
 TEST_P(ColumnsInNarrowSlots, EachColumnIsOnePixelAtItsSlotsCentre) {
-  constexpr int kCategories = 128;
-  ColumnFixture f;
-  FillTable(f.chart, std::vector<std::vector<double>>(static_cast<size_t>(GetParam().series),
-                                                      std::vector<double>(kCategories, 50)));
-  f.SetStacked(GetParam().stacked);
-  f.Draw();
-  std::vector<int> centres, inked;
-  for (int i = 0; i < kCategories; ++i) centres.push_back(kLeft + (2 * i + 1) * 25 / 16);
-  for (int x = 0; x < f.canvas.Width(); ++x)
-    if (f.canvas.Canvas()->Pixel(x, 215) != clWhite) inked.push_back(x);
-  EXPECT_EQ(inked, centres);
+  std::vector<int> centres;
+  for (int i = 0; i < test::kNarrowSlotCategories; ++i) centres.push_back(kLeft + (2 * i + 1) * 25 / 16);
+  test::ExpectOneLinePerNarrowSlot<ColumnFixture>(GetParam(), centres, [](ColumnFixture& f) {
+    std::vector<int> inked;
+    for (int x = 0; x < f.canvas.Width(); ++x)
+      if (f.canvas.Canvas()->Pixel(x, 215) != clWhite) inked.push_back(x);
+    return inked;
+  });
 }
 
-INSTANTIATE_TEST_SUITE_P(Geometry, ColumnsInNarrowSlots,
-                         ::testing::Values(NarrowSlotCase{"OneSeries", 1, false},
-                                           NarrowSlotCase{"TwoSeries", 2, false},
-                                           NarrowSlotCase{"Stacked", 2, true}),
+INSTANTIATE_TEST_SUITE_P(Geometry, ColumnsInNarrowSlots, ::testing::ValuesIn(test::NarrowSlotCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

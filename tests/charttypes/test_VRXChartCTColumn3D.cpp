@@ -45,9 +45,18 @@ struct test::Solid3DTraits<TVRXChartCTColumn3D> {
             {&T::BottomZMinorGrid, &T::SetBottomZMinorGrid, "BottomZMinorGrid"},
             {&T::LeftZGrid, &T::SetLeftZGrid, "LeftZGrid"}};
   }
+  static void DrawSideBySide(TVRXChartCTColumn3D& type, TCanvas& canvas, TVRXChartData* data, int left,
+                             int top, int right, int bottom, TVRXChartYAxis* yAxis) {
+    type.DrawColumns(canvas, data, left, right, top, bottom, TVRXValueScale(*yAxis), false);
+  }
   static void DrawStacked(TVRXChartCTColumn3D& type, TCanvas& canvas, TVRXChartData* data, int left, int top,
                           int right, int bottom, TVRXChartYAxis* yAxis) {
     type.DrawColumnsStacked(canvas, data, left, right, top, bottom, TVRXValueScale(*yAxis), false);
+  }
+  // The values run along the left side; the frame leaves the top unlabelled.
+  static constexpr bool kValuesAlongX = false;
+  static std::vector<std::string> WithoutUnlabelledEnd(const std::vector<std::string>& labels) {
+    return test::WithoutLast(labels);
   }
 };
 
@@ -730,86 +739,30 @@ TEST(Column3DChartTest, ScaleBreakThroughTheChartArea) {
 
 // ---- The value axis's labels on real pixels ----
 
-// Each Y label names the value at its tick; the top of the scale has none, but for the one
-// level of all-zero data and the 100 % of full-stacked piles.
 class Column3DAxisLabelsOnPixels : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Column3DAxisLabelsOnPixels, EachLabelNamesItsTick) {
-  const test::AxisLabelScene& scene = test::FindAxisLabelScene(GetParam());
-  const bool whole = scene.fullStacked || std::string(scene.name) == "AllZero";
-  TVRXChartCTColumn3D column(nullptr);
-  test::ExpectAxisLabels(
-      column, scene, whole ? scene.labels : test::WithoutLast(scene.labels), false,
-      [&] {
-        column.LabelSettings().SetShow(false);
-        if (scene.fullStacked) column.Sizing().SetFullStacked(true);
-      },
-      std::string("column3d_axis_") + scene.name + ".png");
+  test::ExpectSolid3DAxisLabels<TVRXChartCTColumn3D>(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, Column3DAxisLabelsOnPixels,
-                         ::testing::Values("Anomalies", "NotWholeMinimum", "BelowZero", "AllZero", "MinimumByHand", "BelowOne",
-                                           "FullStacked"),
+INSTANTIATE_TEST_SUITE_P(Scenes, Column3DAxisLabelsOnPixels, ::testing::ValuesIn(test::ColumnBarAxisScenes()),
                          [](const auto& info) { return std::string(info.param); });
 
 // ---- Boxes that must keep to their slots ----
 
-// Slots narrower than twice ColumnAutoSizeValue (30), or an inset that would put the boxes in
-// front of the floor: every box stays inside the frame, nothing of it left of the plot or
-// below it (where the ticks and labels are).
-struct KeptInCase {
-  const char* name;
-  int categories;
-  int series;
-  bool stacked;
-  int indent;  // MultiRowIndent
-};
-
-class Column3DBoxesKeptIn : public ::testing::TestWithParam<KeptInCase> {};
+class Column3DBoxesKeptIn : public ::testing::TestWithParam<test::KeptInCase> {};
 
 TEST_P(Column3DBoxesKeptIn, NothingLeftOfThePlotOrBelowIt) {
-  const KeptInCase& c = GetParam();
-  AreaScene s;
-  s.Table(std::vector<std::vector<double>>(static_cast<size_t>(c.series),
-                                           std::vector<double>(static_cast<size_t>(c.categories), 40)));
-  s.Scale(0, 100, 20);
-  TVRXChartCTColumn3D type(nullptr);
-  type.LabelSettings().SetShow(false);
-  type.SetMultiRowIndent(c.indent);
-  type.Sizing().SetStacked(c.stacked);
-  s.Clear(s.bmp);
-  if (c.stacked)
-    type.DrawColumnsStacked(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
-                            AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
-  else
-    type.DrawColumns(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
-                     AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
-  int inside = 0, outside = 0;
-  for (int y = 0; y < s.bmp.Height(); ++y)
-    for (int x = 0; x < s.bmp.Width(); ++x)
-      if (s.At(x, y) != clWhite) ++(x < AreaScene::kLeft || y > AreaScene::kBottom ? outside : inside);
-  EXPECT_GT(inside, 0);
-  EXPECT_EQ(outside, 0);
+  test::ExpectBoxesKeptIn<TVRXChartCTColumn3D>(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Geometry, Column3DBoxesKeptIn,
-                         ::testing::Values(KeptInCase{"ManyCategories", 150, 1, false, 5},
-                                           KeptInCase{"ManyCategoriesTwoSeries", 150, 2, false, 5},
-                                           KeptInCase{"ManyCategoriesStacked", 150, 2, true, 5},
-                                           KeptInCase{"NegativeIndent", 2, 1, false, -10}),
+INSTANTIATE_TEST_SUITE_P(Geometry, Column3DBoxesKeptIn, ::testing::ValuesIn(test::KeptInCases()),
                          [](const auto& info) { return std::string(info.param.name); });
-
 
 // ---- A scale of one step ----
 
-// -0.47 .. 1.17 by 1 has two ticks, -0.47 and 0.53: the frame leaves the top of a scale unlabelled, the one label alone would give
-// no scale to read, so both are labelled.
 TEST(Column3DFrameTest, AScaleOfOneStepLabelsBothItsTicks) {
-  const test::AxisLabelScene& scene = test::FindAxisLabelScene("Anomalies");
-  ASSERT_EQ(scene.labels, (std::vector<std::string>{"-0.47", "0.53"}));
-  TVRXChartCTColumn3D chart(nullptr);
-  test::ExpectAxisLabels(chart, scene, scene.labels, false, [&] { chart.LabelSettings().SetShow(false); },
-                         "column3d_axis_OneStep.png");
+  test::ExpectSolid3DOneStepLabels<TVRXChartCTColumn3D>();
 }
 
 }  // namespace
