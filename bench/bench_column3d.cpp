@@ -35,7 +35,7 @@ void DrawColumn3D(benchmark::State& state, Layout layout) {
   TVRXChartCTColumn3D type(nullptr);
   type.Planes().SetDepth(60);
   if (layout == kMultiRow) type.SetMultiRow(true);
-  if (layout == kStacked) type.SetStacked(true);
+  if (layout == kStacked) type.Sizing().SetStacked(true);
   type.Planes().BottomFill()->SetStyle(cbsSolid);
   TBitmap plot(800, 600);
   for (auto _ : state) {

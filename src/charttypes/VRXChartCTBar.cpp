@@ -23,12 +23,8 @@ VRX_PUBLISHED(TVRXChartCTBar, TVRXChartCTAbstract) {
   TVRXChartAxisLines::Publish<T>(p);
   TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
   TVRXChartLabelSettings::PublishLabel<T>(p, "ColumnsLabels");
-  p.Prop("ColumnsTransparency", &T::ColumnsTransparency, &T::SetColumnsTransparency, 150);
-  p.Prop("ColumnAutoSize", &T::ColumnAutoSize, &T::SetColumnAutoSize, true);
-  p.Prop("ColumnAutoSizeValue", &T::ColumnAutoSizeValue, &T::SetColumnAutoSizeValue, 10);
-  p.Prop("ColumnCustomSize", &T::ColumnCustomSize, &T::SetColumnCustomSize, 30);
-  p.Prop("BarsStacked", &T::BarsStacked, &T::SetBarsStacked, false);
-  p.Prop("FullStacked", &T::FullStacked, &T::SetFullStacked, false);
+  TVRXChartColumnSizing::PublishSizes<T>(p, {150, 10, 30});
+  TVRXChartColumnSizing::PublishStacking<T>(p, "BarsStacked");
   TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
 }
 
@@ -47,7 +43,7 @@ TVRXChartCTBar::~TVRXChartCTBar() { NotifyDestroying(); }
 void TVRXChartCTBar::Assign(const TPersistent* source) {
   if (const auto* src = dynamic_cast<const TVRXChartCTBar*>(source)) {
     AssignColumnBar(*src);
-    SetStackedField(src->BarsStacked());  // the field: FullStacked stays as it is
+    Sizing().SetStackedField(src->BarsStacked());  // the field: FullStacked stays as it is
     return;
   }
   TVRXChartCTAbstract::Assign(source);
@@ -143,7 +139,7 @@ void TVRXChartCTBar::Draw(const TVRXChartDrawContext& context) {
 
   // The bars, blended in through the flat charts' transparency pass.
   const bool showMarkers = area->ShowMarkers();
-  DrawTransparencyPass(*bitmap, *area, ColumnsTransparency(), [&](TCanvas& work) {
+  DrawTransparencyPass(*bitmap, *area, Sizing().Transparency(), [&](TCanvas& work) {
     if (stacked)
       DrawBarsStacked(work, data, y0, y1, x0, x1, scale, showMarkers);
     else

@@ -18,8 +18,8 @@ class TVRXChartCTBar : public TVRXChartColumnBar2D {
   ~TVRXChartCTBar() override;
 
   // One pile per category. Switching it off also switches FullStacked off.
-  bool BarsStacked() const { return Stacked(); }
-  void SetBarsStacked(bool value) { SetStacked(value); }
+  bool BarsStacked() const { return Sizing().Stacked(); }
+  void SetBarsStacked(bool value) { Sizing().SetStacked(value); }
 
   // From another bar chart: labels, switches, sizes, margins, deviations, transparency
   // (through its setter), BarsStacked and the two lines' settings; not FullStacked. Any other

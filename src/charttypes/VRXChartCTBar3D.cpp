@@ -32,17 +32,13 @@ VRX_PUBLISHED(TVRXChartCTBar3D, TVRXChartCTAbstract) {
   using T = TVRXChartCTBar3D;
   TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
   TVRXChartLabelSettings::PublishLabel<T>(p, "ColumnsLabels");
-  p.Prop("ColumnsTransparency", &T::ColumnsTransparency, &T::SetColumnsTransparency, 200);
-  p.Prop("ColumnAutoSize", &T::ColumnAutoSize, &T::SetColumnAutoSize, true);
-  p.Prop("ColumnAutoSizeValue", &T::ColumnAutoSizeValue, &T::SetColumnAutoSizeValue, 10);
-  p.Prop("ColumnCustomSize", &T::ColumnCustomSize, &T::SetColumnCustomSize, 20);
+  TVRXChartColumnSizing::PublishSizes<T>(p, {200, 10, 20});
   TVRXChartPlanes3D::PublishPlanes<T>(p);
   p.Prop("MultiRow", &T::MultiRow, &T::SetMultiRow, false);
   p.Prop("MultiRowIndent", &T::MultiRowIndent, &T::SetMultiRowIndent, 5);
   p.Prop("ShadedBoxes", &T::ShadedBoxes, &T::SetShadedBoxes, true);
   p.Prop("NoEdge", &T::NoEdge, &T::SetNoEdge, false);
-  p.Prop("Stacked", &T::Stacked, &T::SetStacked, false);
-  p.Prop("FullStacked", &T::FullStacked, &T::SetFullStacked, false);
+  TVRXChartColumnSizing::PublishStacking<T>(p, "Stacked");
   TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
   TVRXChartPlanes3D::PublishBackFill<T>(p);
 }
@@ -114,7 +110,7 @@ void TVRXChartCTBar3D::Draw(const TVRXChartDrawContext& context) {
   int bottom = SaturatingAdd(e, area->InnerIndentBottom());
 
   // The value ticks: through the break unless stacked, or in percent for full-stacked piles.
-  const bool stacked = stacked_;
+  const bool stacked = sizing_.Stacked();
   const TVRXValueTicks ticks = context.scale.Ticks(
       false, FullStackedPiles(), [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); });
   const int n = ticks.Count();
@@ -192,10 +188,10 @@ void TVRXChartCTBar3D::Draw(const TVRXChartDrawContext& context) {
 
   const bool markers = area->ShowMarkers();
   // Bars left of 0, behind the zero wall.
-  DrawTransparencyPass(*bitmap, *area, columnsTransparency_, [&](TCanvas& c) {
+  DrawTransparencyPass(*bitmap, *area, sizing_.Transparency(), [&](TCanvas& c) {
     if (multiRow_)
       DrawMultiRowBarsNegative(c, data, y0, y1, x0, x1, scale, markers);
-    else if (!stacked_)
+    else if (!sizing_.Stacked())
       DrawBarsNegative(c, data, y0, y1, x0, x1, scale, markers);
   });
 
@@ -233,10 +229,10 @@ void TVRXChartCTBar3D::Draw(const TVRXChartDrawContext& context) {
   DrawPlaneLines(canvas, false, wallPts, floorPts, backRect);
 
   // Bars right of 0, in front of the zero wall.
-  DrawTransparencyPass(*bitmap, *area, columnsTransparency_, [&](TCanvas& c) {
+  DrawTransparencyPass(*bitmap, *area, sizing_.Transparency(), [&](TCanvas& c) {
     if (multiRow_)
       DrawMultiRowBars(c, data, y0, y1, x0, x1, scale, markers);
-    else if (stacked_)
+    else if (sizing_.Stacked())
       DrawBarsStacked(c, data, y0, y1, x0, x1, scale, markers);
     else
       DrawBars(c, data, y0, y1, x0, x1, scale, markers);
@@ -273,10 +269,10 @@ void TVRXChartCTBar3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int t
   for (int i = 0; i < c; ++i) {
     const int64_t k = 2 * int64_t{i} + 1;
     const int64_t cy = FrameSlotPos(k, h, halves);
-    int64_t w = columnCustomSize_;
-    if (columnAutoSize_)
+    int64_t w = sizing_.CustomSize();
+    if (sizing_.AutoSize())
       w = FrameAutoThickness(int64_t{FrameSlotPos(k + 1, h, halves)} - FrameSlotPos(k - 1, h, halves),
-                             columnAutoSizeValue_, r);
+                             sizing_.AutoSizeValue(), r);
     int64_t y = int64_t{bottom} - cy + (int64_t{r} * w) / 2;
     for (int j = 0; j < r; ++j, y -= w) {
       if (const TVRXChartLine* line = data->GetRowsLines(j)) line->SetupCanvasPen(canvas.Pen());
@@ -322,7 +318,7 @@ void TVRXChartCTBar3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int to
   const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
   const int h = SaturatingSub(bottom, top);
   const int64_t halves = int64_t{2} * c;
-  const int64_t w = columnAutoSize_ ? 10 : columnCustomSize_;
+  const int64_t w = sizing_.AutoSize() ? 10 : sizing_.CustomSize();
   int64_t o = planes_.Depth();
   for (int j = r - 1; j >= 0; --j) {
     o -= m + bd;
@@ -393,13 +389,13 @@ void TVRXChartCTBar3D::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int
   // both get corner pixels.
   std::vector<solid3d::TStackSegment> segs;
   for (int i = 0; i < c; ++i) {
-    const std::optional<double> f = solid3d::StackFactor(*data, i, fullStacked_, maximum);
+    const std::optional<double> f = solid3d::StackFactor(*data, i, sizing_.FullStacked(), maximum);
     if (!f) continue;
     const int64_t k = 2 * int64_t{i} + 1;
-    int64_t w = columnCustomSize_;
-    if (columnAutoSize_)
+    int64_t w = sizing_.CustomSize();
+    if (sizing_.AutoSize())
       w = FrameAutoThickness(int64_t{FrameSlotPos(k + 1, h, halves)} - FrameSlotPos(k - 1, h, halves),
-                             columnAutoSizeValue_, 1);
+                             sizing_.AutoSizeValue(), 1);
     const int64_t yB = int64_t{bottom} - FrameSlotPos(k, h, halves) + w / 2;
     for (const bool negative : {true, false}) {
       double base = 0;

@@ -22,12 +22,8 @@ VRX_PUBLISHED(TVRXChartCTColumn, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
   TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
   TVRXChartLabelSettings::PublishLabel<T>(p, "ColumnsLabels");
-  p.Prop("ColumnsTransparency", &T::ColumnsTransparency, &T::SetColumnsTransparency, 150);
-  p.Prop("ColumnAutoSize", &T::ColumnAutoSize, &T::SetColumnAutoSize, true);
-  p.Prop("ColumnAutoSizeValue", &T::ColumnAutoSizeValue, &T::SetColumnAutoSizeValue, 10);
-  p.Prop("ColumnCustomSize", &T::ColumnCustomSize, &T::SetColumnCustomSize, 40);
-  p.Prop("ColumnsStacked", &T::ColumnsStacked, &T::SetColumnsStacked, false);
-  p.Prop("FullStacked", &T::FullStacked, &T::SetFullStacked, false);
+  TVRXChartColumnSizing::PublishSizes<T>(p, {150, 10, 40});
+  TVRXChartColumnSizing::PublishStacking<T>(p, "ColumnsStacked");
 }
 
 namespace {
@@ -74,7 +70,7 @@ void TVRXChartCTColumn::Draw(const TVRXChartDrawContext& context) {
   frame.DrawYTicksAndLabels(*AxisLines().YLine());
   frame.DrawYAxisLine(*AxisLines().YLine());
   const bool showMarkers = area->ShowMarkers();
-  frame.DrawData(ColumnsTransparency(), [&](TCanvas& canvas) {
+  frame.DrawData(Sizing().Transparency(), [&](TCanvas& canvas) {
     if (stacked)
       DrawColumnsStacked(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(),
                          showMarkers);

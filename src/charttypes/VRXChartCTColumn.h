@@ -19,8 +19,8 @@ class TVRXChartCTColumn : public TVRXChartColumnBar2D {
   ~TVRXChartCTColumn() override;
 
   // One pile per category. Switching it off also switches FullStacked off.
-  bool ColumnsStacked() const { return Stacked(); }
-  void SetColumnsStacked(bool value) { SetStacked(value); }
+  bool ColumnsStacked() const { return Sizing().Stacked(); }
+  void SetColumnsStacked(bool value) { Sizing().SetStacked(value); }
 
   // From another column chart: labels, switches, sizes, margins, deviations, transparency
   // (through its setter) and the two lines' settings; not ColumnsStacked or FullStacked. Any

@@ -33,10 +33,7 @@ VRX_PUBLISHED(TVRXChartCTColumn3D, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
   TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
   TVRXChartLabelSettings::PublishLabel<T>(p, "ColumnsLabels");
-  p.Prop("ColumnsTransparency", &T::ColumnsTransparency, &T::SetColumnsTransparency, 200);
-  p.Prop("ColumnAutoSize", &T::ColumnAutoSize, &T::SetColumnAutoSize, true);
-  p.Prop("ColumnAutoSizeValue", &T::ColumnAutoSizeValue, &T::SetColumnAutoSizeValue, 30);
-  p.Prop("ColumnCustomSize", &T::ColumnCustomSize, &T::SetColumnCustomSize, 40);
+  TVRXChartColumnSizing::PublishSizes<T>(p, {200, 30, 40});
   TVRXChartPlanes3D::PublishPlanes<T>(p);
   p.Prop("BottomZMajorGrid", &T::BottomZMajorGrid);
   p.Prop("BottomZMinorGrid", &T::BottomZMinorGrid);
@@ -45,8 +42,7 @@ VRX_PUBLISHED(TVRXChartCTColumn3D, TVRXChartCTAbstract) {
   p.Prop("MultiRowIndent", &T::MultiRowIndent, &T::SetMultiRowIndent, 5);
   p.Prop("ShadedBoxes", &T::ShadedBoxes, &T::SetShadedBoxes, true);
   p.Prop("NoEdge", &T::NoEdge, &T::SetNoEdge, false);
-  p.Prop("Stacked", &T::Stacked, &T::SetStacked, false);
-  p.Prop("FullStacked", &T::FullStacked, &T::SetFullStacked, false);
+  TVRXChartColumnSizing::PublishStacking<T>(p, "Stacked");
   TVRXChartPlanes3D::PublishBackFill<T>(p);
 }
 
@@ -133,7 +129,7 @@ void TVRXChartCTColumn3D::Draw(const TVRXChartDrawContext& context) {
   TVRXChartArea* area = context.area;
   TVRXChartData* data = context.data;
   const TVRXChartScaleBreak& brk = *context.scale.Break();
-  const bool stacked = stacked_;
+  const bool stacked = sizing_.Stacked();
   // The labels show the values the axis stands for (through the break); full-stacked piles
   // read in percent.
   TVRXFrame3DStyle style;
@@ -159,10 +155,10 @@ void TVRXChartCTColumn3D::Draw(const TVRXChartDrawContext& context) {
   const int x0 = frame.X0(), x1 = frame.X1(), y0 = frame.Y0(), y1 = frame.Y1();
   const bool markers = area->ShowMarkers();
   // Columns below 0, behind the floor.
-  DrawTransparencyPass(*bitmap, *area, columnsTransparency_, [&](TCanvas& c) {
+  DrawTransparencyPass(*bitmap, *area, sizing_.Transparency(), [&](TCanvas& c) {
     if (multiRow_)
       DrawMultiRowColumnsNegative(c, data, x0, x1, y0, y1, scale, markers);
-    else if (!stacked_)
+    else if (!sizing_.Stacked())
       DrawColumnsNegative(c, data, x0, x1, y0, y1, scale, markers);
   });
 
@@ -172,10 +168,10 @@ void TVRXChartCTColumn3D::Draw(const TVRXChartDrawContext& context) {
   DrawPlaneLines(canvas, false, leftPts, bottomPts, backRect, false, true, false);
 
   // Columns on and above the floor.
-  DrawTransparencyPass(*bitmap, *area, columnsTransparency_, [&](TCanvas& c) {
+  DrawTransparencyPass(*bitmap, *area, sizing_.Transparency(), [&](TCanvas& c) {
     if (multiRow_)
       DrawMultiRowColumns(c, data, x0, x1, y0, y1, scale, markers);
-    else if (stacked_)
+    else if (sizing_.Stacked())
       DrawColumnsStacked(c, data, x0, x1, y0, y1, scale, markers);
     else
       DrawColumns(c, data, x0, x1, y0, y1, scale, markers);
@@ -205,10 +201,10 @@ void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, in
   for (int i = 0; i < c; ++i) {
     const int64_t k = 2 * int64_t{i} + 1;
     const int64_t cx = FrameSlotPos(k, w, halves);
-    int64_t colW = columnCustomSize_;
-    if (columnAutoSize_)
+    int64_t colW = sizing_.CustomSize();
+    if (sizing_.AutoSize())
       colW = FrameAutoThickness(int64_t{FrameSlotPos(k + 1, w, halves)} - FrameSlotPos(k - 1, w, halves),
-                                columnAutoSizeValue_, r);
+                                sizing_.AutoSizeValue(), r);
     int64_t x = int64_t{left} + cx + r / 2 - (int64_t{r} * colW) / 2;
     for (int j = 0; j < r; ++j, x += colW) {
       SeriesPen(canvas, *data, j, noEdge_);
@@ -248,7 +244,7 @@ void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int
   const int w = SaturatingSub(right, left);
   const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
   const int64_t halves = int64_t{2} * c;
-  const int64_t colW = columnAutoSize_ ? 40 : columnCustomSize_;
+  const int64_t colW = sizing_.AutoSize() ? 40 : sizing_.CustomSize();
   int64_t o = planes_.Depth();
   for (int j = r - 1; j >= 0; --j) {
     o -= m + b;
@@ -317,13 +313,13 @@ void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* dat
   // The segments of the front layer, per category the negative pass, then the positive one.
   std::vector<solid3d::TStackSegment> segs;
   for (int i = 0; i < c; ++i) {
-    const std::optional<double> f = solid3d::StackFactor(*data, i, fullStacked_, maximum);
+    const std::optional<double> f = solid3d::StackFactor(*data, i, sizing_.FullStacked(), maximum);
     if (!f) continue;
     const int64_t k = 2 * int64_t{i} + 1;
-    int64_t pw = columnCustomSize_;
-    if (columnAutoSize_)
+    int64_t pw = sizing_.CustomSize();
+    if (sizing_.AutoSize())
       pw = FrameAutoThickness(int64_t{FrameSlotPos(k + 1, w, halves)} - FrameSlotPos(k - 1, w, halves),
-                              columnAutoSizeValue_, 1);
+                              sizing_.AutoSizeValue(), 1);
     const int64_t xL = int64_t{left} + FrameSlotPos(k, w, halves) - pw / 2;
     for (const bool negative : {true, false}) {
       double base = 0;

@@ -76,7 +76,7 @@ TVRXChartColumnBar2D::TVRXChartColumnBar2D(TComponent* owner, const TVRXColumnBa
       kind_(kind),
       labelSettings_(*this, owner, 4),
       axisLines_(*this, owner),
-      columnCustomSize_(kind.customSize) {
+      sizing_(*this, TVRXChartColumnSizing::TDefaults{150, 10, kind.customSize}) {
   SetOwnedParts({labelSettings_.Label(), axisLines_.YLine(), axisLines_.XLine()});
 }
 
@@ -85,32 +85,9 @@ TVRXChartColumnBar2D::~TVRXChartColumnBar2D() {
   RemoveFromChartArea();
 }
 
-void TVRXChartColumnBar2D::SetColumnsTransparency(uint8_t value) { Store(columnsTransparency_, value); }
-
-void TVRXChartColumnBar2D::SetColumnAutoSize(bool value) { Store(columnAutoSize_, value); }
-
-void TVRXChartColumnBar2D::SetColumnAutoSizeValue(int value) { Store(columnAutoSizeValue_, value); }
-
-void TVRXChartColumnBar2D::SetColumnCustomSize(int value) { Store(columnCustomSize_, value); }
-
-void TVRXChartColumnBar2D::SetStacked(bool value) {
-  stacked_ = value;
-  if (!value) fullStacked_ = false;
-  Touch();
-}
-
-void TVRXChartColumnBar2D::SetFullStacked(bool value) {
-  fullStacked_ = value;
-  if (value) stacked_ = true;
-  Touch();
-}
-
 void TVRXChartColumnBar2D::AssignColumnBar(const TVRXChartColumnBar2D& source) {
   labelSettings_.Assign(source.labelSettings_);
-  SetColumnsTransparency(source.columnsTransparency_);
-  columnAutoSize_ = source.columnAutoSize_;
-  columnAutoSizeValue_ = source.columnAutoSizeValue_;
-  columnCustomSize_ = source.columnCustomSize_;
+  sizing_.Assign(source.sizing_);
   axisLines_.Assign(source.axisLines_);
 }
 
@@ -120,9 +97,9 @@ bool TVRXChartColumnBar2D::BeginDraw(const TVRXChartDrawContext& context) {
 }
 
 int TVRXChartColumnBar2D::SlotThickness(int64_t k, int size, int64_t halves, int share, int least) const {
-  if (!columnAutoSize_) return columnCustomSize_;
+  if (!sizing_.AutoSize()) return sizing_.CustomSize();
   const int64_t slot = int64_t{FrameSlotPos(k + 1, size, halves)} - FrameSlotPos(k - 1, size, halves);
-  return ClampToInt(FrameAutoThickness(slot, columnAutoSizeValue_, share, least));
+  return ClampToInt(FrameAutoThickness(slot, sizing_.AutoSizeValue(), share, least));
 }
 
 void TVRXChartColumnBar2D::ForEachSideBySideCell(
@@ -152,10 +129,10 @@ void TVRXChartColumnBar2D::ForEachPileSegment(
   const int c = data.GetColCount();
   const int r = data.GetRowCount();
   if (c <= 0 || r <= 0) return;
-  const double maximum = fullStacked_ ? scale.Max() : 1.0;
+  const double maximum = sizing_.FullStacked() ? scale.Max() : 1.0;
   const int64_t halves = int64_t{2} * c;
   for (int i = 0; i < c; ++i) {
-    const double f = fullStacked_ ? colbar::FullStackFactor(data, i, maximum) : 1.0;
+    const double f = sizing_.FullStacked() ? colbar::FullStackFactor(data, i, maximum) : 1.0;
     if (f == 0) continue;  // a full-stacked category whose values sum to 0 has no pile
     const int64_t k = 2 * int64_t{i} + 1;
     const int centre = FrameSlotPos(k, size, halves);
@@ -182,25 +159,19 @@ void TVRXChartColumnBar2D::SaveStateToXML(const IVRXXmlNode& node, const std::st
   WriteIntProp(node, xmltag::kChartType, kind_.chartTypeID);
   const IVRXXmlNode e = AddObjectElement(node, kind_.xmlTag, suffix);
   labelSettings_.Label()->SaveStateToXML(e, "");
-  WriteIntProp(e, "ColumnsTransparency", columnsTransparency_);
+  sizing_.SaveTransparencyToXML(e);
   labelSettings_.SaveStateToXML(e, "ShowColumnsLabels");
-  WriteBoolProp(e, kind_.stackedName, stacked_);
-  WriteBoolProp(e, "FullStacked", fullStacked_);
-  WriteBoolProp(e, "ColumnAutoSize", columnAutoSize_);
-  WriteIntProp(e, "ColumnAutoSizeValue", columnAutoSizeValue_);
-  WriteIntProp(e, "ColumnCustomSize", columnCustomSize_);
+  sizing_.SaveStackingToXML(e, kind_.stackedName);
+  sizing_.SaveSizesToXML(e);
 }
 
 void TVRXChartColumnBar2D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
   const IVRXXmlNode e = FindObjectElement(node, kind_.xmlTag, suffix);
   labelSettings_.Label()->LoadStateFromXML(e, "");
-  columnsTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "ColumnsTransparency") & 0xFF);
+  sizing_.LoadTransparencyFromXML(e);
   labelSettings_.LoadStateFromXML(e, "ShowColumnsLabels");
-  stacked_ = ReadBoolProp(e, kind_.stackedName);
-  fullStacked_ = ReadBoolProp(e, "FullStacked");
-  columnAutoSize_ = ReadBoolProp(e, "ColumnAutoSize");
-  columnAutoSizeValue_ = ReadIntProp(e, "ColumnAutoSizeValue");
-  columnCustomSize_ = ReadIntProp(e, "ColumnCustomSize");
+  sizing_.LoadStackingFromXML(e, kind_.stackedName);
+  sizing_.LoadSizesFromXML(e);
 }
 
 }  // namespace vrx

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "charttypes/VRXChartAxisLines.h"
+#include "charttypes/VRXChartColumnSizing.h"
 #include "charttypes/VRXChartLabelSettings.h"
 #include "charttypes/VRXChartTypes.h"
 
@@ -64,25 +65,18 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   // and its label), ShowColumnsLabels and ColumnsLabels.
   TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
   const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
-  // Opacity of columns or bars, markers, labels and break lines (0 invisible .. 255 opaque).
-  uint8_t ColumnsTransparency() const { return columnsTransparency_; }
-  void SetColumnsTransparency(uint8_t value);
-  // Thickness from the slot less ColumnAutoSizeValue on each side (shared among the series
-  // when they stand side by side); otherwise ColumnCustomSize.
-  bool ColumnAutoSize() const { return columnAutoSize_; }
-  void SetColumnAutoSize(bool value);
-  int ColumnAutoSizeValue() const { return columnAutoSizeValue_; }
-  void SetColumnAutoSizeValue(int value);
-  int ColumnCustomSize() const { return columnCustomSize_; }
-  void SetColumnCustomSize(int value);
-  // Piles scaled to the Y axis's maximum. Switching it on also switches stacking on.
-  bool FullStacked() const { return fullStacked_; }
-  void SetFullStacked(bool value);
+  // Opacity of columns or bars, markers, labels and break lines (ColumnsTransparency); their
+  // thickness from the slot less ColumnAutoSizeValue on each side (shared among the series when
+  // they stand side by side), otherwise ColumnCustomSize; the stacking switch (ColumnsStacked,
+  // BarsStacked: switching it off also switches FullStacked off) and FullStacked (piles scaled
+  // to the Y axis's maximum: switching it on also switches stacking on).
+  TVRXChartColumnSizing& Sizing() { return sizing_; }
+  const TVRXChartColumnSizing& Sizing() const { return sizing_; }
 
   // The chart area's questions: stacked piles make the data table's highest a stacked sum;
   // side-by-side columns or bars let the scale break move the Y axis's limits.
-  bool StacksHighestValue() const override { return stacked_; }
-  bool LetsScaleBreakMoveLimits() const override { return !stacked_; }
+  bool StacksHighestValue() const override { return sizing_.Stacked(); }
+  bool LetsScaleBreakMoveLimits() const override { return !sizing_.Stacked(); }
 
   // "ChartType" (the kind's identifier), then the kind's element + suffix: ColumnsLabels,
   // then "ColumnsTransparency", "ShowColumnsLabels", "LabelsYDeviation", "LabelsXDeviation",
@@ -102,17 +96,13 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   };
 
   // ColumnsLabels, YLine, XLine (with this component's owner as theirs) and the initial
-  // values, stored as fields (not marked changed).
+  // values (ColumnsTransparency 150, ColumnAutoSizeValue 10, the kind's ColumnCustomSize),
+  // stored as fields (not marked changed).
   TVRXChartColumnBar2D(TComponent* owner, const TVRXColumnBarKind& kind);
 
-  // The stacking switch. Switching it off also switches FullStacked off.
-  bool Stacked() const { return stacked_; }
-  void SetStacked(bool value);
-  // The field alone: no coupling, no change reported.
-  void SetStackedField(bool value) { stacked_ = value; }
   // Whether the piles are drawn scaled to the axis maximum (a loaded document may hold
   // FullStacked without stacking, which draws side by side): the value axis then reads percent.
-  bool FullStackedPiles() const { return stacked_ && fullStacked_; }
+  bool FullStackedPiles() const { return sizing_.Stacked() && sizing_.FullStacked(); }
 
   // Labels, switches, sizes, margins, deviations, transparency (through its setter) and the
   // two lines' settings; not the stacking switches.
@@ -169,12 +159,7 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   const TVRXColumnBarKind kind_;
   TVRXChartLabelSettings labelSettings_;
   TVRXChartAxisLines axisLines_;
-  uint8_t columnsTransparency_ = 150;
-  bool columnAutoSize_ = true;
-  int columnAutoSizeValue_ = 10;
-  int columnCustomSize_;
-  bool stacked_ = false;
-  bool fullStacked_ = false;
+  TVRXChartColumnSizing sizing_;
 };
 
 }  // namespace vrx

@@ -27,8 +27,8 @@ TVRXChartSolid3D::TVRXChartSolid3D(TComponent* owner, const TVRXSolid3DForm& for
       form_(form),
       labelSettings_(*this, owner, 4),
       planes_(*this, owner),
-      columnAutoSizeValue_(form.autoSizeValue),
-      columnCustomSize_(form.customSize) {
+      sizing_(*this, TVRXChartColumnSizing::TDefaults{200, form.autoSizeValue, form.customSize},
+              [this] { SetMultiRow(false); }) {
   SetMultiRow(false);
   SetMultiRowIndent(5);
   SetShadedBoxes(true);
@@ -37,44 +37,21 @@ TVRXChartSolid3D::TVRXChartSolid3D(TComponent* owner, const TVRXSolid3DForm& for
 
 TVRXChartSolid3D::~TVRXChartSolid3D() = default;
 
-void TVRXChartSolid3D::SetColumnsTransparency(uint8_t value) { Store(columnsTransparency_, value); }
-void TVRXChartSolid3D::SetColumnAutoSize(bool value) { Store(columnAutoSize_, value); }
-void TVRXChartSolid3D::SetColumnAutoSizeValue(int value) { Store(columnAutoSizeValue_, value); }
-void TVRXChartSolid3D::SetColumnCustomSize(int value) { Store(columnCustomSize_, value); }
 void TVRXChartSolid3D::SetMultiRow(bool value) {
   multiRow_ = value;
   if (value && form_.multiRowUnstacks) {
-    SetStacked(false);
-    SetFullStacked(false);
+    sizing_.SetStacked(false);
+    sizing_.SetFullStacked(false);
   }
   Touch();
 }
 void TVRXChartSolid3D::SetMultiRowIndent(int value) { Store(multiRowIndent_, value); }
 void TVRXChartSolid3D::SetShadedBoxes(bool value) { Store(shadedBoxes_, value); }
 void TVRXChartSolid3D::SetNoEdge(bool value) { Store(noEdge_, value); }
-void TVRXChartSolid3D::SetStacked(bool value) {
-  stacked_ = value;
-  if (value)
-    SetMultiRow(false);
-  else
-    fullStacked_ = false;
-  Touch();
-}
-void TVRXChartSolid3D::SetFullStacked(bool value) {
-  fullStacked_ = value;
-  if (value) {
-    SetStacked(true);
-    SetMultiRow(false);
-  }
-  Touch();
-}
 
 void TVRXChartSolid3D::AssignSolid(const TVRXChartSolid3D& src) {
   labelSettings_.Assign(src.labelSettings_);
-  SetColumnsTransparency(src.columnsTransparency_);
-  columnAutoSize_ = src.columnAutoSize_;
-  columnAutoSizeValue_ = src.columnAutoSizeValue_;
-  columnCustomSize_ = src.columnCustomSize_;
+  sizing_.Assign(src.sizing_);
   planes_.Assign(src.planes_);
   shadedBoxes_ = src.shadedBoxes_;
   noEdge_ = src.noEdge_;
@@ -88,18 +65,15 @@ void TVRXChartSolid3D::SaveStateToXML(const IVRXXmlNode& node, const std::string
   labelSettings_.Label()->SaveStateToXML(e, "");
   planes_.SaveStateToXML(e);
   SaveOwnParts(e);
-  WriteIntProp(e, "ColumnsTransparency", columnsTransparency_);
+  sizing_.SaveTransparencyToXML(e);
   labelSettings_.SaveStateToXML(e, "ShowColumnsLabels");
-  WriteBoolProp(e, "ColumnAutoSize", columnAutoSize_);
-  WriteIntProp(e, "ColumnAutoSizeValue", columnAutoSizeValue_);
-  WriteIntProp(e, "ColumnCustomSize", columnCustomSize_);
+  sizing_.SaveSizesToXML(e);
   WriteIntProp(e, "ChartDepth", planes_.Depth());
   WriteBoolProp(e, "MultiRow", multiRow_);
   WriteIntProp(e, "MultiRowIndent", multiRowIndent_);
   WriteBoolProp(e, "ShadedBoxes", shadedBoxes_);
   WriteBoolProp(e, "ColumnNoLine", noEdge_);
-  WriteBoolProp(e, "Stacked", stacked_);
-  WriteBoolProp(e, "FullStacked", fullStacked_);
+  sizing_.SaveStackingToXML(e, "Stacked");
 }
 
 void TVRXChartSolid3D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
@@ -107,18 +81,15 @@ void TVRXChartSolid3D::LoadStateFromXML(const IVRXXmlNode& node, const std::stri
   labelSettings_.Label()->LoadStateFromXML(e, "");
   planes_.LoadStateFromXML(e);
   LoadOwnParts(e);
-  columnsTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "ColumnsTransparency") & 0xFF);
+  sizing_.LoadTransparencyFromXML(e);
   labelSettings_.LoadStateFromXML(e, "ShowColumnsLabels");
-  columnAutoSize_ = ReadBoolProp(e, "ColumnAutoSize");
-  columnAutoSizeValue_ = ReadIntProp(e, "ColumnAutoSizeValue");
-  columnCustomSize_ = ReadIntProp(e, "ColumnCustomSize");
+  sizing_.LoadSizesFromXML(e);
   planes_.LoadDepthFromXML(e);
   multiRow_ = ReadBoolProp(e, "MultiRow");
   multiRowIndent_ = ReadIntProp(e, "MultiRowIndent");
   shadedBoxes_ = ReadBoolProp(e, "ShadedBoxes");
   noEdge_ = ReadBoolProp(e, "ColumnNoLine");
-  stacked_ = ReadBoolProp(e, "Stacked");
-  fullStacked_ = ReadBoolProp(e, "FullStacked");
+  sizing_.LoadStackingFromXML(e, "Stacked");
 }
 
 namespace solid3d {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "appearance/VRXChartLabel.h"
+#include "charttypes/VRXChartColumnSizing.h"
 #include "charttypes/VRXChartLabelSettings.h"
 #include "charttypes/VRXChartPlanes3D.h"
 #include "charttypes/VRXChartTypes.h"
@@ -44,16 +45,12 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   // end and its label), ShowColumnsLabels and ColumnsLabels.
   TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
   const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
-  // Opacity of the boxes (0 invisible .. 255 opaque).
-  uint8_t ColumnsTransparency() const { return columnsTransparency_; }
-  void SetColumnsTransparency(uint8_t value);
-  // Box width (thickness) from the slot, ColumnAutoSizeValue left free on each side of a group.
-  bool ColumnAutoSize() const { return columnAutoSize_; }
-  void SetColumnAutoSize(bool value);
-  int ColumnAutoSizeValue() const { return columnAutoSizeValue_; }
-  void SetColumnAutoSizeValue(int value);
-  int ColumnCustomSize() const { return columnCustomSize_; }
-  void SetColumnCustomSize(int value);
+  // Opacity of the boxes (ColumnsTransparency); their width (thickness) from the slot,
+  // ColumnAutoSizeValue left free on each side of a group (ColumnAutoSize), otherwise
+  // ColumnCustomSize; Stacked (one pile per category; on: MultiRow off; off: FullStacked off)
+  // and FullStacked (piles scaled to the axis maximum; on: Stacked on, MultiRow off).
+  TVRXChartColumnSizing& Sizing() { return sizing_; }
+  const TVRXChartColumnSizing& Sizing() const { return sizing_; }
   // The depth and the planes of the 3D frame, published as ChartDepth, BottomPlaneLine,
   // BackPlaneLine, BottomPlaneFill, LeftPlaneLine, LeftPlaneFill and BackPlaneFill.
   TVRXChartPlanes3D& Planes() { return planes_; }
@@ -72,17 +69,10 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   // Boxes without a visible outline (per chart and routine).
   bool NoEdge() const { return noEdge_; }
   void SetNoEdge(bool value);
-  // One pile per category. On: MultiRow off; off: FullStacked off.
-  bool Stacked() const { return stacked_; }
-  void SetStacked(bool value);
-  // Piles scaled to the axis maximum. On: Stacked on, MultiRow off.
-  bool FullStacked() const { return fullStacked_; }
-  void SetFullStacked(bool value);
-
   // Stacked piles make the data table's highest a stacked sum; unstacked boxes let the
   // scale break move the axis limits.
-  bool StacksHighestValue() const override { return stacked_; }
-  bool LetsScaleBreakMoveLimits() const override { return !stacked_; }
+  bool StacksHighestValue() const override { return sizing_.Stacked(); }
+  bool LetsScaleBreakMoveLimits() const override { return !sizing_.Stacked(); }
 
   // "ChartType", then the class element + suffix: ColumnsLabels (empty suffix),
   // LeftPlaneLine, BottomPlaneLine, BottomPlaneFill, LeftPlaneFill (each with its name as
@@ -107,7 +97,7 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   void AssignSolid(const TVRXChartSolid3D& src);
   // Whether piles are drawn scaled to the axis maximum (multi-row boxes, and a loaded
   // FullStacked without stacking, are not): the value axis then reads percent.
-  bool FullStackedPiles() const { return fullStacked_ && stacked_ && !multiRow_; }
+  bool FullStackedPiles() const { return sizing_.FullStacked() && sizing_.Stacked() && !multiRow_; }
   // The chart's own parts of the state document, after the common ones.
   virtual void SaveOwnParts(const IVRXXmlNode& /*element*/) {}
   virtual void LoadOwnParts(const IVRXXmlNode& /*element*/) {}
@@ -115,16 +105,11 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   TVRXSolid3DForm form_;
   TVRXChartLabelSettings labelSettings_;
   TVRXChartPlanes3D planes_;
-  uint8_t columnsTransparency_ = 200;
-  bool columnAutoSize_ = true;
-  int columnAutoSizeValue_;
-  int columnCustomSize_;
+  TVRXChartColumnSizing sizing_;
   bool multiRow_ = false;
   int multiRowIndent_ = 5;
   bool shadedBoxes_ = true;
   bool noEdge_ = false;
-  bool stacked_ = false;
-  bool fullStacked_ = false;
 };
 
 namespace solid3d {

@@ -204,6 +204,29 @@ inline void ExpectAxisLabels(TVRXChartCTAbstract& type, const AxisLabelScene& sc
   ExpectLabelsOnPicture(bmp, *yAxis.Font(), labels, horizontal, picture);
 }
 
+// The scenes the value axis of the column and bar charts, flat and 3D, is checked on.
+inline const std::vector<const char*>& ColumnBarAxisScenes() {
+  static const std::vector<const char*> names = {"Anomalies",     "NotWholeMinimum", "BelowZero",  "AllZero",
+                                                 "MinimumByHand", "BelowOne",        "FullStacked"};
+  return names;
+}
+
+// A column or bar chart type T (flat or 3D) drawing `scene` with its value labels off, its
+// piles full-stacked for a full-stacked scene: `labels` along its value axis (ExpectAxisLabels),
+// the picture named `picture`.
+template <class T>
+void ExpectColumnBarAxisLabels(const AxisLabelScene& scene, const std::vector<std::string>& labels,
+                               bool horizontal, const std::string& picture) {
+  T type(nullptr);
+  ExpectAxisLabels(
+      type, scene, labels, horizontal,
+      [&] {
+        type.LabelSettings().SetShow(false);
+        if (scene.fullStacked) type.Sizing().SetFullStacked(true);
+      },
+      picture);
+}
+
 // The labels of a scene without its lowest or its highest tick (the 3D charts leave one out).
 inline std::vector<std::string> WithoutFirst(std::vector<std::string> labels) {
   if (!labels.empty()) labels.erase(labels.begin());

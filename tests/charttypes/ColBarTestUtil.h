@@ -152,7 +152,7 @@ void SetUpPile(Fixture& f, const StackCase& c) {
     f.YAxis()->SetAutoScale(true);
   }
   if (c.full)
-    f.type.SetFullStacked(true);
+    f.type.Sizing().SetFullStacked(true);
   else
     f.SetStacked(true);
 }
@@ -212,11 +212,11 @@ void ExpectStackingCouplings(const TStacking<ChartType>& stacking) {
   ChartType type(nullptr);
   for (const Step& s : steps) {
     if (s.full)
-      type.SetFullStacked(s.value);
+      type.Sizing().SetFullStacked(s.value);
     else
       (type.*stacking.set)(s.value);
     EXPECT_EQ((type.*stacking.get)(), s.stacked);
-    EXPECT_EQ(type.FullStacked(), s.fullAfter);
+    EXPECT_EQ(type.Sizing().FullStacked(), s.fullAfter);
   }
   EXPECT_TRUE(type.StacksHighestValue());
   EXPECT_FALSE(type.LetsScaleBreakMoveLimits());
@@ -235,15 +235,15 @@ void ExpectInitialValuesAndChangeTracking(const TStacking<ChartType>& stacking, 
   type.NoChanged();
   EXPECT_FALSE(type.IsChanged());
   EXPECT_TRUE(type.LabelSettings().Show());
-  EXPECT_TRUE(type.ColumnAutoSize());
-  EXPECT_EQ(type.ColumnAutoSizeValue(), 10);
-  EXPECT_EQ(type.ColumnCustomSize(), customSize);
-  EXPECT_EQ(type.ColumnsTransparency(), 150);
+  EXPECT_TRUE(type.Sizing().AutoSize());
+  EXPECT_EQ(type.Sizing().AutoSizeValue(), 10);
+  EXPECT_EQ(type.Sizing().CustomSize(), customSize);
+  EXPECT_EQ(type.Sizing().Transparency(), 150);
   EXPECT_EQ(type.LabelSettings().Margin(), 4);
   EXPECT_EQ(type.LabelSettings().XDeviation(), 0);
   EXPECT_EQ(type.LabelSettings().YDeviation(), 0);
   EXPECT_FALSE((type.*stacking.get)());
-  EXPECT_FALSE(type.FullStacked());
+  EXPECT_FALSE(type.Sizing().FullStacked());
   type.AxisLines().YLine()->SetColor(clRed);  // an owned object's change folds in
   EXPECT_TRUE(type.IsChanged());
   type.NoChanged();
@@ -276,12 +276,12 @@ void ExpectInitialValuesAndChangeTracking(const TStacking<ChartType>& stacking, 
 template <class ChartType, class Sibling>
 void ExpectAssignCopiesTheSettings(const TStacking<ChartType>& stacking, bool copiesStacking) {
   ChartType src(nullptr);
-  src.SetFullStacked(true);  // the stacking switch too
-  src.SetColumnCustomSize(12);
-  src.SetColumnAutoSize(false);
-  src.SetColumnAutoSizeValue(3);
+  src.Sizing().SetFullStacked(true);  // the stacking switch too
+  src.Sizing().SetCustomSize(12);
+  src.Sizing().SetAutoSize(false);
+  src.Sizing().SetAutoSizeValue(3);
   src.LabelSettings().SetShow(false);
-  src.SetColumnsTransparency(77);
+  src.Sizing().SetTransparency(77);
   src.LabelSettings().SetMargin(9);
   src.LabelSettings().SetXDeviation(-2);
   src.LabelSettings().SetYDeviation(5);
@@ -292,12 +292,12 @@ void ExpectAssignCopiesTheSettings(const TStacking<ChartType>& stacking, bool co
   dst.NoChanged();
   dst.Assign(&src);
   EXPECT_EQ((dst.*stacking.get)(), copiesStacking);
-  EXPECT_FALSE(dst.FullStacked());
-  EXPECT_EQ(dst.ColumnCustomSize(), 12);
-  EXPECT_FALSE(dst.ColumnAutoSize());
-  EXPECT_EQ(dst.ColumnAutoSizeValue(), 3);
+  EXPECT_FALSE(dst.Sizing().FullStacked());
+  EXPECT_EQ(dst.Sizing().CustomSize(), 12);
+  EXPECT_FALSE(dst.Sizing().AutoSize());
+  EXPECT_EQ(dst.Sizing().AutoSizeValue(), 3);
   EXPECT_FALSE(dst.LabelSettings().Show());
-  EXPECT_EQ(dst.ColumnsTransparency(), 77);
+  EXPECT_EQ(dst.Sizing().Transparency(), 77);
   EXPECT_EQ(dst.LabelSettings().Margin(), 9);
   EXPECT_EQ(dst.LabelSettings().XDeviation(), -2);
   EXPECT_EQ(dst.LabelSettings().YDeviation(), 5);
@@ -307,10 +307,10 @@ void ExpectAssignCopiesTheSettings(const TStacking<ChartType>& stacking, bool co
   EXPECT_TRUE(dst.IsChanged());
   // From a chart that is not stacked: FullStacked stays on either way.
   ChartType plain(nullptr);
-  dst.SetFullStacked(true);
+  dst.Sizing().SetFullStacked(true);
   dst.Assign(&plain);
   EXPECT_EQ((dst.*stacking.get)(), !copiesStacking);
-  EXPECT_TRUE(dst.FullStacked());
+  EXPECT_TRUE(dst.Sizing().FullStacked());
   TVRXChartLine foreign(nullptr);
   EXPECT_THROW(dst.Assign(&foreign), EConvertError);
   Sibling sibling(nullptr);
@@ -324,15 +324,15 @@ template <class ChartType>
 void ExpectStateDocumentRoundTrip(const TStacking<ChartType>& stacking, int chartTypeID,
                                   const std::string& element) {
   ChartType src(nullptr);
-  src.SetColumnsTransparency(201);
+  src.Sizing().SetTransparency(201);
   src.LabelSettings().SetShow(false);
   src.LabelSettings().SetYDeviation(-3);
   src.LabelSettings().SetXDeviation(7);
   src.LabelSettings().SetMargin(11);
-  src.SetFullStacked(true);
-  src.SetColumnAutoSize(false);
-  src.SetColumnAutoSizeValue(13);
-  src.SetColumnCustomSize(55);
+  src.Sizing().SetFullStacked(true);
+  src.Sizing().SetAutoSize(false);
+  src.Sizing().SetAutoSizeValue(13);
+  src.Sizing().SetCustomSize(55);
   src.LabelSettings().Label()->SetIndent(5);
   src.AxisLines().YLine()->SetWidth(4);  // not part of the document
   IVRXXmlNode doc = VRXCreateXmlDocument("Root").FindElement("Root");
@@ -347,16 +347,16 @@ void ExpectStateDocumentRoundTrip(const TStacking<ChartType>& stacking, int char
   dst->NoChanged();
   dst->LoadStateFromXML(doc, "A");
   EXPECT_FALSE(dst->IsChanged());
-  EXPECT_EQ(dst->ColumnsTransparency(), 201);
+  EXPECT_EQ(dst->Sizing().Transparency(), 201);
   EXPECT_FALSE(dst->LabelSettings().Show());
   EXPECT_EQ(dst->LabelSettings().YDeviation(), -3);
   EXPECT_EQ(dst->LabelSettings().XDeviation(), 7);
   EXPECT_EQ(dst->LabelSettings().Margin(), 11);
   EXPECT_TRUE((dst->*stacking.get)());
-  EXPECT_TRUE(dst->FullStacked());
-  EXPECT_FALSE(dst->ColumnAutoSize());
-  EXPECT_EQ(dst->ColumnAutoSizeValue(), 13);
-  EXPECT_EQ(dst->ColumnCustomSize(), 55);
+  EXPECT_TRUE(dst->Sizing().FullStacked());
+  EXPECT_FALSE(dst->Sizing().AutoSize());
+  EXPECT_EQ(dst->Sizing().AutoSizeValue(), 13);
+  EXPECT_EQ(dst->Sizing().CustomSize(), 55);
   EXPECT_EQ(dst->LabelSettings().Label()->Indent(), 5);
   EXPECT_EQ(dst->AxisLines().YLine()->Width(), 1);
 
@@ -364,10 +364,10 @@ void ExpectStateDocumentRoundTrip(const TStacking<ChartType>& stacking, int char
       VRXLoadXmlDocumentFromString("<R><" + element + "><FullStacked value=\"true\"/></" + element + "></R>");
   ChartType loose(nullptr);
   loose.LoadStateFromXML(odd.FindElement("R"), "");
-  EXPECT_TRUE(loose.FullStacked());
+  EXPECT_TRUE(loose.Sizing().FullStacked());
   EXPECT_FALSE((loose.*stacking.get)());
-  EXPECT_EQ(loose.ColumnsTransparency(), 0);
-  EXPECT_EQ(loose.ColumnCustomSize(), 0);
+  EXPECT_EQ(loose.Sizing().Transparency(), 0);
+  EXPECT_EQ(loose.Sizing().CustomSize(), 0);
 }
 
 // The published properties through a form stream: values away from their defaults come
@@ -380,9 +380,9 @@ void ExpectFormStreamRoundTrip(const TStacking<ChartType>& stacking, int customS
   fresh->SetName("Fresh");
   auto* type = new ChartType(&form);
   type->SetName("Changed");
-  type->SetFullStacked(true);
-  type->SetColumnCustomSize(17);
-  type->SetColumnsTransparency(90);
+  type->Sizing().SetFullStacked(true);
+  type->Sizing().SetCustomSize(17);
+  type->Sizing().SetTransparency(90);
   type->LabelSettings().SetYDeviation(-4);
   type->LabelSettings().SetShow(false);
   type->AxisLines().YLine()->SetWidth(3);
@@ -397,16 +397,16 @@ void ExpectFormStreamRoundTrip(const TStacking<ChartType>& stacking, int customS
   auto* read = dynamic_cast<ChartType*>(copy.FindComponent("Changed"));
   ASSERT_NE(read, nullptr) << text;
   EXPECT_TRUE((read->*stacking.get)());
-  EXPECT_TRUE(read->FullStacked());
-  EXPECT_EQ(read->ColumnCustomSize(), 17);
-  EXPECT_EQ(read->ColumnsTransparency(), 90);
+  EXPECT_TRUE(read->Sizing().FullStacked());
+  EXPECT_EQ(read->Sizing().CustomSize(), 17);
+  EXPECT_EQ(read->Sizing().Transparency(), 90);
   EXPECT_EQ(read->LabelSettings().YDeviation(), -4);
   EXPECT_FALSE(read->LabelSettings().Show());
   EXPECT_EQ(read->AxisLines().YLine()->Width(), 3);
   EXPECT_EQ(read->LabelSettings().Label()->Indent(), 7);
   auto* readFresh = dynamic_cast<ChartType*>(copy.FindComponent("Fresh"));
   ASSERT_NE(readFresh, nullptr);
-  EXPECT_EQ(readFresh->ColumnCustomSize(), customSize);
+  EXPECT_EQ(readFresh->Sizing().CustomSize(), customSize);
 }
 
 // Without categories or without series the drawing routines draw nothing, not even an
@@ -453,11 +453,11 @@ void ExpectExtremesDrawWithoutFailing() {
     for (const bool withBreak : {false, true}) {
       Fixture f;
       FillTable(f.chart, c.rows);
-      f.type.SetColumnAutoSize(c.autoSize);
-      f.type.SetColumnCustomSize(c.customSize);
-      f.type.SetColumnAutoSizeValue(c.autoSizeValue);
+      f.type.Sizing().SetAutoSize(c.autoSize);
+      f.type.Sizing().SetCustomSize(c.customSize);
+      f.type.Sizing().SetAutoSizeValue(c.autoSizeValue);
       f.SetStacked(c.stacked);
-      f.type.SetFullStacked(c.full);
+      f.type.Sizing().SetFullStacked(c.full);
       f.type.LabelSettings().SetShow(true);
       f.YAxis()->ScaleBreak()->SetEnabled(withBreak);
       f.YAxis()->ScaleBreak()->SetAppearance(sbaBoth);
@@ -486,7 +486,7 @@ void ExpectRaggedBreakSurvivesTheTransparencyPass(int minPixels, const std::stri
   brk->SetAppearance(sbaPositive);
   brk->SetStyle2D(sbt2DRagged);
   brk->SetSpacing(1);
-  type.SetColumnsTransparency(255);
+  type.Sizing().SetTransparency(255);
   type.LabelSettings().SetShow(false);
   for (int pass = 0; pass < 3; ++pass) {
     TBitmap plot = WhiteBitmap(400, 300);
@@ -494,6 +494,33 @@ void ExpectRaggedBreakSurvivesTheTransparencyPass(int minPixels, const std::stri
     EXPECT_GT(CountPixels(plot, clYellow), minPixels) << pass;
     if (pass == 0) SavePng(plot, picture);
   }
+}
+
+// Slots narrower than twice the free space beside a column or bar: kNarrowSlotCategories
+// categories of 50 in `series` series, side by side or stacked.
+struct NarrowSlotCase {
+  const char* name;
+  int series;
+  bool stacked;
+};
+constexpr int kNarrowSlotCategories = 128;
+inline const std::vector<NarrowSlotCase>& NarrowSlotCases() {
+  static const std::vector<NarrowSlotCase> cases = {
+      {"OneSeries", 1, false}, {"TwoSeries", 2, false}, {"Stacked", 2, true}};
+  return cases;
+}
+
+// The scene of case `c` drawn by the fixture's routine (after its stacking switch): `inked(f)`,
+// the pixel lines a scan across the slots finds inked, are `centres`.
+template <class Fixture>
+void ExpectOneLinePerNarrowSlot(const NarrowSlotCase& c, const std::vector<int>& centres,
+                                const std::function<std::vector<int>(Fixture&)>& inked) {
+  Fixture f;
+  FillTable(f.chart, std::vector<std::vector<double>>(static_cast<size_t>(c.series),
+                                                      std::vector<double>(kNarrowSlotCategories, 50)));
+  f.SetStacked(c.stacked);
+  f.Draw();
+  EXPECT_EQ(inked(f), centres);
 }
 
 }  // namespace vrx::test

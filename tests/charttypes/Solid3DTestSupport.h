@@ -18,6 +18,7 @@
 #include "appearance/VRXChartLabel.h"
 #include "appearance/VRXChartLine.h"
 #include "charttypes/AreaTestScene.h"
+#include "charttypes/AxisLabelTestUtil.h"
 #include "charttypes/VRXChartCTBar3D.h"
 #include "charttypes/VRXChartCTColumn3D.h"
 #include "control/VRXChart.h"
@@ -53,10 +54,13 @@ struct OwnLine {
 };
 
 // Per chart class: kTypeID and kTag ("ChartType" and the class element of the state
-// document), kAutoSizeValue and kCustomSize (the initial sizes), OwnLines() and
-// DrawStacked(type, canvas, data, left, top, right, bottom, yAxis), its stacked routine
-// over the plot (left, top) .. (right, bottom); for the whole-chart pictures kPicture and
-// kTitle, kPictureDepth and CheckPicture(bitmap, rows).
+// document), kAutoSizeValue and kCustomSize (the initial sizes), OwnLines(),
+// DrawSideBySide(type, canvas, data, left, top, right, bottom, yAxis) and DrawStacked(...),
+// its side-by-side and its stacked routine over the plot (left, top) .. (right, bottom); for
+// the whole-chart pictures kPicture (also the prefix of the other pictures) and kTitle,
+// kPictureDepth and CheckPicture(bitmap, rows); for the value axis kValuesAlongX (the bar
+// chart's runs along the bottom) and WithoutUnlabelledEnd(labels), the labels of a scene
+// without the end of the scale the frame leaves unlabelled.
 template <class T>
 struct Solid3DTraits;
 
@@ -78,17 +82,17 @@ TYPED_TEST_P(Solid3DCommon, SettersMarkChangedAndRepaintTheAttachedChart) {
       [&] { type.LabelSettings().SetYDeviation(0); },
       [&] { type.LabelSettings().SetMargin(4); },
       [&] { type.LabelSettings().SetShow(true); },
-      [&] { type.SetColumnsTransparency(200); },
-      [&] { type.SetColumnAutoSize(true); },
-      [&] { type.SetColumnAutoSizeValue(Traits::kAutoSizeValue); },
-      [&] { type.SetColumnCustomSize(Traits::kCustomSize); },
+      [&] { type.Sizing().SetTransparency(200); },
+      [&] { type.Sizing().SetAutoSize(true); },
+      [&] { type.Sizing().SetAutoSizeValue(Traits::kAutoSizeValue); },
+      [&] { type.Sizing().SetCustomSize(Traits::kCustomSize); },
       [&] { type.Planes().SetDepth(100); },
       [&] { type.SetMultiRow(false); },
       [&] { type.SetMultiRowIndent(5); },
       [&] { type.SetShadedBoxes(true); },
       [&] { type.SetNoEdge(false); },
-      [&] { type.SetStacked(false); },
-      [&] { type.SetFullStacked(false); },
+      [&] { type.Sizing().SetStacked(false); },
+      [&] { type.Sizing().SetFullStacked(false); },
       [&] { type.Planes().SetBottomLine(&line); },
       [&] { type.Planes().SetBackLine(&line); },
       [&] { type.Planes().SetLeftLine(&line); },
@@ -146,10 +150,10 @@ TYPED_TEST_P(Solid3DCommon, AssignCopiesTheAppearanceButNotTheLayoutSwitches) {
   TypeParam src(nullptr);
   src.LabelSettings().Label()->SetIndent(6);
   src.LabelSettings().SetShow(false);
-  src.SetColumnsTransparency(77);
-  src.SetColumnAutoSize(false);
-  src.SetColumnAutoSizeValue(3);
-  src.SetColumnCustomSize(12);
+  src.Sizing().SetTransparency(77);
+  src.Sizing().SetAutoSize(false);
+  src.Sizing().SetAutoSizeValue(3);
+  src.Sizing().SetCustomSize(12);
   src.LabelSettings().SetYDeviation(5);
   src.LabelSettings().SetXDeviation(-2);
   src.LabelSettings().SetMargin(9);
@@ -165,17 +169,17 @@ TYPED_TEST_P(Solid3DCommon, AssignCopiesTheAppearanceButNotTheLayoutSwitches) {
   src.Planes().BottomFill()->SetStyle(cbsSolid);
   src.Planes().BackFill()->SetStyle(cbsSolid);
   src.SetMultiRowIndent(1);
-  src.SetFullStacked(true);
+  src.Sizing().SetFullStacked(true);
   TypeParam dst(nullptr);
   dst.NoChanged();
   dst.Assign(&src);
   EXPECT_TRUE(dst.IsChanged());  // the transparency goes through its setter
   EXPECT_EQ(dst.LabelSettings().Label()->Indent(), 6);
   EXPECT_FALSE(dst.LabelSettings().Show());
-  EXPECT_EQ(dst.ColumnsTransparency(), 77);
-  EXPECT_FALSE(dst.ColumnAutoSize());
-  EXPECT_EQ(dst.ColumnAutoSizeValue(), 3);
-  EXPECT_EQ(dst.ColumnCustomSize(), 12);
+  EXPECT_EQ(dst.Sizing().Transparency(), 77);
+  EXPECT_FALSE(dst.Sizing().AutoSize());
+  EXPECT_EQ(dst.Sizing().AutoSizeValue(), 3);
+  EXPECT_EQ(dst.Sizing().CustomSize(), 12);
   EXPECT_EQ(dst.LabelSettings().YDeviation(), 5);
   EXPECT_EQ(dst.LabelSettings().XDeviation(), -2);
   EXPECT_EQ(dst.LabelSettings().Margin(), 9);
@@ -191,8 +195,8 @@ TYPED_TEST_P(Solid3DCommon, AssignCopiesTheAppearanceButNotTheLayoutSwitches) {
   // Not copied: BackPlaneFill and the layout switches.
   EXPECT_EQ(dst.Planes().BackFill()->Style(), cbsNone);
   EXPECT_EQ(dst.MultiRowIndent(), 5);
-  EXPECT_FALSE(dst.Stacked());
-  EXPECT_FALSE(dst.FullStacked());
+  EXPECT_FALSE(dst.Sizing().Stacked());
+  EXPECT_FALSE(dst.Sizing().FullStacked());
   src.SetMultiRow(true);
   dst.Assign(&src);
   EXPECT_FALSE(dst.MultiRow());
@@ -209,19 +213,19 @@ TYPED_TEST_P(Solid3DCommon, AssignCopiesTheAppearanceButNotTheLayoutSwitches) {
 TYPED_TEST_P(Solid3DCommon, StateSubtreeRoundTrip) {
   using Traits = Solid3DTraits<TypeParam>;
   TypeParam type(nullptr);
-  type.SetColumnsTransparency(33);
+  type.Sizing().SetTransparency(33);
   type.LabelSettings().SetShow(false);
   type.LabelSettings().SetYDeviation(-4);
   type.LabelSettings().SetXDeviation(6);
   type.LabelSettings().SetMargin(12);
-  type.SetColumnAutoSize(false);
-  type.SetColumnAutoSizeValue(7);
-  type.SetColumnCustomSize(21);
+  type.Sizing().SetAutoSize(false);
+  type.Sizing().SetAutoSizeValue(7);
+  type.Sizing().SetCustomSize(21);
   type.Planes().SetDepth(55);
   type.SetMultiRowIndent(3);
   type.SetShadedBoxes(false);
   type.SetNoEdge(true);
-  type.SetFullStacked(true);
+  type.Sizing().SetFullStacked(true);
   type.LabelSettings().Label()->SetIndent(7);
   type.Planes().LeftLine()->SetColor(clRed);
   type.Planes().BottomLine()->SetWidth(3);
@@ -262,21 +266,21 @@ TYPED_TEST_P(Solid3DCommon, StateSubtreeRoundTrip) {
   back.NoChanged();
   back.LoadStateFromXML(root, "X");
   EXPECT_FALSE(back.IsChanged());  // no setter ran
-  EXPECT_EQ(back.ColumnsTransparency(), 33);
+  EXPECT_EQ(back.Sizing().Transparency(), 33);
   EXPECT_FALSE(back.LabelSettings().Show());
   EXPECT_EQ(back.LabelSettings().YDeviation(), -4);
   EXPECT_EQ(back.LabelSettings().XDeviation(), 6);
   EXPECT_EQ(back.LabelSettings().Margin(), 12);
-  EXPECT_FALSE(back.ColumnAutoSize());
-  EXPECT_EQ(back.ColumnAutoSizeValue(), 7);
-  EXPECT_EQ(back.ColumnCustomSize(), 21);
+  EXPECT_FALSE(back.Sizing().AutoSize());
+  EXPECT_EQ(back.Sizing().AutoSizeValue(), 7);
+  EXPECT_EQ(back.Sizing().CustomSize(), 21);
   EXPECT_EQ(back.Planes().Depth(), 55);
   EXPECT_FALSE(back.MultiRow());
   EXPECT_EQ(back.MultiRowIndent(), 3);
   EXPECT_FALSE(back.ShadedBoxes());
   EXPECT_TRUE(back.NoEdge());
-  EXPECT_TRUE(back.Stacked());
-  EXPECT_TRUE(back.FullStacked());
+  EXPECT_TRUE(back.Sizing().Stacked());
+  EXPECT_TRUE(back.Sizing().FullStacked());
   EXPECT_EQ(back.LabelSettings().Label()->Indent(), 7);
   EXPECT_EQ(back.Planes().LeftLine()->Color(), clRed);
   EXPECT_EQ(back.Planes().BottomLine()->Width(), 3);
@@ -293,7 +297,7 @@ TYPED_TEST_P(Solid3DCommon, LoadStoresStraightIntoTheFieldsWithoutCouplings) {
   const IVRXXmlNode root = doc.FindElement("Chart");
   TypeParam type(nullptr);
   type.LoadStateFromXML(root, "");  // no element: zeros and false
-  EXPECT_EQ(type.ColumnsTransparency(), 0);
+  EXPECT_EQ(type.Sizing().Transparency(), 0);
   EXPECT_EQ(type.Planes().Depth(), 0);
   EXPECT_EQ(type.LabelSettings().Margin(), 0);
   EXPECT_FALSE(type.ShadedBoxes());
@@ -304,8 +308,8 @@ TYPED_TEST_P(Solid3DCommon, LoadStoresStraightIntoTheFieldsWithoutCouplings) {
   e.AddElement("ColumnsTransparency").WriteAttr("value", Variant(300));
   type.LoadStateFromXML(root, "");
   EXPECT_TRUE(type.MultiRow());
-  EXPECT_TRUE(type.Stacked());
-  EXPECT_EQ(type.ColumnsTransparency(), 300 & 0xFF);
+  EXPECT_TRUE(type.Sizing().Stacked());
+  EXPECT_EQ(type.Sizing().Transparency(), 300 & 0xFF);
 }
 
 TYPED_TEST_P(Solid3DCommon, ChartAreaStateMakesTheSameChartTypeAgain) {
@@ -345,11 +349,11 @@ TYPED_TEST_P(Solid3DCommon, SkippedStackedLayersChangeNoPixel) {
     s.Table(c.rows);
     s.Scale(0, c.max);
     TypeParam type(nullptr);
-    type.SetStacked(true);
+    type.Sizing().SetStacked(true);
     type.Planes().SetDepth(c.depth);
-    type.SetColumnAutoSize(c.customSize == 0);
-    type.SetColumnCustomSize(c.customSize);
-    type.SetColumnAutoSizeValue(10);
+    type.Sizing().SetAutoSize(c.customSize == 0);
+    type.Sizing().SetCustomSize(c.customSize);
+    type.Sizing().SetAutoSizeValue(10);
     TBitmap small(400, 300);
     s.Clear(small);
     Solid3DTraits<TypeParam>::DrawStacked(type, *small.Canvas(), s.chart.Data(), AreaScene::kLeft,
@@ -380,7 +384,7 @@ TYPED_TEST_P(Solid3DCommon, ChartPictures) {
   const std::vector<Variant3D> variants = {
       {"", [](auto&) {}, {{12, 18, 15, 22}, {8, 6, 9, 7}, {3, 5, 4, 6}}},
       {"_multirow", [](auto& t) { t.SetMultiRow(true); }, {{12, 18, 15, 22}, {8, 6, 9, 7}, {3, 5, 4, 6}}},
-      {"_stacked", [](auto& t) { t.SetStacked(true); }, {{12, 18, 15, 22}, {8, 6, 9, 7}, {3, 5, 4, 6}}},
+      {"_stacked", [](auto& t) { t.Sizing().SetStacked(true); }, {{12, 18, 15, 22}, {8, 6, 9, 7}, {3, 5, 4, 6}}},
       {"_negative",
        [](auto& t) {
          t.Planes().BottomFill()->SetStyle(cbsSolid);
@@ -415,7 +419,7 @@ TYPED_TEST_P(Solid3DCommon, ChartPictures) {
     TBitmap bmp(480, 360);
     chart.DrawTo(*bmp.Canvas());
     SavePng(bmp, file);
-    EXPECT_EQ(chart.Data()->HighestForStacked(), type.Stacked()) << file;
+    EXPECT_EQ(chart.Data()->HighestForStacked(), type.Sizing().Stacked()) << file;
     Traits::CheckPicture(bmp, rows);
     chart.SetChartType(nullptr);
   }
@@ -427,5 +431,75 @@ REGISTER_TYPED_TEST_SUITE_P(Solid3DCommon, SettersMarkChangedAndRepaintTheAttach
                             LoadStoresStraightIntoTheFieldsWithoutCouplings,
                             ChartAreaStateMakesTheSameChartTypeAgain, SkippedStackedLayersChangeNoPixel,
                             ChartPictures);
+
+// ---- Checks each chart runs in its own value-parameterised suite ----
+
+// The value axis on real pixels: each label names the value at its tick; the frame leaves one
+// end of the scale unlabelled, but for the one level of all-zero data and the 0 % or 100 % of
+// full-stacked piles.
+template <class T>
+void ExpectSolid3DAxisLabels(const char* sceneName) {
+  using Traits = Solid3DTraits<T>;
+  const AxisLabelScene& scene = FindAxisLabelScene(sceneName);
+  const bool whole = scene.fullStacked || std::string(scene.name) == "AllZero";
+  ExpectColumnBarAxisLabels<T>(scene, whole ? scene.labels : Traits::WithoutUnlabelledEnd(scene.labels),
+                               Traits::kValuesAlongX,
+                               std::string(Traits::kPicture) + "_axis_" + scene.name + ".png");
+}
+
+// -0.47 .. 1.17 by 1 has two ticks, -0.47 and 0.53: the frame leaves one end of a scale
+// unlabelled, but the one label alone would give no scale to read, so both are labelled.
+template <class T>
+void ExpectSolid3DOneStepLabels() {
+  using Traits = Solid3DTraits<T>;
+  const AxisLabelScene& scene = FindAxisLabelScene("Anomalies");
+  ASSERT_EQ(scene.labels, (std::vector<std::string>{"-0.47", "0.53"}));
+  ExpectColumnBarAxisLabels<T>(scene, scene.labels, Traits::kValuesAlongX,
+                               std::string(Traits::kPicture) + "_axis_OneStep.png");
+}
+
+// Slots narrower than twice ColumnAutoSizeValue, or an inset that would put the boxes in
+// front of the floor: every box stays inside the frame, nothing of it left of the plot or
+// below it (where the ticks and labels are).
+struct KeptInCase {
+  const char* name;
+  int categories;
+  int series;
+  bool stacked;
+  int indent;  // MultiRowIndent
+};
+inline const std::vector<KeptInCase>& KeptInCases() {
+  static const std::vector<KeptInCase> cases = {{"ManyCategories", 150, 1, false, 5},
+                                                {"ManyCategoriesTwoSeries", 150, 2, false, 5},
+                                                {"ManyCategoriesStacked", 150, 2, true, 5},
+                                                {"NegativeIndent", 2, 1, false, -10}};
+  return cases;
+}
+
+template <class T>
+void ExpectBoxesKeptIn(const KeptInCase& c) {
+  using Traits = Solid3DTraits<T>;
+  AreaScene s;
+  s.Table(std::vector<std::vector<double>>(static_cast<size_t>(c.series),
+                                           std::vector<double>(static_cast<size_t>(c.categories), 40)));
+  s.Scale(0, 100, 20);
+  T type(nullptr);
+  type.LabelSettings().SetShow(false);
+  type.SetMultiRowIndent(c.indent);
+  type.Sizing().SetStacked(c.stacked);
+  s.Clear(s.bmp);
+  if (c.stacked)
+    Traits::DrawStacked(type, *s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kTop,
+                        AreaScene::kRight, AreaScene::kBottom, s.Axis());
+  else
+    Traits::DrawSideBySide(type, *s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kTop,
+                           AreaScene::kRight, AreaScene::kBottom, s.Axis());
+  int inside = 0, outside = 0;
+  for (int y = 0; y < s.bmp.Height(); ++y)
+    for (int x = 0; x < s.bmp.Width(); ++x)
+      if (s.At(x, y) != clWhite) ++(x < AreaScene::kLeft || y > AreaScene::kBottom ? outside : inside);
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(outside, 0);
+}
 
 }  // namespace vrx::test

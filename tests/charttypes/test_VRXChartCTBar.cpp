@@ -154,7 +154,7 @@ TEST(BarChartTest, FullStackedZeroSumCategoryDrawsNothing) {
   BarFixture f;
   FillTable(f.chart, {{0, 30}, {EmptyID, 10}});
   f.YAxis()->SetMaxValue(Variant(80));
-  f.bar.SetFullStacked(true);
+  f.bar.Sizing().SetFullStacked(true);
   f.bar.LabelSettings().SetShow(true);
   f.Draw();
   // The lower half (the first category) stays empty; the upper pile is whole.
@@ -258,7 +258,7 @@ TEST_P(BarFrame, LayoutAndLabels) {
   FillTable(chart, {std::vector<double>(c.names.size(), 40.0)});
   for (size_t j = 0; j < c.names.size(); ++j) chart.Data()->SetColumnsNames(static_cast<int>(j), c.names[j]);
   bar.LabelSettings().SetShow(false);
-  bar.SetColumnsTransparency(255);
+  bar.Sizing().SetTransparency(255);
   TVRXChartArea* area = chart.ChartArea();
   area->SetMajorGridHorizontal(false);
   area->SetMajorGridVertical(false);
@@ -396,7 +396,7 @@ TEST(BarChartTest, ChartPicture) {
   const char* names[] = {"Alpha", "Beta", "Gamma"};
   for (int c = 0; c < 3; ++c) chart.Data()->SetColumnsNames(c, names[c]);
   chart.ChartArea()->YAxis()->SetAutoScale(true);
-  bar.SetColumnsTransparency(255);
+  bar.Sizing().SetTransparency(255);
   TBitmap bmp = test::WhiteBitmap(480, 320);
   chart.DrawTo(*bmp.Canvas());
   test::SavePng(bmp, "bar_chart.png");
@@ -410,19 +410,11 @@ class BarAxisLabels : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BarAxisLabels, EachLabelNamesItsTick) {
   const test::AxisLabelScene& scene = test::FindAxisLabelScene(GetParam());
-  TVRXChartCTBar bar(nullptr);
-  test::ExpectAxisLabels(
-      bar, scene, scene.labels, true,
-      [&] {
-        bar.LabelSettings().SetShow(false);
-        if (scene.fullStacked) bar.SetFullStacked(true);
-      },
-      std::string("bar_axis_") + scene.name + ".png");
+  test::ExpectColumnBarAxisLabels<TVRXChartCTBar>(scene, scene.labels, true,
+                                                  std::string("bar_axis_") + scene.name + ".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, BarAxisLabels,
-                         ::testing::Values("Anomalies", "NotWholeMinimum", "BelowZero", "AllZero", "MinimumByHand", "BelowOne",
-                                           "FullStacked"),
+INSTANTIATE_TEST_SUITE_P(Scenes, BarAxisLabels, ::testing::ValuesIn(test::ColumnBarAxisScenes()),
                          [](const auto& info) { return std::string(info.param); });
 
 // ---- Slots lower than the free space beside a bar ----
@@ -432,35 +424,23 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BarAxisLabels,
 // c = Bottom - Trunc((2i + 1) 200 / 256) side by side (the rectangle takes one row more than
 // its thickness, 0), at the row above it stacked (thickness 1 from c + 1 div 2 up), and none
 // beyond the plot's edges.
-struct NarrowSlotCase {
-  const char* name;
-  int series;
-  bool stacked;
-};
-
-class BarsInNarrowSlots : public ::testing::TestWithParam<NarrowSlotCase> {};
+class BarsInNarrowSlots : public ::testing::TestWithParam<test::NarrowSlotCase> {};
 
 TEST_P(BarsInNarrowSlots, EachBarIsOneRowAtItsSlotsCentre) {
-  constexpr int kCategories = 128;
-  BarFixture f;
-  FillTable(f.chart, std::vector<std::vector<double>>(static_cast<size_t>(GetParam().series),
-                                                      std::vector<double>(kCategories, 50)));
-  f.SetStacked(GetParam().stacked);
-  f.Draw();
-  std::vector<int> centres, inked;
+  std::vector<int> centres;
   const int above = GetParam().stacked ? 1 : 0;
-  for (int i = kCategories - 1; i >= 0; --i) centres.push_back(kBottom - (2 * i + 1) * 25 / 32 - above);
-  for (int y = 0; y < f.canvas.Height(); ++y)
-    if (f.canvas.Canvas()->Pixel(kLeft + 20, y) != clWhite) inked.push_back(y);
-  EXPECT_EQ(inked, centres);
+  for (int i = test::kNarrowSlotCategories - 1; i >= 0; --i)
+    centres.push_back(kBottom - (2 * i + 1) * 25 / 32 - above);
+  test::ExpectOneLinePerNarrowSlot<BarFixture>(GetParam(), centres, [](BarFixture& f) {
+    std::vector<int> inked;
+    for (int y = 0; y < f.canvas.Height(); ++y)
+      if (f.canvas.Canvas()->Pixel(kLeft + 20, y) != clWhite) inked.push_back(y);
+    return inked;
+  });
 }
 
-INSTANTIATE_TEST_SUITE_P(Geometry, BarsInNarrowSlots,
-                         ::testing::Values(NarrowSlotCase{"OneSeries", 1, false},
-                                           NarrowSlotCase{"TwoSeries", 2, false},
-                                           NarrowSlotCase{"Stacked", 2, true}),
+INSTANTIATE_TEST_SUITE_P(Geometry, BarsInNarrowSlots, ::testing::ValuesIn(test::NarrowSlotCases()),
                          [](const auto& info) { return std::string(info.param.name); });
-
 
 // ---- Value labels that would run into each other or off the picture ----
 

@@ -40,9 +40,18 @@ struct test::Solid3DTraits<TVRXChartCTBar3D> {
   }
   // No lines beyond the shared ones.
   static std::vector<OwnLine<TVRXChartCTBar3D>> OwnLines() { return {}; }
+  static void DrawSideBySide(TVRXChartCTBar3D& type, TCanvas& canvas, TVRXChartData* data, int left, int top,
+                             int right, int bottom, TVRXChartYAxis* yAxis) {
+    type.DrawBars(canvas, data, top, bottom, left, right, TVRXValueScale(*yAxis), false);
+  }
   static void DrawStacked(TVRXChartCTBar3D& type, TCanvas& canvas, TVRXChartData* data, int left, int top,
                           int right, int bottom, TVRXChartYAxis* yAxis) {
     type.DrawBarsStacked(canvas, data, top, bottom, left, right, TVRXValueScale(*yAxis), false);
+  }
+  // The values run along the bottom; the frame leaves the minimum unlabelled.
+  static constexpr bool kValuesAlongX = true;
+  static std::vector<std::string> WithoutUnlabelledEnd(const std::vector<std::string>& labels) {
+    return test::WithoutFirst(labels);
   }
 };
 
@@ -65,24 +74,24 @@ TEST(Bar3DTest, InitialValuesAndTheChartAreasQuestions) {
   EXPECT_EQ(type.LabelSettings().YDeviation(), 0);
   EXPECT_EQ(type.LabelSettings().Margin(), 4);
   EXPECT_TRUE(type.LabelSettings().Show());
-  EXPECT_EQ(type.ColumnsTransparency(), 200);
-  EXPECT_TRUE(type.ColumnAutoSize());
-  EXPECT_EQ(type.ColumnAutoSizeValue(), 10);
-  EXPECT_EQ(type.ColumnCustomSize(), 20);
+  EXPECT_EQ(type.Sizing().Transparency(), 200);
+  EXPECT_TRUE(type.Sizing().AutoSize());
+  EXPECT_EQ(type.Sizing().AutoSizeValue(), 10);
+  EXPECT_EQ(type.Sizing().CustomSize(), 20);
   EXPECT_EQ(type.Planes().Depth(), 100);
   EXPECT_FALSE(type.MultiRow());
   EXPECT_EQ(type.MultiRowIndent(), 5);
   EXPECT_TRUE(type.ShadedBoxes());
   EXPECT_FALSE(type.NoEdge());
-  EXPECT_FALSE(type.Stacked());
-  EXPECT_FALSE(type.FullStacked());
+  EXPECT_FALSE(type.Sizing().Stacked());
+  EXPECT_FALSE(type.Sizing().FullStacked());
   for (TVRXChartBackground* b :
        {type.Planes().LeftFill(), type.Planes().BottomFill(), type.Planes().BackFill()})
     EXPECT_EQ(b->Style(), cbsNone);
   EXPECT_TRUE(type.IsChanged());
   EXPECT_FALSE(type.StacksHighestValue());
   EXPECT_TRUE(type.LetsScaleBreakMoveLimits());
-  type.SetStacked(true);
+  type.Sizing().SetStacked(true);
   EXPECT_TRUE(type.StacksHighestValue());
   EXPECT_FALSE(type.LetsScaleBreakMoveLimits());
   std::unique_ptr<TVRXChartCTAbstract> made = MakeChartType(ChartBar3DID);
@@ -131,15 +140,15 @@ TEST(Bar3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
   EXPECT_EQ(fresh.find("ChartDepth"), std::string::npos) << fresh;
   EXPECT_EQ(fresh.find("ColumnCustomSize"), std::string::npos) << fresh;
   type.Planes().SetDepth(60);
-  type.SetColumnCustomSize(9);
-  type.SetFullStacked(true);
+  type.Sizing().SetCustomSize(9);
+  type.Sizing().SetFullStacked(true);
   type.Planes().BackFill()->SetStyle(cbsSolid);
   TVRXChartCTBar3D back(nullptr);
   ReadObjectFromText(WriteObjectToText(type), back);
   EXPECT_EQ(back.Planes().Depth(), 60);
-  EXPECT_EQ(back.ColumnCustomSize(), 9);
-  EXPECT_TRUE(back.FullStacked());
-  EXPECT_TRUE(back.Stacked());
+  EXPECT_EQ(back.Sizing().CustomSize(), 9);
+  EXPECT_TRUE(back.Sizing().FullStacked());
+  EXPECT_TRUE(back.Sizing().Stacked());
   EXPECT_EQ(back.Planes().BackFill()->Style(), cbsSolid);
 }
 
@@ -157,23 +166,23 @@ TEST_P(Bar3DCouplings, LayoutSwitches) {
   c.start(type);
   c.act(type);
   EXPECT_EQ(type.MultiRow(), c.multiRow);
-  EXPECT_EQ(type.Stacked(), c.stacked);
-  EXPECT_EQ(type.FullStacked(), c.fullStacked);
+  EXPECT_EQ(type.Sizing().Stacked(), c.stacked);
+  EXPECT_EQ(type.Sizing().FullStacked(), c.fullStacked);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Bar3DCouplings,
     ::testing::Values(CouplingCase{"MultiRowOnAFullStackedChartKeepsBoth",
-                                   [](auto& t) { t.SetFullStacked(true); },
+                                   [](auto& t) { t.Sizing().SetFullStacked(true); },
                                    [](auto& t) { t.SetMultiRow(true); }, true, true, true},
                       CouplingCase{"FullStackedOnAMultiRowChart", [](auto& t) { t.SetMultiRow(true); },
-                                   [](auto& t) { t.SetFullStacked(true); }, false, true, true},
+                                   [](auto& t) { t.Sizing().SetFullStacked(true); }, false, true, true},
                       CouplingCase{"StackedOnAMultiRowChart", [](auto& t) { t.SetMultiRow(true); },
-                                   [](auto& t) { t.SetStacked(true); }, false, true, false},
-                      CouplingCase{"StackedOffTurnsFullStackedOff", [](auto& t) { t.SetFullStacked(true); },
-                                   [](auto& t) { t.SetStacked(false); }, false, false, false},
-                      CouplingCase{"FullStackedOffKeepsStacked", [](auto& t) { t.SetFullStacked(true); },
-                                   [](auto& t) { t.SetFullStacked(false); }, false, true, false}),
+                                   [](auto& t) { t.Sizing().SetStacked(true); }, false, true, false},
+                      CouplingCase{"StackedOffTurnsFullStackedOff", [](auto& t) { t.Sizing().SetFullStacked(true); },
+                                   [](auto& t) { t.Sizing().SetStacked(false); }, false, false, false},
+                      CouplingCase{"FullStackedOffKeepsStacked", [](auto& t) { t.Sizing().SetFullStacked(true); },
+                                   [](auto& t) { t.Sizing().SetFullStacked(false); }, false, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The frame on real pixels ----
@@ -205,7 +214,7 @@ struct Framed {
     type.Planes().BottomLine()->SetColor(kBottomLine);
     type.Planes().BackLine()->SetColor(kBackLine);
     type.LabelSettings().SetShow(false);
-    type.SetColumnsTransparency(255);
+    type.Sizing().SetTransparency(255);
     type.Planes().SetDepth(30);
   }
   void Draw() {
@@ -303,7 +312,7 @@ TEST(Bar3DFrameTest, ValueLabelsGoThroughTheScaleBreakUnlessStacked) {
     brk.SetPositiveHighLimit(Variant(80));
     brk.SetAppearance(sbaPositive);
     brk.SetEnabled(enabled);
-    f.type.SetStacked(stacked);
+    f.type.Sizing().SetStacked(stacked);
     f.Draw();
     out.Assign(&f.plot);
   };
@@ -393,7 +402,7 @@ TEST(Bar3DFrameTest, AWholeDrawWorkedOutByHand) {
   TVRXChartCTBar3D type(nullptr);
   type.Planes().SetDepth(20);
   type.LabelSettings().SetShow(false);
-  type.SetColumnsTransparency(255);
+  type.Sizing().SetTransparency(255);
   TBitmap plot(300, 200);
   s.Clear(plot);
   type.DrawOn(&plot, Rect(0, 0, 300, 200), s.chart.Data(), &a);
@@ -498,10 +507,10 @@ TEST(Bar3DBarsTest, ThicknessZeroOrNegativeIsPassedOnWithoutFailing) {
   s.Table({{20, 50}});
   s.Scale(0, 100, 20);
   TVRXChartCTBar3D type(nullptr);
-  type.SetColumnAutoSizeValue(80);  // more than half a slot
+  type.Sizing().SetAutoSizeValue(80);  // more than half a slot
   EXPECT_NO_THROW(Bars(s, type));
-  type.SetColumnAutoSize(false);
-  type.SetColumnCustomSize(std::numeric_limits<int>::max());
+  type.Sizing().SetAutoSize(false);
+  type.Sizing().SetCustomSize(std::numeric_limits<int>::max());
   EXPECT_NO_THROW(Bars(s, type));
 }
 
@@ -699,9 +708,9 @@ TEST(Bar3DMultiRowTest, MultiRowOnAStackedChartDrawsMultiRowBars) {
   multi.type.SetMultiRow(true);
   multi.Draw();
   Framed both({{30, 50}, {20, 40}});
-  both.type.SetFullStacked(true);
+  both.type.Sizing().SetFullStacked(true);
   both.type.SetMultiRow(true);
-  ASSERT_TRUE(both.type.Stacked());
+  ASSERT_TRUE(both.type.Sizing().Stacked());
   both.Draw();
   test::SavePng(both.plot, "bar3d_multirow_stacked.png");
   EXPECT_EQ(test::DifferingPixels(multi.plot, both.plot), 0);
@@ -773,7 +782,7 @@ struct StackScene {
   StackScene(const std::vector<std::vector<double>>& rows, double max) {
     s.Table(rows);
     s.Scale(0, max, 10);
-    type.SetStacked(true);
+    type.Sizing().SetStacked(true);
     type.LabelSettings().SetShow(false);
   }
   void Draw(TBitmap& b) {
@@ -786,7 +795,7 @@ struct StackScene {
 TEST(Bar3DStackedTest, FullStackedSegmentsScaleToTheAxisMaximumAndLabelsSitAtTheirMiddles) {
   // 30 and 10 with a maximum of 80: segments of 60 and 20; posV(v) = 3.75 v.
   StackScene st({{30}, {10}}, 80);
-  st.type.SetFullStacked(true);
+  st.type.Sizing().SetFullStacked(true);
   st.type.Planes().SetDepth(0);
   st.Draw(st.s.bmp);
   test::SavePng(st.s.bmp, "bar3d_fullstacked.png");
@@ -858,7 +867,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Bar3DStackedEdges,
 
 TEST(Bar3DStackedTest, AFullStackedCategoryOfZerosDrawsNothing) {
   StackScene st({{0, 20}, {0, 10}}, 40);
-  st.type.SetFullStacked(true);
+  st.type.Sizing().SetFullStacked(true);
   st.Draw(st.s.bmp);
   // Category 0 (the lower half) stays empty; category 1 is drawn.
   EXPECT_EQ(CountIn(st.s.bmp, clWhite, 0, 150, 399, 299), 400 * 150);
@@ -885,7 +894,7 @@ TEST_P(Bar3DStackedLayers, SkippedLayersChangeNoPixel) {
   TBitmap ref(400, 300);
   st.s.Clear(ref);
   TVRXChartCTBar3D flat(nullptr);
-  flat.SetStacked(true);
+  flat.Sizing().SetStacked(true);
   flat.LabelSettings().SetShow(false);
   flat.Planes().SetDepth(0);
   for (int d = c.depth; d >= 0; --d) {
@@ -921,7 +930,7 @@ TEST_P(Bar3DExtremes, DrawsWithoutFailing) {
     s.Scale(0, 100, 20);
     TVRXChartCTBar3D type(nullptr);
     if (layout == 1) type.SetMultiRow(true);
-    if (layout == 2) type.SetFullStacked(true);
+    if (layout == 2) type.Sizing().SetFullStacked(true);
     GetParam().setup(type, s);
     TBitmap plot(200, 150);
     EXPECT_NO_THROW(type.DrawOn(&plot, Rect(0, 0, 200, 150), s.chart.Data(), s.chart.ChartArea())) << layout;
@@ -936,86 +945,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtremeCase{"NegativeDepth", [](auto& t, auto&) { t.Planes().SetDepth(-50); }},
                       ExtremeCase{"HugeSizes",
                                   [](auto& t, auto&) {
-                                    t.SetColumnAutoSize(false);
-                                    t.SetColumnCustomSize(std::numeric_limits<int>::max());
+                                    t.Sizing().SetAutoSize(false);
+                                    t.Sizing().SetCustomSize(std::numeric_limits<int>::max());
                                     t.LabelSettings().SetMargin(std::numeric_limits<int>::min());
                                   }},
                       ExtremeCase{"NoSeries", [](auto&, auto& s) { s.chart.Data()->SetTableSize(0, 0); }},
                       ExtremeCase{"TinyStep", [](auto&, auto& s) { s.Scale(0, 1e12, 1e-3); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- Whole charts ----
-
 // ---- The value axis's labels on real pixels ----
 
-// Each label under the floor names the value at its tick; the scale's minimum has none, but
-// for the one level of all-zero data and the 0 % of full-stacked piles.
 class Bar3DAxisLabels : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Bar3DAxisLabels, EachLabelNamesItsTick) {
-  const test::AxisLabelScene& scene = test::FindAxisLabelScene(GetParam());
-  const bool whole = scene.fullStacked || std::string(scene.name) == "AllZero";
-  TVRXChartCTBar3D bar(nullptr);
-  test::ExpectAxisLabels(
-      bar, scene, whole ? scene.labels : test::WithoutFirst(scene.labels), true,
-      [&] {
-        bar.LabelSettings().SetShow(false);
-        if (scene.fullStacked) bar.SetFullStacked(true);
-      },
-      std::string("bar3d_axis_") + scene.name + ".png");
+  test::ExpectSolid3DAxisLabels<TVRXChartCTBar3D>(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, Bar3DAxisLabels,
-                         ::testing::Values("Anomalies", "NotWholeMinimum", "BelowZero", "AllZero", "MinimumByHand", "BelowOne",
-                                           "FullStacked"),
+INSTANTIATE_TEST_SUITE_P(Scenes, Bar3DAxisLabels, ::testing::ValuesIn(test::ColumnBarAxisScenes()),
                          [](const auto& info) { return std::string(info.param); });
 
 // ---- Boxes that must keep to their slots ----
 
-// Slots narrower than twice ColumnAutoSizeValue (30), or an inset that would put the boxes in
-// front of the floor: every box stays inside the frame, nothing of it left of the plot or
-// below it (where the ticks and labels are).
-struct KeptInCase {
-  const char* name;
-  int categories;
-  int series;
-  bool stacked;
-  int indent;  // MultiRowIndent
-};
-
-class Bar3DBoxesKeptIn : public ::testing::TestWithParam<KeptInCase> {};
+class Bar3DBoxesKeptIn : public ::testing::TestWithParam<test::KeptInCase> {};
 
 TEST_P(Bar3DBoxesKeptIn, NothingLeftOfThePlotOrBelowIt) {
-  const KeptInCase& c = GetParam();
-  AreaScene s;
-  s.Table(std::vector<std::vector<double>>(static_cast<size_t>(c.series),
-                                           std::vector<double>(static_cast<size_t>(c.categories), 40)));
-  s.Scale(0, 100, 20);
-  TVRXChartCTBar3D type(nullptr);
-  type.LabelSettings().SetShow(false);
-  type.SetMultiRowIndent(c.indent);
-  type.SetStacked(c.stacked);
-  s.Clear(s.bmp);
-  if (c.stacked)
-    type.DrawBarsStacked(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kTop, AreaScene::kBottom, AreaScene::kLeft,
-                         AreaScene::kRight, TVRXValueScale(*s.Axis()), false);
-  else
-    Bars(s, type);
-  int inside = 0, outside = 0;
-  for (int y = 0; y < s.bmp.Height(); ++y)
-    for (int x = 0; x < s.bmp.Width(); ++x)
-      if (s.At(x, y) != clWhite) ++(x < AreaScene::kLeft || y > AreaScene::kBottom ? outside : inside);
-  EXPECT_GT(inside, 0);
-  EXPECT_EQ(outside, 0);
+  test::ExpectBoxesKeptIn<TVRXChartCTBar3D>(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Geometry, Bar3DBoxesKeptIn,
-                         ::testing::Values(KeptInCase{"ManyCategories", 150, 1, false, 5},
-                                           KeptInCase{"ManyCategoriesTwoSeries", 150, 2, false, 5},
-                                           KeptInCase{"ManyCategoriesStacked", 150, 2, true, 5},
-                                           KeptInCase{"NegativeIndent", 2, 1, false, -10}),
+INSTANTIATE_TEST_SUITE_P(Geometry, Bar3DBoxesKeptIn, ::testing::ValuesIn(test::KeptInCases()),
                          [](const auto& info) { return std::string(info.param.name); });
-
 
 // ---- Value labels that would run into each other ----
 
@@ -1038,17 +996,10 @@ TEST(Bar3DFrameTest, ValueLabelsThatWouldRunIntoEachOtherAreLeftOut) {
                          "bar3d_labels_Billions.png");
 }
 
-
 // ---- A scale of one step ----
 
-// -0.47 .. 1.17 by 1 has two ticks, -0.47 and 0.53: the frame leaves the minimum of a scale unlabelled, the one label alone would give
-// no scale to read, so both are labelled.
 TEST(Bar3DFrameTest, AScaleOfOneStepLabelsBothItsTicks) {
-  const test::AxisLabelScene& scene = test::FindAxisLabelScene("Anomalies");
-  ASSERT_EQ(scene.labels, (std::vector<std::string>{"-0.47", "0.53"}));
-  TVRXChartCTBar3D chart(nullptr);
-  test::ExpectAxisLabels(chart, scene, scene.labels, true, [&] { chart.LabelSettings().SetShow(false); },
-                         "bar3d_axis_OneStep.png");
+  test::ExpectSolid3DOneStepLabels<TVRXChartCTBar3D>();
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST(ColumnChartTest, FullStackedZeroSumCategoryDrawsNothing) {
   ColumnFixture f;
   FillTable(f.chart, {{0, 30}, {EmptyID, 10}});
   f.YAxis()->SetMaxValue(Variant(80));
-  f.column.SetFullStacked(true);
+  f.column.Sizing().SetFullStacked(true);
   f.column.LabelSettings().SetShow(true);
   f.Draw();
   for (int y = 0; y < 260; ++y) EXPECT_TRUE(RowRuns(f.canvas, y, 0, kLeft + 199).empty()) << y;
@@ -237,7 +237,7 @@ TEST(ColumnChartTest, ScaleBreakMovesColumnsAndDrawsTheBreak) {
   brk->SetAppearance(sbaPositive);
   brk->SetStyle2D(sbt2DStraight);
   brk->SetSpacing(1);
-  f.column.SetColumnAutoSizeValue(30);
+  f.column.Sizing().SetAutoSizeValue(30);
   f.Draw();
   EXPECT_EQ(ColumnRuns(f.canvas, kLeft + 100, 0, 259),
             (std::vector<TRun>{{kA, 70, 169}, {clYellow, 170, 170}, {kA, 171, kBottom}}));
@@ -387,7 +387,7 @@ TEST(ColumnChartTest, ChartAreaMovesTheScaleForTheBreak) {
   chart.ChartArea()->YAxis()->ScaleBreak()->SetEnabled(true);
   chart.ChartArea()->YAxis()->ScaleBreak()->SetStyle2D(sbt2DNone);  // keep the columns clear
   column.LabelSettings().SetShow(false);
-  column.SetColumnsTransparency(255);
+  column.Sizing().SetTransparency(255);
   TBitmap bmp = test::WhiteBitmap(480, 320);
   chart.DrawTo(*bmp.Canvas());
   test::SavePng(bmp, "column_chart_auto_break.png");
@@ -436,7 +436,7 @@ TEST(ColumnChartTest, ChartPicture) {
   const char* names[] = {"North", "South", "", "West"};  // the empty one is labelled 3
   for (int c = 0; c < 4; ++c) chart.Data()->SetColumnsNames(c, names[c]);
   chart.ChartArea()->YAxis()->SetAutoScale(true);
-  column.SetColumnsTransparency(255);
+  column.Sizing().SetTransparency(255);
   TBitmap bmp = test::WhiteBitmap(480, 320);
   chart.DrawTo(*bmp.Canvas());
   test::SavePng(bmp, "column_chart.png");
@@ -474,19 +474,11 @@ class ColumnAxisLabels : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ColumnAxisLabels, EachLabelNamesItsTick) {
   const test::AxisLabelScene& scene = test::FindAxisLabelScene(GetParam());
-  TVRXChartCTColumn column(nullptr);
-  test::ExpectAxisLabels(
-      column, scene, scene.labels, false,
-      [&] {
-        column.LabelSettings().SetShow(false);
-        if (scene.fullStacked) column.SetFullStacked(true);
-      },
-      std::string("column_axis_") + scene.name + ".png");
+  test::ExpectColumnBarAxisLabels<TVRXChartCTColumn>(scene, scene.labels, false,
+                                                     std::string("column_axis_") + scene.name + ".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, ColumnAxisLabels,
-                         ::testing::Values("Anomalies", "NotWholeMinimum", "BelowZero", "AllZero", "MinimumByHand", "BelowOne",
-                                           "FullStacked"),
+INSTANTIATE_TEST_SUITE_P(Scenes, ColumnAxisLabels, ::testing::ValuesIn(test::ColumnBarAxisScenes()),
                          [](const auto& info) { return std::string(info.param); });
 
 // ---- Slots narrower than the free space beside a column ----
@@ -494,32 +486,20 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ColumnAxisLabels,
 // 128 categories on W = 400: slots of 3.125 pixels, less than twice ColumnAutoSizeValue (10).
 // The free space gives way: every column is one pixel wide, at its slot's centre
 // Left + Trunc((2i + 1) 400 / 256), and none reaches beyond the plot's edges.
-struct NarrowSlotCase {
-  const char* name;
-  int series;
-  bool stacked;
-};
-
-class ColumnsInNarrowSlots : public ::testing::TestWithParam<NarrowSlotCase> {};
+class ColumnsInNarrowSlots : public ::testing::TestWithParam<test::NarrowSlotCase> {};
 
 TEST_P(ColumnsInNarrowSlots, EachColumnIsOnePixelAtItsSlotsCentre) {
-  constexpr int kCategories = 128;
-  ColumnFixture f;
-  FillTable(f.chart, std::vector<std::vector<double>>(static_cast<size_t>(GetParam().series),
-                                                      std::vector<double>(kCategories, 50)));
-  f.SetStacked(GetParam().stacked);
-  f.Draw();
-  std::vector<int> centres, inked;
-  for (int i = 0; i < kCategories; ++i) centres.push_back(kLeft + (2 * i + 1) * 25 / 16);
-  for (int x = 0; x < f.canvas.Width(); ++x)
-    if (f.canvas.Canvas()->Pixel(x, 215) != clWhite) inked.push_back(x);
-  EXPECT_EQ(inked, centres);
+  std::vector<int> centres;
+  for (int i = 0; i < test::kNarrowSlotCategories; ++i) centres.push_back(kLeft + (2 * i + 1) * 25 / 16);
+  test::ExpectOneLinePerNarrowSlot<ColumnFixture>(GetParam(), centres, [](ColumnFixture& f) {
+    std::vector<int> inked;
+    for (int x = 0; x < f.canvas.Width(); ++x)
+      if (f.canvas.Canvas()->Pixel(x, 215) != clWhite) inked.push_back(x);
+    return inked;
+  });
 }
 
-INSTANTIATE_TEST_SUITE_P(Geometry, ColumnsInNarrowSlots,
-                         ::testing::Values(NarrowSlotCase{"OneSeries", 1, false},
-                                           NarrowSlotCase{"TwoSeries", 2, false},
-                                           NarrowSlotCase{"Stacked", 2, true}),
+INSTANTIATE_TEST_SUITE_P(Geometry, ColumnsInNarrowSlots, ::testing::ValuesIn(test::NarrowSlotCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -45,9 +45,18 @@ struct test::Solid3DTraits<TVRXChartCTColumn3D> {
             {&T::BottomZMinorGrid, &T::SetBottomZMinorGrid, "BottomZMinorGrid"},
             {&T::LeftZGrid, &T::SetLeftZGrid, "LeftZGrid"}};
   }
+  static void DrawSideBySide(TVRXChartCTColumn3D& type, TCanvas& canvas, TVRXChartData* data, int left,
+                             int top, int right, int bottom, TVRXChartYAxis* yAxis) {
+    type.DrawColumns(canvas, data, left, right, top, bottom, TVRXValueScale(*yAxis), false);
+  }
   static void DrawStacked(TVRXChartCTColumn3D& type, TCanvas& canvas, TVRXChartData* data, int left, int top,
                           int right, int bottom, TVRXChartYAxis* yAxis) {
     type.DrawColumnsStacked(canvas, data, left, right, top, bottom, TVRXValueScale(*yAxis), false);
+  }
+  // The values run along the left side; the frame leaves the top unlabelled.
+  static constexpr bool kValuesAlongX = false;
+  static std::vector<std::string> WithoutUnlabelledEnd(const std::vector<std::string>& labels) {
+    return test::WithoutLast(labels);
   }
 };
 
@@ -69,24 +78,24 @@ TEST(Column3DTest, InitialValuesAndTheChartAreasQuestions) {
   EXPECT_EQ(type.LabelSettings().YDeviation(), 0);
   EXPECT_EQ(type.LabelSettings().Margin(), 4);
   EXPECT_TRUE(type.LabelSettings().Show());
-  EXPECT_EQ(type.ColumnsTransparency(), 200);
-  EXPECT_TRUE(type.ColumnAutoSize());
-  EXPECT_EQ(type.ColumnAutoSizeValue(), 30);
-  EXPECT_EQ(type.ColumnCustomSize(), 40);
+  EXPECT_EQ(type.Sizing().Transparency(), 200);
+  EXPECT_TRUE(type.Sizing().AutoSize());
+  EXPECT_EQ(type.Sizing().AutoSizeValue(), 30);
+  EXPECT_EQ(type.Sizing().CustomSize(), 40);
   EXPECT_EQ(type.Planes().Depth(), 100);
   EXPECT_FALSE(type.MultiRow());
   EXPECT_EQ(type.MultiRowIndent(), 5);
   EXPECT_TRUE(type.ShadedBoxes());
   EXPECT_FALSE(type.NoEdge());
-  EXPECT_FALSE(type.Stacked());
-  EXPECT_FALSE(type.FullStacked());
+  EXPECT_FALSE(type.Sizing().Stacked());
+  EXPECT_FALSE(type.Sizing().FullStacked());
   for (TVRXChartBackground* b :
        {type.Planes().LeftFill(), type.Planes().BottomFill(), type.Planes().BackFill()})
     EXPECT_EQ(b->Style(), cbsNone);
   EXPECT_TRUE(type.IsChanged());  // the constructor's setters
   EXPECT_FALSE(type.StacksHighestValue());
   EXPECT_TRUE(type.LetsScaleBreakMoveLimits());
-  type.SetStacked(true);
+  type.Sizing().SetStacked(true);
   EXPECT_TRUE(type.StacksHighestValue());
   EXPECT_FALSE(type.LetsScaleBreakMoveLimits());
   // The state document's identifier makes this class.
@@ -140,7 +149,7 @@ TEST(Column3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
   type.Planes().SetDepth(60);
   type.SetMultiRowIndent(2);
   type.SetNoEdge(true);
-  type.SetFullStacked(true);
+  type.Sizing().SetFullStacked(true);
   type.Planes().BackFill()->SetStyle(cbsSolid);
   type.LeftZGrid()->SetColor(clRed);
   TVRXChartCTColumn3D back(nullptr);
@@ -148,8 +157,8 @@ TEST(Column3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
   EXPECT_EQ(back.Planes().Depth(), 60);
   EXPECT_EQ(back.MultiRowIndent(), 2);
   EXPECT_TRUE(back.NoEdge());
-  EXPECT_TRUE(back.Stacked());
-  EXPECT_TRUE(back.FullStacked());
+  EXPECT_TRUE(back.Sizing().Stacked());
+  EXPECT_TRUE(back.Sizing().FullStacked());
   EXPECT_EQ(back.Planes().BackFill()->Style(), cbsSolid);
   EXPECT_EQ(back.LeftZGrid()->Color(), clRed);
 }
@@ -168,22 +177,22 @@ TEST_P(Column3DCouplings, LayoutSwitchesExcludeEachOther) {
   c.start(type);
   c.act(type);
   EXPECT_EQ(type.MultiRow(), c.multiRow);
-  EXPECT_EQ(type.Stacked(), c.stacked);
-  EXPECT_EQ(type.FullStacked(), c.fullStacked);
+  EXPECT_EQ(type.Sizing().Stacked(), c.stacked);
+  EXPECT_EQ(type.Sizing().FullStacked(), c.fullStacked);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Column3DCouplings,
     ::testing::Values(CouplingCase{"FullStackedOnAMultiRowChart", [](auto& t) { t.SetMultiRow(true); },
-                                   [](auto& t) { t.SetFullStacked(true); }, false, true, true},
-                      CouplingCase{"MultiRowOnAFullStackedChart", [](auto& t) { t.SetFullStacked(true); },
+                                   [](auto& t) { t.Sizing().SetFullStacked(true); }, false, true, true},
+                      CouplingCase{"MultiRowOnAFullStackedChart", [](auto& t) { t.Sizing().SetFullStacked(true); },
                                    [](auto& t) { t.SetMultiRow(true); }, true, false, false},
-                      CouplingCase{"StackedOffTurnsFullStackedOff", [](auto& t) { t.SetFullStacked(true); },
-                                   [](auto& t) { t.SetStacked(false); }, false, false, false},
+                      CouplingCase{"StackedOffTurnsFullStackedOff", [](auto& t) { t.Sizing().SetFullStacked(true); },
+                                   [](auto& t) { t.Sizing().SetStacked(false); }, false, false, false},
                       CouplingCase{"StackedOnAMultiRowChart", [](auto& t) { t.SetMultiRow(true); },
-                                   [](auto& t) { t.SetStacked(true); }, false, true, false},
-                      CouplingCase{"FullStackedOffKeepsStacked", [](auto& t) { t.SetFullStacked(true); },
-                                   [](auto& t) { t.SetFullStacked(false); }, false, true, false}),
+                                   [](auto& t) { t.Sizing().SetStacked(true); }, false, true, false},
+                      CouplingCase{"FullStackedOffKeepsStacked", [](auto& t) { t.Sizing().SetFullStacked(true); },
+                                   [](auto& t) { t.Sizing().SetFullStacked(false); }, false, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Axis labels ----
@@ -244,7 +253,7 @@ struct Framed {
     type.Planes().BottomLine()->SetColor(kBottomLine);
     type.Planes().BackLine()->SetColor(kBackLine);
     type.LabelSettings().SetShow(false);
-    type.SetColumnsTransparency(255);
+    type.Sizing().SetTransparency(255);
   }
   void Draw() {
     s.Clear(plot);
@@ -378,7 +387,7 @@ TEST(Column3DFrameTest, AWholeDrawWorkedOutByHand) {
   TVRXChartCTColumn3D type(nullptr);
   type.Planes().SetDepth(20);
   type.LabelSettings().SetShow(false);
-  type.SetColumnsTransparency(255);
+  type.Sizing().SetTransparency(255);
   TBitmap plot(300, 200);
   s.Clear(plot);
   type.DrawOn(&plot, Rect(0, 0, 300, 200), s.chart.Data(), &a);
@@ -447,7 +456,7 @@ TEST(Column3DColumnsTest, SideBySideBoxesTakeTheSlotLessTheFreeSpace) {
   TVRXChartCTColumn3D type(nullptr);
   type.LabelSettings().SetShow(false);
   type.SetShadedBoxes(false);
-  type.SetColumnAutoSizeValue(10);
+  type.Sizing().SetAutoSizeValue(10);
   type.Planes().SetDepth(20);
   s.Clear(s.bmp);
   type.DrawColumns(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
@@ -567,9 +576,9 @@ struct StackScene {
   StackScene(const std::vector<std::vector<double>>& rows, double max) {
     s.Table(rows);
     s.Scale(0, max);
-    type.SetStacked(true);
+    type.Sizing().SetStacked(true);
     type.LabelSettings().SetShow(false);
-    type.SetColumnAutoSizeValue(10);
+    type.Sizing().SetAutoSizeValue(10);
   }
   void Draw(TBitmap& b) {
     s.Clear(b);
@@ -581,7 +590,7 @@ struct StackScene {
 TEST(Column3DStackedTest, FullStackedSegmentsScaleToTheAxisMaximumAndLabelsSitAtTheirMiddles) {
   // 30 and 10 with a maximum of 80: segments of 60 and 20; pos(v) = 2.5 v.
   StackScene st({{30}, {10}}, 80);
-  st.type.SetFullStacked(true);
+  st.type.Sizing().SetFullStacked(true);
   st.type.Planes().SetDepth(0);
   st.Draw(st.s.bmp);
   TCanvas& c = *st.s.bmp.Canvas();
@@ -639,7 +648,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Column3DStackedEdges,
 
 TEST(Column3DStackedTest, AFullStackedCategoryOfZerosDrawsNothing) {
   StackScene st({{0, 20}, {0, 10}}, 40);
-  st.type.SetFullStacked(true);
+  st.type.Sizing().SetFullStacked(true);
   st.Draw(st.s.bmp);
   // The first slot stays empty, the second holds its pile.
   for (int x = 40; x < 190; x += 3)
@@ -665,11 +674,11 @@ TEST_P(Column3DExtremes, DrawsWithoutFailing) {
   s.Scale(-40, 40);
   TVRXChartCTColumn3D type(nullptr);
   type.Planes().SetDepth(c.depth);
-  type.SetColumnAutoSize(c.customSize == 0);
-  type.SetColumnCustomSize(c.customSize);
-  type.SetColumnAutoSizeValue(c.autoSizeValue);
+  type.Sizing().SetAutoSize(c.customSize == 0);
+  type.Sizing().SetCustomSize(c.customSize);
+  type.Sizing().SetAutoSizeValue(c.autoSizeValue);
   if (c.multiRow) type.SetMultiRow(true);
-  if (c.stacked) type.SetFullStacked(true);
+  if (c.stacked) type.Sizing().SetFullStacked(true);
   TBitmap plot(200, 150);
   type.DrawOn(&plot, Rect(0, 0, 200, 150), s.chart.Data(), s.chart.ChartArea());
   SUCCEED();
@@ -717,7 +726,7 @@ TEST(Column3DChartTest, ScaleBreakThroughTheChartArea) {
   brk.SetEnabled(true);
   TVRXChartCTColumn3D type(nullptr);
   type.Planes().SetDepth(30);
-  type.SetColumnsTransparency(255);
+  type.Sizing().SetTransparency(255);
   chart.SetChartType(&type);
   TBitmap bmp(480, 360);
   chart.DrawTo(*bmp.Canvas());
@@ -730,86 +739,30 @@ TEST(Column3DChartTest, ScaleBreakThroughTheChartArea) {
 
 // ---- The value axis's labels on real pixels ----
 
-// Each Y label names the value at its tick; the top of the scale has none, but for the one
-// level of all-zero data and the 100 % of full-stacked piles.
 class Column3DAxisLabelsOnPixels : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Column3DAxisLabelsOnPixels, EachLabelNamesItsTick) {
-  const test::AxisLabelScene& scene = test::FindAxisLabelScene(GetParam());
-  const bool whole = scene.fullStacked || std::string(scene.name) == "AllZero";
-  TVRXChartCTColumn3D column(nullptr);
-  test::ExpectAxisLabels(
-      column, scene, whole ? scene.labels : test::WithoutLast(scene.labels), false,
-      [&] {
-        column.LabelSettings().SetShow(false);
-        if (scene.fullStacked) column.SetFullStacked(true);
-      },
-      std::string("column3d_axis_") + scene.name + ".png");
+  test::ExpectSolid3DAxisLabels<TVRXChartCTColumn3D>(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, Column3DAxisLabelsOnPixels,
-                         ::testing::Values("Anomalies", "NotWholeMinimum", "BelowZero", "AllZero", "MinimumByHand", "BelowOne",
-                                           "FullStacked"),
+INSTANTIATE_TEST_SUITE_P(Scenes, Column3DAxisLabelsOnPixels, ::testing::ValuesIn(test::ColumnBarAxisScenes()),
                          [](const auto& info) { return std::string(info.param); });
 
 // ---- Boxes that must keep to their slots ----
 
-// Slots narrower than twice ColumnAutoSizeValue (30), or an inset that would put the boxes in
-// front of the floor: every box stays inside the frame, nothing of it left of the plot or
-// below it (where the ticks and labels are).
-struct KeptInCase {
-  const char* name;
-  int categories;
-  int series;
-  bool stacked;
-  int indent;  // MultiRowIndent
-};
-
-class Column3DBoxesKeptIn : public ::testing::TestWithParam<KeptInCase> {};
+class Column3DBoxesKeptIn : public ::testing::TestWithParam<test::KeptInCase> {};
 
 TEST_P(Column3DBoxesKeptIn, NothingLeftOfThePlotOrBelowIt) {
-  const KeptInCase& c = GetParam();
-  AreaScene s;
-  s.Table(std::vector<std::vector<double>>(static_cast<size_t>(c.series),
-                                           std::vector<double>(static_cast<size_t>(c.categories), 40)));
-  s.Scale(0, 100, 20);
-  TVRXChartCTColumn3D type(nullptr);
-  type.LabelSettings().SetShow(false);
-  type.SetMultiRowIndent(c.indent);
-  type.SetStacked(c.stacked);
-  s.Clear(s.bmp);
-  if (c.stacked)
-    type.DrawColumnsStacked(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
-                            AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
-  else
-    type.DrawColumns(*s.bmp.Canvas(), s.chart.Data(), AreaScene::kLeft, AreaScene::kRight, AreaScene::kTop,
-                     AreaScene::kBottom, TVRXValueScale(*s.Axis()), false);
-  int inside = 0, outside = 0;
-  for (int y = 0; y < s.bmp.Height(); ++y)
-    for (int x = 0; x < s.bmp.Width(); ++x)
-      if (s.At(x, y) != clWhite) ++(x < AreaScene::kLeft || y > AreaScene::kBottom ? outside : inside);
-  EXPECT_GT(inside, 0);
-  EXPECT_EQ(outside, 0);
+  test::ExpectBoxesKeptIn<TVRXChartCTColumn3D>(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Geometry, Column3DBoxesKeptIn,
-                         ::testing::Values(KeptInCase{"ManyCategories", 150, 1, false, 5},
-                                           KeptInCase{"ManyCategoriesTwoSeries", 150, 2, false, 5},
-                                           KeptInCase{"ManyCategoriesStacked", 150, 2, true, 5},
-                                           KeptInCase{"NegativeIndent", 2, 1, false, -10}),
+INSTANTIATE_TEST_SUITE_P(Geometry, Column3DBoxesKeptIn, ::testing::ValuesIn(test::KeptInCases()),
                          [](const auto& info) { return std::string(info.param.name); });
-
 
 // ---- A scale of one step ----
 
-// -0.47 .. 1.17 by 1 has two ticks, -0.47 and 0.53: the frame leaves the top of a scale unlabelled, the one label alone would give
-// no scale to read, so both are labelled.
 TEST(Column3DFrameTest, AScaleOfOneStepLabelsBothItsTicks) {
-  const test::AxisLabelScene& scene = test::FindAxisLabelScene("Anomalies");
-  ASSERT_EQ(scene.labels, (std::vector<std::string>{"-0.47", "0.53"}));
-  TVRXChartCTColumn3D chart(nullptr);
-  test::ExpectAxisLabels(chart, scene, scene.labels, false, [&] { chart.LabelSettings().SetShow(false); },
-                         "column3d_axis_OneStep.png");
+  test::ExpectSolid3DOneStepLabels<TVRXChartCTColumn3D>();
 }
 
 }  // namespace

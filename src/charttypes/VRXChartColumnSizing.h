@@ -1,0 +1,113 @@
+#pragma once
+// The sizing and stacking of the column and bar charts, flat and 3D: the opacity of the
+// columns or bars, their thickness (from the slot, or a custom size) and the stacking
+// switches. Each of the four families owns one and publishes its properties in its own order
+// under the names ColumnsTransparency, ColumnAutoSize, ColumnAutoSizeValue, ColumnCustomSize,
+// the stacking switch (ColumnsStacked, BarsStacked, Stacked) and FullStacked.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "framework/xml/XmlNode.h"
+
+namespace vrx {
+
+class TVRXChartCTAbstract;
+
+class TVRXChartColumnSizing {
+ public:
+  // The initial values a family gives its part (AutoSize is on, the stacking switches off).
+  struct TDefaults {
+    uint8_t transparency;  // ColumnsTransparency
+    int autoSizeValue;     // ColumnAutoSizeValue
+    int customSize;        // ColumnCustomSize
+  };
+
+  // The setters report to `chartType` (Touch). `onStacking`, when given, is what switching the
+  // stacking on also does in the family (the 3D families: MultiRow off).
+  TVRXChartColumnSizing(TVRXChartCTAbstract& chartType, const TDefaults& defaults,
+                        std::function<void()> onStacking = {});
+  TVRXChartColumnSizing(const TVRXChartColumnSizing&) = delete;
+  TVRXChartColumnSizing& operator=(const TVRXChartColumnSizing&) = delete;
+
+  // Setters store without comparing, mark the chart type changed and repaint its chart.
+  // Opacity of the columns or bars (0 invisible .. 255 opaque) (ColumnsTransparency).
+  uint8_t Transparency() const { return transparency_; }
+  void SetTransparency(uint8_t value);
+  // Thickness from the slot, AutoSizeValue left free on each side; otherwise CustomSize
+  // (ColumnAutoSize, ColumnAutoSizeValue, ColumnCustomSize).
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool value);
+  int AutoSizeValue() const { return autoSizeValue_; }
+  void SetAutoSizeValue(int value);
+  int CustomSize() const { return customSize_; }
+  void SetCustomSize(int value);
+  // One pile per category. Switching it on also does the family's `onStacking`; switching it
+  // off also switches FullStacked off.
+  bool Stacked() const { return stacked_; }
+  void SetStacked(bool value);
+  // Piles scaled to the value axis's maximum. Switching it on also switches stacking on: the
+  // field alone without `onStacking`, otherwise through SetStacked and then `onStacking`.
+  bool FullStacked() const { return fullStacked_; }
+  void SetFullStacked(bool value);
+  // The stacking switch alone: no coupling, no change reported.
+  void SetStackedField(bool value) { stacked_ = value; }
+
+  // The transparency of `source` through its setter (reported), then its sizes (not
+  // reported); not the stacking switches.
+  void Assign(const TVRXChartColumnSizing& source);
+
+  // Into a family's element: "ColumnsTransparency"; "ColumnAutoSize", "ColumnAutoSizeValue",
+  // "ColumnCustomSize"; the stacking switch as `stackedName`, then "FullStacked". Each family
+  // writes them in its own places. The loads read straight into the fields (missing values:
+  // 0 / false), reporting no change.
+  void SaveTransparencyToXML(const IVRXXmlNode& element) const;
+  void LoadTransparencyFromXML(const IVRXXmlNode& element);
+  void SaveSizesToXML(const IVRXXmlNode& element) const;
+  void LoadSizesFromXML(const IVRXXmlNode& element);
+  void SaveStackingToXML(const IVRXXmlNode& element, std::string_view stackedName) const;
+  void LoadStackingFromXML(const IVRXXmlNode& element, std::string_view stackedName);
+
+  // Declarations of the published properties for a family T whose Sizing() hands out its
+  // part, each called in the family's VRX_PUBLISHED block where the properties stand in its
+  // order: ColumnsTransparency, ColumnAutoSize, ColumnAutoSizeValue and ColumnCustomSize
+  // with the family's initial values as defaults; the stacking switch named `stackedName`
+  // and FullStacked.
+  template <class T, class P>
+  static void PublishSizes(P& p, const TDefaults& defaults) {
+    p.Prop(
+        "ColumnsTransparency", [](T& c) { return c.Sizing().Transparency(); },
+        [](T& c, uint8_t v) { c.Sizing().SetTransparency(v); }, defaults.transparency);
+    p.Prop(
+        "ColumnAutoSize", [](T& c) { return c.Sizing().AutoSize(); },
+        [](T& c, bool v) { c.Sizing().SetAutoSize(v); }, true);
+    p.Prop(
+        "ColumnAutoSizeValue", [](T& c) { return c.Sizing().AutoSizeValue(); },
+        [](T& c, int v) { c.Sizing().SetAutoSizeValue(v); }, defaults.autoSizeValue);
+    p.Prop(
+        "ColumnCustomSize", [](T& c) { return c.Sizing().CustomSize(); },
+        [](T& c, int v) { c.Sizing().SetCustomSize(v); }, defaults.customSize);
+  }
+  template <class T, class P>
+  static void PublishStacking(P& p, std::string stackedName) {
+    p.Prop(
+        std::move(stackedName), [](T& c) { return c.Sizing().Stacked(); },
+        [](T& c, bool v) { c.Sizing().SetStacked(v); }, false);
+    p.Prop(
+        "FullStacked", [](T& c) { return c.Sizing().FullStacked(); },
+        [](T& c, bool v) { c.Sizing().SetFullStacked(v); }, false);
+  }
+
+ private:
+  TVRXChartCTAbstract& chartType_;
+  std::function<void()> onStacking_;
+  uint8_t transparency_;
+  bool autoSize_ = true;
+  int autoSizeValue_;
+  int customSize_;
+  bool stacked_ = false;
+  bool fullStacked_ = false;
+};
+
+}  // namespace vrx
