@@ -3,6 +3,8 @@
 // tests: render a chart type's Draw into a plot bitmap with the chart area as owner, or a
 // single DrawPie into a bitmap, and read pixels at angles around a centre. Also random tables
 // with slices of a millionth of the whole, and the wedges their slices must keep to.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -197,6 +199,28 @@ inline SliceCount CountSlices(const TBitmap& bmp, const std::vector<std::vector<
         ++n.strays[it->second];
     }
   return n;
+}
+
+// Each row's colour lies within its wedges, grown by the two-pixel edge; and, unless the shares
+// are bounded from above only, it covers them but for a band along their boundary (edges,
+// leader lines). A doughnut's leader lines also cross the rings: `leadersCrossRings` widens the
+// band by a ring's width per wedge.
+inline void ExpectSliceShares(const TBitmap& bmp, const std::vector<std::vector<Wedge>>& wedges,
+                              bool atMostShares, bool leadersCrossRings, const char* what) {
+  const SliceCount n = CountSlices(bmp, wedges, 2.5);
+  for (size_t i = 0; i < wedges.size(); ++i) {
+    double area = 0, tolerance = 25;
+    for (const Wedge& w : wedges[i]) {
+      area += w.Area();
+      tolerance += 2 * w.Boundary();
+      if (leadersCrossRings) tolerance += static_cast<double>(wedges[i].size()) * (w.outer - w.inner);
+    }
+    EXPECT_EQ(n.strays[i], 0) << what << " " << i;
+    EXPECT_LE(n.pixels[i], area + tolerance) << what << " " << i << " of " << wedges.size();
+    if (!atMostShares) {
+      EXPECT_GE(n.pixels[i], area - tolerance) << what << " " << i << " of " << wedges.size();
+    }
+  }
 }
 
 inline void SavePng(const TBitmap& bmp, const std::string& name) {

@@ -217,24 +217,9 @@ std::vector<std::vector<test::Wedge>> DoughnutWedges(const Rows& rows, const TRe
   return wedges;
 }
 
-// Each row's colour lies within its wedges, grown by the outlines' tolerance; unless bounded
-// from above only, it covers them but for a band along their outlines and the leader lines
-// that cross the rings.
 void ExpectShares(const TBitmap& bmp, const std::vector<std::vector<test::Wedge>>& wedges,
                   bool atMostShares = false) {
-  const test::SliceCount n = test::CountSlices(bmp, wedges, 2.5);
-  for (size_t i = 0; i < wedges.size(); ++i) {
-    double area = 0, tolerance = 25;
-    for (const test::Wedge& w : wedges[i]) {
-      area += w.Area();
-      tolerance += 2 * w.Boundary() + static_cast<double>(wedges[i].size()) * (w.outer - w.inner);
-    }
-    EXPECT_EQ(n.strays[i], 0) << "row " << i;
-    EXPECT_LE(n.pixels[i], area + tolerance) << "row " << i << " of " << wedges.size();
-    if (!atMostShares) {
-      EXPECT_GE(n.pixels[i], area - tolerance) << "row " << i << " of " << wedges.size();
-    }
-  }
+  test::ExpectSliceShares(bmp, wedges, atMostShares, true, "row");
 }
 
 struct ThinDoughnutCase {

@@ -244,25 +244,9 @@ std::vector<std::vector<test::Wedge>> PieWedges(const test::Rows& rows, const TR
   return wedges;
 }
 
-// Each slice's colour lies within its wedge, grown by the two-pixel edge; and, unless the
-// shares are only bounded from above, it covers the wedge but for a band along its boundary
-// (the edges, the leader line).
 void ExpectShares(const TBitmap& bmp, const std::vector<std::vector<test::Wedge>>& wedges,
                   bool atMostShares = false) {
-  const test::SliceCount n = test::CountSlices(bmp, wedges, 2.5);
-  for (size_t i = 0; i < wedges.size(); ++i) {
-    double area = 0, boundary = 0;
-    for (const test::Wedge& w : wedges[i]) {
-      area += w.Area();
-      boundary += w.Boundary();
-    }
-    const double tolerance = 2 * boundary + 25;
-    EXPECT_EQ(n.strays[i], 0) << "slice " << i;
-    EXPECT_LE(n.pixels[i], area + tolerance) << "slice " << i << " of " << wedges.size();
-    if (!atMostShares) {
-      EXPECT_GE(n.pixels[i], area - tolerance) << "slice " << i << " of " << wedges.size();
-    }
-  }
+  test::ExpectSliceShares(bmp, wedges, atMostShares, false, "slice");
 }
 
 struct ThinPieCase {
