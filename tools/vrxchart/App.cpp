@@ -14,6 +14,7 @@
 #include "ChartInput.h"
 #include "Gallery.h"
 #include "Options.h"
+#include "Readable.h"
 #include "control/VRXChart.h"
 #include "control/VRXChartTitleBox.h"
 #include "framework/core/Exceptions.h"
@@ -59,6 +60,8 @@ ChartDocument PrepareChart(const std::string& input, const std::string& stateFil
   }
   // Only now is the chart type known, wherever it came from; a table's series follow it.
   FitLayoutToChartType(doc);
+  // A chart made here from a table reads well; a form's or a state document's look is its own.
+  if (doc.table && stateFile.empty()) MakeReadable(doc);
   if (title) doc.chart->TitleBox()->SetText(*title);
   for (const std::string& setting : settings) ApplySetting(doc, setting);
   return doc;
