@@ -33,8 +33,8 @@ std::vector<std::string> Names(int n, bool hourly) {
       std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:00", static_cast<int>(d.year()),
                     static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()), i % 24);
     } else {
-      std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
-                    static_cast<unsigned>(d.day()));
+      std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(d.year()),
+                    static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
     }
     names.emplace_back(buf);
   }

@@ -27,12 +27,12 @@ enum class TVRXDatePrecision : uint8_t { Year, Month, Day, Minute, Second };
 // A category name read as a date: the civil date and time as written (proleptic Gregorian),
 // and the offset from UTC when the name writes one.
 struct TVRXCategoryDate {
-  int year = 0;    // 0 .. 9999
-  int month = 1;   // 1 .. 12
-  int day = 1;     // 1 .. the month's length
-  int hour = 0;    // 0 .. 23
-  int minute = 0;  // 0 .. 59
-  int second = 0;  // 0 .. 59; a fraction written after it is dropped
+  int year = 0;                      // 0 .. 9999
+  int month = 1;                     // 1 .. 12
+  int day = 1;                       // 1 .. the month's length
+  int hour = 0;                      // 0 .. 23
+  int minute = 0;                    // 0 .. 59
+  int second = 0;                    // 0 .. 59; a fraction written after it is dropped
   std::optional<int> offsetMinutes;  // "Z": 0, "+05:30": 330, "-08:00": -480
   TVRXDatePrecision precision = TVRXDatePrecision::Year;
   bool operator==(const TVRXCategoryDate&) const = default;
@@ -50,10 +50,10 @@ std::optional<TVRXCategoryDate> ParseCategoryDate(std::string_view name);
 // offset are taken as written in that zone (so a list without offsets reads as written).
 struct TVRXCategoryDates {
   struct Entry {
-    int index = 0;      // the category
-    int32_t days = 0;   // since 1970-01-01, in the axis's zone
-    int32_t second = 0; // of that day, 0 .. 86399
-    int32_t year = 0;   // the civil date of `days`
+    int index = 0;       // the category
+    int32_t days = 0;    // since 1970-01-01, in the axis's zone
+    int32_t second = 0;  // of that day, 0 .. 86399
+    int32_t year = 0;    // the civil date of `days`
     uint8_t month = 1;
     uint8_t day = 1;
   };

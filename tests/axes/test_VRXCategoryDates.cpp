@@ -21,8 +21,8 @@ using U = TVRXDateUnit;
 
 std::string DateName(chr::year_month_day d) {
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
-                static_cast<unsigned>(d.day()));
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(d.year()),
+                static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
   return buf;
 }
 
@@ -198,8 +198,9 @@ TEST(CategoryDates, AListIsADateAxisOnlyWhenEveryNameThatIsNotBlankIsOne) {
 TEST(CategoryDates, ReadsEveryOffsetIntoTheZoneOfTheFirstThatWritesOne) {
   // The change to summer time: 01:00 + 01:00 and 03:00 + 02:00 are an hour apart, and a name
   // without offset is read in the axis's zone.
-  const std::vector<std::string> names = {"2023-03-26T00:30", "2023-03-26T01:00+01:00", "2023-03-26T03:00+02:00",
-                                          "2023-03-26T01:00Z", "2023-03-26T02:30+00:00"};
+  const std::vector<std::string> names = {"2023-03-26T00:30", "2023-03-26T01:00+01:00",
+                                          "2023-03-26T03:00+02:00", "2023-03-26T01:00Z",
+                                          "2023-03-26T02:30+00:00"};
   const std::optional<TVRXCategoryDates> dates = ReadCategoryDates(names);
   ASSERT_TRUE(dates.has_value());
   ASSERT_EQ(dates->entries.size(), 5u);
@@ -209,7 +210,8 @@ TEST(CategoryDates, ReadsEveryOffsetIntoTheZoneOfTheFirstThatWritesOne) {
     EXPECT_EQ(dates->entries[k].second, seconds[k]) << k;
   }
   // Across midnight and a year's end the civil date moves with it.
-  const auto moved = ReadCategoryDates(std::vector<std::string>{"2024-01-01T01:00+02:00", "2023-12-31T23:30Z"});
+  const auto moved =
+      ReadCategoryDates(std::vector<std::string>{"2024-01-01T01:00+02:00", "2023-12-31T23:30Z"});
   ASSERT_TRUE(moved.has_value());
   const TVRXCategoryDates::Entry& e = moved->entries[1];
   EXPECT_EQ(e.year, 2024);
@@ -260,8 +262,8 @@ TEST(CategoryDatePlan, TwoYearsOfDaysLabelTheMonthsWithTheYearAtEachJanuary) {
   for (const TVRXDateLabel& l : p.plan.labels) EXPECT_EQ(names[static_cast<size_t>(l.index)].substr(8), "01");
   const std::vector<std::string> texts = Texts(p.plan);
   EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 14),
-            (std::vector<std::string>{"2023", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov",
-                                      "Dec", "2024", "Feb"}));
+            (std::vector<std::string>{"2023", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct",
+                                      "Nov", "Dec", "2024", "Feb"}));
   EXPECT_EQ(texts.back(), "2025");
 }
 
@@ -271,8 +273,8 @@ TEST(CategoryDatePlan, ThreeDaysOfHoursLabelEverySixHoursWithTheDayAtMidnight) {
   ExpectReadable(p, names);
   EXPECT_EQ(p.plan.unit, U::Hour);
   EXPECT_EQ(p.plan.step, 6);
-  EXPECT_EQ(Texts(p.plan), (std::vector<std::string>{"13 Mar", "06:00", "12:00", "18:00", "14 Mar", "06:00", "12:00",
-                                                     "18:00", "15 Mar", "06:00", "12:00", "18:00"}));
+  EXPECT_EQ(Texts(p.plan), (std::vector<std::string>{"13 Mar", "06:00", "12:00", "18:00", "14 Mar", "06:00",
+                                                     "12:00", "18:00", "15 Mar", "06:00", "12:00", "18:00"}));
   EXPECT_EQ(p.plan.labels[1].index, 6);
 }
 
@@ -358,7 +360,8 @@ TEST(CategoryDatePlan, OneCategoryAndTwo) {
   // Two categories on one spot: one label, at the first multiple of a year step that keeps one.
   const auto two = ReadCategoryDates(std::vector<std::string>{"2023-01-01", "2024-01-01"});
   for (const double pitch : {0.0, std::numeric_limits<double>::quiet_NaN(), -3.0})
-    EXPECT_EQ(PlanDateLabels(*two, pitch, SixPerChar).labels, (std::vector<TVRXDateLabel>{{1, "2024"}})) << pitch;
+    EXPECT_EQ(PlanDateLabels(*two, pitch, SixPerChar).labels, (std::vector<TVRXDateLabel>{{1, "2024"}}))
+        << pitch;
 }
 
 TEST(CategoryDatePlan, AMillionDaysLabelCenturiesOnTheirFirstDay) {
@@ -397,7 +400,8 @@ TEST(CategoryDatePlan, GapsMoveTheLabelToTheFirstCategoryThatExists) {
   ASSERT_EQ(quarters.plan.step, 3);
   std::vector<std::string> in2005;
   for (const TVRXDateLabel& l : quarters.plan.labels)
-    if (names[static_cast<size_t>(l.index)].starts_with("2005")) in2005.push_back(names[static_cast<size_t>(l.index)]);
+    if (names[static_cast<size_t>(l.index)].starts_with("2005"))
+      in2005.push_back(names[static_cast<size_t>(l.index)]);
   // The third quarter has no month left; October starts its own.
   EXPECT_EQ(in2005, (std::vector<std::string>{"2005-01", "2005-04", "2005-10"}));
   EXPECT_EQ(TextAt(quarters.plan, indexOf("2003-02")), "Feb 2003");
@@ -413,7 +417,7 @@ TEST(CategoryDatePlan, GapsMoveTheLabelToTheFirstCategoryThatExists) {
 
 TEST(CategoryDatePlan, BlanksAreNeverLabelledAndLatestFirstListsMirror) {
   std::vector<std::string> names = Months(2020, 11, 30);
-  names[2] = "";  // 2021-01
+  names[2] = "";    // 2021-01
   names[14] = " ";  // 2022-01
   const Planned p = PlanAt(names, 6);
   ExpectReadable(p, names);
