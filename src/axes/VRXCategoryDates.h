@@ -111,7 +111,9 @@ inline constexpr int kDateLabelGap = 4;
 // neighbouring categories stand `pitch` pixels apart. Steps finer than the names can say
 // (months of names that write only years) or shorter than three quarters of the dates'
 // spacing (days of monthly data) are not tried. When no step keeps a label (a span that
-// reaches no boundary), the earliest category is labelled in the finest format tried.
+// reaches no boundary), the earliest category is labelled in the finest format tried. A pitch
+// not above 0 (or no number) stands every category on one spot, where one label fits. Empty
+// dates give an empty plan.
 TVRXDatePlan PlanDateLabels(const TVRXCategoryDates& dates, double pitch, const TVRXLabelExtent& extent,
                             int gap = kDateLabelGap);
 
