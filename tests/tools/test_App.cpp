@@ -5,6 +5,8 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -127,6 +129,28 @@ TEST_F(RunCli, SliceValuesThatDrawNothingAreReported) {
   // The column chart draws negative values: no word about them.
   ASSERT_EQ(Run({"render", Write("neg.csv", "S,V\nA,-1\n"), "-o", Path("out.png"), "--type", "column"}), 0);
   EXPECT_EQ(err_.str(), "");
+}
+
+// A chart made from a table labels date names as dates; --set reaches the switch, and a
+// form file keeps its own setting.
+TEST_F(RunCli, ChartsOfTablesReadDateCategories) {
+  const std::string csv = Write("months.csv", "Month,Sales\n2023-01,3\n2023-02,4\n");
+  const std::string on = "\nChartArea.XAxis.DateCategories = True\n";
+  ASSERT_EQ(Run({"properties", csv}), 0) << err_.str();
+  EXPECT_NE(out_.str().find(on), std::string::npos);
+  const auto read = [](const std::string& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  ASSERT_EQ(Run({"state", csv, "-o", Path("on.xml")}), 0) << err_.str();
+  EXPECT_NE(read(Path("on.xml")).find("<DateCategories value=\"true\""), std::string::npos);
+  ASSERT_EQ(Run({"state", csv, "-o", Path("off.xml"), "--set", "ChartArea.XAxis.DateCategories=False"}), 0)
+      << err_.str();
+  EXPECT_EQ(read(Path("off.xml")).find("DateCategories"), std::string::npos);
+
+  const std::string vfm = Write("chart.vfm", WriteComponentToText(*LoadChartInput(csv).root));
+  ASSERT_EQ(Run({"properties", vfm}), 0) << err_.str();
+  EXPECT_NE(out_.str().find("\nChartArea.XAxis.DateCategories = False\n"), std::string::npos);
 }
 
 }  // namespace
