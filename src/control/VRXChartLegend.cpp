@@ -114,8 +114,8 @@ TVRXChartLegend::Measure TVRXChartLegend::MeasureLegend(TVRXChartData* data, boo
     e.text = scratch.TextExtent(data->GetRowsNames(i));
   }
   const int64_t s = iconSize_;
-  // The gap terms are negative without series; they are used as they are.
-  const int64_t gaps = (int64_t{n} - 1) * spaceBtwLines_;
+  // Without series the box still counts n - 1 = -1 gaps, as it always has.
+  const int64_t noGap = n == 0 ? -int64_t{spaceBtwLines_} : 0;
   if (horizontal) {
     int64_t x = innerIndentLeft_;
     int64_t tallest = 0;
@@ -126,8 +126,7 @@ TVRXChartLegend::Measure TVRXChartLegend::MeasureLegend(TVRXChartData* data, boo
       x += s + spaceAfterIcon_ + e.text.cx;
       tallest = std::max(tallest, CellHeight(e.text, s));
     }
-    m.width = x + innerIndentRight_;
-    if (n == 0) m.width = int64_t{innerIndentLeft_} + innerIndentRight_ + gaps;
+    m.width = x + innerIndentRight_ + noGap;
     m.height = tallest + innerIndentTop_ + innerIndentBottom_;
   } else {
     int64_t y = innerIndentTop_;
@@ -140,15 +139,14 @@ TVRXChartLegend::Measure TVRXChartLegend::MeasureLegend(TVRXChartData* data, boo
       widest = std::max<int64_t>(widest, e.text.cx);
     }
     m.width = int64_t{innerIndentLeft_} + innerIndentRight_ + widest + s + spaceAfterIcon_;
-    m.height = y + innerIndentBottom_;
-    if (n == 0) m.height = gaps + innerIndentTop_ + innerIndentBottom_;
+    m.height = y + innerIndentBottom_ + noGap;
   }
   return m;
 }
 
 // Lays entries out one after another into the inner room of a wrapped legend: along a row and
 // then onto the next row, or down a column and then into the next column. Every entry of one
-// font has the same cell height, so rows are even and columns fill to the same depth.
+// font has the same cell height, so the rows (the entries of a column) stand evenly.
 class TVRXChartLegend::Fitter {
  public:
   struct Flow {
@@ -182,7 +180,7 @@ class TVRXChartLegend::Fitter {
     Placed e;
     e.row = i;
     if (static_cast<size_t>(i) >= names_.size()) {
-      // Entries are asked for in order, each once per font.
+      // Asked for in order: each name is measured once per font.
       names_.push_back(canvas_.TextExtent(data_->GetRowsNames(i)));
     }
     e.text = names_[static_cast<size_t>(i)];
