@@ -3,6 +3,7 @@
 #include "axes/VRXChartAxis.h"
 #include "control/VRXChart.h"
 #include "control/VRXChartArea.h"
+#include "control/VRXChartLegend.h"
 
 namespace vrx::cli {
 
@@ -10,6 +11,8 @@ void MakeReadable(ChartDocument& doc) {
   TVRXChart& chart = *doc.chart;
   // Names that are not all dates are labelled as before, so this costs a table of words nothing.
   chart.ChartArea()->XAxis()->SetDateCategories(true);
+  // A table may have more series than one legend row holds.
+  chart.Legend()->SetWrap(true);
 }
 
 }  // namespace vrx::cli

@@ -149,6 +149,30 @@ def several():
     write("several.csv", ["year"] + names, rows)
 
 
+# Electricity generation of a country by source over 25 years: 17 series, some names long, the
+# fossil sources falling, the renewables rising from almost nothing.
+SOURCES = [
+    "Hard coal", "Lignite", "Natural gas", "Oil", "Nuclear", "Hydro (reservoir)",
+    "Hydro (run-of-river)", "Pumped storage", "Wind onshore", "Wind offshore",
+    "Solar photovoltaic", "Solar thermal", "Biomass", "Biogas", "Waste incineration",
+    "Geothermal", "Other",
+]
+
+
+def generation():
+    rows = []
+    for i, year in enumerate(range(1999, 2024)):
+        t = i / 24
+        values = [
+            140 * (1 - 0.7 * t), 150 * (1 - 0.45 * t), 50 + 40 * t + 6 * math.sin(i), 8 * (1 - 0.8 * t),
+            170 * (1 - t ** 2), 20 + 2 * math.sin(i * 0.9), 17 + 1.5 * math.cos(i * 0.7), 6 + 2 * t,
+            5 + 110 * t ** 1.3, 25 * max(0.0, t - 0.4) ** 1.2 * 1.6, 60 * t ** 2.2, 0.1 + 1.2 * t,
+            4 + 40 * t, 1 + 30 * min(1.0, t * 1.4), 9 + 3 * t, 0.01 + 0.3 * t, 3 + math.sin(i * 1.3),
+        ]
+        rows.append([year] + [num(v, 1) for v in values])
+    write("generation.csv", ["year"] + SOURCES, rows)
+
+
 if __name__ == "__main__":
     countries()
     disasters()
@@ -161,3 +185,4 @@ if __name__ == "__main__":
     co2()
     thousand()
     several()
+    generation()
