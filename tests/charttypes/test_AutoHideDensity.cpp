@@ -32,9 +32,9 @@ TEST(AutoHideDensityTest, CrowdedAboveTheDensityOnly) {
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const Case cases[] = {
-      {0, 741, 700, false},   {0.25, 741, 700, true},   {0.25, 175, 700, false},  // exactly 0.25 is not above
-      {0.25, 176, 700, true}, {0.25, 1, 0, true},       {0.25, 0, 0, false},      {0.25, 3, -5, true},
-      {-1, 741, 700, false},  {nan, 741, 700, false},
+      {0, 741, 700, false},   {0.25, 741, 700, true}, {0.25, 175, 700, false},  // exactly 0.25 is not above
+      {0.25, 176, 700, true}, {0.25, 1, 0, true},     {0.25, 0, 0, false},
+      {0.25, 3, -5, true},    {-1, 741, 700, false},  {nan, 741, 700, false},
   };
   TVRXChartCTLine line(nullptr);
   for (const Case& c : cases) {
@@ -132,7 +132,9 @@ TEST_P(AutoHideDensityKinds, SparseDataKeepTheirMarkersAndLabels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AutoHideDensityKinds, ::testing::ValuesIn(kKinds),
-                         [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace vrx
