@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -80,6 +81,35 @@ TEST(GalleryDoc, WritingAgainRemovesTheTablesOfScenesNoLongerListed) {
   std::set<std::string> tables;
   for (const GalleryScene& scene : GalleryScenes()) tables.insert(scene.name + ".csv");
   EXPECT_EQ(CsvFiles(dir / "gallery"), tables);
+}
+
+// A shell in the project folder reads each command as the page shows it into the scene's
+// arguments: the quoting and the line ends hold for any title and setting.
+TEST(GalleryDoc, ShellReadsEachCommandAsItsArguments) {
+  std::vector<GalleryScene> scenes = GalleryScenes();
+  scenes.push_back({"odd",
+                    "It's \"50 %\" of $HOME, `a` \\ b",
+                    "column",
+                    "A,B\nx,1\n",
+                    {"TitleBox.Font.Name=DejaVu Sans", "Legend.Font.Size=9"}});
+  const std::string program = "build/tools/vrxchart/vrxchart";
+  for (const GalleryScene& scene : scenes) {
+    std::string command = SceneCommand(scene);
+    ASSERT_EQ(command.rfind(program, 0), 0u) << command;
+    // The program replaced by one that prints each argument on a line of its own.
+    command.replace(0, program.size(), "printf '%s\\n'");
+    FILE* shell = popen(command.c_str(), "r");
+    ASSERT_NE(shell, nullptr);
+    std::string printed;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, shell) != nullptr) printed += buffer;
+    ASSERT_EQ(pclose(shell), 0) << command;
+    std::string expected;
+    for (const std::string& a :
+         SceneRenderArguments(scene, "docs/gallery/" + scene.name + ".csv", scene.name + ".png"))
+      expected += a + "\n";
+    EXPECT_EQ(printed, expected) << command;
+  }
 }
 
 // The scene's picture as the demo writes it, and as its command on the page draws it from the

@@ -64,23 +64,6 @@ std::vector<std::string> Lines(std::string_view text) {
   return lines;
 }
 
-// The render command as the page shows it: the input and output on the first line, the
-// options on the next, each setting on one of its own.
-std::string Command(const GalleryScene& scene) {
-  const std::vector<std::string> args =
-      SceneRenderArguments(scene, "docs/" + CsvPath(scene), scene.name + ".png");
-  std::string text = kProgram;
-  // "render CSV -o PNG" first; the options follow, a --set with its value per line.
-  for (size_t i = 0; i < args.size(); ++i) {
-    const bool optionsStart = i == 4;
-    const bool setting = args[i] == "--set";
-    if (optionsStart || setting) text += " \\\n   ";
-    text += " " + ShellWord(args[i]);
-    if (setting && i + 1 < args.size()) text += " " + ShellWord(args[++i]);
-  }
-  return text + "\n";
-}
-
 std::string Page() {
   std::ostringstream md;
   md << "# Gallery\n\n"
@@ -110,7 +93,7 @@ std::string Page() {
     for (size_t i = 0; i < lines.size() && (whole || i < kShownLines); ++i) md << lines[i] << "\n";
     md << "```\n\n"
        << "```sh\n"
-       << Command(scene) << "```\n";
+       << SceneCommand(scene) << "```\n";
   }
   return md.str();
 }
@@ -136,6 +119,21 @@ std::vector<std::string> SceneRenderArguments(const GalleryScene& scene, const s
     args.push_back(setting);
   }
   return args;
+}
+
+std::string SceneCommand(const GalleryScene& scene) {
+  const std::vector<std::string> args =
+      SceneRenderArguments(scene, "docs/" + CsvPath(scene), scene.name + ".png");
+  std::string text = kProgram;
+  // "render CSV -o PNG" first; the options follow, a --set with its value per line.
+  for (size_t i = 0; i < args.size(); ++i) {
+    const bool optionsStart = i == 4;
+    const bool setting = args[i] == "--set";
+    if (optionsStart || setting) text += " \\\n   ";
+    text += " " + ShellWord(args[i]);
+    if (setting && i + 1 < args.size()) text += " " + ShellWord(args[++i]);
+  }
+  return text + "\n";
 }
 
 std::vector<std::pair<std::string, std::string>> GalleryDocFiles() {

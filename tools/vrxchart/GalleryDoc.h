@@ -21,6 +21,12 @@ inline constexpr const char* kGalleryDocCommand = "build/tools/vrxchart/vrxchart
 std::vector<std::string> SceneRenderArguments(const GalleryScene& scene, const std::string& csvFile,
                                               const std::string& pictureFile);
 
+// Those arguments as the page shows them, for a shell in the project folder: the program's path,
+// the table as docs/gallery/NAME.csv, the picture as NAME.png; the options on a second line and
+// every --set on one of its own, joined by backslash line ends; words quoted where a shell
+// would read them otherwise. Ends with a line end.
+std::string SceneCommand(const GalleryScene& scene);
+
 // The page's files with their text, by path relative to the documentation folder:
 // "gallery.md", then "gallery/NAME.csv" for every scene in the list's order.
 std::vector<std::pair<std::string, std::string>> GalleryDocFiles();
