@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "AtomicFile.h"
+#include "Readable.h"
 #include "control/VRXChart.h"
 #include "control/VRXChartTitleBox.h"
 #include "framework/core/Exceptions.h"
@@ -104,6 +105,7 @@ const std::vector<GalleryScene>& GalleryScenes() {
 ChartDocument BuildScene(const GalleryScene& scene) {
   ChartDocument doc = BuildChart(ParseCsv(scene.csv, scene.name + ".csv"), LayoutFor(scene.type));
   SetChartType(doc, scene.type);
+  if (scene.readable) MakeReadable(doc);
   doc.chart->TitleBox()->SetText(scene.title);
   for (const std::string& setting : scene.settings) ApplySetting(doc, setting);
   return doc;

@@ -4,8 +4,18 @@
 #include "control/VRXChart.h"
 #include "control/VRXChartArea.h"
 #include "control/VRXChartLegend.h"
+#include "framework/streaming/FormStream.h"
 
 namespace vrx::cli {
+
+namespace {
+
+// Markers and value labels only where the categories stand at least 16 pixels apart: closer,
+// markers run into each other and the labels into one band (741 days on 800 pixels draw a
+// black rectangle of them).
+constexpr const char* kAutoHideDensity = "0.0625";
+
+}  // namespace
 
 void MakeReadable(ChartDocument& doc) {
   TVRXChart& chart = *doc.chart;
@@ -13,6 +23,10 @@ void MakeReadable(ChartDocument& doc) {
   chart.ChartArea()->XAxis()->SetDateCategories(true);
   // A table may have more series than one legend row holds.
   chart.Legend()->SetWrap(true);
+  // Every chart type but the round ones publishes the density switch.
+  if (TVRXChartCTAbstract* type = chart.ChartType())
+    if (const TPropertyRef density = FindProperty(*type, "AutoHideDensity"))
+      density.SetText(kAutoHideDensity);
 }
 
 }  // namespace vrx::cli
