@@ -80,14 +80,6 @@ void TVRXChartColumnBar2D::AssignColumnBar(const TVRXChartColumnBar2D& source) {
   axisLines_.Assign(source.axisLines_);
 }
 
-TVRXFrame2DStyle TVRXChartColumnBar2D::FrameStyle(const TVRXChartScaleBreak& brk) const {
-  TVRXFrame2DStyle style;
-  const bool stacked = sizing_.Stacked();
-  style.yLabelValue = [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); };
-  style.percentAxis = FullStackedPiles();
-  return style;
-}
-
 bool TVRXChartColumnBar2D::BeginDraw(const TVRXChartDrawContext& context) {
   TVRXChartCTAbstract::Draw(context);
   return context.Complete() && context.scale.Break() != nullptr;

@@ -31,6 +31,16 @@ namespace colbar {
 // and bar charts: moved through the scale break unless the chart is stacked. The text is
 // written with the scale's decimals (TVRXValueTicks).
 double AxisLabelValue(const TVRXChartScaleBreak& brk, double v, bool stacked);
+// The style of a frame (flat or 3D) for columns, bars or boxes: the value labels show the
+// values the axis stands for (through the scale break unless `stacked`); with `percent`
+// (full-stacked piles) they read in percent. `brk` outlives the frame.
+template <class Style>
+Style FrameStyle(const TVRXChartScaleBreak& brk, bool stacked, bool percent) {
+  Style style;
+  style.yLabelValue = [&brk, stacked](double v) { return AxisLabelValue(brk, v, stacked); };
+  style.percentAxis = percent;
+  return style;
+}
 // The value a column or bar is drawn to: beyond an enabled band it moves toward zero by the
 // band's width.
 double ShiftedValue(const TVRXChartScaleBreak& brk, double v);
@@ -100,10 +110,11 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   // FullStacked without stacking, which draws side by side): the value axis then reads percent.
   bool FullStackedPiles() const { return sizing_.Stacked() && sizing_.FullStacked(); }
 
-  // The flat frame's style for these columns or bars: the value labels show the values the
-  // axis stands for (through the scale break unless stacked); full-stacked piles read in
-  // percent. Each chart adds its own layout.
-  TVRXFrame2DStyle FrameStyle(const TVRXChartScaleBreak& brk) const;
+  // The flat frame's style for these columns or bars (colbar::FrameStyle); each chart adds
+  // its own layout.
+  TVRXFrame2DStyle FrameStyle(const TVRXChartScaleBreak& brk) const {
+    return colbar::FrameStyle<TVRXFrame2DStyle>(brk, sizing_.Stacked(), FullStackedPiles());
+  }
 
   // Labels, switches, sizes, margins, deviations, transparency (through its setter) and the
   // two lines' settings; not the stacking switches.

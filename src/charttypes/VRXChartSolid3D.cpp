@@ -57,14 +57,6 @@ void TVRXChartSolid3D::AssignSolid(const TVRXChartSolid3D& src) {
 
 // ---- Boxes and piles ----
 
-TVRXFrame3DStyle TVRXChartSolid3D::FrameStyle(const TVRXChartScaleBreak& brk) const {
-  TVRXFrame3DStyle style;
-  const bool stacked = sizing_.Stacked();
-  style.yLabelValue = [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); };
-  style.percentAxis = FullStackedPiles();
-  return style;
-}
-
 void TVRXChartSolid3D::DrawBoxes(const TVRXChartFrameBox& frame, TVRXChartData* data, bool markers, bool behind) {
   const TRect plot{frame.X0(), frame.Y0(), frame.X1(), frame.Y1()};
   const TVRXValueScale& scale = frame.Scale();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "appearance/VRXChartLabel.h"
+#include "charttypes/VRXChartColumnBar2D.h"
 #include "charttypes/VRXChartColumnSizing.h"
 #include "charttypes/VRXChartFrame3D.h"
 #include "charttypes/VRXChartLabelSettings.h"
@@ -105,9 +106,10 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   // Whether piles are drawn scaled to the axis maximum (multi-row boxes, and a loaded
   // FullStacked without stacking, are not): the value axis then reads percent.
   bool FullStackedPiles() const { return sizing_.FullStacked() && sizing_.Stacked() && !multiRow_; }
-  // The 3D frame's style for these boxes: the value labels show the values the axis stands
-  // for (through the scale break unless stacked); full-stacked piles read in percent.
-  TVRXFrame3DStyle FrameStyle(const TVRXChartScaleBreak& brk) const;
+  // The 3D frame's style for these boxes (colbar::FrameStyle).
+  TVRXFrame3DStyle FrameStyle(const TVRXChartScaleBreak& brk) const {
+    return colbar::FrameStyle<TVRXFrame3DStyle>(brk, sizing_.Stacked(), FullStackedPiles());
+  }
   // The boxes' three forms: side by side in one row, one row per series, stacked piles.
   enum TSolidForm : uint8_t { sfSingleRow, sfMultiRow, sfPiles };
   // One of the two passes of the boxes through the frame's transparency pass: `behind` the
