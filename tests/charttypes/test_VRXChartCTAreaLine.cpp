@@ -422,8 +422,8 @@ TEST(AreaLineDrawTest, AreasStandOnTheFramesCategoriesAndZeroLine) {
   EXPECT_EQ(c.Pixel(fr.X1() - 1, fr.Y1() - fr.Pos(20) + 2), clRed);
   EXPECT_EQ(c.Pixel(fr.X1() - 1, fr.Y1() - fr.Pos(20) - 2), clWhite);
   EXPECT_EQ(c.Pixel(fr.X1() + 2, fr.Y1() - fr.Pos(10)), clWhite);
-  EXPECT_EQ(c.Pixel((fr.X0() + fr.X1()) / 2, fr.ZeroY()), clBlack);
-  EXPECT_EQ(c.Pixel((fr.X0() + fr.X1()) / 2, fr.ZeroY() - 2), clBlue);
+  EXPECT_EQ(c.Pixel((fr.X0() + fr.X1()) / 2, fr.Zero()), clBlack);
+  EXPECT_EQ(c.Pixel((fr.X0() + fr.X1()) / 2, fr.Zero() - 2), clBlue);
 }
 
 TEST(AreaLineDrawTest, ASingleCategoryDrawsTheFrameOnly) {

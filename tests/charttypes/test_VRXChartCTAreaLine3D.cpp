@@ -454,7 +454,7 @@ TEST(AreaLine3DDrawTest, TheFloorsFrontStripHidesWhatLiesBelowZero) {
   test::SavePng(filled.plot, "arealine3d_strip.png");
   const TVRXChartFrame3D fr = filled.Frame();
   const int mid = (fr.X0() + fr.X1()) / 2;
-  const int z = fr.ZeroY();
+  const int z = fr.Zero();
   for (int y = z - 14; y <= z - 2; y += 4) EXPECT_EQ(filled.plot.Canvas()->Pixel(mid + 3, y), clLime) << y;
   // Below the zero line (in front of the floor) the dip shows.
   EXPECT_NE(filled.plot.Canvas()->Pixel(mid, z + 10), clWhite);
@@ -475,10 +475,10 @@ TEST(AreaLine3DDrawTest, CategoryTicksSitOnTheCategoryPoints) {
   const TVRXChartFrame3D fr = f.Frame();
   for (int k = 0; k < 4; ++k) {
     const int x = fr.X0() + static_cast<int>((1.0 / 3) * k * fr.W());
-    EXPECT_EQ(f.plot.Canvas()->Pixel(x, fr.ZeroY() + 3), 0x123456) << k;
+    EXPECT_EQ(f.plot.Canvas()->Pixel(x, fr.Zero() + 3), 0x123456) << k;
   }
   // The floor's right depth edge in the floor's pen.
-  EXPECT_EQ(f.plot.Canvas()->Pixel(fr.X1() + 20, fr.ZeroY() - 20), 0x123456);
+  EXPECT_EQ(f.plot.Canvas()->Pixel(fr.X1() + 20, fr.Zero() - 20), 0x123456);
 }
 
 TEST(AreaLine3DDrawTest, YLabelsAreNotRounded) {
@@ -499,7 +499,7 @@ TEST(AreaLine3DDrawTest, YLabelsAreNotRounded) {
     ec.SetFont(f.s.Axis()->Font());
     ec.Brush()->SetStyle(bsClear);
     const int y = fr.Y1() - fr.Pos(v);
-    ec.TextOut(fr.YLabelX(), y - ec.TextHeight(text) / 2, text);
+    ec.TextOut(fr.ValueLabelsAt(), y - ec.TextHeight(text) / 2, text);
     int ink = 0;
     for (int py = 0; py < 300; ++py)
       for (int px = 0; px < fr.X0() - 8; ++px)
