@@ -65,13 +65,25 @@ void TVRXChartLegend::SetFont(const TVRXChartFont* value) {
   HighestOwnerRepaint();
 }
 
-TVRXChartLegend::Measure TVRXChartLegend::MeasureLegend(TVRXChartData* data) {
-  Measure m;
+TVRXLegendEntry RowLegendEntry(const TVRXChartData& data, int row) {
+  return TVRXLegendEntry{data.GetRowsNames(row), data.GetRowFill(row), data.GetRowsLines(row)};
+}
+
+TVRXLegendEntries RowLegendEntries(const TVRXChartData* data) {
+  TVRXLegendEntries entries;
   const int n = data != nullptr ? data->GetRowCount() : 0;
+  entries.reserve(static_cast<size_t>(std::max(n, 0)));
+  for (int i = 0; i < n; ++i) entries.push_back(RowLegendEntry(*data, i));
+  return entries;
+}
+
+TVRXChartLegend::Measure TVRXChartLegend::MeasureLegend(const TVRXLegendEntries& entries) {
+  Measure m;
+  const int n = static_cast<int>(entries.size());
   TCanvas& scratch = *scratch_->Canvas();
   scratch.Font()->Assign(font_.get());
-  m.names.reserve(static_cast<size_t>(std::max(n, 0)));
-  for (int i = 0; i < n; ++i) m.names.push_back(scratch.TextExtent(data->GetRowsNames(i)));
+  m.names.reserve(entries.size());
+  for (const TVRXLegendEntry& entry : entries) m.names.push_back(scratch.TextExtent(entry.name));
   const int64_t s = iconSize_;
   // The gap terms are negative without series; they are used as they are.
   const int64_t gaps = (int64_t{n} - 1) * spaceBtwLines_;
@@ -98,8 +110,12 @@ TVRXChartLegend::Measure TVRXChartLegend::MeasureLegend(TVRXChartData* data) {
 }
 
 TRect TVRXChartLegend::SpaceLeftAfter(const TRect& r, TVRXChartData* data) {
+  return SpaceLeftAfter(r, RowLegendEntries(data));
+}
+
+TRect TVRXChartLegend::SpaceLeftAfter(const TRect& r, const TVRXLegendEntries& entries) {
   if (!show_ || overlap_) return r;
-  const Measure m = MeasureLegend(data);
+  const Measure m = MeasureLegend(entries);
   const int64_t band = int64_t{marginEdge_} + marginChart_;
   const int top = ClampToInt(r.Top + m.height + band);
   const int bottom = ClampToInt(r.Bottom - m.height - band);
@@ -143,8 +159,13 @@ TRect TVRXChartLegend::SpaceLeftAfter(const TRect& r, TVRXChartData* data) {
 }
 
 TRect TVRXChartLegend::Draw(TCanvas& canvas, const TRect& r, TVRXChartData* data, TRect& legendRect) {
+  return Draw(canvas, r, RowLegendEntries(data), legendRect);
+}
+
+TRect TVRXChartLegend::Draw(TCanvas& canvas, const TRect& r, const TVRXLegendEntries& entries,
+                            TRect& legendRect) {
   if (!show_) return r;
-  const Measure m = MeasureLegend(data);
+  const Measure m = MeasureLegend(entries);
   const int64_t lw = m.width;
   const int64_t lh = m.height;
   const int64_t me = marginEdge_;
@@ -192,21 +213,27 @@ TRect TVRXChartLegend::Draw(TCanvas& canvas, const TRect& r, TVRXChartData* data
       break;
   }
   legendRect = Rect(ClampToInt(lx), ClampToInt(ly), ClampToInt(lx + lw), ClampToInt(ly + lh));
-  DrawBox(canvas, lx, ly, m, data);
+  DrawBox(canvas, lx, ly, m, entries);
   return r;
 }
 
-TVRXChartLegend::TBoxSize TVRXChartLegend::BoxSize(TVRXChartData* data) {
-  const Measure m = MeasureLegend(data);
+TVRXChartLegend::TBoxSize TVRXChartLegend::BoxSize(TVRXChartData* data) { return BoxSize(RowLegendEntries(data)); }
+
+TVRXChartLegend::TBoxSize TVRXChartLegend::BoxSize(const TVRXLegendEntries& entries) {
+  const Measure m = MeasureLegend(entries);
   return TBoxSize{m.width, m.height};
 }
 
 void TVRXChartLegend::DrawAt(TCanvas& canvas, int x, int y, TVRXChartData* data) {
-  DrawBox(canvas, x, y, MeasureLegend(data), data);
+  DrawAt(canvas, x, y, RowLegendEntries(data));
+}
+
+void TVRXChartLegend::DrawAt(TCanvas& canvas, int x, int y, const TVRXLegendEntries& entries) {
+  DrawBox(canvas, x, y, MeasureLegend(entries), entries);
 }
 
 void TVRXChartLegend::DrawBox(TCanvas& canvas, int64_t lx, int64_t ly, const Measure& m,
-                              TVRXChartData* data) {
+                              const TVRXLegendEntries& entries) {
   const int64_t lw = m.width;
   const int64_t lh = m.height;
 
@@ -237,14 +264,13 @@ void TVRXChartLegend::DrawBox(TCanvas& canvas, int64_t lx, int64_t ly, const Mea
   const int64_t s = iconSize_;
   const int rows = static_cast<int>(m.names.size());
   auto square = [&](int row, int64_t left, int64_t top) {
-    TVRXChartBackground* fill = data->GetRowFill(row);
-    TVRXChartLine* line = data->GetRowsLines(row);
-    if (fill != nullptr && line != nullptr)
-      fill->DrawRectangle(pc, *line, X(left), Y(top), X(left + s), Y(top + s));
+    const TVRXLegendEntry& entry = entries[static_cast<size_t>(row)];
+    if (entry.fill != nullptr && entry.line != nullptr)
+      entry.fill->DrawRectangle(pc, *entry.line, X(left), Y(top), X(left + s), Y(top + s));
   };
   auto name = [&](int row, int64_t left, int64_t top) {
     pc.Brush()->SetStyle(bsClear);
-    pc.TextOut(X(left), Y(top), data->GetRowsNames(row));
+    pc.TextOut(X(left), Y(top), entries[static_cast<size_t>(row)].name);
   };
   if (!horizontalListing_) {
     int64_t y = innerIndentTop_;

@@ -2,13 +2,16 @@
 // The legend: one entry per series of the data table (a small square filled and framed like
 // the series, then its name), in a framed, filled box against a side or corner of the
 // rectangle the title box leaves, or at an absolute position. The chart asks it first how
-// much room it takes, then, after the chart area, to draw itself on top.
+// much room it takes, then, after the chart area, to draw itself on top. Each call that takes
+// the data table lists its rows; the chart hands the entries its chart type draws instead
+// (TVRXChartCTAbstract::LegendEntries).
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "chartbase/VRXChartPersistent.h"
+#include "control/VRXLegendEntries.h"
 #include "framework/graphics/Types.h"
 #include "framework/xml/XmlNode.h"
 
@@ -81,9 +84,11 @@ class TVRXChartLegend : public TVRXChartPersistent {
 
   // The part of `r` the legend leaves for the chart area.
   TRect SpaceLeftAfter(const TRect& r, TVRXChartData* data);
+  TRect SpaceLeftAfter(const TRect& r, const TVRXLegendEntries& entries);
   // Draws the legend inside `r`; `legendRect` receives the legend box (left as it was when
   // the legend is hidden). Returns `r`, which no caller uses.
   TRect Draw(TCanvas& canvas, const TRect& r, TVRXChartData* data, TRect& legendRect);
+  TRect Draw(TCanvas& canvas, const TRect& r, const TVRXLegendEntries& entries, TRect& legendRect);
 
   // The legend box's width and height (LW x LH) for the data table's rows, as Draw lays it
   // out; 64-bit, since many long names add up past what a bitmap holds. Show is not asked.
@@ -92,10 +97,12 @@ class TVRXChartLegend : public TVRXChartPersistent {
     int64_t height = 0;
   };
   TBoxSize BoxSize(TVRXChartData* data);
+  TBoxSize BoxSize(const TVRXLegendEntries& entries);
   // Draws the legend box with its top-left corner at (x, y): the pixels Draw gives the box at
   // its own placement, whatever the alignment. Show is not asked; only the part of the box on
   // the canvas is drawn.
   void DrawAt(TCanvas& canvas, int x, int y, TVRXChartData* data);
+  void DrawAt(TCanvas& canvas, int x, int y, const TVRXLegendEntries& entries);
 
   // From another legend: every published value, edge, font and background, without marking.
   void Assign(const TPersistent* source) override;
@@ -106,7 +113,7 @@ class TVRXChartLegend : public TVRXChartPersistent {
   struct Measure {
     int64_t width = 0;
     int64_t height = 0;
-    std::vector<TSize> names;  // text size of each row's name
+    std::vector<TSize> names;  // text size of each entry's name
   };
   template <class V>
   void Set(V& field, V value, bool moves) {
@@ -114,9 +121,9 @@ class TVRXChartLegend : public TVRXChartPersistent {
     if (moves) SetChangedFlag(true);
     HighestOwnerRepaint();
   }
-  Measure MeasureLegend(TVRXChartData* data);
+  Measure MeasureLegend(const TVRXLegendEntries& entries);
   // The box of measure `m` drawn with its top-left corner at (lx, ly).
-  void DrawBox(TCanvas& canvas, int64_t lx, int64_t ly, const Measure& m, TVRXChartData* data);
+  void DrawBox(TCanvas& canvas, int64_t lx, int64_t ly, const Measure& m, const TVRXLegendEntries& entries);
 
   std::unique_ptr<TVRXChartBackground> background_;
   std::unique_ptr<TVRXChartLine> edge_;
