@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -12,6 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "appearance/VRXChartFont.h"
+#include "appearance/VRXChartLabel.h"
+#include "appearance/VRXChartLine.h"
 #include "charttypes/PieTestScene.h"
 #include "charttypes/VRXChartCTDoughnut.h"
 #include "charttypes/VRXChartCTPie2D.h"
@@ -203,6 +208,30 @@ TEST(PieOtherSliceTest, DrawnLastInGreyWithTheLabelsAtTheirSlices) {
   EXPECT_EQ(test::AtAngle(bmp, 250, 200, 356.4, 100), TVRXChartCTCircular::kOtherColour);
   EXPECT_EQ(test::CountColor(bmp, test::kRowFills[1], Rect(0, 0, 500, 400)), 0);
   EXPECT_EQ(test::CountColor(bmp, test::kRowFills[2], Rect(0, 0, 500, 400)), 0);
+}
+
+// Rectangles at the int limits, huge explode entries, a label font too large for the plot,
+// negative indents and a wide frame: the overlap-free layout draws without failing.
+TEST(PieOtherSliceTest, ExtremeSettingsDrawWithoutFailing) {
+  test::PieScene scene(test::Rows{{1, 4}, {3, 1e-9}, {2, 2}, {1e-7, 5}});
+  for (const Kind& k : kKinds) {
+    const auto type = k.make();
+    SetAll(*type);
+    type->SetOtherShare(1);
+    auto& settings = type->LabelSettings();
+    if (auto* pie = dynamic_cast<TVRXChartCTPie2D*>(type.get()))
+      for (unsigned i = 0; i < 4; ++i) pie->SetExplode(i, i == 1 ? UINT32_MAX : 1u << 30);
+    settings.Label()->Edge()->SetWidth(9);
+    TBitmap bmp = test::WhiteBitmap(200, 150);
+    for (const TRect& r : {Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), Rect(0, INT_MIN, 200, INT_MAX), Rect(0, 0, 200, 150),
+                           Rect(150, 100, 50, 20)})
+      type->DrawPie(&bmp, scene.Data(), r);
+    settings.Label()->SetIndent(-50);
+    type->DrawPie(&bmp, scene.Data(), Rect(0, 0, 200, 150));
+    settings.Label()->SetIndent(2);
+    settings.Label()->Font()->SetSize(400);
+    scene.Render(*type, 200, 150);
+  }
 }
 
 }  // namespace
