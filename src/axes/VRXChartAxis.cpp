@@ -139,6 +139,10 @@ VRX_PUBLISHED(TVRXChartYAxis, TVRXChartAxis) {
   p.Prop("UseMinValue", &TVRXChartYAxis::UseMinValue, &TVRXChartYAxis::SetUseMinValue, false);
 }
 
+VRX_PUBLISHED(TVRXChartXAxis, TVRXChartAxis) {
+  p.Prop("DateCategories", &TVRXChartXAxis::DateCategories, &TVRXChartXAxis::SetDateCategories, false);
+}
+
 // ---- Label texts ----
 
 namespace {
@@ -474,6 +478,25 @@ void TVRXChartYAxis::LoadStateFromElement(const IVRXXmlNode& e) {
   majorStep_ = ReadVariantProp(e, "MajorStep");
   minorStep_ = ReadVariantProp(e, "MinorStep");
   useMinValue_ = ReadBoolProp(e, "UseMinValue");
+}
+
+// ---- TVRXChartXAxis ----
+
+void TVRXChartXAxis::SetDateCategories(bool value) { SetGuarded(dateCategories_, value); }
+
+void TVRXChartXAxis::Assign(const TPersistent* source) {
+  if (const auto* src = dynamic_cast<const TVRXChartXAxis*>(source)) dateCategories_ = src->dateCategories_;
+  TVRXChartAxis::Assign(source);
+}
+
+void TVRXChartXAxis::SaveValues(const IVRXXmlNode& e) const {
+  TVRXChartAxis::SaveValues(e);
+  if (dateCategories_) WriteBoolProp(e, "DateCategories", true);
+}
+
+void TVRXChartXAxis::LoadStateFromElement(const IVRXXmlNode& e) {
+  TVRXChartAxis::LoadStateFromElement(e);
+  dateCategories_ = ReadBoolProp(e, "DateCategories");
 }
 
 }  // namespace vrx

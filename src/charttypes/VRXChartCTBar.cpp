@@ -26,6 +26,7 @@ VRX_PUBLISHED(TVRXChartCTBar, TVRXChartCTAbstract) {
   TVRXChartColumnSizing::PublishSizes<T>(p, {150, 10, 30});
   TVRXChartColumnSizing::PublishStacking<T>(p, "BarsStacked");
   TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
+  TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
 }
 
 namespace {
@@ -185,6 +186,7 @@ void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int
   const TVRXChartScaleBreak& brk = *scale.Break();
   auto x = [&](double v) { return SaturatingAdd(left, along.Pos(v)); };
   const int zeroX = x(0);
+  const bool crowded = LabelSettings().Crowded(data->GetColCount(), int64_t{bottom} - top);
   ForEachSideBySideCell(canvas, *data, brk, SaturatingSub(bottom, top), [&](const TVRXSideBySideCell& cell) {
     // The group is centred on the slot, the first series lowest; neighbours share their border
     // pixel row.
@@ -198,6 +200,7 @@ void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int
       colbar::FillCell(canvas, *data, cell.row, zeroX, sTop, SaturatingAdd(endX, 1), sBottom);
     else
       colbar::FillCell(canvas, *data, cell.row, endX, sTop, SaturatingAdd(zeroX, 1), sBottom);
+    if (crowded) return;
     if (showMarkers)
       if (TVRXChartMarker* marker = data->GetRowMarker(cell.row)) marker->Draw(canvas, endX, mid);
     // Right of a positive bar's end, left of a negative one's, centred on the bar.
@@ -224,6 +227,7 @@ void TVRXChartCTBar::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int t
   if (data == nullptr) return;
   const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
   auto x = [&](double v) { return SaturatingAdd(left, along.Pos(v)); };
+  const bool crowded = LabelSettings().Crowded(data->GetColCount(), int64_t{bottom} - top);
   ForEachPileSegment(*data, scale, SaturatingSub(bottom, top), [&](const TVRXPileSegment& s) {
     const int yB = ClampToInt(int64_t{bottom} - s.centre + s.thickness / 2);
     const int yT = SaturatingSub(yB, s.thickness);
@@ -231,6 +235,7 @@ void TVRXChartCTBar::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int t
       colbar::FillCell(canvas, *data, s.row, x(s.to), yT, SaturatingAdd(x(s.from), 1), yB);
     else
       colbar::FillCell(canvas, *data, s.row, x(s.from), yT, SaturatingAdd(x(s.to), 1), yB);
+    if (crowded) return;
     // Centred vertically on the pile, starting at the middle of its segment.
     DrawValueLabel(
         canvas, s.value,

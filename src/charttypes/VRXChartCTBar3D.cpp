@@ -41,6 +41,7 @@ VRX_PUBLISHED(TVRXChartCTBar3D, TVRXChartCTAbstract) {
   TVRXChartColumnSizing::PublishStacking<T>(p, "Stacked");
   TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
   TVRXChartPlanes3D::PublishBackFill<T>(p);
+  TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
 }
 
 namespace {
@@ -262,6 +263,7 @@ void TVRXChartCTBar3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int t
   solid3d::TBreakBoxes boxes(*scale.Break(), negative);
   const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
   const int h = SaturatingSub(bottom, top);
+  const bool crowded = labelSettings_.Crowded(c, h);
   const int64_t halves = int64_t{2} * c;
   const int64_t m = solid3d::SingleRowIndent(multiRowIndent_, planes_.Depth());
   const int64_t depth = int64_t{planes_.Depth()} - 2 * m;
@@ -287,8 +289,8 @@ void TVRXChartCTBar3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int t
       if (noEdge_) canvas.Pen()->SetColor(canvas.Brush()->Color());
       boxes.Draw(canvas, v, depth, shadedBoxes_, BarFace(along, left, y - w - m, y - m, m));
       const int64_t endX = int64_t{left} + along.Pos(v);
-      if (showMarkers) DrawMarker(*data, j, canvas, endX + m, y - w / 2 - m);
-      if (labelSettings_.Show()) {
+      if (showMarkers && !crowded) DrawMarker(*data, j, canvas, endX + m, y - w / 2 - m);
+      if (labelSettings_.Show() && !crowded) {
         if (negative)
           DrawValueLabel(*labelSettings_.Label(), canvas, label,
                          endX - labelSettings_.Margin() + labelSettings_.XDeviation() + hd,
@@ -317,6 +319,7 @@ void TVRXChartCTBar3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int to
   solid3d::TBreakBoxes boxes(*scale.Break(), negative);
   const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
   const int h = SaturatingSub(bottom, top);
+  const bool crowded = labelSettings_.Crowded(c, h);
   const int64_t halves = int64_t{2} * c;
   const int64_t w = sizing_.AutoSize() ? 10 : sizing_.CustomSize();
   int64_t o = planes_.Depth();
@@ -335,8 +338,8 @@ void TVRXChartCTBar3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int to
         line->SetupCanvasPen(canvas.Pen());
       boxes.Draw(canvas, v, bd, shadedBoxes_, BarFace(along, left, yB - o - w, yB - o, o));
       const int64_t endX = int64_t{left} + along.Pos(v);
-      if (showMarkers) DrawMarker(*data, j, canvas, endX + o, yB - o - w / 2);
-      if (labelSettings_.Show()) {
+      if (showMarkers && !crowded) DrawMarker(*data, j, canvas, endX + o, yB - o - w / 2);
+      if (labelSettings_.Show() && !crowded) {
         const int64_t ly = yB - o - w / 2 - bd / 2;
         if (negative)
           DrawValueLabel(*labelSettings_.Label(), canvas, label,
@@ -381,6 +384,7 @@ void TVRXChartCTBar3D::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int
   if (c <= 0 || r <= 0) return;
   const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
   const int h = SaturatingSub(bottom, top);
+  const bool crowded = labelSettings_.Crowded(c, h);
   auto x = [&](double v) { return int64_t{left} + along.Pos(v); };
   const double maximum = scale.Max();
   const int64_t halves = int64_t{2} * c;
@@ -413,7 +417,7 @@ void TVRXChartCTBar3D::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int
   }
   solid3d::DrawStackedLayers(
       canvas, *data, planes_.Depth(), segs,
-      {shadedBoxes_, noEdge_, true, labelSettings_.Show() ? labelSettings_.Label() : nullptr});
+      {shadedBoxes_, noEdge_, true, labelSettings_.Show() && !crowded ? labelSettings_.Label() : nullptr});
 }
 
 }  // namespace vrx

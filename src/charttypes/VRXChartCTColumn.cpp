@@ -24,6 +24,7 @@ VRX_PUBLISHED(TVRXChartCTColumn, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishLabel<T>(p, "ColumnsLabels");
   TVRXChartColumnSizing::PublishSizes<T>(p, {150, 10, 40});
   TVRXChartColumnSizing::PublishStacking<T>(p, "ColumnsStacked");
+  TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
 }
 
 namespace {
@@ -90,6 +91,7 @@ void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int le
   const TVRXChartScaleBreak& brk = *scale.Break();
   auto y = [&](double v) { return SaturatingSub(bottom, along.Pos(v)); };
   const int zeroY = y(0);
+  const bool crowded = LabelSettings().Crowded(data->GetColCount(), int64_t{right} - left);
   ForEachSideBySideCell(canvas, *data, brk, SaturatingSub(right, left), [&](const TVRXSideBySideCell& cell) {
     // The group is centred on the slot; neighbours share their border pixel column.
     const int64_t w = cell.thickness;
@@ -102,6 +104,7 @@ void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int le
       colbar::FillCell(canvas, *data, cell.row, xl, endY, xr, SaturatingAdd(zeroY, 1));
     else
       colbar::FillCell(canvas, *data, cell.row, xl, zeroY, xr, SaturatingAdd(endY, 1));
+    if (crowded) return;
     if (showMarkers)
       if (TVRXChartMarker* marker = data->GetRowMarker(cell.row)) marker->Draw(canvas, mid, endY);
     // Centred above the top of a rising column, below the end of a hanging one.
@@ -128,6 +131,7 @@ void TVRXChartCTColumn::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data,
   if (data == nullptr) return;
   const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
   auto y = [&](double v) { return SaturatingSub(bottom, along.Pos(v)); };
+  const bool crowded = LabelSettings().Crowded(data->GetColCount(), int64_t{right} - left);
   ForEachPileSegment(*data, scale, SaturatingSub(right, left), [&](const TVRXPileSegment& s) {
     const int xl = ClampToInt(int64_t{left} + s.centre - s.thickness / 2);
     const int xr = SaturatingAdd(xl, s.thickness);
@@ -135,6 +139,7 @@ void TVRXChartCTColumn::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data,
       colbar::FillCell(canvas, *data, s.row, xl, y(s.from), xr, SaturatingAdd(y(s.to), 1));
     else
       colbar::FillCell(canvas, *data, s.row, xl, y(s.to), xr, SaturatingAdd(y(s.from), 1));
+    if (crowded) return;
     // Centred on the middle of its segment.
     DrawValueLabel(
         canvas, s.value, SaturatingAdd(SaturatingAdd(xl, s.thickness / 2), LabelSettings().XDeviation()),

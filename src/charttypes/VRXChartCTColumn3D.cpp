@@ -44,6 +44,7 @@ VRX_PUBLISHED(TVRXChartCTColumn3D, TVRXChartCTAbstract) {
   p.Prop("NoEdge", &T::NoEdge, &T::SetNoEdge, false);
   TVRXChartColumnSizing::PublishStacking<T>(p, "Stacked");
   TVRXChartPlanes3D::PublishBackFill<T>(p);
+  TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
 }
 
 namespace {
@@ -194,6 +195,7 @@ void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, in
   if (c <= 0 || r <= 0) return;
   solid3d::TBreakBoxes boxes(*scale.Break(), negative);
   const int w = SaturatingSub(right, left);
+  const bool crowded = labelSettings_.Crowded(c, w);
   const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
   const int64_t halves = int64_t{2} * c;
   const int64_t m = solid3d::SingleRowIndent(multiRowIndent_, planes_.Depth());
@@ -215,8 +217,8 @@ void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, in
       boxes.Draw(canvas, v, depth, shadedBoxes_, ColumnFace(along, bottom, x + m, x + colW + m, m));
       const int64_t mid = ClampToInt(static_cast<double>(x + m) + static_cast<double>(colW) / 2.0);
       const int64_t endY = int64_t{bottom} - along.Pos(v);
-      if (showMarkers) DrawMarker(*data, j, canvas, mid, endY - m);
-      if (labelSettings_.Show()) {
+      if (showMarkers && !crowded) DrawMarker(*data, j, canvas, mid, endY - m);
+      if (labelSettings_.Show() && !crowded) {
         const int64_t lx = mid + labelSettings_.XDeviation();
         if (negative)
           DrawValueLabel(*labelSettings_.Label(), canvas, label, lx,
@@ -242,6 +244,7 @@ void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int
   const int64_t m = rows->m, b = rows->b;
   solid3d::TBreakBoxes boxes(*scale.Break(), negative);
   const int w = SaturatingSub(right, left);
+  const bool crowded = labelSettings_.Crowded(c, w);
   const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
   const int64_t halves = int64_t{2} * c;
   const int64_t colW = sizing_.AutoSize() ? 40 : sizing_.CustomSize();
@@ -257,10 +260,10 @@ void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int
       SeriesBrush(canvas, *data, j);
       boxes.Draw(canvas, v, b, shadedBoxes_, ColumnFace(along, bottom, xL + o, xL + colW + o, o));
       const int64_t endY = int64_t{bottom} - along.Pos(v);
-      if (showMarkers)
+      if (showMarkers && !crowded)
         DrawMarker(*data, j, canvas,
                    ClampToInt(static_cast<double>(xL + o) + static_cast<double>(colW) / 2.0), endY - o);
-      if (labelSettings_.Show()) {
+      if (labelSettings_.Show() && !crowded) {
         const int64_t lx = xL + o + b / 2 + colW / 2 + labelSettings_.XDeviation();
         if (negative)
           DrawValueLabel(*labelSettings_.Label(), canvas, label, lx,
@@ -305,6 +308,7 @@ void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* dat
   const int r = data->GetRowCount();
   if (c <= 0 || r <= 0) return;
   const int w = SaturatingSub(right, left);
+  const bool crowded = labelSettings_.Crowded(c, w);
   const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
   auto y = [&](double v) { return int64_t{bottom} - along.Pos(v); };
   const double maximum = scale.Max();
@@ -340,7 +344,7 @@ void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* dat
   }
   solid3d::DrawStackedLayers(
       canvas, *data, planes_.Depth(), segs,
-      {shadedBoxes_, noEdge_, false, labelSettings_.Show() ? labelSettings_.Label() : nullptr});
+      {shadedBoxes_, noEdge_, false, labelSettings_.Show() && !crowded ? labelSettings_.Label() : nullptr});
 }
 
 // ---- State document ----

@@ -163,6 +163,7 @@ void TVRXChartColumnBar2D::SaveStateToXML(const IVRXXmlNode& node, const std::st
   labelSettings_.SaveStateToXML(e, "ShowColumnsLabels");
   sizing_.SaveStackingToXML(e, kind_.stackedName);
   sizing_.SaveSizesToXML(e);
+  labelSettings_.SaveAutoHideDensityToXML(e);
 }
 
 void TVRXChartColumnBar2D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
@@ -172,6 +173,7 @@ void TVRXChartColumnBar2D::LoadStateFromXML(const IVRXXmlNode& node, const std::
   labelSettings_.LoadStateFromXML(e, "ShowColumnsLabels");
   sizing_.LoadStackingFromXML(e, kind_.stackedName);
   sizing_.LoadSizesFromXML(e);
+  labelSettings_.LoadAutoHideDensityFromXML(e);
 }
 
 }  // namespace vrx

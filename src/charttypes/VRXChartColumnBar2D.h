@@ -62,7 +62,7 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   // The value labels, published as LabelsXDeviation (bar chart: moving a label away from the
   // bar's end), LabelsYDeviation (moving a label away from a column's end, up above and down
   // below; bar chart: added to its Y), LabelsMargin (pixels between a column's or bar's end
-  // and its label), ShowColumnsLabels and ColumnsLabels.
+  // and its label), ShowColumnsLabels, ColumnsLabels and, last, AutoHideDensity.
   TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
   const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
   // Opacity of columns or bars, markers, labels and break lines (ColumnsTransparency); their
@@ -81,8 +81,9 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   // "ChartType" (the kind's identifier), then the kind's element + suffix: ColumnsLabels,
   // then "ColumnsTransparency", "ShowColumnsLabels", "LabelsYDeviation", "LabelsXDeviation",
   // "LabelsMargin", the stacking switch, "FullStacked", "ColumnAutoSize",
-  // "ColumnAutoSizeValue", "ColumnCustomSize". The lines are not stored. The load reads
-  // straight into the fields (missing values: 0 / false; no couplings, no change reported).
+  // "ColumnAutoSizeValue", "ColumnCustomSize", "AutoHideDensity". The lines are not stored.
+  // The load reads straight into the fields (missing values: 0 / false; no couplings, no
+  // change reported).
   void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) override;
   void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) override;
 

@@ -5,6 +5,7 @@
 // place of its order, naming the switch and the label after itself (ShowColumnsLabels,
 // AreaLabels, PiesLabels, ...); LabelsXDeviation, LabelsYDeviation and LabelsMargin are named
 // alike everywhere.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,9 +42,16 @@ class TVRXChartLabelSettings {
   // Pixels between an element and its label (LabelsMargin).
   int Margin() const { return margin_; }
   void SetMargin(int value);
+  // Categories per pixel of the category axis above which the value labels, and the markers
+  // drawn at the values, are left out (AutoHideDensity; 0, the default, never leaves them out).
+  double AutoHideDensity() const { return autoHideDensity_; }
+  void SetAutoHideDensity(double value);
+  // Whether `categories` on `pixels` of the category axis stand denser than AutoHideDensity
+  // (an axis without pixels is crowded by any category).
+  bool Crowded(int64_t categories, int64_t pixels) const;
 
-  // The label (its Assign), the switch, the offsets and the margin of `source`; no change is
-  // reported.
+  // The label (its Assign), the switch, the offsets, the margin and the density of `source`;
+  // no change is reported.
   void Assign(const TVRXChartLabelSettings& source);
 
   // Into a family's element: the switch as `showName` (none when empty), then
@@ -52,6 +60,10 @@ class TVRXChartLabelSettings {
   // (missing values: 0 / false), reporting no change.
   void SaveStateToXML(const IVRXXmlNode& element, std::string_view showName) const;
   void LoadStateFromXML(const IVRXXmlNode& element, std::string_view showName);
+  // "AutoHideDensity" (a double variant), which the families that publish it write last in
+  // their element; a document without it reads 0.
+  void SaveAutoHideDensityToXML(const IVRXXmlNode& element) const;
+  void LoadAutoHideDensityFromXML(const IVRXXmlNode& element);
 
   // Declarations of the published properties for a family T whose LabelSettings() hands out
   // its settings, each called in the family's VRX_PUBLISHED block where the properties stand
@@ -79,6 +91,13 @@ class TVRXChartLabelSettings {
   static void PublishLabel(P& p, std::string name) {
     p.Prop(std::move(name), [](T& c) { return c.LabelSettings().Label(); });
   }
+  // AutoHideDensity, default 0: after the family's other properties.
+  template <class T, class P>
+  static void PublishAutoHideDensity(P& p) {
+    p.Prop(
+        "AutoHideDensity", [](T& c) { return c.LabelSettings().AutoHideDensity(); },
+        [](T& c, double v) { c.LabelSettings().SetAutoHideDensity(v); }, 0.0);
+  }
 
  private:
   TVRXChartCTAbstract& chartType_;
@@ -87,6 +106,7 @@ class TVRXChartLabelSettings {
   int xDeviation_ = 0;
   int yDeviation_ = 0;
   int margin_;
+  double autoHideDensity_ = 0;
 };
 
 }  // namespace vrx

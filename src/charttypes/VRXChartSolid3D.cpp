@@ -74,6 +74,7 @@ void TVRXChartSolid3D::SaveStateToXML(const IVRXXmlNode& node, const std::string
   WriteBoolProp(e, "ShadedBoxes", shadedBoxes_);
   WriteBoolProp(e, "ColumnNoLine", noEdge_);
   sizing_.SaveStackingToXML(e, "Stacked");
+  labelSettings_.SaveAutoHideDensityToXML(e);
 }
 
 void TVRXChartSolid3D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
@@ -90,6 +91,7 @@ void TVRXChartSolid3D::LoadStateFromXML(const IVRXXmlNode& node, const std::stri
   shadedBoxes_ = ReadBoolProp(e, "ShadedBoxes");
   noEdge_ = ReadBoolProp(e, "ColumnNoLine");
   sizing_.LoadStackingFromXML(e, "Stacked");
+  labelSettings_.LoadAutoHideDensityFromXML(e);
 }
 
 namespace solid3d {

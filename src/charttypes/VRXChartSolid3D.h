@@ -42,7 +42,7 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   // object-valued ones copy into the held object.
   // The value labels, published as LabelsXDeviation and LabelsYDeviation (pixels added to
   // the label anchors, the sign per chart and routine), LabelsMargin (pixels between a box's
-  // end and its label), ShowColumnsLabels and ColumnsLabels.
+  // end and its label), ShowColumnsLabels, ColumnsLabels and, last, AutoHideDensity.
   TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
   const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
   // Opacity of the boxes (ColumnsTransparency); their width (thickness) from the slot,
@@ -79,8 +79,9 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   // suffix), the chart's own parts, then "ColumnsTransparency", "ShowColumnsLabels",
   // "LabelsYDeviation", "LabelsXDeviation", "LabelsMargin", "ColumnAutoSize",
   // "ColumnAutoSizeValue", "ColumnCustomSize", "ChartDepth", "MultiRow", "MultiRowIndent",
-  // "ShadedBoxes", "ColumnNoLine" (NoEdge), "Stacked", "FullStacked". BackPlaneLine and
-  // BackPlaneFill are not stored. The load reads the same straight into the fields.
+  // "ShadedBoxes", "ColumnNoLine" (NoEdge), "Stacked", "FullStacked", "AutoHideDensity".
+  // BackPlaneLine and BackPlaneFill are not stored. The load reads the same straight into the
+  // fields.
   void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) override;
   void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) override;
 

@@ -262,8 +262,12 @@ void TVRXChart::SaveLegendToBMP(const std::string& fileName) {
   // picture of some fixed size and cut out of it, which loses whatever runs past that size.
   const TSize size = LegendPictureSize();
   TBitmap picture(size.cx, size.cy);
-  legend_->DrawAt(*picture.Canvas(), 0, 0, LegendEntriesOf(*chartArea_, data_.get()));
+  DrawLegendAt(*picture.Canvas(), 0, 0);
   picture.SaveToFile(fileName);
+}
+
+void TVRXChart::DrawLegendAt(TCanvas& canvas, int x, int y) {
+  legend_->DrawAt(canvas, x, y, LegendEntriesOf(*chartArea_, data_.get()));
 }
 
 }  // namespace vrx

@@ -39,8 +39,10 @@ void WriteIntProp(const IVRXXmlNode& node, std::string_view name, int64_t value)
   }
 }
 
-int ReadIntProp(const IVRXXmlNode& node, std::string_view name) {
-  return ClampToInt(node.FindElement(name).ReadAttr(kXmlValueAttr, Variant(0)).ToInt64());
+int ReadIntProp(const IVRXXmlNode& node, std::string_view name) { return ReadIntProp(node, name, 0); }
+
+int ReadIntProp(const IVRXXmlNode& node, std::string_view name, int missing) {
+  return ClampToInt(node.FindElement(name).ReadAttr(kXmlValueAttr, Variant(missing)).ToInt64());
 }
 
 void WriteBoolProp(const IVRXXmlNode& node, std::string_view name, bool value) {

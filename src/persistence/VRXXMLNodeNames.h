@@ -86,6 +86,9 @@ IVRXXmlNode FindObjectElement(const IVRXXmlNode& node, std::string_view tag, std
 // saturate.
 void WriteIntProp(const IVRXXmlNode& node, std::string_view name, int64_t value);
 int ReadIntProp(const IVRXXmlNode& node, std::string_view name);
+// As above, with `missing` where the element or its value is absent: for a property added
+// after documents without it were written, whose default is not 0.
+int ReadIntProp(const IVRXXmlNode& node, std::string_view name, int missing);
 // Booleans through WriteBoolAttr / ReadBoolAttr (default false).
 void WriteBoolProp(const IVRXXmlNode& node, std::string_view name, bool value);
 bool ReadBoolProp(const IVRXXmlNode& node, std::string_view name);

@@ -134,7 +134,8 @@ TEST(Bar3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
                                              "Stacked",
                                              "FullStacked",
                                              "ShowColumnsLabels",
-                                             "BackPlaneFill"};
+                                             "BackPlaneFill",
+                                             "AutoHideDensity"};
   EXPECT_EQ(names, expected);
   const std::string fresh = WriteObjectToText(type);
   EXPECT_EQ(fresh.find("ChartDepth"), std::string::npos) << fresh;
@@ -395,7 +396,8 @@ TEST(Bar3DFrameTest, AWholeDrawWorkedOutByHand) {
   for (auto set : {&TVRXChartArea::SetInnerIndentLeft, &TVRXChartArea::SetInnerIndentRight,
                    &TVRXChartArea::SetInnerIndentTop, &TVRXChartArea::SetInnerIndentBottom})
     (a.*set)(20);
-  for (TVRXChartAxis* axis : {static_cast<TVRXChartAxis*>(s.Axis()), a.XAxis()}) {
+  for (TVRXChartAxis* axis :
+       {static_cast<TVRXChartAxis*>(s.Axis()), static_cast<TVRXChartAxis*>(a.XAxis())}) {
     axis->SetMajorTick(ttInside);
     axis->SetMinorTick(ttNone);
   }

@@ -63,8 +63,9 @@ TEST_P(PieSliceListTest, SmallSharesMergeIntoOneOtherSliceAtTheEnd) {
     EXPECT_DOUBLE_EQ(slices.back().value, merged);
     EXPECT_NEAR(slices.back().fraction, mergedShare, 1e-15);
   }
-  if (c.other)
+  if (c.other) {
     for (int row : kept) EXPECT_GE(c.values[static_cast<size_t>(row)] / sum * 100, c.otherShare) << "row " << row;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
