@@ -102,19 +102,31 @@ std::string CutToWidth(const TCanvas& canvas, const std::string& text, int64_t w
 
 }  // namespace
 
-TVRXChartLegend::Measure TVRXChartLegend::MeasureLegend(TVRXChartData* data, bool horizontal) {
-  Measure m;
+TVRXLegendEntry RowLegendEntry(const TVRXChartData& data, int row) {
+  return TVRXLegendEntry{data.GetRowsNames(row), data.GetRowFill(row), data.GetRowsLines(row)};
+}
+
+TVRXLegendEntries RowLegendEntries(const TVRXChartData* data) {
+  TVRXLegendEntries entries;
   const int n = data != nullptr ? data->GetRowCount() : 0;
+  entries.reserve(static_cast<size_t>(std::max(n, 0)));
+  for (int i = 0; i < n; ++i) entries.push_back(RowLegendEntry(*data, i));
+  return entries;
+}
+
+TVRXChartLegend::Measure TVRXChartLegend::MeasureLegend(const TVRXLegendEntries& entries, bool horizontal) {
+  Measure m;
+  const int n = static_cast<int>(entries.size());
   TCanvas& scratch = *scratch_->Canvas();
   scratch.Font()->Assign(font_.get());
-  m.entries.resize(static_cast<size_t>(std::max(n, 0)));
+  m.entries.resize(entries.size());
   for (int i = 0; i < n; ++i) {
     Placed& e = m.entries[static_cast<size_t>(i)];
     e.row = i;
-    e.text = scratch.TextExtent(data->GetRowsNames(i));
+    e.text = scratch.TextExtent(entries[static_cast<size_t>(i)].name);
   }
   const int64_t s = iconSize_;
-  // Without series the box still counts n - 1 = -1 gaps, as it always has.
+  // Without entries the box still counts n - 1 = -1 gaps, as it always has.
   const int64_t noGap = n == 0 ? -int64_t{spaceBtwLines_} : 0;
   if (horizontal) {
     int64_t x = innerIndentLeft_;
@@ -156,9 +168,10 @@ class TVRXChartLegend::Fitter {
     bool started = false;
   };
 
-  Fitter(TVRXChartLegend& legend, TVRXChartData* data, bool rows, int64_t innerWidth, int64_t innerHeight)
+  Fitter(TVRXChartLegend& legend, const TVRXLegendEntries& entries, bool rows, int64_t innerWidth,
+         int64_t innerHeight)
       : legend_(legend),
-        data_(data),
+        entries_(entries),
         canvas_(*legend.scratch_->Canvas()),
         rows_(rows),
         iw_(innerWidth),
@@ -181,10 +194,10 @@ class TVRXChartLegend::Fitter {
     e.row = i;
     if (static_cast<size_t>(i) >= names_.size()) {
       // Asked for in order: each name is measured once per font.
-      names_.push_back(canvas_.TextExtent(data_->GetRowsNames(i)));
+      names_.push_back(canvas_.TextExtent(entries_[static_cast<size_t>(i)].name));
     }
     e.text = names_[static_cast<size_t>(i)];
-    if (lead_ + e.text.cx > iw_) Cut(e, data_->GetRowsNames(i), iw_ - lead_);
+    if (lead_ + e.text.cx > iw_) Cut(e, entries_[static_cast<size_t>(i)].name, iw_ - lead_);
     return e;
   }
   // The last entry of a legend that shows only some: no square, its text "+N more".
@@ -249,7 +262,7 @@ class TVRXChartLegend::Fitter {
   }
 
   TVRXChartLegend& legend_;
-  TVRXChartData* data_;
+  const TVRXLegendEntries& entries_;
   TCanvas& canvas_;
   bool rows_;
   int64_t iw_, ih_, gap_, lead_;
@@ -257,8 +270,8 @@ class TVRXChartLegend::Fitter {
   std::vector<TSize> names_;
 };
 
-TVRXChartLegend::Measure TVRXChartLegend::LayoutIn(const TRect& r, TVRXChartData* data) {
-  if (!wrap_) return MeasureLegend(data, horizontalListing_);
+TVRXChartLegend::Measure TVRXChartLegend::LayoutIn(const TRect& r, const TVRXLegendEntries& entries) {
+  if (!wrap_) return MeasureLegend(entries, horizontalListing_);
   const int64_t me = marginEdge_;
   const int64_t band = me + marginChart_;
   const int64_t share = std::clamp(maxShare_, 1, 100);
@@ -280,7 +293,7 @@ TVRXChartLegend::Measure TVRXChartLegend::LayoutIn(const TRect& r, TVRXChartData
   }
 
   // What fits on one row (column) is laid out as without Wrap.
-  Measure one = MeasureLegend(data, rows);
+  Measure one = MeasureLegend(entries, rows);
   if (one.width <= maxW && one.height <= maxH) return one;
 
   const int n = static_cast<int>(one.entries.size());
@@ -289,7 +302,7 @@ TVRXChartLegend::Measure TVRXChartLegend::LayoutIn(const TRect& r, TVRXChartData
   const int64_t indentsW = int64_t{innerIndentLeft_} + innerIndentRight_;
   const int64_t indentsH = int64_t{innerIndentTop_} + innerIndentBottom_;
   if (n == 0) return none;
-  Fitter fit(*this, data, rows, maxW - indentsW, maxH - indentsH);
+  Fitter fit(*this, entries, rows, maxW - indentsW, maxH - indentsH);
   auto finish = [&](Measure& m, const Fitter::Flow& f, int points) {
     m.fontSize = points;
     m.width = f.right + indentsW;
@@ -351,8 +364,12 @@ TVRXChartLegend::Measure TVRXChartLegend::LayoutIn(const TRect& r, TVRXChartData
 }
 
 TRect TVRXChartLegend::SpaceLeftAfter(const TRect& r, TVRXChartData* data) {
+  return SpaceLeftAfter(r, RowLegendEntries(data));
+}
+
+TRect TVRXChartLegend::SpaceLeftAfter(const TRect& r, const TVRXLegendEntries& entries) {
   if (!show_ || overlap_) return r;
-  const Measure m = LayoutIn(r, data);
+  const Measure m = LayoutIn(r, entries);
   if (m.empty) return r;
   const int64_t band = int64_t{marginEdge_} + marginChart_;
   const int top = ClampToInt(r.Top + m.height + band);
@@ -398,8 +415,13 @@ TRect TVRXChartLegend::SpaceLeftAfter(const TRect& r, TVRXChartData* data) {
 }
 
 TRect TVRXChartLegend::Draw(TCanvas& canvas, const TRect& r, TVRXChartData* data, TRect& legendRect) {
+  return Draw(canvas, r, RowLegendEntries(data), legendRect);
+}
+
+TRect TVRXChartLegend::Draw(TCanvas& canvas, const TRect& r, const TVRXLegendEntries& entries,
+                            TRect& legendRect) {
   if (!show_) return r;
-  const Measure m = LayoutIn(r, data);
+  const Measure m = LayoutIn(r, entries);
   if (m.empty) return r;
   const int64_t lw = m.width;
   const int64_t lh = m.height;
@@ -448,21 +470,29 @@ TRect TVRXChartLegend::Draw(TCanvas& canvas, const TRect& r, TVRXChartData* data
       break;
   }
   legendRect = Rect(ClampToInt(lx), ClampToInt(ly), ClampToInt(lx + lw), ClampToInt(ly + lh));
-  DrawBox(canvas, lx, ly, m, data);
+  DrawBox(canvas, lx, ly, m, entries);
   return r;
 }
 
 TVRXChartLegend::TBoxSize TVRXChartLegend::BoxSize(TVRXChartData* data) {
-  const Measure m = MeasureLegend(data, horizontalListing_);
+  return BoxSize(RowLegendEntries(data));
+}
+
+TVRXChartLegend::TBoxSize TVRXChartLegend::BoxSize(const TVRXLegendEntries& entries) {
+  const Measure m = MeasureLegend(entries, horizontalListing_);
   return TBoxSize{m.width, m.height};
 }
 
 void TVRXChartLegend::DrawAt(TCanvas& canvas, int x, int y, TVRXChartData* data) {
-  DrawBox(canvas, x, y, MeasureLegend(data, horizontalListing_), data);
+  DrawAt(canvas, x, y, RowLegendEntries(data));
+}
+
+void TVRXChartLegend::DrawAt(TCanvas& canvas, int x, int y, const TVRXLegendEntries& entries) {
+  DrawBox(canvas, x, y, MeasureLegend(entries, horizontalListing_), entries);
 }
 
 void TVRXChartLegend::DrawBox(TCanvas& canvas, int64_t lx, int64_t ly, const Measure& m,
-                              TVRXChartData* data) {
+                              const TVRXLegendEntries& entries) {
   const int64_t lw = m.width;
   const int64_t lh = m.height;
 
@@ -497,15 +527,15 @@ void TVRXChartLegend::DrawBox(TCanvas& canvas, int64_t lx, int64_t ly, const Mea
     const int64_t cell = CellHeight(e.text, s);
     int64_t textLeft = e.x;
     if (e.row >= 0) {
-      TVRXChartBackground* fill = data->GetRowFill(e.row);
-      TVRXChartLine* line = data->GetRowsLines(e.row);
+      const TVRXLegendEntry& entry = entries[static_cast<size_t>(e.row)];
       const int64_t top = e.y + (cell - s) / 2;
-      if (fill != nullptr && line != nullptr)
-        fill->DrawRectangle(pc, *line, X(e.x), Y(top), X(e.x + s), Y(top + s));
+      if (entry.fill != nullptr && entry.line != nullptr)
+        entry.fill->DrawRectangle(pc, *entry.line, X(e.x), Y(top), X(e.x + s), Y(top + s));
       textLeft += s + spaceAfterIcon_;
     }
     pc.Brush()->SetStyle(bsClear);
-    pc.TextOut(X(textLeft), Y(e.y + (cell - e.text.cy) / 2), e.ownText ? e.label : data->GetRowsNames(e.row));
+    const std::string& text = e.ownText ? e.label : entries[static_cast<size_t>(e.row)].name;
+    pc.TextOut(X(textLeft), Y(e.y + (cell - e.text.cy) / 2), text);
   }
   canvas.Draw(static_cast<int>(vl), static_cast<int>(vt), picture);
 }

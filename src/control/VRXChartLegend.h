@@ -2,7 +2,9 @@
 // The legend: one entry per series of the data table (a small square filled and framed like
 // the series, then its name), in a framed, filled box against a side or corner of the
 // rectangle the title box leaves, or at an absolute position. The chart asks it first how
-// much room it takes, then, after the chart area, to draw itself on top.
+// much room it takes, then, after the chart area, to draw itself on top. Each call that takes
+// the data table lists its rows; the chart hands the entries its chart type draws instead
+// (TVRXChartCTAbstract::LegendEntries), and those are laid out, wrapped and drawn alike.
 //
 // With Wrap the legend fits the room it is given: a legend too long for one row (top and
 // bottom placements) or one column (left and right) flows into more of them, up to MaxShare
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "chartbase/VRXChartPersistent.h"
+#include "control/VRXLegendEntries.h"
 #include "framework/graphics/Types.h"
 #include "framework/xml/XmlNode.h"
 
@@ -100,12 +103,14 @@ class TVRXChartLegend : public TVRXChartPersistent {
   // The part of `r` the legend leaves for the chart area. A wrapped legend in a corner takes
   // only its top or bottom band: it may be as wide as the room.
   TRect SpaceLeftAfter(const TRect& r, TVRXChartData* data);
+  TRect SpaceLeftAfter(const TRect& r, const TVRXLegendEntries& entries);
   // Draws the legend inside `r`; `legendRect` receives the legend box (left as it was when
   // the legend is hidden, or wrapped into a room where not even "+N more" fits). Returns `r`,
   // which no caller uses.
   TRect Draw(TCanvas& canvas, const TRect& r, TVRXChartData* data, TRect& legendRect);
+  TRect Draw(TCanvas& canvas, const TRect& r, const TVRXLegendEntries& entries, TRect& legendRect);
 
-  // The legend box's width and height (LW x LH) for the data table's rows, laid out in one row
+  // The legend box's width and height (LW x LH) for the entries, laid out in one row
   // or column as Draw does without Wrap (there is no room to fit here); 64-bit, since many long
   // names add up past what a bitmap holds. Show and Wrap are not asked.
   struct TBoxSize {
@@ -113,10 +118,12 @@ class TVRXChartLegend : public TVRXChartPersistent {
     int64_t height = 0;
   };
   TBoxSize BoxSize(TVRXChartData* data);
+  TBoxSize BoxSize(const TVRXLegendEntries& entries);
   // Draws the legend box of BoxSize with its top-left corner at (x, y): the pixels Draw gives
   // the box at its own placement without Wrap, whatever the alignment. Show is not asked; only
   // the part of the box on the canvas is drawn.
   void DrawAt(TCanvas& canvas, int x, int y, TVRXChartData* data);
+  void DrawAt(TCanvas& canvas, int x, int y, const TVRXLegendEntries& entries);
 
   // From another legend: every published value, edge, font and background, without marking.
   void Assign(const TPersistent* source) override;
@@ -124,8 +131,9 @@ class TVRXChartLegend : public TVRXChartPersistent {
   void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix);
 
  private:
-  // One entry as drawn: its cell's top-left corner inside the box, the text's size and, for
-  // a name cut short or the "+N more" entry (row -1, no square), the text itself.
+  // One entry as drawn: its index in the entry list, its cell's top-left corner inside the box,
+  // the text's size and, for a name cut short or the "+N more" entry (row -1, no square), the
+  // text itself.
   struct Placed {
     int row = -1;
     int64_t x = 0;
@@ -149,11 +157,11 @@ class TVRXChartLegend : public TVRXChartPersistent {
     HighestOwnerRepaint();
   }
   // The legend in one row (horizontal) or one column.
-  Measure MeasureLegend(TVRXChartData* data, bool horizontal);
+  Measure MeasureLegend(const TVRXLegendEntries& entries, bool horizontal);
   // The legend as it is drawn into `r`: MeasureLegend without Wrap, fitted to `r` with it.
-  Measure LayoutIn(const TRect& r, TVRXChartData* data);
+  Measure LayoutIn(const TRect& r, const TVRXLegendEntries& entries);
   // The box of measure `m` drawn with its top-left corner at (lx, ly).
-  void DrawBox(TCanvas& canvas, int64_t lx, int64_t ly, const Measure& m, TVRXChartData* data);
+  void DrawBox(TCanvas& canvas, int64_t lx, int64_t ly, const Measure& m, const TVRXLegendEntries& entries);
 
   std::unique_ptr<TVRXChartBackground> background_;
   std::unique_ptr<TVRXChartLine> edge_;

@@ -33,6 +33,8 @@ TVRXChartCTAbstract::~TVRXChartCTAbstract() {
   RemoveFromChartArea();
 }
 
+TVRXLegendEntries TVRXChartCTAbstract::LegendEntries(const TVRXChartData* data) { return RowLegendEntries(data); }
+
 void TVRXChartCTAbstract::SetSeries(TVRXChartSeries* value) {
   if (series_ != nullptr) RemoveFreeNotification(series_);
   series_ = value;

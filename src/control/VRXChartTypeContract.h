@@ -13,6 +13,7 @@
 
 #include "axes/VRXValueScale.h"
 #include "chartbase/VRXChartObserver.h"
+#include "control/VRXLegendEntries.h"
 #include "framework/classes/VRXBase.h"
 #include "framework/graphics/Types.h"
 #include "framework/xml/XmlNode.h"
@@ -84,6 +85,10 @@ class TVRXChartCTAbstract : public TVRXCustomComponent, public IVRXChartObserver
   // base answers false to both.
   virtual bool StacksHighestValue() const { return false; }
   virtual bool LetsScaleBreakMoveLimits() const { return false; }
+  // What the chart's legend lists while this chart type is attached: the base lists every row
+  // of the table (RowLegendEntries). The entries may point into the chart type and the table;
+  // they are used before either changes again.
+  virtual TVRXLegendEntries LegendEntries(const TVRXChartData* data);
 
   // Invalidates the chart this chart type is attached to; without one nothing happens.
   void HighestOwnerRepaint();

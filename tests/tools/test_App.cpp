@@ -14,6 +14,7 @@
 #include "ChartInput.h"
 #include "CliRun.h"
 #include "Options.h"
+#include "Readable.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/imaging/PngImage.h"
 #include "framework/streaming/FormStream.h"
@@ -87,9 +88,11 @@ TEST_F(RunCli, LayoutFollowsTheChartTypeOfTheLook) {
     ASSERT_EQ(Run({"render", csv, "-o", Path("direct.png"), "--type", type, "--size", "320x240"}), 0)
         << err_.str();
     ASSERT_EQ(Run({"state", csv, "-o", Path("look.xml"), "--type", type}), 0) << err_.str();
-    // A form of a chart of that type; only its look is taken, so its own series do not matter.
+    // A form of a chart of that type, dressed as render dresses a chart made from a table; only
+    // its look is taken, so its own series do not matter.
     ChartDocument form = LoadChartInput(csv);
     SetChartType(form, type);
+    MakeReadable(form);
     const std::string vfm = Write("look.vfm", WriteComponentToText(*form.root));
     for (const std::string& look : {Path("look.xml"), vfm}) {
       ASSERT_EQ(Run({"render", csv, "-o", Path("looked.png"), "--state", look, "--size", "320x240"}), 0)

@@ -1,8 +1,9 @@
 // Charts that `vrxchart render` makes from a table, checked on their pixels: the legend of 17
-// and of 60 series, in every placement, at 800 x 600 and 400 x 300, stays whole inside the
-// picture, keeps clear of the plot, and shows every entry or the ones that fit and "+N more"
-// for the rest. The legend's background and the plot's edge are given colours of their own so
-// that the picture tells where each lies; the layout does not depend on colours.
+// and of 60 series, and of a pie of 60 countries whose small slices make one "Other" entry, in
+// every placement, at 800 x 600 and 400 x 300, stays whole inside the picture, keeps clear of
+// the plot, and shows every entry or the ones that fit and "+N more" for the rest. The legend's
+// background and the plot's edge are given colours of their own so that the picture tells where
+// each lies; the layout does not depend on colours.
 // Every picture is written to the build's test-output/cli/ for a person to look at.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "ChartInput.h"
+#include "charttypes/VRXChartCTCircular.h"
 #include "CliRun.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Font.h"
@@ -99,30 +101,40 @@ std::optional<int> ReadMore(const TBitmap& bmp, const TRect& inner) {
 }
 
 struct Table {
+  const char* name;
   const char* file;  // under tests/data/realshapes
   const char* type;
-  int series;
+  int entries;          // the legend's entries when all are shown
+  const char* setting;  // one more --set, or null
+  bool other;           // the last entry is the pie's "Other"
 };
-const Table kTables[] = {{"generation", "line", 17}, {"countries", "pie", 60}};
+// The pie lists the 10 countries of 2 % or more and one "Other"; without Other, all 60.
+const Table kTables[] = {{"generation", "generation", "line", 17, nullptr, false},
+                         {"countries", "countries", "pie", 60, "ChartType.OtherShare=0", false},
+                         {"countriesOther", "countries", "pie", 11, nullptr, true}};
 const char* const kPlacements[] = {"laTop",    "laTopLeft",    "laTopRight", "laBottom",
                                    "laBottomLeft", "laBottomRight", "laLeft",     "laRight"};
 const char* const kSizes[] = {"800x600", "400x300"};
 
 class LegendPicture : public RunCli {
  protected:
-  // Renders `csv` as `vrxchart render` does, the legend placed as given, and checks the picture.
-  void CheckLegend(const std::string& csv, const std::string& type, int series, const std::string& placement,
-                   const std::string& size);
+  // Renders `csv` as `vrxchart render` does, the legend placed as given (and `setting`, where
+  // given, applied), and checks the picture; `other`: the last of the `entries` is "Other".
+  void CheckLegend(const std::string& csv, const std::string& type, int entries, const std::string& placement,
+                   const std::string& size, const char* setting = nullptr, bool other = false);
 };
 
-void LegendPicture::CheckLegend(const std::string& csv, const std::string& type, int series,
-                                const std::string& placement, const std::string& size) {
+void LegendPicture::CheckLegend(const std::string& csv, const std::string& type, int entries,
+                                const std::string& placement, const std::string& size, const char* setting,
+                                bool other) {
   const std::string png = Path("chart.png");
-  ASSERT_EQ(Run({"render", csv, "-o", png, "--type", type, "--size", size, "--set",
-                     "Legend.Alignment=" + placement, "--set", "Legend.Background.Style=cbsSolid", "--set",
-                     "Legend.Background.SolidColor=$00D0F0FF", "--set", "ChartArea.Edge.Color=$00563412"}),
-            0)
-      << err_.str();
+  std::vector<std::string> args{"render", csv, "-o", png, "--type", type, "--size", size,
+                                "--set", "Legend.Alignment=" + placement,
+                                "--set", "Legend.Background.Style=cbsSolid",
+                                "--set", "Legend.Background.SolidColor=$00D0F0FF",
+                                "--set", "ChartArea.Edge.Color=$00563412"};
+  if (setting != nullptr) args.insert(args.end(), {"--set", setting});
+  ASSERT_EQ(Run(args), 0) << err_.str();
   TPngImage image;
   image.LoadFromFile(png);
   TBitmap bmp(image.Bitmap());
@@ -153,12 +165,20 @@ void LegendPicture::CheckLegend(const std::string& csv, const std::string& type,
     EXPECT_GE(5 * (plot.Bottom - plot.Top), 2 * bmp.Height());
   }
 
-  // Every series has its entry, or is counted in the last one.
+  // Every entry is shown, or is counted in the last one.
   const int squares = CountSquares(bmp, inner);
   const std::optional<int> more = ReadMore(bmp, inner);
-  EXPECT_EQ(squares + more.value_or(0), series) << squares << " squares, +" << more.value_or(0) << " more";
-  if (series == 17 && size == "800x600") {
+  EXPECT_EQ(squares + more.value_or(0), entries) << squares << " squares, +" << more.value_or(0) << " more";
+  if (entries <= 17 && size == "800x600") {
     EXPECT_FALSE(more) << "+" << more.value_or(0) << " more";
+  }
+  // The "Other" entry wraps with the rest: shown in its grey unless counted in "+N more".
+  if (other && !more) {
+    bool grey = false;
+    for (int y = inner.Top; y < inner.Bottom && !grey; ++y)
+      for (int x = inner.Left; x < inner.Right && !grey; ++x)
+        grey = At(bmp, x, y) == TVRXChartCTCircular::kOtherColour;
+    EXPECT_TRUE(grey) << "no square of Other's grey in the legend";
   }
 }
 
@@ -167,15 +187,15 @@ class ReadableLegend : public LegendPicture,
 
 TEST_P(ReadableLegend, StaysInsideThePictureAndOffThePlot) {
   const auto& [table, placement, size] = GetParam();
-  CheckLegend(test::DataPath(std::string("realshapes/") + table.file + ".csv"), table.type, table.series,
-              placement, size);
+  CheckLegend(test::DataPath(std::string("realshapes/") + table.file + ".csv"), table.type, table.entries,
+              placement, size, table.setting, table.other);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SeriesPlacementsSizes, ReadableLegend,
     ::testing::Combine(::testing::ValuesIn(kTables), ::testing::ValuesIn(kPlacements), ::testing::ValuesIn(kSizes)),
     [](const ::testing::TestParamInfo<std::tuple<Table, const char*, const char*>>& info) {
-      return std::string(std::get<0>(info.param).file) + "_" + std::get<1>(info.param) + "_" +
+      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param) + "_" +
              std::get<2>(info.param);
     });
 

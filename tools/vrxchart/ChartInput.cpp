@@ -130,7 +130,7 @@ std::unique_ptr<TBitmap> DrawPart(ChartDocument& doc, ChartPart part, PictureSiz
       // Under the legend is white, then the chart's background, as in the whole chart.
       PaintWhite(*picture);
       chart.Background()->DrawBackground(*picture->Canvas(), Rect(0, 0, box.cx, box.cy));
-      chart.Legend()->DrawAt(*picture->Canvas(), 0, 0, chart.Data());
+      chart.DrawLegendAt(*picture->Canvas(), 0, 0);
       return picture;
     }
   }

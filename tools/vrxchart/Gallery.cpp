@@ -57,6 +57,22 @@ const char* const kGeneration =
     "2022,46.1,85.3,83.3,1.9,13.9,21.9,15.6,7.9,109.1,19.9,54.6,1.2,42.3,31,11.9,0.3,2\n"
     "2023,42,82.5,84.6,1.6,0,20.8,16.3,8,115,21.7,60,1.3,44,31,12,0.3,2.8\n";
 
+// 60 countries by population: one of 1.4 billion, a long tail, a few of some thousands.
+const char* const kCountries =
+    "Country,Population\n"
+    "China,1410000000\nIndia,654284000\nUnited States,395537000\nIndonesia,278367000\nPakistan,224799000\n"
+    "Nigeria,183919000\nBrazil,147279000\nBangladesh,126630000\nRussia,115583000\nMexico,101008000\n"
+    "Japan,86878000\nEthiopia,80578000\nPhilippines,76036000\nEgypt,67570000\nVietnam,60795000\n"
+    "Congo,58767000\nTurkey,55656000\nIran,49884000\nGermany,46672000\nThailand,46025000\nTuvalu,5000\n"
+    "France,43202000\nUnited Kingdom,39212000\nTanzania,37964000\nSouth Africa,37552000\nItaly,34843000\n"
+    "Kenya,32272000\nMyanmar,32059000\nColombia,31410000\nKorea,28937000\nUganda,27522000\nSudan,27720000\n"
+    "Spain,26710000\nAlgeria,24653000\nArgentina,24117000\nIraq,24307000\nNauru,6000\nPalau,9000\n"
+    "Afghanistan,23011000\nPoland,21507000\nCanada,21545000\nMorocco,21483000\nUkraine,20075000\n"
+    "Angola,19172000\nUzbekistan,19481000\nMalaysia,19075000\nPeru,17759000\nGhana,17403000\n"
+    "Mozambique,17722000\nYemen,17007000\nNepal,15954000\nVenezuela,16012000\nMadagascar,16152000\n"
+    "Monaco,36000\nSan Marino,34000\nLiechtenstein,39000\nMarshall Islands,42000\nDominica,72000\n"
+    "Andorra,80000\nIceland,375000\n";
+
 void WriteText(const std::string& fileName, const std::string& text) {
   std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
   file << text;
@@ -98,6 +114,11 @@ const std::vector<GalleryScene>& GalleryScenes() {
        "line",
        kGeneration,
        {"Legend.Wrap=True", "ChartArea.ShowMarkers=False", "ChartType.ShowLabels=False"}},
+      {"pie-readable",
+       "Population, 60 countries",
+       "pie",
+       kCountries,
+       {"ChartType.OtherShare=2", "ChartType.LabelContent=plcNameShare", "ChartType.LabelLayout=pllAvoidOverlaps"}},
   };
   return scenes;
 }

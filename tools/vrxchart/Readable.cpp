@@ -1,6 +1,7 @@
 #include "Readable.h"
 
 #include "axes/VRXChartAxis.h"
+#include "charttypes/VRXChartCTCircular.h"
 #include "control/VRXChart.h"
 #include "control/VRXChartArea.h"
 #include "control/VRXChartLegend.h"
@@ -15,6 +16,17 @@ namespace {
 // black rectangle of them).
 constexpr const char* kAutoHideDensity = "0.0625";
 
+// Slices below this share (per cent) become one "Other" slice.
+constexpr double kOtherShare = 2;
+
+// A pie or a doughnut says what each slice is and how much of the whole, merges the slices
+// too thin to read, and places its labels so that none overlaps another or leaves the picture.
+void MakePieReadable(TVRXChartCTCircular& pie) {
+  pie.SetLabelContent(plcNameShare);
+  pie.SetLabelLayout(pllAvoidOverlaps);
+  pie.SetOtherShare(kOtherShare);
+}
+
 }  // namespace
 
 void MakeReadable(ChartDocument& doc) {
@@ -27,6 +39,7 @@ void MakeReadable(ChartDocument& doc) {
   if (TVRXChartCTAbstract* type = chart.ChartType())
     if (const TPropertyRef density = FindProperty(*type, "AutoHideDensity"))
       density.SetText(kAutoHideDensity);
+  if (auto* pie = dynamic_cast<TVRXChartCTCircular*>(chart.ChartType())) MakePieReadable(*pie);
 }
 
 }  // namespace vrx::cli
