@@ -108,17 +108,14 @@ TVRXNiceScale NiceScale(double low, double high, int length, bool includeZero) {
     high = std::max(high, 0.0);
   }
   const double magnitude = std::max(std::fabs(low), std::fabs(high));
+  // All-zero data keeps the one level it has always been drawn at.
+  if (magnitude == 0) return TVRXNiceScale{0, 0, 1, 0};
   if (!(high - low > magnitude * 1e-12)) {
-    if (magnitude == 0) {
-      low = 0;
-      high = 1;
-    } else {
-      const double v = low / 2 + high / 2;
-      double spread = std::fabs(v) * 0.05;
-      if (!(v + spread > v) || !(v - spread < v)) spread = 1;
-      low = v - spread;
-      high = v + spread;
-    }
+    const double v = low / 2 + high / 2;
+    double spread = std::fabs(v) * 0.05;
+    if (!(v + spread > v) || !(v - spread < v)) spread = 1;
+    low = v - spread;
+    high = v + spread;
   }
   if (length <= 0) length = kUnknownLength;
   const double span = high - low;

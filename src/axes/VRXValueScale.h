@@ -62,15 +62,16 @@ TVRXValueExtent ValueExtent(const TVRXChartData& data);
 // of a step of 1, 2, 2.5 or 5 times a power of ten, from the last one at or below the data
 // to the first one at or above it, with `includeZero` 0 among them. Of the steps that put
 // the ticks at least 40 pixels apart, with at most 14 steps (15 ticks), the one nearest 60
-// pixels is taken (a plot shorter than 40 pixels gets one step). Data without a range is
-// given one: all 0 reads 0 .. 1, a single value v is widened by 5 % of |v| on both sides
-// (by 1 where that is lost in v's precision); ranges below 10^-12 of the values' magnitude
-// count as none, since 15 significant digits would not tell their ticks apart. Non-finite
+// pixels is taken (a plot shorter than 40 pixels gets one step). All-zero data keeps its one
+// level, 0 .. 0 (no steps; the ticks label it once). Other data without a range is given
+// one: a single value v is widened by 5 % of |v| on both sides (by 1 where that is lost in
+// v's precision); ranges below 10^-12 of the values' magnitude count as none, since 15
+// significant digits would not tell their ticks apart. Non-finite
 // limits read 0, and magnitudes beyond 10^306 are taken as 10^306, so that the ticks stay
 // finite. A length of 0 or less is taken as 400 pixels.
 struct TVRXNiceScale {
   double min = 0, max = 1, step = 1;
-  int steps = 1;  // (max - min) / step
+  int steps = 1;  // (max - min) / step; 0 for the one level of all-zero data
 };
 TVRXNiceScale NiceScale(double low, double high, int length, bool includeZero);
 

@@ -470,7 +470,8 @@ TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVR
   x1_ = ClampToInt(int64_t{bw} - 1 - right);
   y1_ = ClampToInt(int64_t{bh} - 1 - bottom);
   scale_ = scale.Along(H());
-  zeroY_ = ClampToInt(int64_t{y1_} - Pos(0.0));
+  // A scale that leaves 0 out (points far from it) has its category axis along the bottom.
+  zeroY_ = ClampToInt(std::clamp<int64_t>(int64_t{y1_} - Pos(0.0), y0_, y1_));
 }
 
 void TVRXChartFrame2D::DrawHorizontalGrid() {
@@ -510,6 +511,8 @@ void TVRXChartFrame2D::DrawYTicksAndLabels(const TVRXChartLine& yLine,
     const int h = canvas_->TextHeight(text);
     canvas_->TextOut(yLabelX_, ClampToInt(int64_t{y} - h / 2), text + indicator);
   }
+  for (const double v : ticks_.MinorValues())
+    DrawYTick(*canvas_, x0_, ClampToInt(int64_t{y1_} - Pos(v)), yAxis_->MinorTickSize(), yAxis_->MinorTick(), yLine);
 }
 
 void TVRXChartFrame2D::DrawYAxisLine(const TVRXChartLine& yLine) {

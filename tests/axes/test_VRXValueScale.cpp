@@ -172,8 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
         NiceCase{-0.47, 1.17, 400, false, -0.5, 1.25, 0.25},
         // Billions.
         NiceCase{650000000, 3200000000, 450, true, 0, 3500000000, 500000000},
-        // No range: all 0 reads 0 .. 1, one value is widened by 5 % around it.
-        NiceCase{0, 0, 400, true, 0, 1, 0.2}, NiceCase{42.5, 42.5, 400, false, 40, 45, 1},
+        // No range: all 0 keeps its one level, one value is widened by 5 % around it.
+        NiceCase{0, 0, 400, true, 0, 0, 1}, NiceCase{0, 0, 400, false, 0, 0, 1},
+        NiceCase{42.5, 42.5, 400, false, 40, 45, 1},
         NiceCase{1e300, 1e300, 400, false, 9.4e299, 1.06e300, 2e298},
         // Steps below 1e-9, and values of 1e300.
         NiceCase{0, 5e-9, 400, true, 0, 5e-9, 1e-9}, NiceCase{0, 1e300, 400, true, 0, 1e300, 2e299},

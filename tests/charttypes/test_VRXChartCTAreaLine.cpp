@@ -63,7 +63,8 @@ TEST(AreaLineTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
                                              "ShowAreaLabels",
                                              "AreaLabels",
                                              "AreaTransparency",
-                                             "AreaStacked"};
+                                             "AreaStacked",
+                                             "LabelsFormat"};
   EXPECT_EQ(names, expected);
   // A new one writes nothing of its own into a form stream; changed values come back.
   const std::string fresh = WriteObjectToText(type);

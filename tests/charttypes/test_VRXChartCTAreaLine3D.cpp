@@ -91,7 +91,8 @@ TEST(AreaLine3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults)
                                              "Shaded",
                                              "NoEdge",
                                              "Stacked",
-                                             "BackPlaneFill"};
+                                             "BackPlaneFill",
+                                             "LabelsFormat"};
   EXPECT_EQ(names, expected);
   type.SetIndent3D(7);
   type.SetNoEdge(true);
