@@ -8,6 +8,9 @@
 //   line, their values are a linear function of their positions, no two read the same, and the
 //   data elements stand where that function puts their values (a label that names another
 //   value than its tick moves the function away from the data).
+// The charts are drawn with the library's defaults and again as vrxchart makes them readable
+// (MakeReadable: nice scales, number formats), where the value axis has besides at most 15
+// ticks, roughly 40 to 90 pixels apart.
 // Every picture is written to the build's test-output/realshapes/ for a person to look at.
 #include <gtest/gtest.h>
 
@@ -27,6 +30,7 @@
 
 #include "ChartInput.h"
 #include "ChartTable.h"
+#include "Readable.h"
 #include "appearance/VRXChartBackground.h"
 #include "appearance/VRXChartLabel.h"
 #include "appearance/VRXChartLine.h"
@@ -164,7 +168,10 @@ struct Case {
   std::string data;
   ChartKind kind;
   bool fullStacked = false;
-  std::string Name() const { return data + "_" + kind.type + (fullStacked ? "_fullstacked" : ""); }
+  bool readable = false;  // as vrxchart makes it (MakeReadable)
+  std::string Name() const {
+    return data + "_" + kind.type + (fullStacked ? "_fullstacked" : "") + (readable ? "_readable" : "");
+  }
 };
 
 std::vector<Case> AllCases() {
@@ -178,6 +185,10 @@ std::vector<Case> AllCases() {
   for (const char* t : {"column", "bar", "column3d", "bar3d"})
     for (const ChartKind& k : kKinds)
       if (std::string(k.type) == t) cases.push_back({"billions", k, true});
+  // Every value axis again as vrxchart draws it.
+  for (const DataSet& d : kDataSets)
+    for (const ChartKind& k : kKinds)
+      if (k.family != Family::pie && k.family != Family::doughnut) cases.push_back({d.name, k, false, true});
   return cases;
 }
 
@@ -213,6 +224,7 @@ Rendering Render(const Case& c, bool plain, const std::vector<TColor>& sliceColo
   SetChartType(r.doc, c.kind.type);
   FitLayoutToChartType(r.doc);
   if (c.fullStacked) ApplySetting(r.doc, "ChartType.FullStacked=True");
+  if (c.readable) MakeReadable(r.doc);
   if (plain) {
     ApplySetting(r.doc, "ChartArea.ShowMarkers=False");
     for (const char* p : {"ShowLabels", "ShowColumnsLabels", "ShowAreaLabels"})
@@ -332,13 +344,21 @@ std::optional<Axis> FindAxis(const TBitmap& bmp, const Frame& f, int edge, bool 
 }
 
 // The number a label names: C notation, digits grouped by commas or not (the decimal separator
-// is the point).
+// is the point), an SI suffix k, M, G or T or none.
 std::optional<double> NumberOf(std::string text) {
   text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+  double unit = 1;
+  if (!text.empty()) {
+    const size_t si = std::string_view("kMGT").find(text.back());
+    if (si != std::string_view::npos) {
+      unit = std::pow(1000.0, static_cast<double>(si + 1));
+      text.pop_back();
+    }
+  }
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
   if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
+  return v * unit;
 }
 
 // Reads the labels beside the axis: left of its ticks (vertical), below them (horizontal). The
@@ -356,7 +376,7 @@ std::vector<AxisLabel> ReadAxisLabels(const TBitmap& picture, const Frame& f, in
                                   : bmp.ScanLine(axis.at + k) + p * bmp.BytesPerPixel();
       px[0] = px[1] = px[2] = 0xFF;
     }
-  const test::TextReader reader(font);
+  const test::TextReader reader(font, std::string(test::kNumberChars) + "kMGT");
   const TRect region = axis.vertical
                            ? Rect(f.left + edge, f.top + edge, axis.at, f.bottom - edge + 1)
                            : Rect(f.left + edge, axis.at + 1, f.right - edge + 1, f.bottom - edge + 1);
@@ -501,6 +521,21 @@ void CheckTicksAndGrid(const Case& c, const TBitmap& bmp, const AxisReading& a, 
     }
     if (!ticked) out.Add("label '", l.text, "' at ", l.pos, " has no tick");
     if (!gridded) out.Add("label '", l.text, "' at ", l.pos, " has no grid line");
+  }
+}
+
+// A readable value axis has at most 15 ticks, roughly 40 to 90 pixels apart (the scale is
+// picked for the length the chart area foresees; the frame's own may be a few pixels off),
+// and labels of at most six digits (never 310000000).
+void CheckReadableTicks(const AxisReading& a, Findings& out) {
+  for (const AxisLabel& l : a.labels)
+    if (std::count_if(l.text.begin(), l.text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) > 6)
+      out.Add("label '", l.text, "' has more than six digits");
+  const std::vector<int>& ticks = a.axis.ticks;
+  if (ticks.size() > 15) out.Add(ticks.size(), " value ticks");
+  for (size_t i = 1; i < ticks.size(); ++i) {
+    const int apart = std::abs(ticks[i] - ticks[i - 1]);
+    if (apart < 36 || apart > 100) out.Add("ticks at ", ticks[i - 1], " and ", ticks[i], " stand ", apart, " apart");
   }
 }
 
@@ -668,6 +703,7 @@ void CheckValueAxis(const Case& c, Findings& out) {
   const std::vector<AxisLabel>& labels = a->labels;
   const bool vertical = a->axis.vertical;
   CheckTicksAndGrid(c, *plain.bmp, *a, out);
+  if (c.readable) CheckReadableTicks(*a, out);
   for (size_t i = 1; i < labels.size(); ++i)
     for (size_t j = 0; j < i; ++j)
       if (labels[i].text == labels[j].text)
