@@ -169,8 +169,11 @@ struct Case {
   ChartKind kind;
   bool fullStacked = false;
   bool readable = false;  // as vrxchart makes it (MakeReadable)
+  int width = kWidth, height = kHeight;
   std::string Name() const {
-    return data + "_" + kind.type + (fullStacked ? "_fullstacked" : "") + (readable ? "_readable" : "");
+    std::string name = data + "_" + kind.type + (fullStacked ? "_fullstacked" : "") + (readable ? "_readable" : "");
+    if (width != kWidth || height != kHeight) name += "_" + std::to_string(width) + "x" + std::to_string(height);
+    return name;
   }
 };
 
@@ -189,6 +192,16 @@ std::vector<Case> AllCases() {
   for (const DataSet& d : kDataSets)
     for (const ChartKind& k : kKinds)
       if (k.family != Family::pie && k.family != Family::doughnut) cases.push_back({d.name, k, false, true});
+  // The scale is picked for the plot's length: small and large pictures too (not the small 3D
+  // ones, whose depth leaves an axis too short to be found, nor the small bars: bars one pixel
+  // thick end 3 pixels short of the value 0 whatever the scale).
+  for (const char* d : {"billions", "co2", "losses"})
+    for (const ChartKind& k : kKinds) {
+      if (k.family == Family::pie || k.family == Family::doughnut) continue;
+      const bool small = k.family == Family::points || k.family == Family::columns;
+      if (small) cases.push_back({d, k, false, true, 400, 300});
+      cases.push_back({d, k, false, true, 1600, 1000});
+    }
   return cases;
 }
 
@@ -204,11 +217,11 @@ void SetIfPublished(ChartDocument& doc, const char* path, const char* value) {
     ApplySetting(doc, std::string("ChartType.") + path + "=" + value);
 }
 
-void Draw(Rendering& r) {
-  r.bmp = std::make_unique<TBitmap>(kWidth, kHeight);
+void Draw(Rendering& r, int width = kWidth, int height = kHeight) {
+  r.bmp = std::make_unique<TBitmap>(width, height);
   TCanvas& c = *r.bmp->Canvas();
   c.Brush()->SetColor(clWhite);
-  c.FillRect(Rect(0, 0, kWidth, kHeight));
+  c.FillRect(Rect(0, 0, width, height));
   r.doc.chart->ChartArea()->SetChanged();
   r.doc.chart->DrawTo(c);
 }
@@ -241,7 +254,7 @@ Rendering Render(const Case& c, bool plain, const std::vector<TColor>& sliceColo
     entries->Items(i)->Line()->SetColor(col);
     entries->Items(i)->Marker()->SetColor(col);
   }
-  Draw(r);
+  Draw(r, c.width, c.height);
   return r;
 }
 
@@ -525,9 +538,11 @@ void CheckTicksAndGrid(const Case& c, const TBitmap& bmp, const AxisReading& a, 
 }
 
 // A readable value axis has at most 15 ticks, roughly 40 to 90 pixels apart (the scale is
-// picked for the length the chart area foresees; the frame's own may be a few pixels off),
-// and labels of at most six digits (never 310000000).
+// picked for the length the chart area foresees; the frame's own may be a few pixels off;
+// on a long axis the 15 ticks come first, and a step that halves 16 steps leaves 8), and
+// labels of at most six digits (never 310000000).
 void CheckReadableTicks(const AxisReading& a, Findings& out) {
+  const int farthest = std::max(100, a.axis.line.Length() / 7);
   for (const AxisLabel& l : a.labels)
     if (std::count_if(l.text.begin(), l.text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) > 6)
       out.Add("label '", l.text, "' has more than six digits");
@@ -535,7 +550,7 @@ void CheckReadableTicks(const AxisReading& a, Findings& out) {
   if (ticks.size() > 15) out.Add(ticks.size(), " value ticks");
   for (size_t i = 1; i < ticks.size(); ++i) {
     const int apart = std::abs(ticks[i] - ticks[i - 1]);
-    if (apart < 36 || apart > 100) out.Add("ticks at ", ticks[i - 1], " and ", ticks[i], " stand ", apart, " apart");
+    if (apart < 36 || apart > farthest) out.Add("ticks at ", ticks[i - 1], " and ", ticks[i], " stand ", apart, " apart");
   }
 }
 
