@@ -394,6 +394,25 @@ TEST(ValueScaleFromAxis, NoTwoTicksReadTheSame) {
               << "'" << pattern << "' " << values.front() << " .. " << values.back() << ": " << ticks.Text(k);
       }
     }
+    // Scales set by hand, of the steps named above.
+    struct Stored {
+      double min, max, step;
+    } const scales[] = {{0, 1, 0.1},     {-1, 1, 0.25},        {0, 1e-8, 1e-9},     {3e-10, 9e-10, 1e-10},
+                        {0, 1e301, 1e300}, {1e300, 2e300, 1e299}, {-0.47, 1.53, 0.25}, {5, 5, 1}};
+    for (const Stored& st : scales) {
+      TVRXChartYAxis axis(nullptr);
+      axis.SetUseMinValue(true);
+      axis.LoadStoredMaxValue(Variant(st.max));
+      axis.LoadStoredMinValue(Variant(st.min));
+      axis.SetMajorStep(Variant(st.step));
+      axis.SetLabelFormat(pattern);
+      const TVRXValueTicks ticks = TVRXValueScale(axis, 400).Ticks(false);
+      ASSERT_TRUE(ticks.Any());
+      std::set<std::string> texts;
+      for (int k = 0; k <= ticks.Count(); ++k)
+        EXPECT_TRUE(texts.insert(ticks.Text(k)).second)
+            << "'" << pattern << "' " << st.min << " by " << st.step << ": " << ticks.Text(k);
+    }
   }
 }
 
