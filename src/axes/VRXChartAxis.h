@@ -231,7 +231,9 @@ class TVRXChartYAxis : public TVRXChartAxis {
   bool Logarithmic() const { return logarithmic_; }
   void SetLogarithmic(bool value);
   // Whether a drawing's scale depends on the plot's length (the nice or the logarithmic one).
-  bool ScaleFollowsLength() const { return logarithmic_ || (scaleMode_ == smNice && autoScale_ && data_ != nullptr); }
+  bool ScaleFollowsLength() const {
+    return logarithmic_ || (scaleMode_ == smNice && autoScale_ && data_ != nullptr);
+  }
 
   // The owned scale break. The setter copies the given one in (Assign), unless it is the held one.
   TVRXChartScaleBreak* ScaleBreak() const { return scaleBreak_.get(); }
@@ -265,8 +267,8 @@ class TVRXChartYAxis : public TVRXChartAxis {
   void NoChanged() override;
 
   // From another Y axis: the stored maximum, minimum, steps, ValuesType, AutoScale,
-  // UseMinValue, ScaleMode, IncludeZero, LabelFormat and Logarithmic; then the axis part (a foreign source fails there); then a repaint. The scale
-  // break is not copied.
+  // UseMinValue, ScaleMode, IncludeZero, LabelFormat and Logarithmic; then the axis part (a foreign source
+  // fails there); then a repaint. The scale break is not copied.
   void Assign(const TPersistent* source) override;
 
   // After the axis part: "MaxValue", "MinValue", "MajorStep", "MinorStep" from the stored

@@ -111,13 +111,15 @@ bool TVRXNumberFormat::TryParse(std::string_view pattern, TVRXNumberFormat& out,
       }
       size_t j = i + 1;
       int n = 0;
-      while (j < field.size() && field[j] >= '0' && field[j] <= '9' && n <= kMaxDecimals) n = n * 10 + (field[j++] - '0');
+      while (j < field.size() && field[j] >= '0' && field[j] <= '9' && n <= kMaxDecimals)
+        n = n * 10 + (field[j++] - '0');
       if (j == i + 1) return Fail(error, "'.' wants a number of decimals or '*'");
       if (n > kMaxDecimals) return Fail(error, "at most 15 decimals");
       f.decimals_ = n;
       i = j - 1;
     } else {
-      return Fail(error, std::string("'") + c + "' is not part of a field (',', '.N', '.*', 's', '%', 'f', 'L')");
+      return Fail(error,
+                  std::string("'") + c + "' is not part of a field (',', '.N', '.*', 's', '%', 'f', 'L')");
     }
   }
   out = std::move(f);
@@ -152,7 +154,10 @@ std::string TVRXNumberFormat::Write(double v, int decimals, TKind kind) const {
       else if (decimals >= 0)
         d = decimals + 3 * unit;
       else if (compact)
-        d = m == 0 ? 0 : std::max(0, 3 - (std::fabs(m) >= 1 ? WholeDigits(m) : static_cast<int>(std::floor(std::log10(std::fabs(m)))) + 1));
+        d = m == 0 ? 0
+                   : std::max(0, 3 - (std::fabs(m) >= 1
+                                          ? WholeDigits(m)
+                                          : static_cast<int>(std::floor(std::log10(std::fabs(m)))) + 1));
       else
         d = AxisLabelDecimals(m, m, m);
       d = std::clamp(d, 0, 18);

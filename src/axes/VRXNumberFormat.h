@@ -57,7 +57,9 @@ class TVRXNumberFormat {
   // separators, prefix and suffix of this format (the empty format: as "{%}").
   std::string FormatShare(double fraction) const;
 
-  friend bool operator==(const TVRXNumberFormat& a, const TVRXNumberFormat& b) { return a.pattern_ == b.pattern_; }
+  friend bool operator==(const TVRXNumberFormat& a, const TVRXNumberFormat& b) {
+    return a.pattern_ == b.pattern_;
+  }
 
  private:
   // The number alone: `shown` already in percent where that is the kind; `decimals` in its

@@ -26,7 +26,8 @@ VRX_PUBLISHED(TVRXChartCTArea2D, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishShow<T>(p, "ShowAreaLabels");
   TVRXChartLabelSettings::PublishLabel<T>(p, "AreaLabels");
   p.Prop("AreaTransparency", &T::AreaTransparency, &T::SetAreaTransparency, 150);
-  p.Prop("AreaStacked", &T::AreaStacked, &T::SetAreaStacked, false);  TVRXChartLabelSettings::PublishFormat<T>(p);
+  p.Prop("AreaStacked", &T::AreaStacked, &T::SetAreaStacked, false);
+  TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
 VRX_PUBLISHED(TVRXChartCTAreaLine, TVRXChartCTArea2D) {}

@@ -37,7 +37,8 @@ VRX_PUBLISHED(TVRXChartCTArea3D, TVRXChartCTAbstract) {
   p.Prop("Shaded", &T::Shaded, &T::SetShaded, true);
   p.Prop("NoEdge", &T::NoEdge, &T::SetNoEdge, false);
   p.Prop("Stacked", &T::Stacked, &T::SetStacked, false);
-  TVRXChartPlanes3D::PublishBackFill<T>(p);  TVRXChartLabelSettings::PublishFormat<T>(p);
+  TVRXChartPlanes3D::PublishBackFill<T>(p);
+  TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
 VRX_PUBLISHED(TVRXChartCTAreaLine3D, TVRXChartCTArea3D) {}
@@ -190,8 +191,8 @@ void TVRXChartCTArea3D::DrawRowLabels(TCanvas& canvas, TVRXChartMarker& marker, 
         px + labelSettings_.Margin() + labelSettings_.XDeviation() + kLabelMarkerSize + kLabelGap;
     const int64_t y = py + labelSettings_.YDeviation() - kLabelMarkerRise;
     if (x <= -kFar || x >= kFar || y <= -kFar || y >= kFar) continue;
-    labelSettings_.Label()->Draw(canvas, name + ": " + labelSettings_.Text(rows.Cell(row, k)), static_cast<int>(x),
-                                 static_cast<int>(y), claLeftTop, clcHorizontal);
+    labelSettings_.Label()->Draw(canvas, name + ": " + labelSettings_.Text(rows.Cell(row, k)),
+                                 static_cast<int>(x), static_cast<int>(y), claLeftTop, clcHorizontal);
   }
 }
 

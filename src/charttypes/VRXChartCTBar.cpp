@@ -25,7 +25,8 @@ VRX_PUBLISHED(TVRXChartCTBar, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishLabel<T>(p, "ColumnsLabels");
   TVRXChartColumnSizing::PublishSizes<T>(p, {150, 10, 30});
   TVRXChartColumnSizing::PublishStacking<T>(p, "BarsStacked");
-  TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");  TVRXChartLabelSettings::PublishFormat<T>(p);
+  TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
+  TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
 namespace {
@@ -126,7 +127,8 @@ void TVRXChartCTBar::Draw(const TVRXChartDrawContext& context) {
     }
     labels.Finish();
     for (const double v : ticks.MinorValues())
-      DrawXTick(canvas, SaturatingAdd(x0, posV(v)), y1, yAxis.MinorTickSize(), yAxis.MinorTick(), *AxisLines().YLine());
+      DrawXTick(canvas, SaturatingAdd(x0, posV(v)), y1, yAxis.MinorTickSize(), yAxis.MinorTick(),
+                *AxisLines().YLine());
   }
   // Value axis line.
   AxisLines().YLine()->SetupCanvasPen(canvas.Pen());

@@ -40,7 +40,8 @@ VRX_PUBLISHED(TVRXChartCTBar3D, TVRXChartCTAbstract) {
   p.Prop("NoEdge", &T::NoEdge, &T::SetNoEdge, false);
   TVRXChartColumnSizing::PublishStacking<T>(p, "Stacked");
   TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
-  TVRXChartPlanes3D::PublishBackFill<T>(p);  TVRXChartLabelSettings::PublishFormat<T>(p);
+  TVRXChartPlanes3D::PublishBackFill<T>(p);
+  TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
 namespace {
@@ -182,7 +183,8 @@ void TVRXChartCTBar3D::Draw(const TVRXChartDrawContext& context) {
     }
     labels.Finish();
     for (const double v : ticks.MinorValues())
-      DrawXTick(canvas, ClampToInt(x0 + posV(v)), y1, yAxis->MinorTickSize(), yAxis->MinorTick(), *planes_.LeftLine());
+      DrawXTick(canvas, ClampToInt(x0 + posV(v)), y1, yAxis->MinorTickSize(), yAxis->MinorTick(),
+                *planes_.LeftLine());
   }
 
   const std::array<TPoint, 4> wallPts = Plane(canvas, TPoint{zx, y0}, TPoint{zx, y1}, d);

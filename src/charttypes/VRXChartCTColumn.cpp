@@ -23,7 +23,8 @@ VRX_PUBLISHED(TVRXChartCTColumn, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
   TVRXChartLabelSettings::PublishLabel<T>(p, "ColumnsLabels");
   TVRXChartColumnSizing::PublishSizes<T>(p, {150, 10, 40});
-  TVRXChartColumnSizing::PublishStacking<T>(p, "ColumnsStacked");  TVRXChartLabelSettings::PublishFormat<T>(p);
+  TVRXChartColumnSizing::PublishStacking<T>(p, "ColumnsStacked");
+  TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
 namespace {

@@ -43,7 +43,8 @@ VRX_PUBLISHED(TVRXChartCTColumn3D, TVRXChartCTAbstract) {
   p.Prop("ShadedBoxes", &T::ShadedBoxes, &T::SetShadedBoxes, true);
   p.Prop("NoEdge", &T::NoEdge, &T::SetNoEdge, false);
   TVRXChartColumnSizing::PublishStacking<T>(p, "Stacked");
-  TVRXChartPlanes3D::PublishBackFill<T>(p);  TVRXChartLabelSettings::PublishFormat<T>(p);
+  TVRXChartPlanes3D::PublishBackFill<T>(p);
+  TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
 namespace {

@@ -512,7 +512,8 @@ void TVRXChartFrame2D::DrawYTicksAndLabels(const TVRXChartLine& yLine,
     canvas_->TextOut(yLabelX_, ClampToInt(int64_t{y} - h / 2), text + indicator);
   }
   for (const double v : ticks_.MinorValues())
-    DrawYTick(*canvas_, x0_, ClampToInt(int64_t{y1_} - Pos(v)), yAxis_->MinorTickSize(), yAxis_->MinorTick(), yLine);
+    DrawYTick(*canvas_, x0_, ClampToInt(int64_t{y1_} - Pos(v)), yAxis_->MinorTickSize(), yAxis_->MinorTick(),
+              yLine);
 }
 
 void TVRXChartFrame2D::DrawYAxisLine(const TVRXChartLine& yLine) {

@@ -198,7 +198,8 @@ void TVRXChartFrame3D::DrawYTicksAndLabels(const TVRXChartLine& tickLine, const 
     canvas_->TextOut(yLabelX_, ClampToInt(int64_t{y} - h / 2), text + indicator);
   }
   for (const double v : ticks_.MinorValues())
-    DrawYTick(*canvas_, x0_, SaturatingSub(y1_, Pos(v)), yAxis_->MinorTickSize(), yAxis_->MinorTick(), tickLine);
+    DrawYTick(*canvas_, x0_, SaturatingSub(y1_, Pos(v)), yAxis_->MinorTickSize(), yAxis_->MinorTick(),
+              tickLine);
 }
 
 void TVRXChartFrame3D::DrawLeftOutline(const TVRXChartLine& line) {

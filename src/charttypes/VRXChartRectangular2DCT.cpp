@@ -26,7 +26,8 @@ VRX_PUBLISHED(TVRXChartRectangular2DCT, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishOffsets<T>(p, 4);
   TVRXChartLabelSettings::PublishShow<T>(p, "ShowLabels");
   TVRXChartLabelSettings::PublishLabel<T>(p, "Labels");
-  p.Prop("ElementsTransparency", &T::ElementsTransparency, &T::SetElementsTransparency, 150);  TVRXChartLabelSettings::PublishFormat<T>(p);
+  p.Prop("ElementsTransparency", &T::ElementsTransparency, &T::SetElementsTransparency, 150);
+  TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
 namespace {
@@ -172,8 +173,8 @@ void TVRXChartRectangular2DCT::DrawChartMarkers(TCanvas& canvas, TVRXChartData* 
     if (labelSettings_.Show()) {
       const int64_t x = int64_t{p.X} + labelSettings_.Margin() + labelSettings_.XDeviation() + s + kLabelGap;
       const int64_t y = int64_t{p.Y} + labelSettings_.YDeviation() - Round(s * 1.5);
-      labelSettings_.Label()->Draw(canvas, prefix + labelSettings_.Text(data->GetTableValue(i, row)), ClampToInt(x),
-                                   ClampToInt(y), claLeftTop, clcHorizontal);
+      labelSettings_.Label()->Draw(canvas, prefix + labelSettings_.Text(data->GetTableValue(i, row)),
+                                   ClampToInt(x), ClampToInt(y), claLeftTop, clcHorizontal);
     }
   }
 }

@@ -122,7 +122,8 @@ bool SideOn(TVRXScaleBreakAppearance a, bool negative) {
 
 void DrawValueLabel(TVRXChartLabel& label, TCanvas& canvas, double value, int64_t x, int64_t y,
                     TVRXChartLableAlign align, TVRXChartLableCentring centring) {
-  if (!FarOff(x, y)) label.Draw(canvas, label.ValueText(value), ClampToInt(x), ClampToInt(y), align, centring);
+  if (!FarOff(x, y))
+    label.Draw(canvas, label.ValueText(value), ClampToInt(x), ClampToInt(y), align, centring);
 }
 
 void DrawMarker(const TVRXChartData& data, int row, TCanvas& canvas, int64_t x, int64_t y) {

@@ -252,8 +252,8 @@ void TVRXChartArea::DrawChart(TCanvas& canvas, const TRect& r, TVRXChartData* da
   // The chart type draws from one context: the value scale is read once, from the fitted axis,
   // for the length the chart type's value axis gets.
   if (chartType_ != nullptr)
-    chartType_->Draw(
-        TVRXChartCTAbstract::MakeDrawContext(&plot, canvas.ClipRect(), data, this, chartType_->ValueAxisUse()));
+    chartType_->Draw(TVRXChartCTAbstract::MakeDrawContext(&plot, canvas.ClipRect(), data, this,
+                                                          chartType_->ValueAxisUse()));
 
   // The plot goes to its place with its drop shadow, and the result is kept for the next paint.
   canvas.Draw(plotX, plotY, plot);

@@ -83,7 +83,8 @@ TVRXChartDrawContext TVRXChartCTAbstract::MakeDrawContext(TBitmap* bitmap, const
     context.yAxis = area->YAxis();
     context.xAxis = area->XAxis();
     // Only a scale that follows the length has the labels measured for it.
-    const int length = bitmap != nullptr && axis.ScaleFollowsLength() ? ValueAxisLength(*bitmap, *area, data, use) : 0;
+    const int length =
+        bitmap != nullptr && axis.ScaleFollowsLength() ? ValueAxisLength(*bitmap, *area, data, use) : 0;
     context.scale = TVRXValueScale(axis, length, use);
   }
   return context;
@@ -108,7 +109,8 @@ int ValueAxisLength(const TBitmap& plot, const TVRXChartArea& area, const TVRXCh
       for (int j = 0, n = data->GetColCount(); j < n; ++j)
         names = std::max<int64_t>(names, canvas.TextWidth(data->GetColumnsNames(j)));
     const int64_t ticks = int64_t{area.XAxis()->MajorTickSize()} + 4;
-    length = int64_t{plot.Width()} - 2 * e - area.InnerIndentLeft() - area.InnerIndentRight() - 2 - names - ticks;
+    length =
+        int64_t{plot.Width()} - 2 * e - area.InnerIndentLeft() - area.InnerIndentRight() - 2 - names - ticks;
   } else {
     const int64_t labels = int64_t{canvas.TextHeight("1")} + 15;
     length = int64_t{plot.Height()} - 2 * e - area.InnerIndentTop() - area.InnerIndentBottom() - 2 - labels;

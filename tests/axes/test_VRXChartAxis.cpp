@@ -742,7 +742,6 @@ TEST(YAxis, UseMinValueIsCopiedSavedAndStreamed) {
   EXPECT_TRUE(back.UseMinValue());
 }
 
-
 // ScaleMode, IncludeZero, LabelFormat and Logarithmic: defaults that draw as before, copied,
 // saved only where set (a document of a chart that never sets them is as it was), streamed.
 TEST(YAxis, TheReadingPropertiesAreCopiedSavedAndStreamed) {
@@ -778,7 +777,8 @@ TEST(YAxis, TheReadingPropertiesAreCopiedSavedAndStreamed) {
   EXPECT_TRUE(loaded.Logarithmic());
   // A document without the elements reads the defaults.
   copy.LoadStateFromXML(
-      VRXLoadXmlDocumentFromString("<Root><ChartAxis><MinValue value=\"-5\"/></ChartAxis></Root>").FindElement("Root"),
+      VRXLoadXmlDocumentFromString("<Root><ChartAxis><MinValue value=\"-5\"/></ChartAxis></Root>")
+          .FindElement("Root"),
       "", 0);
   EXPECT_EQ(copy.ScaleMode(), smRule);
   EXPECT_TRUE(copy.IncludeZero());
@@ -788,7 +788,8 @@ TEST(YAxis, TheReadingPropertiesAreCopiedSavedAndStreamed) {
   const std::string none = WriteObjectToText(fresh);
   for (const char* name : names) EXPECT_EQ(none.find(name), std::string::npos) << name;
   const std::string text = WriteObjectToText(src);
-  for (const char* line : {"ScaleMode = smNice", "IncludeZero = False", "LabelFormat = '${,.2}'", "Logarithmic = True"})
+  for (const char* line :
+       {"ScaleMode = smNice", "IncludeZero = False", "LabelFormat = '${,.2}'", "Logarithmic = True"})
     EXPECT_NE(text.find(line), std::string::npos) << text;
   TVRXChartYAxis back(nullptr);
   ReadObjectFromText(text, back);

@@ -29,10 +29,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The empty format writes what value labels always showed.
         ValueCase{"", 0.1 + 0.2, "0.3"}, ValueCase{"", 2100000000, "2100000000"},
         ValueCase{",", 2100000000, "2,100,000,000"}, ValueCase{"{,}", -1234567.25, "-1,234,567.25"},
-        ValueCase{",.2", 1234.5, "1,234.50"}, ValueCase{".0", 2.5, "2"}, ValueCase{"f", 2.0 / 3, "0.666666666666667"},
+        ValueCase{",.2", 1234.5, "1,234.50"}, ValueCase{".0", 2.5, "2"},
+        ValueCase{"f", 2.0 / 3, "0.666666666666667"},
         // A minus goes before the prefix; a value that rounds to 0 has none.
-        ValueCase{"${,.2}", -5, "-$5.00"}, ValueCase{".2", -0.001, "0.00"}, ValueCase{"{} kg", 12.5, "12.5 kg"},
-        ValueCase{"{{{,}}}", 1000, "{1,000}"},
+        ValueCase{"${,.2}", -5, "-$5.00"}, ValueCase{".2", -0.001, "0.00"},
+        ValueCase{"{} kg", 12.5, "12.5 kg"}, ValueCase{"{{{,}}}", 1000, "{1,000}"},
         // SI: three significant digits alone; a mantissa rounding to 1000 takes the next unit.
         ValueCase{"s", 2252073549, "2.25G"}, ValueCase{"s", 650000000, "650M"}, ValueCase{"s", 950, "950"},
         ValueCase{"s", 999999.7, "1M"}, ValueCase{"s", -41500, "-41.5k"}, ValueCase{"s", 3.2e12, "3.2T"},
@@ -75,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Table, NumberFormatTickTest,
                                            TickCase{"%", 0.25, 2, "25 %"}, TickCase{"%", 0.125, 3, "12.5 %"},
                                            // Fixed decimals win over the scale's.
                                            TickCase{".2", 3, 0, "3.00"}, TickCase{"{.0s}", 1500, 0, "2k"},
-                                           TickCase{"s", 1.2e300, 0, "1.2E300"}, TickCase{",", 7e-10, 10, "7E-10"}));
+                                           TickCase{"s", 1.2e300, 0, "1.2E300"},
+                                           TickCase{",", 7e-10, 10, "7E-10"}));
 
 TEST(NumberFormat, SystemSeparatorsOnRequest) {
   FormatSettings().DecimalSeparator = ',';
@@ -107,8 +109,8 @@ TEST(NumberFormat, ReadsItsPattern) {
 }
 
 TEST(NumberFormat, APatternThatIsNoneFailsAndSaysWhy) {
-  for (const char* pattern : {"{", "}", "a{,}b}", "{,}{,}", "x", "text only {", ".", ".16", ",,", "s%", "LL", ". 2",
-                              ".2.2", "{,x}"}) {
+  for (const char* pattern : {"{", "}", "a{,}b}", "{,}{,}", "x", "text only {", ".", ".16", ",,", "s%", "LL",
+                              ". 2", ".2.2", "{,x}"}) {
     std::string why;
     TVRXNumberFormat f;
     EXPECT_FALSE(TVRXNumberFormat::TryParse(pattern, f, &why)) << pattern;

@@ -139,7 +139,6 @@ TEST(ValueScaleTest, StepCountIsTheWholePartOfTheRoundedQuotient) {
   }
 }
 
-
 // ---- The nice scale ----
 
 struct NiceCase {
@@ -159,30 +158,31 @@ TEST_P(NiceScaleTest, PicksTheStepNearestSixtyPixels) {
   EXPECT_DOUBLE_EQ(s.step, c.step) << c.low << " .. " << c.high;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, NiceScaleTest,
-    ::testing::Values(
-        // 0 .. 100 on 400 pixels: by 20 (80 px) is nearer 60 than by 10 (40 px).
-        NiceCase{0, 100, 400, true, 0, 100, 20},
-        // CO2 without 0 fills the plot; with it, it starts at 0.
-        NiceCase{320, 420, 500, false, 320, 420, 10}, NiceCase{320, 420, 500, true, 0, 450, 50},
-        // Losses only: 0 is the top.
-        NiceCase{-86, -3, 400, true, -100, 0, 20},
-        // Anomalies around 0 in their own decimals.
-        NiceCase{-0.47, 1.17, 400, false, -0.5, 1.25, 0.25},
-        // Billions.
-        NiceCase{650000000, 3200000000, 450, true, 0, 3500000000, 500000000},
-        // No range: all 0 keeps its one level, one value is widened by 5 % around it.
-        NiceCase{0, 0, 400, true, 0, 0, 1}, NiceCase{0, 0, 400, false, 0, 0, 1},
-        NiceCase{42.5, 42.5, 400, false, 40, 45, 1},
-        NiceCase{1e300, 1e300, 400, false, 9.4e299, 1.06e300, 2e298},
-        // Steps below 1e-9, and values of 1e300.
-        NiceCase{0, 5e-9, 400, true, 0, 5e-9, 1e-9}, NiceCase{0, 1e300, 400, true, 0, 1e300, 2e299},
-        // A plot shorter than 40 pixels gets the fewest steps.
-        NiceCase{0, 100, 20, true, 0, 100, 100},
-        // What is no number reads 0; beyond 10^306 is taken as 10^306.
-        NiceCase{std::numeric_limits<double>::quiet_NaN(), 10, 400, true, 0, 10, 2},
-        NiceCase{-1e308, 1e308, 400, true, -1e306, 1e306, 2.5e305}));
+INSTANTIATE_TEST_SUITE_P(Table, NiceScaleTest,
+                         ::testing::Values(
+                             // 0 .. 100 on 400 pixels: by 20 (80 px) is nearer 60 than by 10 (40 px).
+                             NiceCase{0, 100, 400, true, 0, 100, 20},
+                             // CO2 without 0 fills the plot; with it, it starts at 0.
+                             NiceCase{320, 420, 500, false, 320, 420, 10},
+                             NiceCase{320, 420, 500, true, 0, 450, 50},
+                             // Losses only: 0 is the top.
+                             NiceCase{-86, -3, 400, true, -100, 0, 20},
+                             // Anomalies around 0 in their own decimals.
+                             NiceCase{-0.47, 1.17, 400, false, -0.5, 1.25, 0.25},
+                             // Billions.
+                             NiceCase{650000000, 3200000000, 450, true, 0, 3500000000, 500000000},
+                             // No range: all 0 keeps its one level, one value is widened by 5 % around it.
+                             NiceCase{0, 0, 400, true, 0, 0, 1}, NiceCase{0, 0, 400, false, 0, 0, 1},
+                             NiceCase{42.5, 42.5, 400, false, 40, 45, 1},
+                             NiceCase{1e300, 1e300, 400, false, 9.4e299, 1.06e300, 2e298},
+                             // Steps below 1e-9, and values of 1e300.
+                             NiceCase{0, 5e-9, 400, true, 0, 5e-9, 1e-9},
+                             NiceCase{0, 1e300, 400, true, 0, 1e300, 2e299},
+                             // A plot shorter than 40 pixels gets the fewest steps.
+                             NiceCase{0, 100, 20, true, 0, 100, 100},
+                             // What is no number reads 0; beyond 10^306 is taken as 10^306.
+                             NiceCase{std::numeric_limits<double>::quiet_NaN(), 10, 400, true, 0, 10, 2},
+                             NiceCase{-1e308, 1e308, 400, true, -1e306, 1e306, 2.5e305}));
 
 // On random data the scale holds the data, its limits are multiples of a 1-2-2.5-5 step, it
 // has at most 15 ticks, and they stand roughly 40 to 90 pixels apart (farther where fewer
@@ -194,8 +194,8 @@ TEST(NiceScale, HoldsTheDataWithRoundTicksApart) {
   std::uniform_int_distribution<int> length(200, 1200);
   for (int i = 0; i < 20000; ++i) {
     const double magnitude = std::pow(10.0, exponent(gen));
-    const double a = unit(gen) * magnitude, b = i % 3 == 0 ? a + std::fabs(unit(gen)) * magnitude * 1e-3
-                                                            : unit(gen) * magnitude;
+    const double a = unit(gen) * magnitude,
+                 b = i % 3 == 0 ? a + std::fabs(unit(gen)) * magnitude * 1e-3 : unit(gen) * magnitude;
     const bool zero = i % 2 == 0;
     const int len = length(gen);
     const TVRXNiceScale s = NiceScale(a, b, len, zero);
@@ -235,16 +235,15 @@ TEST_P(LogDecadesTest, SpansWholePowersOfTen) {
   EXPECT_EQ(d.every, c.every) << c.lowest << " .. " << c.highest;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LogDecadesTest,
-                         ::testing::Values(DecadeCase{1, 1000, 400, 0, 3, 1}, DecadeCase{320, 420, 400, 2, 3, 1},
-                                           DecadeCase{100, 100, 400, 2, 3, 1}, DecadeCase{0.004, 7, 400, -3, 1, 1},
-                                           // Fifteen decades on 300 pixels: every third.
-                                           DecadeCase{1e-3, 1e12, 300, -3, 12, 3},
-                                           DecadeCase{1, 1e300, 400, 0, 300, 30},
-                                           // No positive value: the decade 1 .. 10.
-                                           DecadeCase{0, 0, 400, 0, 1, 1}, DecadeCase{-5, -1, 400, 0, 1, 1},
-                                           DecadeCase{0, 50, 400, 1, 2, 1},
-                                           DecadeCase{5e-324, 1, 400, -307, 0, 50}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, LogDecadesTest,
+    ::testing::Values(DecadeCase{1, 1000, 400, 0, 3, 1}, DecadeCase{320, 420, 400, 2, 3, 1},
+                      DecadeCase{100, 100, 400, 2, 3, 1}, DecadeCase{0.004, 7, 400, -3, 1, 1},
+                      // Fifteen decades on 300 pixels: every third.
+                      DecadeCase{1e-3, 1e12, 300, -3, 12, 3}, DecadeCase{1, 1e300, 400, 0, 300, 30},
+                      // No positive value: the decade 1 .. 10.
+                      DecadeCase{0, 0, 400, 0, 1, 1}, DecadeCase{-5, -1, 400, 0, 1, 1},
+                      DecadeCase{0, 50, 400, 1, 2, 1}, DecadeCase{5e-324, 1, 400, -307, 0, 50}));
 
 TEST(LogScale, MapsLogarithmsAndPutsWhatIsNotPositiveAtTheFloor) {
   const TVRXValueScale s = TVRXValueScale::Logarithmic({0, 3, 1}).Along(300);
@@ -256,7 +255,8 @@ TEST(LogScale, MapsLogarithmsAndPutsWhatIsNotPositiveAtTheFloor) {
   EXPECT_EQ(s.Pos(1000), 300);
   EXPECT_EQ(s.Pos(31.622776601683793), 150);
   EXPECT_EQ(s.Pos(1e6), 600);
-  for (const double v : {0.0, -5.0, -1e300, std::numeric_limits<double>::quiet_NaN()}) EXPECT_EQ(s.Pos(v), 0) << v;
+  for (const double v : {0.0, -5.0, -1e300, std::numeric_limits<double>::quiet_NaN()})
+    EXPECT_EQ(s.Pos(v), 0) << v;
 }
 
 TEST(LogScale, TicksAtThePowersOfTenAndMinorTicksBetween) {
@@ -371,10 +371,22 @@ TEST(ValueScaleFromAxis, ALogarithmicScaleLeavesOutWhatIsNotPositive) {
 // Automatic decimals never show two ticks with the same text, in any format, on scales of
 // small and huge steps, of one value and of none.
 TEST(ValueScaleFromAxis, NoTwoTicksReadTheSame) {
-  const std::vector<std::vector<double>> tables = {
-      {0, 1},      {0, 0.25, 1},  {-1, 0.25},  {0, 4e-9},      {3e-10, 9e-10},  {1e300, 0},  {42.5, 42.5},
-      {0, 0},      {1e300, 1e300}, {-0.47, 1.17}, {650000000, 3200000000}, {0.1, 0.2, 0.3}, {999999, 1000001},
-      {1e-300, 0}, {-86, -3},     {1e14, 1e14 + 1}};
+  const std::vector<std::vector<double>> tables = {{0, 1},
+                                                   {0, 0.25, 1},
+                                                   {-1, 0.25},
+                                                   {0, 4e-9},
+                                                   {3e-10, 9e-10},
+                                                   {1e300, 0},
+                                                   {42.5, 42.5},
+                                                   {0, 0},
+                                                   {1e300, 1e300},
+                                                   {-0.47, 1.17},
+                                                   {650000000, 3200000000},
+                                                   {0.1, 0.2, 0.3},
+                                                   {999999, 1000001},
+                                                   {1e-300, 0},
+                                                   {-86, -3},
+                                                   {1e14, 1e14 + 1}};
   for (const char* pattern : {"", ",", "s", "%", ",s", "{.*}", ",L"}) {
     for (const auto& values : tables) {
       for (const bool logarithmic : {false, true}) {
@@ -397,7 +409,7 @@ TEST(ValueScaleFromAxis, NoTwoTicksReadTheSame) {
     // Scales set by hand, of the steps named above.
     struct Stored {
       double min, max, step;
-    } const scales[] = {{0, 1, 0.1},     {-1, 1, 0.25},        {0, 1e-8, 1e-9},     {3e-10, 9e-10, 1e-10},
+    } const scales[] = {{0, 1, 0.1},       {-1, 1, 0.25},         {0, 1e-8, 1e-9},     {3e-10, 9e-10, 1e-10},
                         {0, 1e301, 1e300}, {1e300, 2e300, 1e299}, {-0.47, 1.53, 0.25}, {5, 5, 1}};
     for (const Stored& st : scales) {
       TVRXChartYAxis axis(nullptr);

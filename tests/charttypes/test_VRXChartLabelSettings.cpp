@@ -78,8 +78,9 @@ TEST_P(LabelsFormat, WritesTheValuesAndTravelsWithTheChartType) {
 
 INSTANTIATE_TEST_SUITE_P(Families, LabelsFormat,
                          ::testing::Values(Of<TVRXChartCTLine>("Line"), Of<TVRXChartCTAreaLine>("Area"),
-                                           Of<TVRXChartCTAreaLine3D>("Area3D"), Of<TVRXChartCTColumn>("Column"),
-                                           Of<TVRXChartCTBar>("Bar"), Of<TVRXChartCTColumn3D>("Column3D"),
+                                           Of<TVRXChartCTAreaLine3D>("Area3D"),
+                                           Of<TVRXChartCTColumn>("Column"), Of<TVRXChartCTBar>("Bar"),
+                                           Of<TVRXChartCTColumn3D>("Column3D"),
                                            Of<TVRXChartCTBar3D>("Bar3D")),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -21,8 +21,8 @@ TEST(Readable, TheNumberFormatFollowsTheLargestMagnitude) {
     const char* csv;
     const char* format;
   } cases[] = {{"q,a,b\nQ1,2100000000,650000000\n", "s"}, {"m,loss\nJan,-2500000\n", "s"},
-               {"d,visits\nd1,12500\nd2,980\n", ","},      {"m,ppm\nJan,320\nFeb,420.5\n", ""},
-               {"y,anomaly\n1950,-0.47\n", ""},            {"m,a\nJan,\n", ""}};
+               {"d,visits\nd1,12500\nd2,980\n", ","},     {"m,ppm\nJan,320\nFeb,420.5\n", ""},
+               {"y,anomaly\n1950,-0.47\n", ""},           {"m,a\nJan,\n", ""}};
   for (const Case& c : cases) EXPECT_EQ(ReadableNumberFormat(ParseCsv(c.csv, "t.csv")), c.format) << c.csv;
 }
 
@@ -34,7 +34,8 @@ TEST(Readable, NiceScaleAndFormatsForTheAxisAndTheValueLabels) {
   EXPECT_EQ(y.ScaleMode(), smNice);
   EXPECT_FALSE(y.IncludeZero());  // columns keep 0 whatever it says
   EXPECT_EQ(y.LabelFormat(), "s");
-  EXPECT_EQ(static_cast<TVRXChartCTColumn*>(doc.chart->ChartType())->LabelSettings().Text(2100000000), "2.1G");
+  EXPECT_EQ(static_cast<TVRXChartCTColumn*>(doc.chart->ChartType())->LabelSettings().Text(2100000000),
+            "2.1G");
   // A chart type without value-label formats (the pie's are its own) is left as it is.
   ChartDocument pie = BuildChart(ParseCsv("k,v\na,2100000\nb,1\n", "t.csv"), TableLayout::seriesPerRow);
   SetChartType(pie, "pie");
@@ -47,13 +48,13 @@ TEST(Readable, SetReachesEveryPropertyAndPropertiesListsThem) {
   SetChartType(doc, "line");
   MakeReadable(doc);
   const std::string listed = DescribeProperties(doc);
-  for (const char* line : {"\nChartArea.YAxis.ScaleMode = smNice\n", "\nChartArea.YAxis.IncludeZero = False\n",
-                           "\nChartArea.YAxis.LabelFormat = \n", "\nChartArea.YAxis.Logarithmic = False\n",
-                           "\nChartType.LabelsFormat = \n"})
+  for (const char* line : {"\nChartArea.YAxis.ScaleMode = smNice\n",
+                           "\nChartArea.YAxis.IncludeZero = False\n", "\nChartArea.YAxis.LabelFormat = \n",
+                           "\nChartArea.YAxis.Logarithmic = False\n", "\nChartType.LabelsFormat = \n"})
     EXPECT_NE(listed.find(line), std::string::npos) << line << listed;
-  for (const char* setting :
-       {"ChartArea.YAxis.ScaleMode=smRule", "ChartArea.YAxis.IncludeZero=True", "ChartArea.YAxis.LabelFormat=${,.2}",
-        "ChartArea.YAxis.Logarithmic=True", "ChartType.LabelsFormat={.1s} ppm"})
+  for (const char* setting : {"ChartArea.YAxis.ScaleMode=smRule", "ChartArea.YAxis.IncludeZero=True",
+                              "ChartArea.YAxis.LabelFormat=${,.2}", "ChartArea.YAxis.Logarithmic=True",
+                              "ChartType.LabelsFormat={.1s} ppm"})
     ApplySetting(doc, setting);
   const TVRXChartYAxis& y = *doc.chart->ChartArea()->YAxis();
   EXPECT_EQ(y.ScaleMode(), smRule);

@@ -171,8 +171,10 @@ struct Case {
   bool readable = false;  // as vrxchart makes it (MakeReadable)
   int width = kWidth, height = kHeight;
   std::string Name() const {
-    std::string name = data + "_" + kind.type + (fullStacked ? "_fullstacked" : "") + (readable ? "_readable" : "");
-    if (width != kWidth || height != kHeight) name += "_" + std::to_string(width) + "x" + std::to_string(height);
+    std::string name =
+        data + "_" + kind.type + (fullStacked ? "_fullstacked" : "") + (readable ? "_readable" : "");
+    if (width != kWidth || height != kHeight)
+      name += "_" + std::to_string(width) + "x" + std::to_string(height);
     return name;
   }
 };
@@ -550,7 +552,8 @@ void CheckReadableTicks(const AxisReading& a, Findings& out) {
   if (ticks.size() > 15) out.Add(ticks.size(), " value ticks");
   for (size_t i = 1; i < ticks.size(); ++i) {
     const int apart = std::abs(ticks[i] - ticks[i - 1]);
-    if (apart < 36 || apart > farthest) out.Add("ticks at ", ticks[i - 1], " and ", ticks[i], " stand ", apart, " apart");
+    if (apart < 36 || apart > farthest)
+      out.Add("ticks at ", ticks[i - 1], " and ", ticks[i], " stand ", apart, " apart");
   }
 }
 
