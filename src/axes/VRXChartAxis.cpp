@@ -146,6 +146,10 @@ VRX_PUBLISHED(TVRXChartYAxis, TVRXChartAxis) {
   p.Prop("Logarithmic", &TVRXChartYAxis::Logarithmic, &TVRXChartYAxis::SetLogarithmic, false);
 }
 
+VRX_PUBLISHED(TVRXChartXAxis, TVRXChartAxis) {
+  p.Prop("DateCategories", &TVRXChartXAxis::DateCategories, &TVRXChartXAxis::SetDateCategories, false);
+}
+
 // ---- Label texts ----
 
 namespace {
@@ -505,6 +509,25 @@ void TVRXChartYAxis::LoadStateFromElement(const IVRXXmlNode& e) {
   includeZero_ = ReadBoolProp(e, "IncludeZero", true);
   labelFormat_ = TVRXNumberFormat(ReadStrProp(e, "LabelFormat", std::string()));
   logarithmic_ = ReadBoolProp(e, "Logarithmic", false);
+}
+
+// ---- TVRXChartXAxis ----
+
+void TVRXChartXAxis::SetDateCategories(bool value) { SetGuarded(dateCategories_, value); }
+
+void TVRXChartXAxis::Assign(const TPersistent* source) {
+  if (const auto* src = dynamic_cast<const TVRXChartXAxis*>(source)) dateCategories_ = src->dateCategories_;
+  TVRXChartAxis::Assign(source);
+}
+
+void TVRXChartXAxis::SaveValues(const IVRXXmlNode& e) const {
+  TVRXChartAxis::SaveValues(e);
+  if (dateCategories_) WriteBoolProp(e, "DateCategories", true);
+}
+
+void TVRXChartXAxis::LoadStateFromElement(const IVRXXmlNode& e) {
+  TVRXChartAxis::LoadStateFromElement(e);
+  dateCategories_ = ReadBoolProp(e, "DateCategories");
 }
 
 }  // namespace vrx

@@ -298,4 +298,30 @@ class TVRXChartYAxis : public TVRXChartAxis {
   bool invertRequest_ = false;
 };
 
+// The chart area's category axis: the axis part, and how its category names are read.
+class TVRXChartXAxis : public TVRXChartAxis {
+ public:
+  explicit TVRXChartXAxis(TPersistent* owner) : TVRXChartAxis(owner) {}
+
+  // Whether names that all read as ISO 8601 dates are labelled as dates: on calendar
+  // boundaries, in a format chosen from their span (axes/VRXCategoryDates.h). Off initially,
+  // so that charts and stored documents label every name as before. Guarded like the other
+  // setters.
+  bool DateCategories() const { return dateCategories_; }
+  void SetDateCategories(bool value);
+
+  // From another X axis also DateCategories; the rest as the axis part copies.
+  void Assign(const TPersistent* source) override;
+  // After the axis part: "DateCategories" (missing: false).
+  void LoadStateFromElement(const IVRXXmlNode& element) override;
+
+ protected:
+  // "DateCategories" only when on: a document of a chart that never asked for it stays as
+  // it was written before the element existed.
+  void SaveValues(const IVRXXmlNode& element) const override;
+
+ private:
+  bool dateCategories_ = false;
+};
+
 }  // namespace vrx

@@ -38,6 +38,7 @@ VRX_PUBLISHED(TVRXChartCTArea3D, TVRXChartCTAbstract) {
   p.Prop("NoEdge", &T::NoEdge, &T::SetNoEdge, false);
   p.Prop("Stacked", &T::Stacked, &T::SetStacked, false);
   TVRXChartPlanes3D::PublishBackFill<T>(p);
+  TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
   TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
@@ -146,6 +147,7 @@ bool TVRXChartCTArea3D::ReadRows(TVRXChartData* data, int left, int right, int t
   rows->rows = r;
   rows->along = scale.Along(rows->height);
   const int w = SaturatingSub(right, left);
+  rows->width = w;
   rows->xs.resize(static_cast<size_t>(c));
   for (int k = 0; k < c; ++k) rows->xs[static_cast<size_t>(k)] = CategoryX(left, w, k, c);
   rows->cells.resize(static_cast<size_t>(r) * c);
@@ -171,6 +173,7 @@ TVRXChartCTArea3D::TRowColours TVRXChartCTArea3D::SetupRow(TCanvas& canvas, cons
 
 void TVRXChartCTArea3D::DrawRowLabels(TCanvas& canvas, TVRXChartMarker& marker, const TVRXChartData& data,
                                       const TAreaRows& rows, int row, std::span<const TPoint> points) {
+  if (labelSettings_.Crowded(rows.cols, rows.width)) return;
   const std::string name = data.GetRowsNames(row);
   // The series' ordinal picks the symbol (square for the first, triangle for the second, ...);
   // from the ninth series on none is left and the label stands alone.
@@ -234,10 +237,10 @@ void TVRXChartCTArea3D::Draw(const TVRXChartDrawContext& context) {
   // before or after the whole grid (its back edge is the first vertical line's column).
   frame.DrawBackPlane(*planes_.BackFill());
   if (LeftPlaneBeforeGrid()) frame.DrawLeftPlane(*planes_.LeftFill(), *planes_.LeftLine());
-  frame.DrawBackHorizontalGrid();
-  frame.DrawBackVerticalGridOnCategories();
+  frame.DrawBackValueGrid();
+  frame.DrawBackCategoryGrid(cpPoints);
   if (!LeftPlaneBeforeGrid()) frame.DrawLeftPlane(*planes_.LeftFill(), *planes_.LeftLine());
-  frame.DrawYTicksAndLabels(*planes_.LeftLine(), *leftZGrid_);
+  frame.DrawValueTicksAndLabels(*planes_.LeftLine(), *leftZGrid_);
   const std::array<TPoint, 4> leftPts = frame.LeftPlanePoints();
   const std::array<TPoint, 4> bottomPts = frame.BottomPlanePoints();
   const TRect backRect = frame.BackRect();
@@ -245,8 +248,8 @@ void TVRXChartCTArea3D::Draw(const TVRXChartDrawContext& context) {
   DrawPlaneLines(canvas, true, leftPts, bottomPts, backRect, true, false, false);
   DrawPlaneLines(canvas, false, leftPts, bottomPts, backRect, true, false, false);
 
-  const int x0 = frame.X0(), x1 = frame.X1(), y0 = frame.Y0(), y1 = frame.Y1(), z = frame.ZeroY();
-  const int c = frame.ColCount(), r = frame.RowCount();
+  const int x0 = frame.X0(), x1 = frame.X1(), y0 = frame.Y0(), y1 = frame.Y1(), z = frame.Zero();
+  const int r = frame.RowCount();
 
   // The floor, behind the areas; its outline without the pen of the fill.
   PlaneBrush(canvas, *planes_.BottomFill());
@@ -258,7 +261,7 @@ void TVRXChartCTArea3D::Draw(const TVRXChartDrawContext& context) {
 
   BeforeAreas(*bitmap, x0, x1, z, r);
   const bool markers = area->ShowMarkers();
-  DrawTransparencyPass(*bitmap, *area, areaTransparency_, [&](TCanvas& work) {
+  frame.DrawData(areaTransparency_, [&](TCanvas& work) {
     if (stacked_)
       DrawAreaLinesStacked(work, data, x0, x1, y0, y1, scale, markers);
     else
@@ -267,30 +270,7 @@ void TVRXChartCTArea3D::Draw(const TVRXChartDrawContext& context) {
   AfterAreas(*bitmap, x0, x1, z, r);
 
   // The X axis on the categories.
-  const TVRXChartAxis& xAxis = *area->XAxis();
-  canvas.SetFont(xAxis.Font());
-  canvas.Brush()->SetStyle(bsClear);
-  if (c > 1) {
-    const int w = frame.W();
-    for (int k = 0; k < c; ++k)
-      DrawXTick(canvas, ClampToInt(CategoryX(x0, w, k, c)), z, xAxis.MajorTickSize(), xAxis.MajorTick(),
-                *planes_.BottomLine());
-    for (int j = 1; j <= c; ++j) {
-      std::string text = data->GetColumnsNames(j - 1);
-      if (text.empty()) text = IntToStr(j);
-      canvas.Brush()->SetStyle(bsClear);
-      const int64_t x = CategoryX(x0, w, j - 1, c);
-      if (FrameTextTurned(canvas)) {
-        const int e = area->Edge()->Width();  // inside the plot bitmap's edge
-        const TPoint at = FrameBoxTopCentre(canvas.TextBounds(text), ClampToInt(x), frame.XLabelY(), e,
-                                            SaturatingSub(bitmap->Width(), e));
-        canvas.TextOut(at.X, at.Y, text);
-        continue;
-      }
-      const int tw = canvas.TextWidth(text);
-      canvas.TextOut(ClampToInt(x - tw / 2), frame.XLabelY(), text);
-    }
-  }
+  frame.DrawCategoryTicksAndLabels(cpPoints, *planes_.BottomLine());
   // The floor's right depth edge, last, in the floor's pen (also when no tick set it).
   planes_.BottomLine()->SetupCanvasPen(canvas.Pen());
   vrx::Line(canvas, TPoint{x1, z}, planes_.Depth());
@@ -362,6 +342,7 @@ void TVRXChartCTArea3D::SaveStateToXML(const IVRXXmlNode& node, const std::strin
   WriteBoolProp(e, "Shaded", shaded_);
   WriteBoolProp(e, "NoLine", noEdge_);
   WriteBoolProp(e, "Stacked", stacked_);
+  labelSettings_.SaveAutoHideDensityToXML(e);
 }
 
 void TVRXChartCTArea3D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
@@ -377,6 +358,7 @@ void TVRXChartCTArea3D::LoadStateFromXML(const IVRXXmlNode& node, const std::str
   shaded_ = ReadBoolProp(e, "Shaded");
   noEdge_ = ReadBoolProp(e, "NoLine");
   stacked_ = ReadBoolProp(e, "Stacked");
+  labelSettings_.LoadAutoHideDensityFromXML(e);
 }
 
 // ---- The straight form ----

@@ -26,7 +26,7 @@ class TVRXChartCTBar : public TVRXChartColumnBar2D {
   // source fails with the framework's assignment error.
   void Assign(const TPersistent* source) override;
 
-  // The transposed frame (category labels on the left, value labels under the plot, grids on
+  // The horizontal frame (category labels on the left, value labels under the plot, grids on
   // the slot borders and at the value steps) with the bars blended in.
   void Draw(const TVRXChartDrawContext& context) override;
 

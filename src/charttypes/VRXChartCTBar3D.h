@@ -6,7 +6,6 @@
 // piled with Stacked / FullStacked, inside a frame of back plane, floor (along the plot's
 // bottom edge) and the zero wall (the plane standing at the value 0), blended into the plot
 // semi-transparently.
-#include <array>
 #include <cstdint>
 
 #include "charttypes/VRXChartSolid3D.h"
@@ -44,11 +43,9 @@ class TVRXChartCTBar3D : public TVRXChartSolid3D {
   // full-stacked category whose values sum to 0 draws nothing.
   void DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left, int right,
                        const TVRXValueScale& scale, bool showMarkers);
-  // One half of the floor and back outlines; with leftHalf false also the zero wall's outline.
-  void DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std::array<TPoint, 4>& leftPlane,
-                      const std::array<TPoint, 4>& bottomPlane, const TRect& backRect);
-
  private:
+  void DrawForm(TSolidForm form, bool negative, TCanvas& canvas, TVRXChartData* data, const TRect& plot,
+                const TVRXValueScale& scale, bool showMarkers) override;
   void DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left, int right,
                      const TVRXValueScale& scale, bool showMarkers, bool negative);
   void DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left, int right,

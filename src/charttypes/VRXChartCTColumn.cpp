@@ -24,6 +24,7 @@ VRX_PUBLISHED(TVRXChartCTColumn, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishLabel<T>(p, "ColumnsLabels");
   TVRXChartColumnSizing::PublishSizes<T>(p, {150, 10, 40});
   TVRXChartColumnSizing::PublishStacking<T>(p, "ColumnsStacked");
+  TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
   TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
@@ -53,23 +54,19 @@ void TVRXChartCTColumn::Draw(const TVRXChartDrawContext& context) {
   if (!BeginDraw(context)) return;
   TVRXChartArea* area = context.area;
   TVRXChartData* data = context.data;
-  const TVRXChartScaleBreak& brk = *context.scale.Break();
   const bool stacked = ColumnsStacked();
   // The column chart's layout: steps in single precision, the Y label column at least as wide
-  // as "100000", the category labels 2 pixels below their row. The labels show the values the
-  // axis stands for (through the break); full-stacked piles read in percent.
-  TVRXFrame2DStyle style;
+  // as "100000", the category labels 2 pixels below their row.
+  TVRXFrame2DStyle style = FrameStyle(*context.scale.Break());
   style.singlePrecisionSteps = true;
   style.measureAllYLabels = false;
   style.xLabelGap = 2;
-  style.yLabelValue = [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); };
-  style.percentAxis = FullStackedPiles();
   TVRXChartFrame2D frame(*context.plot, *area, *data, context.scale, style);
 
-  frame.DrawHorizontalGrid();
-  frame.DrawVerticalGridOnSlots();
-  frame.DrawYTicksAndLabels(*AxisLines().YLine());
-  frame.DrawYAxisLine(*AxisLines().YLine());
+  frame.DrawValueGrid();
+  frame.DrawCategoryGrid(cpSlots);
+  frame.DrawValueTicksAndLabels(*AxisLines().YLine());
+  frame.DrawValueAxisLine(*AxisLines().YLine());
   const bool showMarkers = area->ShowMarkers();
   frame.DrawData(Sizing().Transparency(), [&](TCanvas& canvas) {
     if (stacked)
@@ -78,8 +75,8 @@ void TVRXChartCTColumn::Draw(const TVRXChartDrawContext& context) {
     else
       DrawColumns(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(), showMarkers);
   });
-  frame.DrawXAxisLine(*AxisLines().XLine());
-  frame.DrawXTicksAndLabelsOnSlots(*AxisLines().XLine());
+  frame.DrawCategoryAxisLine(*AxisLines().XLine());
+  frame.DrawCategoryTicksAndLabels(*AxisLines().XLine(), cpSlots);
 }
 
 void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
@@ -91,6 +88,7 @@ void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int le
   const TVRXChartScaleBreak& brk = *scale.Break();
   auto y = [&](double v) { return SaturatingSub(bottom, along.Pos(v)); };
   const int zeroY = y(0);
+  const bool crowded = LabelSettings().Crowded(data->GetColCount(), int64_t{right} - left);
   ForEachSideBySideCell(canvas, *data, brk, SaturatingSub(right, left), [&](const TVRXSideBySideCell& cell) {
     // The group is centred on the slot; neighbours share their border pixel column.
     const int64_t w = cell.thickness;
@@ -103,6 +101,7 @@ void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int le
       colbar::FillCell(canvas, *data, cell.row, xl, endY, xr, SaturatingAdd(zeroY, 1));
     else
       colbar::FillCell(canvas, *data, cell.row, xl, zeroY, xr, SaturatingAdd(endY, 1));
+    if (crowded) return;
     if (showMarkers)
       if (TVRXChartMarker* marker = data->GetRowMarker(cell.row)) marker->Draw(canvas, mid, endY);
     // Centred above the top of a rising column, below the end of a hanging one.
@@ -129,16 +128,19 @@ void TVRXChartCTColumn::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data,
   if (data == nullptr) return;
   const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
   auto y = [&](double v) { return SaturatingSub(bottom, along.Pos(v)); };
+  const bool crowded = LabelSettings().Crowded(data->GetColCount(), int64_t{right} - left);
   ForEachPileSegment(*data, scale, SaturatingSub(right, left), [&](const TVRXPileSegment& s) {
-    const int xl = ClampToInt(int64_t{left} + s.centre - s.thickness / 2);
-    const int xr = SaturatingAdd(xl, s.thickness);
+    const int t = ClampToInt(s.thickness);
+    const int xl = ClampToInt(int64_t{left} + s.centre - t / 2);
+    const int xr = SaturatingAdd(xl, t);
     if (s.value < 0)
       colbar::FillCell(canvas, *data, s.row, xl, y(s.from), xr, SaturatingAdd(y(s.to), 1));
     else
       colbar::FillCell(canvas, *data, s.row, xl, y(s.to), xr, SaturatingAdd(y(s.from), 1));
+    if (crowded) return;
     // Centred on the middle of its segment.
     DrawValueLabel(
-        canvas, s.value, SaturatingAdd(SaturatingAdd(xl, s.thickness / 2), LabelSettings().XDeviation()),
+        canvas, s.value, SaturatingAdd(SaturatingAdd(xl, t / 2), LabelSettings().XDeviation()),
         SaturatingAdd(SaturatingSub(y(s.middle), LabelSettings().Margin()), LabelSettings().YDeviation()),
         claLeftTop, clcHorzVert);
   });

@@ -44,6 +44,7 @@ VRX_PUBLISHED(TVRXChartCTColumn3D, TVRXChartCTAbstract) {
   p.Prop("NoEdge", &T::NoEdge, &T::SetNoEdge, false);
   TVRXChartColumnSizing::PublishStacking<T>(p, "Stacked");
   TVRXChartPlanes3D::PublishBackFill<T>(p);
+  TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
   TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
@@ -54,7 +55,6 @@ namespace {
 
 constexpr TVRXSolid3DForm kColumn3DForm{30, 40, true, ChartColumn3DID, xmltag::kColumn3D};
 
-using solid3d::Cell;
 using solid3d::DrawMarker;
 using solid3d::DrawValueLabel;
 
@@ -129,152 +129,105 @@ void TVRXChartCTColumn3D::Draw(const TVRXChartDrawContext& context) {
   TBitmap* bitmap = context.plot;
   TVRXChartArea* area = context.area;
   TVRXChartData* data = context.data;
-  const TVRXChartScaleBreak& brk = *context.scale.Break();
-  const bool stacked = sizing_.Stacked();
-  // The labels show the values the axis stands for (through the break); full-stacked piles
-  // read in percent.
-  TVRXFrame3DStyle style;
-  style.yLabelValue = [&brk, stacked](double v) { return colbar::AxisLabelValue(brk, v, stacked); };
-  style.percentAxis = FullStackedPiles();
-  TVRXChartFrame3D frame(*bitmap, *area, *data, context.scale, planes_.Depth(), style);
-  const TVRXValueScale& scale = frame.Scale();
+  TVRXChartFrame3D frame(*bitmap, *area, *data, context.scale, planes_.Depth(),
+                         FrameStyle(*context.scale.Break()));
 
   frame.DrawBackPlane(*planes_.BackFill());
   frame.DrawLeftPlane(*planes_.LeftFill(), *planes_.LeftLine());
-  frame.DrawBackHorizontalGrid();
-  frame.DrawBackVerticalGridOnSlots(*bottomZMajorGrid_);
-  frame.DrawYTicksAndLabels(*planes_.LeftLine(), *leftZGrid_);
-  TCanvas& canvas = frame.Canvas();
-  const std::array<TPoint, 4> leftPts = frame.LeftPlanePoints();
-  const std::array<TPoint, 4> bottomPts = frame.BottomPlanePoints();
-  const TRect backRect = frame.BackRect();
-  DrawPlaneLines(canvas, true, leftPts, bottomPts, backRect, false, false, true);
-  DrawPlaneLines(canvas, false, leftPts, bottomPts, backRect, false, false, true);
-  DrawPlaneLines(canvas, true, leftPts, bottomPts, backRect, true, false, false);
-  DrawPlaneLines(canvas, false, leftPts, bottomPts, backRect, true, false, false);
+  frame.DrawBackValueGrid();
+  frame.DrawBackCategoryGrid(cpSlots, bottomZMajorGrid_.get());
+  frame.DrawValueTicksAndLabels(*planes_.LeftLine(), *leftZGrid_);
+  frame.DrawLeftOutline(*planes_.LeftLine());
+  frame.DrawBackOutline(*planes_.BackLine(), true);
+  frame.DrawBackOutline(*planes_.BackLine(), false);
 
-  const int x0 = frame.X0(), x1 = frame.X1(), y0 = frame.Y0(), y1 = frame.Y1();
-  const bool markers = area->ShowMarkers();
   // Columns below 0, behind the floor.
-  DrawTransparencyPass(*bitmap, *area, sizing_.Transparency(), [&](TCanvas& c) {
-    if (multiRow_)
-      DrawMultiRowColumnsNegative(c, data, x0, x1, y0, y1, scale, markers);
-    else if (!sizing_.Stacked())
-      DrawColumnsNegative(c, data, x0, x1, y0, y1, scale, markers);
-  });
+  const bool markers = area->ShowMarkers();
+  DrawBoxes(frame, data, markers, true);
 
   frame.DrawFloor(*planes_.BottomFill(), *planes_.BottomLine());
-  frame.DrawFloorGridOnSlots(*bottomZMajorGrid_, *bottomZMinorGrid_, *planes_.BottomLine());
-  DrawPlaneLines(canvas, true, leftPts, bottomPts, backRect, false, true, false);
-  DrawPlaneLines(canvas, false, leftPts, bottomPts, backRect, false, true, false);
+  frame.DrawCategoryTicksAndLabels(cpSlots, *planes_.BottomLine(), bottomZMajorGrid_.get(), bottomZMinorGrid_.get());
+  frame.DrawFloorOutline(*planes_.BottomLine(), true);
+  frame.DrawFloorOutline(*planes_.BottomLine(), false);
 
   // Columns on and above the floor.
-  DrawTransparencyPass(*bitmap, *area, sizing_.Transparency(), [&](TCanvas& c) {
-    if (multiRow_)
-      DrawMultiRowColumns(c, data, x0, x1, y0, y1, scale, markers);
-    else if (sizing_.Stacked())
-      DrawColumnsStacked(c, data, x0, x1, y0, y1, scale, markers);
-    else
-      DrawColumns(c, data, x0, x1, y0, y1, scale, markers);
-  });
+  DrawBoxes(frame, data, markers, false);
 }
 
-void TVRXChartCTColumn3D::DrawPlaneLines(TCanvas& canvas, bool leftHalf,
-                                         const std::array<TPoint, 4>& leftPlane,
-                                         const std::array<TPoint, 4>& bottomPlane, const TRect& backRect,
-                                         bool back, bool bottom, bool left) {
-  frame3d::DrawPlaneLines(canvas, leftHalf, leftPlane, bottomPlane, backRect, back, bottom, left,
-                          *planes_.LeftLine(), *planes_.BackLine(), *planes_.BottomLine());
+void TVRXChartCTColumn3D::DrawForm(TSolidForm form, bool negative, TCanvas& canvas, TVRXChartData* data,
+                                   const TRect& plot, const TVRXValueScale& scale, bool showMarkers) {
+  const int left = plot.Left, right = plot.Right, top = plot.Top, bottom = plot.Bottom;
+  if (form == sfPiles)
+    DrawColumnsStacked(canvas, data, left, right, top, bottom, scale, showMarkers);
+  else if (form == sfMultiRow)
+    DrawMultiRow(canvas, data, left, right, top, bottom, scale, showMarkers, negative);
+  else
+    DrawSingleRow(canvas, data, left, right, top, bottom, scale, showMarkers, negative);
 }
 
 void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
                                         int bottom, const TVRXValueScale& scale, bool showMarkers, bool negative) {
   if (data == nullptr || scale.Break() == nullptr) return;
-  const int c = data->GetColCount();
-  const int r = data->GetRowCount();
-  if (c <= 0 || r <= 0) return;
+  const bool crowded = labelSettings_.Crowded(data->GetColCount(), int64_t{right} - left);
   solid3d::TBreakBoxes boxes(*scale.Break(), negative);
-  const int w = SaturatingSub(right, left);
   const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
-  const int64_t halves = int64_t{2} * c;
+  const int64_t r = data->GetRowCount();
   const int64_t m = solid3d::SingleRowIndent(multiRowIndent_, planes_.Depth());
   const int64_t depth = int64_t{planes_.Depth()} - 2 * m;
-  for (int i = 0; i < c; ++i) {
-    const int64_t k = 2 * int64_t{i} + 1;
-    const int64_t cx = FrameSlotPos(k, w, halves);
-    int64_t colW = sizing_.CustomSize();
-    if (sizing_.AutoSize())
-      colW = FrameAutoThickness(int64_t{FrameSlotPos(k + 1, w, halves)} - FrameSlotPos(k - 1, w, halves),
-                                sizing_.AutoSizeValue(), r);
-    int64_t x = int64_t{left} + cx + r / 2 - (int64_t{r} * colW) / 2;
-    for (int j = 0; j < r; ++j, x += colW) {
-      SeriesPen(canvas, *data, j, noEdge_);
-      const double label = Cell(*data, i, j);
-      const double v = boxes.Shifted(label);
-      if (!boxes.Drawn(v)) continue;
-      SeriesBrush(canvas, *data, j);
-      boxes.Draw(canvas, v, depth, shadedBoxes_, ColumnFace(along, bottom, x + m, x + colW + m, m));
-      const int64_t mid = ClampToInt(static_cast<double>(x + m) + static_cast<double>(colW) / 2.0);
-      const int64_t endY = int64_t{bottom} - along.Pos(v);
-      if (showMarkers) DrawMarker(*data, j, canvas, mid, endY - m);
-      if (labelSettings_.Show()) {
-        const int64_t lx = mid + labelSettings_.XDeviation();
-        if (negative)
-          DrawValueLabel(*labelSettings_.Label(), canvas, label, lx,
-                         endY + labelSettings_.Margin() - labelSettings_.YDeviation() - m, claLeftTop,
-                         clcHorizontal);
-        else
-          DrawValueLabel(*labelSettings_.Label(), canvas, label, lx,
-                         endY - labelSettings_.Margin() + labelSettings_.YDeviation() - m, claLeftBottom,
-                         clcHorizontal);
-      }
+  ForEachSingleRowBox(*data, SaturatingSub(right, left), boxes, [&](const TSolidBox& b) {
+    // The group is centred on the slot, the first series at the left.
+    const int64_t x = int64_t{left} + b.centre + r / 2 - (r * b.thickness) / 2 + b.row * b.thickness;
+    SeriesPen(canvas, *data, b.row, noEdge_);
+    if (!b.drawn) return;
+    SeriesBrush(canvas, *data, b.row);
+    boxes.Draw(canvas, b.value, depth, shadedBoxes_, ColumnFace(along, bottom, x + m, x + b.thickness + m, m));
+    const int64_t mid = ClampToInt(static_cast<double>(x + m) + static_cast<double>(b.thickness) / 2.0);
+    const int64_t endY = int64_t{bottom} - along.Pos(b.value);
+    if (showMarkers && !crowded) DrawMarker(*data, b.row, canvas, mid, endY - m);
+    if (labelSettings_.Show() && !crowded) {
+      const int64_t lx = mid + labelSettings_.XDeviation();
+      if (negative)
+        DrawValueLabel(*labelSettings_.Label(), canvas, b.label, lx,
+                       endY + labelSettings_.Margin() - labelSettings_.YDeviation() - m, claLeftTop, clcHorizontal);
+      else
+        DrawValueLabel(*labelSettings_.Label(), canvas, b.label, lx,
+                       endY - labelSettings_.Margin() + labelSettings_.YDeviation() - m, claLeftBottom,
+                       clcHorizontal);
     }
-  }
+  });
 }
 
 void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
                                        int bottom, const TVRXValueScale& scale, bool showMarkers, bool negative) {
   if (data == nullptr || scale.Break() == nullptr) return;
-  const int c = data->GetColCount();
-  const int r = data->GetRowCount();
-  if (c <= 0 || r <= 0) return;
-  const std::optional<solid3d::TRows> rows = solid3d::MultiRowLayout(multiRowIndent_, planes_.Depth(), r);
-  if (!rows) return;
-  const int64_t m = rows->m, b = rows->b;
+  const bool crowded = labelSettings_.Crowded(data->GetColCount(), int64_t{right} - left);
   solid3d::TBreakBoxes boxes(*scale.Break(), negative);
-  const int w = SaturatingSub(right, left);
   const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
-  const int64_t halves = int64_t{2} * c;
-  const int64_t colW = sizing_.AutoSize() ? 40 : sizing_.CustomSize();
-  int64_t o = planes_.Depth();
-  for (int j = r - 1; j >= 0; --j) {
-    o -= m + b;
-    for (int i = 0; i < c; ++i) {
-      const int64_t xL = int64_t{left} + FrameSlotPos(2 * int64_t{i} + 1, w, halves) - colW / 2;
-      SeriesPen(canvas, *data, j, noEdge_);
-      const double label = Cell(*data, i, j);
-      const double v = boxes.Shifted(label);
-      if (!boxes.Drawn(v)) continue;
-      SeriesBrush(canvas, *data, j);
-      boxes.Draw(canvas, v, b, shadedBoxes_, ColumnFace(along, bottom, xL + o, xL + colW + o, o));
-      const int64_t endY = int64_t{bottom} - along.Pos(v);
-      if (showMarkers)
-        DrawMarker(*data, j, canvas,
-                   ClampToInt(static_cast<double>(xL + o) + static_cast<double>(colW) / 2.0), endY - o);
-      if (labelSettings_.Show()) {
-        const int64_t lx = xL + o + b / 2 + colW / 2 + labelSettings_.XDeviation();
-        if (negative)
-          DrawValueLabel(*labelSettings_.Label(), canvas, label, lx,
-                         endY + labelSettings_.Margin() - labelSettings_.YDeviation() - m - o, claLeftTop,
-                         clcHorizontal);
-        else
-          DrawValueLabel(*labelSettings_.Label(), canvas, label, lx,
-                         endY - labelSettings_.Margin() + labelSettings_.YDeviation() - o - b / 2,
-                         claLeftBottom, clcHorizontal);
-      }
+  solid3d::TRows rows{};
+  ForEachMultiRowBox(*data, SaturatingSub(right, left), sizing_.AutoSize() ? 40 : sizing_.CustomSize(), boxes,
+                     rows, [&](const TSolidBox& b) {
+    const int64_t m = rows.m, d = rows.b, o = b.offset, w = b.thickness;
+    const int64_t xL = int64_t{left} + b.centre - w / 2;
+    SeriesPen(canvas, *data, b.row, noEdge_);
+    if (!b.drawn) return;
+    SeriesBrush(canvas, *data, b.row);
+    boxes.Draw(canvas, b.value, d, shadedBoxes_, ColumnFace(along, bottom, xL + o, xL + w + o, o));
+    const int64_t endY = int64_t{bottom} - along.Pos(b.value);
+    if (showMarkers && !crowded)
+      DrawMarker(*data, b.row, canvas, ClampToInt(static_cast<double>(xL + o) + static_cast<double>(w) / 2.0),
+                 endY - o);
+    if (labelSettings_.Show() && !crowded) {
+      const int64_t lx = xL + o + d / 2 + w / 2 + labelSettings_.XDeviation();
+      if (negative)
+        DrawValueLabel(*labelSettings_.Label(), canvas, b.label, lx,
+                       endY + labelSettings_.Margin() - labelSettings_.YDeviation() - m - o, claLeftTop,
+                       clcHorizontal);
+      else
+        DrawValueLabel(*labelSettings_.Label(), canvas, b.label, lx,
+                       endY - labelSettings_.Margin() + labelSettings_.YDeviation() - o - d / 2, claLeftBottom,
+                       clcHorizontal);
     }
-    o -= m;
-  }
+  });
 }
 
 void TVRXChartCTColumn3D::DrawColumns(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
@@ -302,46 +255,24 @@ void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* dat
                                              int top, int bottom, const TVRXValueScale& scale,
                                              bool /*showMarkers*/) {
   if (data == nullptr || planes_.Depth() < 0) return;
-  const int c = data->GetColCount();
-  const int r = data->GetRowCount();
-  if (c <= 0 || r <= 0) return;
-  const int w = SaturatingSub(right, left);
+  const bool crowded = labelSettings_.Crowded(data->GetColCount(), int64_t{right} - left);
   const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
   auto y = [&](double v) { return int64_t{bottom} - along.Pos(v); };
-  const double maximum = scale.Max();
-  const int64_t halves = int64_t{2} * c;
-
   // The segments of the front layer, per category the negative pass, then the positive one.
   std::vector<solid3d::TStackSegment> segs;
-  for (int i = 0; i < c; ++i) {
-    const std::optional<double> f = solid3d::StackFactor(*data, i, sizing_.FullStacked(), maximum);
-    if (!f) continue;
-    const int64_t k = 2 * int64_t{i} + 1;
-    int64_t pw = sizing_.CustomSize();
-    if (sizing_.AutoSize())
-      pw = FrameAutoThickness(int64_t{FrameSlotPos(k + 1, w, halves)} - FrameSlotPos(k - 1, w, halves),
-                              sizing_.AutoSizeValue(), 1);
-    const int64_t xL = int64_t{left} + FrameSlotPos(k, w, halves) - pw / 2;
-    for (const bool negative : {true, false}) {
-      double base = 0;
-      for (int j = 0; j < r; ++j) {
-        const double v = Cell(*data, i, j);
-        if (negative ? !(v < 0) : !(v > 0)) continue;
-        const double end = base + v * *f;
-        const int64_t labelY = y(base + v * *f / 2 + labelSettings_.Margin() - labelSettings_.YDeviation());
-        if (negative)
-          segs.push_back({j, v, xL, y(base), xL + pw, y(end) + 1, false,
-                          pw / 2 + xL + labelSettings_.XDeviation(), labelY});
-        else
-          segs.push_back({j, v, xL, y(end), xL + pw, y(base) + 1, true,
-                          pw / 2 + xL + labelSettings_.XDeviation(), labelY});
-        base = end;
-      }
-    }
-  }
+  ForEachStackSegment(*data, SaturatingSub(right, left), scale.Max(), [&](const TSolidSegment& s) {
+    const int64_t pw = s.thickness;
+    const int64_t xL = int64_t{left} + s.centre - pw / 2;
+    const int64_t labelX = pw / 2 + xL + labelSettings_.XDeviation();
+    const int64_t labelY = y(s.middle + labelSettings_.Margin() - labelSettings_.YDeviation());
+    if (s.negative)
+      segs.push_back({s.row, s.value, xL, y(s.from), xL + pw, y(s.to) + 1, false, labelX, labelY});
+    else
+      segs.push_back({s.row, s.value, xL, y(s.to), xL + pw, y(s.from) + 1, true, labelX, labelY});
+  });
   solid3d::DrawStackedLayers(
       canvas, *data, planes_.Depth(), segs,
-      {shadedBoxes_, noEdge_, false, labelSettings_.Show() ? labelSettings_.Label() : nullptr});
+      {shadedBoxes_, noEdge_, false, labelSettings_.Show() && !crowded ? labelSettings_.Label() : nullptr});
 }
 
 // ---- State document ----

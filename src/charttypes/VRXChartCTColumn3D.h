@@ -4,7 +4,6 @@
 // with Stacked / FullStacked), inside the 3D frame (back plane, left plane, floor at the value
 // 0), blended into the plot semi-transparently. Unstacked columns cut the scale break's band
 // into their boxes.
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,12 +59,9 @@ class TVRXChartCTColumn3D : public TVRXChartSolid3D {
   // break. A full-stacked category whose values sum to 0 draws nothing.
   void DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
                           const TVRXValueScale& scale, bool showMarkers);
-  // The plane outlines in this chart's pens (see frame3d::DrawPlaneLines).
-  void DrawPlaneLines(TCanvas& canvas, bool leftHalf, const std::array<TPoint, 4>& leftPlane,
-                      const std::array<TPoint, 4>& bottomPlane, const TRect& backRect, bool back, bool bottom,
-                      bool left);
-
  private:
+  void DrawForm(TSolidForm form, bool negative, TCanvas& canvas, TVRXChartData* data, const TRect& plot,
+                const TVRXValueScale& scale, bool showMarkers) override;
   // The side-by-side and multi-row routines for one sign.
   void DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
                      const TVRXValueScale& scale, bool showMarkers, bool negative);

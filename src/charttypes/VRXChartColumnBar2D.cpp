@@ -1,6 +1,7 @@
 #include "charttypes/VRXChartColumnBar2D.h"
 
 #include <cmath>
+#include <optional>
 
 #include "appearance/VRXChartBackground.h"
 #include "appearance/VRXChartLabel.h"
@@ -21,11 +22,6 @@ namespace vrx {
 
 namespace colbar {
 
-double CellValue(const TVRXChartData& data, int col, int row) {
-  const double v = data.GetTableValue(col, row);
-  return v == EmptyID ? 0.0 : v;
-}
-
 double AxisLabelValue(const TVRXChartScaleBreak& brk, double v, bool stacked) {
   if (!stacked && brk.Enabled()) {
     const TVRXScaleBreakAppearance a = brk.Appearance();
@@ -45,13 +41,6 @@ double ShiftedValue(const TVRXChartScaleBreak& brk, double v) {
   if (v < brk.NegativeHighLimit().ToDouble() && (a == sbaNegative || a == sbaBoth))
     v = v + brk.NegativeLowLimit().ToDouble() - brk.NegativeHighLimit().ToDouble();
   return v;
-}
-
-double FullStackFactor(const TVRXChartData& data, int col, double maximum) {
-  double sum = 0;
-  for (int j = 0; j < data.GetRowCount(); ++j) sum += std::fabs(CellValue(data, col, j));
-  if (!(sum != 0) || !std::isfinite(sum)) return 0;
-  return maximum / sum;
 }
 
 void ForEachBreakLine(const TVRXChartScaleBreak& brk, const std::function<void(double limit)>& line) {
@@ -103,58 +92,33 @@ bool TVRXChartColumnBar2D::BeginDraw(const TVRXChartDrawContext& context) {
   return context.Complete() && context.scale.Break() != nullptr;
 }
 
-int TVRXChartColumnBar2D::SlotThickness(int64_t k, int size, int64_t halves, int share, int least) const {
-  if (!sizing_.AutoSize()) return sizing_.CustomSize();
-  const int64_t slot = int64_t{FrameSlotPos(k + 1, size, halves)} - FrameSlotPos(k - 1, size, halves);
-  return ClampToInt(FrameAutoThickness(slot, sizing_.AutoSizeValue(), share, least));
-}
-
 void TVRXChartColumnBar2D::ForEachSideBySideCell(
     TCanvas& canvas, TVRXChartData& data, const TVRXChartScaleBreak& brk, int size,
     const std::function<void(const TVRXSideBySideCell&)>& cell) const {
   const int c = data.GetColCount();
   const int r = data.GetRowCount();
   if (c <= 0 || r <= 0) return;
-  const int64_t halves = int64_t{2} * c;
-  for (int i = 0; i < c; ++i) {
-    const int64_t k = 2 * int64_t{i} + 1;
-    const int centre = FrameSlotPos(k, size, halves);
-    // A side-by-side bar covers one row more than its thickness.
-    const int thickness = SlotThickness(k, size, halves, r, kind_.chartTypeID == ChartBarID ? 0 : 1);
+  // A side-by-side bar covers one row more than its thickness.
+  const int least = kind_.chartTypeID == ChartBarID ? 0 : 1;
+  sizing_.ForEachSlot(c, size, r, least, [&](int i, int centre, int64_t thickness) {
     for (int j = 0; j < r; ++j) {
       if (TVRXChartLine* line = data.GetRowsLines(j)) line->SetupCanvasPen(canvas.Pen());
-      const double label = colbar::CellValue(data, i, j);
+      const double label = TVRXChartColumnSizing::CellValue(data, i, j);
       const double v = colbar::ShiftedValue(brk, label);
-      if (v > 0 || v < 0) cell(TVRXSideBySideCell{i, j, centre, thickness, label, v});
+      if (v > 0 || v < 0) cell(TVRXSideBySideCell{i, j, centre, ClampToInt(thickness), label, v});
     }
-  }
+  });
 }
 
-void TVRXChartColumnBar2D::ForEachPileSegment(
-    TVRXChartData& data, const TVRXValueScale& scale, int size,
-    const std::function<void(const TVRXPileSegment&)>& segment) const {
-  const int c = data.GetColCount();
-  const int r = data.GetRowCount();
-  if (c <= 0 || r <= 0) return;
-  const double maximum = sizing_.FullStacked() ? scale.Max() : 1.0;
-  const int64_t halves = int64_t{2} * c;
-  for (int i = 0; i < c; ++i) {
-    const double f = sizing_.FullStacked() ? colbar::FullStackFactor(data, i, maximum) : 1.0;
-    if (f == 0) continue;  // a full-stacked category whose values sum to 0 has no pile
-    const int64_t k = 2 * int64_t{i} + 1;
-    const int centre = FrameSlotPos(k, size, halves);
-    const int thickness = SlotThickness(k, size, halves, 1, 1);
-    for (const bool negative : {true, false}) {
-      double base = 0;
-      for (int j = 0; j < r; ++j) {
-        const double v = colbar::CellValue(data, i, j);
-        if (negative ? !(v < 0) : !(v > 0)) continue;
-        const double end = base + v * f;
-        segment(TVRXPileSegment{i, j, centre, thickness, v, base, end, base + v * f / 2});
-        base = end;
-      }
-    }
-  }
+void TVRXChartColumnBar2D::ForEachPileSegment(TVRXChartData& data, const TVRXValueScale& scale, int size,
+                                              const std::function<void(const TVRXPileSegment&)>& segment) const {
+  sizing_.ForEachPileSegment(
+      data, size,
+      [&](int col) {
+        const std::optional<double> f = sizing_.PileFactor(data, col, scale.Max());
+        return f && *f == 0 ? std::nullopt : f;
+      },
+      segment);
 }
 
 void TVRXChartColumnBar2D::DrawValueLabel(TCanvas& canvas, double value, int x, int y,
@@ -171,6 +135,7 @@ void TVRXChartColumnBar2D::SaveStateToXML(const IVRXXmlNode& node, const std::st
   labelSettings_.SaveStateToXML(e, "ShowColumnsLabels");
   sizing_.SaveStackingToXML(e, kind_.stackedName);
   sizing_.SaveSizesToXML(e);
+  labelSettings_.SaveAutoHideDensityToXML(e);
 }
 
 void TVRXChartColumnBar2D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
@@ -180,6 +145,7 @@ void TVRXChartColumnBar2D::LoadStateFromXML(const IVRXXmlNode& node, const std::
   labelSettings_.LoadStateFromXML(e, "ShowColumnsLabels");
   sizing_.LoadStackingFromXML(e, kind_.stackedName);
   sizing_.LoadSizesFromXML(e);
+  labelSettings_.LoadAutoHideDensityFromXML(e);
 }
 
 }  // namespace vrx

@@ -2,8 +2,9 @@
 // What the flat column chart and the flat bar chart (the column chart on its side) have in
 // common: their appearance objects and settings with the setters' couplings, copying, the
 // state document, and the pieces of drawing that do not depend on the orientation (slot
-// thickness, stacking, scale-break values, cells and value labels). The frames and the
-// placement of columns, bars and their labels stay with each chart type.
+// thickness, stacking, scale-break values, cells and value labels, the frame's style). Both
+// draw through the flat frame, the bar chart's lying horizontally; the placement of columns,
+// bars and their labels and the order of the frame's steps stay with each chart type.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "charttypes/VRXChartAxisLines.h"
 #include "charttypes/VRXChartColumnSizing.h"
+#include "charttypes/VRXChartFrame2D.h"
 #include "charttypes/VRXChartLabelSettings.h"
 #include "charttypes/VRXChartTypes.h"
 
@@ -25,19 +27,23 @@ enum TVRXChartLableCentring : uint8_t;
 
 namespace colbar {
 
-// A value the way the data table's empty-cell marker counts for columns and bars: as 0.
-double CellValue(const TVRXChartData& data, int col, int row);
 // The value the Y (or bar value) label of an axis value shows, for the flat and the 3D column
 // and bar charts: moved through the scale break unless the chart is stacked. The text is
 // written with the scale's decimals (TVRXValueTicks).
 double AxisLabelValue(const TVRXChartScaleBreak& brk, double v, bool stacked);
+// The style of a frame (flat or 3D) for columns, bars or boxes: the value labels show the
+// values the axis stands for (through the scale break unless `stacked`); with `percent`
+// (full-stacked piles) they read in percent. `brk` outlives the frame.
+template <class Style>
+Style FrameStyle(const TVRXChartScaleBreak& brk, bool stacked, bool percent) {
+  Style style;
+  style.yLabelValue = [&brk, stacked](double v) { return AxisLabelValue(brk, v, stacked); };
+  style.percentAxis = percent;
+  return style;
+}
 // The value a column or bar is drawn to: beyond an enabled band it moves toward zero by the
 // band's width.
 double ShiftedValue(const TVRXChartScaleBreak& brk, double v);
-// The category's full-stacking factor: maximum / sum of |values|; 0 for a category whose
-// values sum to 0 (it draws nothing).
-double FullStackFactor(const TVRXChartData& data, int col, double maximum);
-
 // The values at which an enabled scale break draws its line: PositiveLowLimit (appearance
 // positive or both), then NegativeLowLimit (negative or both).
 void ForEachBreakLine(const TVRXChartScaleBreak& brk, const std::function<void(double limit)>& line);
@@ -62,7 +68,7 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   // The value labels, published as LabelsXDeviation (bar chart: moving a label away from the
   // bar's end), LabelsYDeviation (moving a label away from a column's end, up above and down
   // below; bar chart: added to its Y), LabelsMargin (pixels between a column's or bar's end
-  // and its label), ShowColumnsLabels and ColumnsLabels.
+  // and its label), ShowColumnsLabels, ColumnsLabels and, last, AutoHideDensity.
   TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
   const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
   // Opacity of columns or bars, markers, labels and break lines (ColumnsTransparency); their
@@ -83,8 +89,9 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   // "ChartType" (the kind's identifier), then the kind's element + suffix: ColumnsLabels,
   // then "ColumnsTransparency", "ShowColumnsLabels", "LabelsYDeviation", "LabelsXDeviation",
   // "LabelsMargin", the stacking switch, "FullStacked", "ColumnAutoSize",
-  // "ColumnAutoSizeValue", "ColumnCustomSize". The lines are not stored. The load reads
-  // straight into the fields (missing values: 0 / false; no couplings, no change reported).
+  // "ColumnAutoSizeValue", "ColumnCustomSize", "AutoHideDensity". The lines are not stored.
+  // The load reads straight into the fields (missing values: 0 / false; no couplings, no
+  // change reported).
   void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) override;
   void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) override;
 
@@ -105,6 +112,12 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   // Whether the piles are drawn scaled to the axis maximum (a loaded document may hold
   // FullStacked without stacking, which draws side by side): the value axis then reads percent.
   bool FullStackedPiles() const { return sizing_.Stacked() && sizing_.FullStacked(); }
+
+  // The flat frame's style for these columns or bars (colbar::FrameStyle); each chart adds
+  // its own layout.
+  TVRXFrame2DStyle FrameStyle(const TVRXChartScaleBreak& brk) const {
+    return colbar::FrameStyle<TVRXFrame2DStyle>(brk, sizing_.Stacked(), FullStackedPiles());
+  }
 
   // Labels, switches, sizes, margins, deviations, transparency (through its setter) and the
   // two lines' settings; not the stacking switches.
@@ -129,21 +142,11 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   void ForEachSideBySideCell(TCanvas& canvas, TVRXChartData& data, const TVRXChartScaleBreak& brk, int size,
                              const std::function<void(const TVRXSideBySideCell&)>& cell) const;
 
-  // One segment of a pile of the stacked forms.
-  struct TVRXPileSegment {
-    int col;        // category
-    int row;        // series
-    int centre;     // the slot's centre, Trunc(k * size / 2C) from the start of the category axis
-    int thickness;  // the whole slot less the free space, or ColumnCustomSize
-    double value;   // the table value, shown in the label
-    double from;    // the running sum the segment starts at (scaled with FullStacked)
-    double to;      // from + value * f
-    double middle;  // from + value * f / 2, where the label goes
-  };
-  // Category by category, the segments of its pile: the negative values first, then the
-  // positive ones, each pass from 0 and in series order; zeros and empty cells make none.
-  // With FullStacked the values are scaled by the axis maximum over the category's sum of
-  // |values|, and a category whose values sum to 0 has no pile. `size` as above.
+  // Category by category, the segments of its pile (TVRXChartColumnSizing::ForEachPileSegment):
+  // the negative values first, then the positive ones. With FullStacked the values are scaled
+  // by the axis maximum over the category's sum of |values|, and a category whose values sum
+  // to 0, or whose factor is 0, has no pile. `size` as above.
+  using TVRXPileSegment = TVRXChartColumnSizing::TPileSegment;
   void ForEachPileSegment(TVRXChartData& data, const TVRXValueScale& scale, int size,
                           const std::function<void(const TVRXPileSegment&)>& segment) const;
 
@@ -152,12 +155,6 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
                       TVRXChartLableCentring centring) const;
 
  private:
-  // The thickness of the columns or bars in the slot centred at the odd position k of
-  // `halves` equal parts of `size`: with ColumnAutoSize the slot less ColumnAutoSizeValue on
-  // each side, divided by `share`, at least `least` (FrameAutoThickness); otherwise
-  // ColumnCustomSize.
-  int SlotThickness(int64_t k, int size, int64_t halves, int share, int least) const;
-
   const TVRXColumnBarKind kind_;
   TVRXChartLabelSettings labelSettings_;
   TVRXChartAxisLines axisLines_;

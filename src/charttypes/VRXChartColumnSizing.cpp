@@ -1,8 +1,11 @@
 #include "charttypes/VRXChartColumnSizing.h"
 
+#include <cmath>
 #include <utility>
 
+#include "charttypes/VRXChartFrame2D.h"
 #include "charttypes/VRXChartTypes.h"
+#include "data/VRXChartData.h"
 #include "persistence/VRXXMLNodeNames.h"
 
 namespace vrx {
@@ -78,6 +81,55 @@ void TVRXChartColumnSizing::SaveStackingToXML(const IVRXXmlNode& element,
 void TVRXChartColumnSizing::LoadStackingFromXML(const IVRXXmlNode& element, std::string_view stackedName) {
   stacked_ = ReadBoolProp(element, stackedName);
   fullStacked_ = ReadBoolProp(element, "FullStacked");
+}
+
+double TVRXChartColumnSizing::CellValue(const TVRXChartData& data, int col, int row) {
+  const double v = data.GetTableValue(col, row);
+  return v == EmptyID ? 0.0 : v;
+}
+
+int64_t TVRXChartColumnSizing::SlotThickness(int64_t k, int size, int64_t halves, int share, int least) const {
+  if (!autoSize_) return customSize_;
+  const int64_t slot = int64_t{FrameSlotPos(k + 1, size, halves)} - FrameSlotPos(k - 1, size, halves);
+  return FrameAutoThickness(slot, autoSizeValue_, share, least);
+}
+
+void TVRXChartColumnSizing::ForEachSlot(int cols, int size, int share, int least,
+                                        const std::function<void(int col, int centre, int64_t thickness)>& slot) const {
+  const int64_t halves = int64_t{2} * cols;
+  for (int i = 0; i < cols; ++i) {
+    const int64_t k = 2 * int64_t{i} + 1;
+    slot(i, FrameSlotPos(k, size, halves), SlotThickness(k, size, halves, share, least));
+  }
+}
+
+std::optional<double> TVRXChartColumnSizing::PileFactor(const TVRXChartData& data, int col, double maximum) const {
+  if (!fullStacked_) return 1.0;
+  double sum = 0;
+  for (int j = 0; j < data.GetRowCount(); ++j) sum += std::fabs(CellValue(data, col, j));
+  if (!(sum != 0) || !std::isfinite(sum)) return std::nullopt;
+  return maximum / sum;
+}
+
+void TVRXChartColumnSizing::ForEachPileSegment(const TVRXChartData& data, int size,
+                                               const std::function<std::optional<double>(int col)>& factor,
+                                               const std::function<void(const TPileSegment&)>& segment) const {
+  const int r = data.GetRowCount();
+  if (data.GetColCount() <= 0 || r <= 0) return;
+  ForEachSlot(data.GetColCount(), size, 1, 1, [&](int i, int centre, int64_t thickness) {
+    const std::optional<double> f = factor(i);
+    if (!f) return;
+    for (const bool negative : {true, false}) {
+      double base = 0;
+      for (int j = 0; j < r; ++j) {
+        const double v = CellValue(data, i, j);
+        if (negative ? !(v < 0) : !(v > 0)) continue;
+        const double end = base + v * *f;
+        segment(TPileSegment{i, j, centre, thickness, v, base, end, base + v * *f / 2, negative});
+        base = end;
+      }
+    }
+  });
 }
 
 }  // namespace vrx

@@ -3,9 +3,11 @@
 // columns or bars, their thickness (from the slot, or a custom size) and the stacking
 // switches. Each of the four families owns one and publishes its properties in its own order
 // under the names ColumnsTransparency, ColumnAutoSize, ColumnAutoSizeValue, ColumnCustomSize,
-// the stacking switch (ColumnsStacked, BarsStacked, Stacked) and FullStacked.
+// the stacking switch (ColumnsStacked, BarsStacked, Stacked) and FullStacked. It also lays the
+// slots and piles out along a category axis the way all four draw them.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,7 @@
 namespace vrx {
 
 class TVRXChartCTAbstract;
+class TVRXChartData;
 
 class TVRXChartColumnSizing {
  public:
@@ -68,6 +71,43 @@ class TVRXChartColumnSizing {
   void LoadSizesFromXML(const IVRXXmlNode& element);
   void SaveStackingToXML(const IVRXXmlNode& element, std::string_view stackedName) const;
   void LoadStackingFromXML(const IVRXXmlNode& element, std::string_view stackedName);
+
+  // ---- Slots and piles along a category axis `size` pixels long (C categories) ----
+
+  // A value the way the column and bar charts count the data table's empty cells: as 0.
+  static double CellValue(const TVRXChartData& data, int col, int row);
+  // The thickness of the columns, bars or boxes in the slot centred at the odd place k of
+  // `halves` equal parts of `size`: with AutoSize the slot less AutoSizeValue on each side,
+  // divided by `share` (the series side by side), at least `least` (FrameAutoThickness);
+  // otherwise CustomSize.
+  int64_t SlotThickness(int64_t k, int size, int64_t halves, int share, int least = 1) const;
+  // Category by category, its slot: the centre Trunc(k * size / 2C) with k = 2 col + 1, and
+  // the thickness of its `share` boxes side by side (SlotThickness).
+  void ForEachSlot(int cols, int size, int share, int least,
+                   const std::function<void(int col, int centre, int64_t thickness)>& slot) const;
+  // The factor of a category's pile: with FullStacked, `maximum` over the sum of the
+  // category's |values|, else 1. None for a full pile whose sum is 0 (all zero or empty) or
+  // not finite: such a category has no pile.
+  std::optional<double> PileFactor(const TVRXChartData& data, int col, double maximum) const;
+  // One segment of a pile.
+  struct TPileSegment {
+    int col;            // category
+    int row;            // series
+    int centre;         // the slot's centre
+    int64_t thickness;  // the whole slot less the free space, or CustomSize
+    double value;       // the table value, shown in the label
+    double from;        // the running sum the segment starts at (scaled by the factor)
+    double to;          // from + value * f
+    double middle;      // from + value * f / 2, where the label goes
+    bool negative;      // in the pass below 0
+  };
+  // Category by category, the segments of its pile: the negative values first, then the
+  // positive ones, each pass from 0 and in series order; zeros and empty cells make none.
+  // `factor` gives a category's factor (PileFactor as the chart reads it); none: no pile.
+  // Nothing without categories or series.
+  void ForEachPileSegment(const TVRXChartData& data, int size,
+                          const std::function<std::optional<double>(int col)>& factor,
+                          const std::function<void(const TPileSegment&)>& segment) const;
 
   // Declarations of the published properties for a family T whose Sizing() hands out its
   // part, each called in the family's VRX_PUBLISHED block where the properties stand in its

@@ -390,6 +390,13 @@ TSize FrameCategoryBoxes(const TCanvas& canvas, const TVRXChartData& data) {
   return most;
 }
 
+int FrameCategoryColumn(const TCanvas& canvas, const TVRXChartData& data) {
+  if (FrameTextTurned(canvas)) return FrameCategoryBoxes(canvas, data).cx;
+  int most = 0;
+  for (int j = 0, c = data.GetColCount(); j < c; ++j) most = std::max(most, canvas.TextWidth(data.GetColumnsNames(j)));
+  return most;
+}
+
 namespace {
 
 // The start of a span of `size` from `start`, moved into lo .. hi (exclusive) where it fits,
@@ -414,7 +421,8 @@ TPoint FrameBoxLeftMiddle(const TRect& box, int x, int y, int lo, int hi) {
 }
 
 TVRXChartFrameBox::TVRXChartFrameBox(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
-                                     TVRXValueTicks ticks, const TVRXValueScale& scale)
+                                     TVRXValueTicks ticks, const TVRXValueScale& scale,
+                                     TVRXFrameOrientation orientation)
     : plot_(&plot),
       canvas_(plot.Canvas()),
       area_(&area),
@@ -422,8 +430,88 @@ TVRXChartFrameBox::TVRXChartFrameBox(TBitmap& plot, const TVRXChartArea& area, T
       yAxis_(area.YAxis()),
       ticks_(std::move(ticks)),
       scale_(scale),
+      orientation_(orientation),
       cols_(data.GetColCount()),
       rows_(data.GetRowCount()) {}
+
+void TVRXChartFrameBox::DrawData(uint8_t transparency, const TVRXFrameRender& render) const {
+  DrawTransparencyPass(*plot_, *area_, transparency, render);
+}
+
+TVRXChartFrameBox::TRoom TVRXChartFrameBox::Room(int depth) const {
+  const int e = area_->Edge()->Width();
+  return TRoom{SaturatingAdd(e, area_->InnerIndentLeft()), ClampToInt(int64_t{e} + area_->InnerIndentTop() + depth),
+               ClampToInt(int64_t{e} + area_->InnerIndentRight() + depth),
+               SaturatingAdd(e, area_->InnerIndentBottom())};
+}
+
+int TVRXChartFrameBox::ValueAt(double v) const {
+  return Horizontal() ? SaturatingAdd(x0_, Pos(v)) : ClampToInt(int64_t{y1_} - Pos(v));
+}
+
+int TVRXChartFrameBox::CategoryAt(int64_t k, int64_t n) const {
+  const int off = FrameSlotPos(k, CategoryLength(), n);
+  return Horizontal() ? SaturatingSub(y1_, off) : SaturatingAdd(x0_, off);
+}
+
+namespace {
+
+// Places k = first + i * stride, i = 0 .. last, of n parts, a place next to itself once.
+template <class At>
+std::vector<int> Places(const At& at, int64_t n, int64_t last, int64_t first, int64_t stride) {
+  std::vector<int> out;
+  out.reserve(static_cast<size_t>(std::min<int64_t>(last + 1, 1 << 16)));
+  for (int64_t i = 0; i <= last; ++i) {
+    const int p = at(first + i * stride, n);
+    if (out.empty() || out.back() != p) out.push_back(p);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<int> TVRXChartFrameBox::CategoryMarks(TVRXCategoryPlacement placement) const {
+  if (cols_ <= 1) return {};
+  const auto at = [this](int64_t k, int64_t n) { return CategoryAt(k, n); };
+  if (placement == cpPoints) return Places(at, cols_ - 1, cols_ - 1, 0, 1);
+  return Places(at, cols_, cols_, 0, 1);
+}
+
+std::vector<int> TVRXChartFrameBox::SlotCentres() const {
+  if (cols_ <= 1) return {};
+  const auto at = [this](int64_t k, int64_t n) { return CategoryAt(k, n); };
+  return Places(at, int64_t{cols_} * 2, cols_ - 1, 1, 2);
+}
+
+void TVRXChartFrameBox::DrawCategoryLabels(TVRXCategoryPlacement placement) {
+  const TVRXChartDataRow names(*data_, 0);
+  const bool turned = FrameTextTurned(*canvas_);
+  const int e = area_->Edge()->Width();  // turned labels stay inside the plot bitmap's edge
+  TLabelWriter writer(*canvas_);
+  for (int j = 0; j < cols_; ++j) {
+    std::string text = names.Name(j);
+    if (text.empty()) text = IntToStr(SaturatingAdd(j, 1));
+    const int at =
+        placement == cpPoints ? CategoryAt(j, cols_ - 1) : CategoryAt(2 * int64_t{j} + 1, 2 * int64_t{cols_});
+    if (Horizontal()) {
+      if (turned) {
+        // Beside its slot, within the plot's height.
+        const TPoint p =
+            FrameBoxLeftMiddle(canvas_->TextBounds(text), categoryLabelsAt_, at, y0_, SaturatingAdd(y1_, 1));
+        canvas_->TextOut(p.X, p.Y, text);
+      } else {
+        FrameTextOut(*canvas_, categoryLabelsAt_, SaturatingSub(at, canvas_->TextHeight(text) / 2), text);
+      }
+    } else if (turned) {
+      // The turned box hangs from the label row, centred on the category.
+      const TPoint p =
+          FrameBoxTopCentre(canvas_->TextBounds(text), at, categoryLabelsAt_, e, SaturatingSub(plot_->Width(), e));
+      canvas_->TextOut(p.X, p.Y, text);
+    } else {
+      writer.Centred(at, categoryLabelsAt_, text);
+    }
+  }
+}
 
 TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
                                    const TVRXFrame2DStyle& style)
@@ -433,13 +521,17 @@ TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVR
                                    const TVRXValueScale& scale, const TVRXFrame2DStyle& style)
     : TVRXChartFrameBox(plot, area, data,
                         TVRXValueTicks(scale, style.singlePrecisionSteps, style.percentAxis, style.yLabelValue),
-                        scale) {
-  const int bw = plot.Width(), bh = plot.Height();
-  const int e = area.Edge()->Width();
-  int top = SaturatingAdd(e, area.InnerIndentTop());
-  int left = SaturatingAdd(e, area.InnerIndentLeft());
-  const int right = SaturatingAdd(e, area.InnerIndentRight());
-  int bottom = SaturatingAdd(e, area.InnerIndentBottom());
+                        scale, style.orientation) {
+  if (Horizontal())
+    LayOutHorizontal(scale);
+  else
+    LayOutVertical(scale, style);
+}
+
+void TVRXChartFrame2D::LayOutVertical(const TVRXValueScale& scale, const TVRXFrame2DStyle& style) {
+  const TVRXChartArea& area = *area_;
+  const int bw = plot_->Width(), bh = plot_->Height();
+  auto [left, top, right, bottom] = Room(0);
 
   const int t = FrameTickAllowance(yAxis_->MajorTick(), yAxis_->MajorTickSize(), yAxis_->MinorTick(),
                                    yAxis_->MinorTickSize());
@@ -455,156 +547,176 @@ TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVR
     for (int k = 1; k <= n; ++k) labelW = std::max(labelW, canvas_->TextWidth(ticks_.Text(k)));
   }
   labelWidth_ = labelW + 4;
-  yLabelX_ = SaturatingAdd(left - t, -15);
+  valueLabelsAt_ = SaturatingAdd(left - t, -15);
   left = SaturatingAdd(left, labelWidth_);
 
   canvas_->SetFont(area.XAxis()->Font());
   // The category label row: one cell high, or as high as the tallest turned label.
   int labelRow = canvas_->TextHeight("1");
-  if (cols_ > 1 && FrameTextTurned(*canvas_)) labelRow = FrameCategoryBoxes(*canvas_, data).cy;
+  if (cols_ > 1 && FrameTextTurned(*canvas_)) labelRow = FrameCategoryBoxes(*canvas_, *data_).cy;
   bottom = SaturatingAdd(bottom, SaturatingAdd(labelRow, style.xLabelGap));
-  xLabelY_ = ClampToInt(int64_t{bh} - 1 - bottom + style.xLabelGap);
+  categoryLabelsAt_ = ClampToInt(int64_t{bh} - 1 - bottom + style.xLabelGap);
 
   x0_ = SaturatingAdd(left, 1);
   y0_ = SaturatingAdd(top, 1);
   x1_ = ClampToInt(int64_t{bw} - 1 - right);
   y1_ = ClampToInt(int64_t{bh} - 1 - bottom);
   scale_ = scale.Along(H());
-  // A scale that leaves 0 out (points far from it) has its category axis along the bottom.
-  zeroY_ = ClampToInt(std::clamp<int64_t>(int64_t{y1_} - Pos(0.0), y0_, y1_));
+  // A scale that leaves 0 out (points far from it) has its category axis along the bottom (on
+  // a plot too small to have an inside, at its top).
+  const int zero = ValueAt(0.0);
+  zero_ = zero < y0_ ? y0_ : (y1_ < zero ? y1_ : zero);
 }
 
-void TVRXChartFrame2D::DrawHorizontalGrid() {
+void TVRXChartFrame2D::LayOutHorizontal(const TVRXValueScale& scale) {
+  const TVRXChartArea& area = *area_;
+  const TVRXChartAxis& xAxis = *area.XAxis();
+  const int bw = plot_->Width(), bh = plot_->Height();
+  const int e = area.Edge()->Width();
+  auto [left, top, right, bottom] = Room(0);
+
+  // The category label column at the left, then the room for the category ticks; the value
+  // label row at the bottom, one "0,0" high in the category font, then the value ticks' room.
+  canvas_->SetFont(xAxis.Font());
+  const int labelW = FrameCategoryColumn(*canvas_, *data_);
+  categoryLabelsAt_ = SaturatingAdd(left, 1);
+  left = SaturatingAdd(left, FrameBarTickRoom(xAxis));
+  const int th = canvas_->TextHeight("0,0");
+  valueLabelsAt_ = SaturatingSub(SaturatingSub(bh, bottom), th);
+  bottom = SaturatingAdd(bottom, FrameBarTickRoom(*yAxis_));
+
+  x0_ = SaturatingAdd(SaturatingAdd(left, labelW), 1);
+  y0_ = SaturatingAdd(top, 1);
+  x1_ = SaturatingSub(SaturatingSub(bw, 1), right);
+  y1_ = SaturatingSub(SaturatingSub(bh, bottom), th);
+  // The label of the axis's end stands on its tick inside the picture: where the right indent
+  // leaves too little room for it, the plot ends earlier.
+  canvas_->SetFont(yAxis_->Font());
+  const int n = ticks_.Count();
+  if (HasSteps() && ticks_.Value(n) >= scale.Max()) {
+    const TVRXAxisRowLabels labels(*canvas_, e, SaturatingSub(bw, e));
+    x1_ = ClampToInt(std::min<int64_t>(x1_, labels.RightmostTick(ticks_.Text(n), ticks_.Indicator(*data_))));
+  }
+  scale_ = scale.Along(W());
+  zero_ = ValueAt(0.0);
+}
+
+void TVRXChartFrame2D::DrawValueGrid() {
+  if (Horizontal()) {
+    area_->MajorGridLineVertical()->SetupCanvasPen(canvas_->Pen());
+    if (!area_->MajorGridVertical() || !HasSteps()) return;
+    std::vector<int> xs;
+    for (int k = 0; k <= StepCount(); ++k) xs.push_back(ValueAt(StepValue(k)));
+    FrameVerticalLines(*canvas_, xs, y1_, y0_);
+    return;
+  }
   area_->MajorGridLineHorizontal()->SetupCanvasPen(canvas_->Pen());
   if (!area_->MajorGridHorizontal() || !HasSteps()) return;
   Dedup last;
   for (int k = 0; k <= StepCount(); ++k) {
-    const int y = ClampToInt(int64_t{y1_} - Pos(StepValue(k)));
+    const int y = ValueAt(StepValue(k));
     if (last.Seen(y)) continue;
     DrawLine(x0_ + 1, y, x1_, y, *canvas_);
   }
 }
 
-void TVRXChartFrame2D::DrawVerticalGridOnCategories() {
+void TVRXChartFrame2D::DrawCategoryGrid(TVRXCategoryPlacement placement) {
+  if (Horizontal()) {
+    area_->MajorGridLineHorizontal()->SetupCanvasPen(canvas_->Pen());
+    if (!area_->MajorGridHorizontal() || cols_ <= 1) return;
+    for (int y : CategoryMarks(placement)) DrawLine(x0_, y, x1_, y, *canvas_);
+    return;
+  }
   area_->MajorGridLineVertical()->SetupCanvasPen(canvas_->Pen());
   if (!area_->MajorGridVertical() || cols_ <= 1) return;
-  FrameVerticalLines(*canvas_, Positions(cols_ - 1, cols_ - 1, 0, 1), y1_, y0_);
+  FrameVerticalLines(*canvas_, CategoryMarks(placement), y1_, y0_);
 }
 
-void TVRXChartFrame2D::DrawVerticalGridOnSlots() {
-  area_->MajorGridLineVertical()->SetupCanvasPen(canvas_->Pen());
-  if (!area_->MajorGridVertical() || cols_ <= 1) return;
-  FrameVerticalLines(*canvas_, Positions(cols_, cols_, 0, 1), y1_, y0_);
-}
-
-void TVRXChartFrame2D::DrawYTicksAndLabels(const TVRXChartLine& yLine,
-                                           const std::function<double(double)>& labelValue) {
+void TVRXChartFrame2D::DrawValueTicksAndLabels(const TVRXChartLine& valueLine,
+                                               const std::function<double(double)>& labelValue) {
   canvas_->SetFont(yAxis_->Font());
   canvas_->Brush()->SetStyle(bsClear);
   if (!HasSteps()) return;
   const std::string indicator = ticks_.Indicator(*data_);
+  const auto text = [&](int k) { return labelValue ? ticks_.Format(labelValue(StepValue(k))) : ticks_.Text(k); };
+  if (Horizontal()) {
+    const int e = area_->Edge()->Width();
+    TVRXAxisRowLabels labels(*canvas_, e, SaturatingSub(plot_->Width(), e));
+    for (int k = 0; k <= StepCount(); ++k) {
+      const int x = ValueAt(StepValue(k));
+      DrawXTick(*canvas_, x, y1_, yAxis_->MajorTickSize(), yAxis_->MajorTick(), valueLine);
+      labels.Add(x, valueLabelsAt_, text(k), indicator, k == StepCount());
+    }
+    labels.Finish();
+    for (const double v : ticks_.MinorValues())
+      DrawXTick(*canvas_, ValueAt(v), y1_, yAxis_->MinorTickSize(), yAxis_->MinorTick(), valueLine);
+    return;
+  }
   for (int k = 0; k <= StepCount(); ++k) {
-    const double v = StepValue(k);
-    const int y = ClampToInt(int64_t{y1_} - Pos(v));
-    DrawYTick(*canvas_, x0_, y, yAxis_->MajorTickSize(), yAxis_->MajorTick(), yLine);
-    const std::string text = labelValue ? ticks_.Format(labelValue(v)) : ticks_.Text(k);
-    const int h = canvas_->TextHeight(text);
-    canvas_->TextOut(yLabelX_, ClampToInt(int64_t{y} - h / 2), text + indicator);
+    const int y = ValueAt(StepValue(k));
+    DrawYTick(*canvas_, x0_, y, yAxis_->MajorTickSize(), yAxis_->MajorTick(), valueLine);
+    const std::string shown = text(k);
+    const int h = canvas_->TextHeight(shown);
+    canvas_->TextOut(valueLabelsAt_, ClampToInt(int64_t{y} - h / 2), shown + indicator);
   }
   for (const double v : ticks_.MinorValues())
-    DrawYTick(*canvas_, x0_, ClampToInt(int64_t{y1_} - Pos(v)), yAxis_->MinorTickSize(), yAxis_->MinorTick(),
-              yLine);
+    DrawYTick(*canvas_, x0_, ValueAt(v), yAxis_->MinorTickSize(), yAxis_->MinorTick(), valueLine);
 }
 
-void TVRXChartFrame2D::DrawYAxisLine(const TVRXChartLine& yLine) {
-  yLine.SetupCanvasPen(canvas_->Pen());
-  DrawLine(x0_, y0_, x0_, y1_, *canvas_);
+void TVRXChartFrame2D::DrawValueAxisLine(const TVRXChartLine& valueLine) {
+  valueLine.SetupCanvasPen(canvas_->Pen());
+  if (Horizontal())
+    DrawLine(x0_, y1_, x1_, y1_, *canvas_);
+  else
+    DrawLine(x0_, y0_, x0_, y1_, *canvas_);
 }
 
-void TVRXChartFrame2D::DrawData(uint8_t transparency, const TVRXFrameRender& render) {
-  DrawTransparencyPass(*plot_, *area_, transparency, render);
-}
-
-void TVRXChartFrame2D::DrawXAxisLine(const TVRXChartLine& xLine) {
+void TVRXChartFrame2D::DrawCategoryAxisLine(const TVRXChartLine& categoryLine) {
   canvas_->SetFont(area_->XAxis()->Font());
-  xLine.SetupCanvasPen(canvas_->Pen());
-  DrawLine(x0_, zeroY_, x1_, zeroY_, *canvas_);
+  categoryLine.SetupCanvasPen(canvas_->Pen());
+  if (Horizontal())
+    DrawLine(zero_, y0_, zero_, y1_, *canvas_);
+  else
+    DrawLine(x0_, zero_, x1_, zero_, *canvas_);
 }
 
-std::vector<int> TVRXChartFrame2D::Positions(int64_t n, int64_t last, int64_t first, int64_t stride) const {
-  // k = first + i * stride for i = 0 .. last: X0 + Trunc(k * W / n), consecutive repeats
-  // dropped (the same line again paints the same pixels).
-  std::vector<int> xs;
-  xs.reserve(static_cast<size_t>(std::min<int64_t>(last + 1, 1 << 16)));
-  for (int64_t i = 0; i <= last; ++i) {
-    const int x = SaturatingAdd(x0_, FrameSlotPos(first + i * stride, W(), n));
-    if (xs.empty() || xs.back() != x) xs.push_back(x);
+void TVRXChartFrame2D::DrawCategoryTicks(const std::vector<int>& at, int size, TVRXChartTickTypes type,
+                                         const TVRXChartLine& line) {
+  if (Horizontal()) {
+    for (int y : at) DrawYTick(*canvas_, zero_, y, size, type, line);
+    return;
   }
-  return xs;
-}
-
-void TVRXChartFrame2D::DrawXTicks(const std::vector<int>& xs, int size, TVRXChartTickTypes type,
-                                  const TVRXChartLine& line) {
   // DrawXTick's segments, all vertical: inside (x, y - size) .. (x, y), outside (x, y) ..
   // (x, y + size), cross (x, y - size) .. (x, y + size).
-  if (type == ttNone || xs.empty()) return;
+  if (type == ttNone || at.empty()) return;
   line.SetupCanvasPen(canvas_->Pen());
-  const int y = zeroY_;
+  const int y = zero_;
   const int from = type == ttOutside ? y : SaturatingAdd(y, -size);
   const int to = type == ttInside ? y : SaturatingAdd(y, size);
-  FrameVerticalLines(*canvas_, xs, from, to);
+  FrameVerticalLines(*canvas_, at, from, to);
 }
 
-void TVRXChartFrame2D::DrawCategoryLabels(int64_t n, int64_t first, int64_t stride) {
-  // Label j = 1 .. C at X0 + Trunc(k * W / n), k = first + (j - 1) * stride.
-  const TVRXChartDataRow names(*data_, 0);
-  const bool turned = FrameTextTurned(*canvas_);
-  const int e = area_->Edge()->Width();  // turned labels stay inside the plot bitmap's edge
-  TLabelWriter writer(*canvas_);
-  for (int j = 1; j <= cols_; ++j) {
-    std::string text = names.Name(j - 1);
-    if (text.empty()) text = IntToStr(j);
-    const int x = SaturatingAdd(x0_, FrameSlotPos(first + int64_t{j - 1} * stride, W(), n));
-    if (turned) {
-      // The turned box hangs from the label row, centred on the category.
-      const TPoint at =
-          FrameBoxTopCentre(canvas_->TextBounds(text), x, xLabelY_, e, SaturatingSub(plot_->Width(), e));
-      canvas_->TextOut(at.X, at.Y, text);
-    } else {
-      writer.Centred(x, xLabelY_, text);
-    }
-  }
-}
-
-void TVRXChartFrame2D::DrawXTicksAndLabelsOnCategories(const TVRXChartLine& xLine) {
+void TVRXChartFrame2D::DrawCategoryTicksAndLabels(const TVRXChartLine& categoryLine,
+                                                  TVRXCategoryPlacement placement) {
   canvas_->Brush()->SetStyle(bsClear);
   if (cols_ <= 1) return;
   const TVRXChartAxis& xAxis = *area_->XAxis();
-  DrawXTicks(Positions(cols_ - 1, cols_ - 1, 0, 1), xAxis.MajorTickSize(), xAxis.MajorTick(), xLine);
+  DrawCategoryTicks(CategoryMarks(placement), xAxis.MajorTickSize(), xAxis.MajorTick(), categoryLine);
+  if (placement == cpSlots)
+    DrawCategoryTicks(SlotCentres(), xAxis.MinorTickSize(), xAxis.MinorTick(), categoryLine);
   canvas_->SetFont(xAxis.Font());
-  DrawCategoryLabels(cols_ - 1, 0, 1);
+  DrawCategoryLabels(placement);
 }
 
-void TVRXChartFrame2D::DrawXTicksAndLabelsOnSlots(const TVRXChartLine& xLine) {
-  canvas_->Brush()->SetStyle(bsClear);
-  if (cols_ <= 1) return;
-  const TVRXChartAxis& xAxis = *area_->XAxis();
-  const int64_t twoC = int64_t{cols_} * 2;
-  DrawXTicks(Positions(cols_, cols_, 0, 1), xAxis.MajorTickSize(), xAxis.MajorTick(), xLine);
-  DrawXTicks(Positions(twoC, cols_ - 1, 1, 2), xAxis.MinorTickSize(), xAxis.MinorTick(), xLine);
-  canvas_->SetFont(xAxis.Font());
-  DrawCategoryLabels(twoC, 1, 2);
-}
-
-void TVRXChartFrame2D::DrawStandard(const TVRXChartLine& yLine, const TVRXChartLine& xLine,
+void TVRXChartFrame2D::DrawStandard(const TVRXChartLine& valueLine, const TVRXChartLine& categoryLine,
                                     uint8_t transparency, const TVRXFrameRender& render) {
-  DrawHorizontalGrid();
-  DrawVerticalGridOnCategories();
-  DrawYTicksAndLabels(yLine);
-  DrawYAxisLine(yLine);
+  DrawValueGrid();
+  DrawCategoryGrid(cpPoints);
+  DrawValueTicksAndLabels(valueLine);
+  DrawValueAxisLine(valueLine);
   DrawData(transparency, render);
-  DrawXAxisLine(xLine);
-  DrawXTicksAndLabelsOnCategories(xLine);
+  DrawCategoryAxisLine(categoryLine);
+  DrawCategoryTicksAndLabels(categoryLine, cpPoints);
 }
 
 }  // namespace vrx

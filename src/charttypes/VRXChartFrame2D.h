@@ -1,14 +1,16 @@
 #pragma once
-// The frame of the flat rectangular chart types (line, column, area; the bar chart uses the
-// pieces that fit it): the layout of the plot inside the plot bitmap, the grids, the Y axis
-// with its ticks and value labels, the X axis at the value 0 with its ticks and category
-// labels, and the transparency pass that blends the data into the plot.
+// The frame of the flat rectangular chart types, lying either way: the layout of the plot
+// inside the plot bitmap, the grids, the value axis with its ticks and labels, the category
+// axis at the value 0 with its ticks and labels, and the transparency pass that blends the
+// data into the plot. Vertical for the line, column and area charts, horizontal for the bar
+// chart (TVRXFrameOrientation).
 //
 // A renderer builds one TVRXChartFrame2D per Draw (it measures and lays out in its
-// constructor) and calls the drawing steps in the order it needs; the usual order is
-// DrawHorizontalGrid, DrawVerticalGrid*, DrawYTicksAndLabels, DrawYAxisLine, DrawData,
-// DrawXAxisLine, DrawXTicksAndLabels*. DrawStandard runs that order for the category-point
-// charts (line and area).
+// constructor) and calls the drawing steps in the order it needs. The column chart's order:
+// DrawValueGrid, DrawCategoryGrid, DrawValueTicksAndLabels, DrawValueAxisLine, DrawData,
+// DrawCategoryAxisLine, DrawCategoryTicksAndLabels; DrawStandard runs it on the category
+// points for the line and area charts. The bar chart draws its category grid first and its
+// value grid after the value axis line.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -32,6 +34,20 @@ class TVRXChartData;
 class TVRXChartLine;
 class TVRXChartYAxis;
 
+// Which way a frame lies. Vertical: the value axis up the plot's left, the categories along
+// its bottom (line, column, area). Horizontal: the value axis along the bottom, the categories
+// up the left, the first at the bottom (bar). The frames keep the plot's edges X0 .. X1 and
+// Y0 .. Y1 on the screen either way; what turns is which axis runs along which edge.
+enum TVRXFrameOrientation : uint8_t { foVertical, foHorizontal };
+
+// Where the categories stand along their axis of length L (C categories).
+//  - cpPoints: category k at Trunc(k * L / (C - 1)), k = 0 .. C - 1, its tick, grid line and
+//    label there (line and area charts).
+//  - cpSlots: C slots; the major ticks and grid lines on the slot borders Trunc(k * L / C),
+//    k = 0 .. C, the minor ticks and the labels on the slot centres Trunc((2k + 1) * L / 2C)
+//    (column and bar charts).
+enum TVRXCategoryPlacement : uint8_t { cpPoints, cpSlots };
+
 // Where the flat chart types differ in their layout.
 struct TVRXFrame2DStyle {
   // The column chart holds the range Max - Min and the step count in 32-bit floats.
@@ -46,6 +62,9 @@ struct TVRXFrame2DStyle {
   std::function<double(double)> yLabelValue;
   // The axis of a full-stacked chart: ticks and labels in percent of the maximum.
   bool percentAxis = false;
+  // Which way the frame lies; the horizontal frame (the bar chart) has no use for
+  // measureAllYLabels and xLabelGap.
+  TVRXFrameOrientation orientation = foVertical;
 };
 
 // The transparency pass on its own: fills a white and a black work bitmap of the plot's
@@ -140,27 +159,38 @@ class TVRXAxisRowLabels {
 // then a fill of the plot, not a thousand line walks); any other pen goes through DrawLine.
 void FrameVerticalLines(TCanvas& canvas, const std::vector<int>& xs, int ya, int yb);
 
+// The width of the bar charts' category label column: the widest name in the canvas's font
+// (an empty name takes no room), or the widest TextBounds of a turned font.
+int FrameCategoryColumn(const TCanvas& canvas, const TVRXChartData& data);
+
 // What the flat and the 3D frame have in common once laid out: the plot's edges and size, the
-// row of the value 0, where the axis labels stand, the value ticks, the table's size and what
-// the frame draws on and reads. The frames set the edges and label places in their
-// constructors.
+// orientation, where the value 0 and the axis labels stand, the value ticks, the categories'
+// places along their axis, the table's size and what the frame draws on and reads. The frames
+// set the edges and label places in their constructors.
 class TVRXChartFrameBox {
  public:
   // The plot's front edges (Left, Top, Right, Bottom of the renderers' routines), its width
-  // and height, the row of the value 0, the Y labels' X and the category labels' Y.
+  // and height.
   int X0() const { return x0_; }
   int Y0() const { return y0_; }
   int X1() const { return x1_; }
   int Y1() const { return y1_; }
   int W() const { return Span(x0_, x1_); }
   int H() const { return Span(y0_, y1_); }
-  int ZeroY() const { return zeroY_; }
-  int YLabelX() const { return yLabelX_; }
-  int XLabelY() const { return xLabelY_; }
   // b - a. The difference of two ints is exact in 64 bits, and clamping leaves every value of
   // the int range as it is, so wherever b - a fits an int this is the plain difference;
   // beyond, it saturates at the int limits instead of overflowing.
   static int Span(int a, int b) { return SaturatingSub(b, a); }
+
+  TVRXFrameOrientation Orientation() const { return orientation_; }
+  bool Horizontal() const { return orientation_ == foHorizontal; }
+  // The row (vertical) or the column (horizontal) of the value 0: where the category axis lies
+  // (the flat vertical frame keeps it inside the plot: at Y1 for a scale above 0, Y0 below).
+  int Zero() const { return zero_; }
+  // Vertical: the X of the value labels' left edge, the Y of the category labels' row.
+  // Horizontal: the Y of the value labels' row, the X of the category labels' left edge.
+  int ValueLabelsAt() const { return valueLabelsAt_; }
+  int CategoryLabelsAt() const { return categoryLabelsAt_; }
 
   // The Y scale as the axis reports it, and the step count (which k carry labels and grid
   // lines, when HasSteps(), each frame says).
@@ -175,12 +205,29 @@ class TVRXChartFrameBox {
   double StepValue(int k) const { return ticks_.Value(k); }
   // The ticks and their label texts.
   const TVRXValueTicks& Ticks() const { return ticks_; }
-  // The value scale along the plot's height (Y1 - Y0), and a value's offset above Y1 on it.
+  // The value scale along the value axis (the plot's height, or its width when horizontal),
+  // and a value's offset from the axis's start (Y1, or X0) on it.
   const TVRXValueScale& Scale() const { return scale_; }
   int Pos(double v) const { return scale_.Pos(v); }
+  // The row (Y1 - Pos(v)) or the column (X0 + Pos(v)) of the value v.
+  int ValueAt(double v) const;
+
+  // The length of the category axis: the plot's width, or its height when horizontal.
+  int CategoryLength() const { return Horizontal() ? H() : W(); }
+  // The column (X0 + Trunc(k * L / n)) or the row (Y1 - Trunc(k * L / n)) of the place k of
+  // n equal parts of the category axis.
+  int CategoryAt(int64_t k, int64_t n) const;
+  // Where the major marks of the categories stand (ticks, grid lines, depth lines) and, on
+  // slots, the minor ones (the slot centres), in the order along the axis, a place repeated
+  // next to itself once (the same line again paints the same pixels). Nothing for C <= 1.
+  std::vector<int> CategoryMarks(TVRXCategoryPlacement placement) const;
+  std::vector<int> SlotCentres() const;
 
   int ColCount() const { return cols_; }
   int RowCount() const { return rows_; }
+
+  // The transparency pass over this plot (see DrawTransparencyPass).
+  void DrawData(uint8_t transparency, const TVRXFrameRender& render) const;
 
   TCanvas& Canvas() const { return *canvas_; }
   TBitmap& Plot() const { return *plot_; }
@@ -190,9 +237,23 @@ class TVRXChartFrameBox {
 
  protected:
   // Draws on `plot`'s canvas and reads the chart area's Y axis and the table's size; the
-  // values map through `scale`, which the frame lays along the plot's height once laid out.
+  // values map through `scale`, which the frame lays along the value axis once laid out.
   TVRXChartFrameBox(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data, TVRXValueTicks ticks,
-                    const TVRXValueScale& scale);
+                    const TVRXValueScale& scale, TVRXFrameOrientation orientation);
+
+  // The room inside the plot bitmap kept by its edge and the chart area's inner indents; the
+  // top and the right keep `depth` more (the 3D frames' depth).
+  struct TRoom {
+    int left, top, right, bottom;
+  };
+  TRoom Room(int depth) const;
+
+  // The category labels in the canvas's font, each named by its category (an empty name by
+  // its 1-based number). Vertical: centred under its place at the label row, a turned font's
+  // box hung from the row and kept inside the plot bitmap's edge. Horizontal: left-aligned at
+  // the label column and centred on its place, a turned font's box kept within the plot's
+  // height.
+  void DrawCategoryLabels(TVRXCategoryPlacement placement);
 
   TBitmap* plot_;
   TCanvas* canvas_;
@@ -201,62 +262,66 @@ class TVRXChartFrameBox {
   TVRXChartYAxis* yAxis_;
   TVRXValueTicks ticks_;
   TVRXValueScale scale_;
+  TVRXFrameOrientation orientation_;
   int cols_ = 0, rows_ = 0;
-  int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, zeroY_ = 0;
-  int yLabelX_ = 0, xLabelY_ = 0;
+  int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, zero_ = 0;
+  int valueLabelsAt_ = 0, categoryLabelsAt_ = 0;
 };
 
 class TVRXChartFrame2D : public TVRXChartFrameBox {
  public:
   // Lays out the plot in `plot` (the plot bitmap) from the chart area's edge width, inner
-  // indents, Y-axis ticks and fonts: measures the Y labels with the Y axis's font and the
-  // category label row with the X axis's font on the plot's canvas. The values map through
-  // `scale` (a drawing's, from its context) along the plot's height.
+  // indents, axis ticks and fonts, as the style's orientation has it. Vertical: the value
+  // labels' column (Y axis's font) at the left, the category label row (X axis's font) below.
+  // Horizontal: the category label column (X axis's font) at the left, the room for the
+  // category ticks beside it, the value label row (Y axis's font) and the room for the value
+  // ticks below; where the label of the axis's end would not fit on its tick, the plot ends
+  // where it does. The values map through `scale` (a drawing's, from its context) along the
+  // value axis.
   TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data, const TVRXValueScale& scale,
                    const TVRXFrame2DStyle& style = {});
   // The same with the scale read from the area's Y axis as it stands.
   TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
                    const TVRXFrame2DStyle& style = {});
 
-  // The label column's width (labels' widest text + 4).
+  // Vertical: the value label column's width (labels' widest text + 4); horizontal: 0.
   int LabelWidth() const { return labelWidth_; }
-  // With HasSteps() the Y labels stand at k = 0 .. StepCount().
+  // With HasSteps() the value labels stand at k = 0 .. StepCount().
 
-  // Grid lines across the plot at the Y steps (with the chart area's horizontal grid on).
-  void DrawHorizontalGrid();
-  // Vertical grid lines on the categories: x = X0 + Trunc(k * W / (C - 1)), k = 0 .. C - 1
-  // (line and area charts; nothing for C <= 1).
-  void DrawVerticalGridOnCategories();
-  // Vertical grid lines on the slot borders: x = X0 + Trunc(k * W / C), k = 0 .. C (column
-  // chart; nothing for C <= 1).
-  void DrawVerticalGridOnSlots();
-  // Y ticks at the steps and their labels (Ticks().Text(k) + indicator) at their left. A
-  // `labelValue` given here maps the step value to the shown one in place of the style's
-  // (the label column was measured on the style's); the text is written with the scale's
-  // decimals. The ticks stay at the unmapped values.
-  void DrawYTicksAndLabels(const TVRXChartLine& yLine, const std::function<double(double)>& labelValue = {});
-  // The Y axis line from (X0, Y0) to (X0, Y1).
-  void DrawYAxisLine(const TVRXChartLine& yLine);
-  // The transparency pass over this plot (see DrawTransparencyPass).
-  void DrawData(uint8_t transparency, const TVRXFrameRender& render);
-  // The X axis line at the value 0, from (X0, Z) to (X1, Z).
-  void DrawXAxisLine(const TVRXChartLine& xLine);
-  // X ticks at the categories and the category labels centred under them (line and area
-  // charts; nothing for C <= 1). An empty name is labelled by its 1-based number.
-  void DrawXTicksAndLabelsOnCategories(const TVRXChartLine& xLine);
-  // Major ticks on the slot borders, minor ticks and category labels on the slot centres
-  // (column chart; nothing for C <= 1).
-  void DrawXTicksAndLabelsOnSlots(const TVRXChartLine& xLine);
+  // Grid lines across the plot at the value steps: vertical, rows from X0 + 1 to X1 (with
+  // the chart area's horizontal grid on); horizontal, columns from Y1 to Y0 (vertical grid).
+  void DrawValueGrid();
+  // Grid lines across the plot at the categories' major marks (CategoryMarks): vertical,
+  // columns from Y1 to Y0 (the chart area's vertical grid); horizontal, rows from X0 to X1
+  // (horizontal grid). Nothing for C <= 1.
+  void DrawCategoryGrid(TVRXCategoryPlacement placement);
+  // Value ticks at the steps in the Y axis's major tick settings and `valueLine`'s pen, and
+  // their labels (Ticks().Text(k) + indicator): vertical, left of the axis, each centred on
+  // its tick's row; horizontal, under it, written as TVRXAxisRowLabels writes them. A
+  // `labelValue` given here maps the step value to the shown one in place of the style's (the
+  // label room was measured on the style's); the text is written with the scale's decimals.
+  // The ticks stay at the unmapped values. Then the minor ticks of a logarithmic scale
+  // (Ticks().MinorValues()) in the minor tick settings, on the same line.
+  void DrawValueTicksAndLabels(const TVRXChartLine& valueLine,
+                               const std::function<double(double)>& labelValue = {});
+  // The value axis line: (X0, Y0) .. (X0, Y1), or (X0, Y1) .. (X1, Y1) when horizontal.
+  void DrawValueAxisLine(const TVRXChartLine& valueLine);
+  // The category axis line at the value 0, across the plot.
+  void DrawCategoryAxisLine(const TVRXChartLine& categoryLine);
+  // Category ticks in the X axis's settings and `categoryLine`'s pen (the major ones at the
+  // major marks, on slots the minor ones at the centres) on the category axis line, then the
+  // category labels (DrawCategoryLabels). Nothing for C <= 1.
+  void DrawCategoryTicksAndLabels(const TVRXChartLine& categoryLine, TVRXCategoryPlacement placement);
 
-  // The whole frame of a category-point chart (line, area): grids, Y axis, the data through
-  // `render` at `transparency`, X axis on the categories.
-  void DrawStandard(const TVRXChartLine& yLine, const TVRXChartLine& xLine, uint8_t transparency,
+  // The whole frame of a category-point chart (line, area): grids, value axis, the data
+  // through `render` at `transparency`, category axis on the points.
+  void DrawStandard(const TVRXChartLine& valueLine, const TVRXChartLine& categoryLine, uint8_t transparency,
                     const TVRXFrameRender& render);
 
  private:
-  void DrawCategoryLabels(int64_t n, int64_t first, int64_t stride);
-  std::vector<int> Positions(int64_t n, int64_t last, int64_t first, int64_t stride) const;
-  void DrawXTicks(const std::vector<int>& xs, int size, TVRXChartTickTypes type, const TVRXChartLine& line);
+  void LayOutVertical(const TVRXValueScale& scale, const TVRXFrame2DStyle& style);
+  void LayOutHorizontal(const TVRXValueScale& scale);
+  void DrawCategoryTicks(const std::vector<int>& at, int size, TVRXChartTickTypes type, const TVRXChartLine& line);
 
   int labelWidth_ = 0;
 };

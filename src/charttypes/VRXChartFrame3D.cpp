@@ -85,14 +85,18 @@ TVRXChartFrame3D::TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVR
 TVRXChartFrame3D::TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
                                    const TVRXValueScale& scale, int depth, const TVRXFrame3DStyle& style)
     : TVRXChartFrameBox(plot, area, data, TVRXValueTicks(scale, false, style.percentAxis, style.yLabelValue),
-                        scale),
+                        scale, style.orientation),
       depth_(depth) {
-  const int bw = plot.Width(), bh = plot.Height();
-  const int e = area.Edge()->Width();
-  int left = SaturatingAdd(e, area.InnerIndentLeft());
-  const int top = ClampToInt(int64_t{e} + area.InnerIndentTop() + depth);
-  const int right = ClampToInt(int64_t{e} + area.InnerIndentRight() + depth);
-  int bottom = SaturatingAdd(e, area.InnerIndentBottom());
+  if (Horizontal())
+    LayOutHorizontal(scale);
+  else
+    LayOutVertical(scale, style);
+}
+
+void TVRXChartFrame3D::LayOutVertical(const TVRXValueScale& scale, const TVRXFrame3DStyle& style) {
+  const TVRXChartArea& area = *area_;
+  const int bw = plot_->Width(), bh = plot_->Height();
+  auto [left, top, right, bottom] = Room(depth_);
 
   const int t = FrameTickAllowance(yAxis_->MajorTick(), yAxis_->MajorTickSize(), yAxis_->MinorTick(),
                                    yAxis_->MinorTickSize());
@@ -104,30 +108,55 @@ TVRXChartFrame3D::TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVR
   if (HasSteps())
     for (int k = 1; k <= StepCount(); ++k) labelW = std::max(labelW, canvas_->TextWidth(ticks_.Text(k)));
   labelW = SaturatingAdd(labelW, 4);
-  yLabelX_ = ClampToInt(int64_t{left} - t - 15);
+  valueLabelsAt_ = ClampToInt(int64_t{left} - t - 15);
   left = SaturatingAdd(left, labelW);
 
   canvas_->SetFont(area.XAxis()->Font());
   // The category label row: one cell high, or as high as the tallest turned label.
   int labelRow = canvas_->TextHeight("1");
-  if (cols_ > 1 && FrameTextTurned(*canvas_)) labelRow = FrameCategoryBoxes(*canvas_, data).cy;
+  if (cols_ > 1 && FrameTextTurned(*canvas_)) labelRow = FrameCategoryBoxes(*canvas_, *data_).cy;
   bottom = ClampToInt(int64_t{bottom} + labelRow + style.xLabelGap);
 
   x0_ = SaturatingAdd(left, 1);
   y0_ = SaturatingAdd(top, 1);
   x1_ = ClampToInt(int64_t{bw} - 1 - right);
   y1_ = ClampToInt(int64_t{bh} - 1 - bottom);
-  xLabelY_ = SaturatingAdd(y1_, style.xLabelGap);
+  categoryLabelsAt_ = SaturatingAdd(y1_, style.xLabelGap);
   scale_ = scale.Along(H());
-  zeroY_ = SaturatingSub(y1_, Pos(0.0));
+  zero_ = ValueAt(0.0);
+}
+
+void TVRXChartFrame3D::LayOutHorizontal(const TVRXValueScale& scale) {
+  const TVRXChartAxis& xAxis = *area_->XAxis();
+  const int bw = plot_->Width(), bh = plot_->Height();
+  auto [left, top, right, bottom] = Room(depth_);
+
+  // The category label column at the left, then the room for the category ticks; the value
+  // label row at the bottom, one "0,0" high in the category font, then the value ticks' room.
+  canvas_->SetFont(xAxis.Font());
+  const int catW = FrameCategoryColumn(*canvas_, *data_);
+  categoryLabelsAt_ = SaturatingAdd(left, 1);
+  left = SaturatingAdd(left, FrameBarTickRoom(xAxis));
+  const int th = canvas_->TextHeight("0,0");
+  valueLabelsAt_ = ClampToInt(int64_t{bh} - bottom - th);
+  bottom = SaturatingAdd(bottom, FrameBarTickRoom(*yAxis_));
+
+  x0_ = ClampToInt(int64_t{left} + catW + 1);
+  y0_ = SaturatingAdd(top, 1);
+  x1_ = ClampToInt(int64_t{bw} - 1 - right);
+  y1_ = ClampToInt(int64_t{bh} - bottom - th);
+  scale_ = scale.Along(W());
+  zero_ = ValueAt(0.0);
 }
 
 std::array<TPoint, 4> TVRXChartFrame3D::LeftPlanePoints() const {
-  return Plane(*canvas_, TPoint{x0_, y0_}, TPoint{x0_, y1_}, depth_);
+  const int x = Horizontal() ? zero_ : x0_;
+  return Plane(*canvas_, TPoint{x, y0_}, TPoint{x, y1_}, depth_);
 }
 
 std::array<TPoint, 4> TVRXChartFrame3D::BottomPlanePoints() const {
-  return Plane(*canvas_, TPoint{x0_, zeroY_}, TPoint{x1_, zeroY_}, depth_);
+  const int y = Horizontal() ? y1_ : zero_;
+  return Plane(*canvas_, TPoint{x0_, y}, TPoint{x1_, y}, depth_);
 }
 
 TRect TVRXChartFrame3D::BackRect() const {
@@ -145,7 +174,17 @@ void TVRXChartFrame3D::DrawLeftPlane(TVRXChartBackground& fill, const TVRXChartL
   canvas_->Brush()->SetStyle(bsClear);
 }
 
-void TVRXChartFrame3D::DrawBackHorizontalGrid() {
+void TVRXChartFrame3D::DrawBackValueGrid() {
+  if (Horizontal()) {
+    area_->MajorGridLineVertical()->SetupCanvasPen(canvas_->Pen());
+    if (!area_->MajorGridVertical() || !HasSteps()) return;
+    const TRect back = BackRect();
+    for (int k = 0; k <= StepCount(); ++k) {
+      const int x = ClampToInt(int64_t{x0_} + Pos(StepValue(k)) + depth_);
+      DrawLine(x, back.Bottom, x, back.Top, *canvas_);
+    }
+    return;
+  }
   area_->MajorGridLineHorizontal()->SetupCanvasPen(canvas_->Pen());
   if (!area_->MajorGridHorizontal() || !HasSteps()) return;
   const int xl = ClampToInt(int64_t{x0_} + 1 + depth_);
@@ -156,65 +195,83 @@ void TVRXChartFrame3D::DrawBackHorizontalGrid() {
   }
 }
 
-void TVRXChartFrame3D::DrawBackVerticalGridOnSlots(const TVRXChartLine& pen) {
+void TVRXChartFrame3D::DrawBackCategoryGrid(TVRXCategoryPlacement placement, const TVRXChartLine* pen) {
+  const TRect back = BackRect();
+  if (Horizontal()) {
+    area_->MajorGridLineHorizontal()->SetupCanvasPen(canvas_->Pen());
+    if (!area_->MajorGridHorizontal() || cols_ <= 1) return;
+    for (int y : CategoryMarks(placement)) {
+      const int yb = ClampToInt(int64_t{y} - depth_);
+      if (pen != nullptr) pen->SetupCanvasPen(canvas_->Pen());
+      DrawLine(back.Left, yb, back.Right, yb, *canvas_);
+    }
+    return;
+  }
   area_->MajorGridLineVertical()->SetupCanvasPen(canvas_->Pen());
   if (!area_->MajorGridVertical() || cols_ <= 1) return;
-  const int yb = SaturatingSub(y1_, depth_), yt = SaturatingSub(y0_, depth_);
-  for (int k = 0; k <= cols_; ++k) {
-    const int x = ClampToInt(int64_t{x0_} + FrameSlotPos(k, W(), cols_) + depth_);
-    pen.SetupCanvasPen(canvas_->Pen());
-    DrawLine(x, yb, x, yt, *canvas_);
+  for (int x : CategoryMarks(placement)) {
+    const int xb = ClampToInt(int64_t{x} + depth_);
+    if (pen != nullptr) pen->SetupCanvasPen(canvas_->Pen());
+    DrawLine(xb, back.Bottom, xb, back.Top, *canvas_);
   }
 }
 
-void TVRXChartFrame3D::DrawBackVerticalGridOnCategories() {
-  area_->MajorGridLineVertical()->SetupCanvasPen(canvas_->Pen());
-  if (!area_->MajorGridVertical() || cols_ <= 1) return;
-  const int yb = SaturatingSub(y1_, depth_), yt = SaturatingSub(y0_, depth_);
-  for (int k = 0; k < cols_; ++k) {
-    const int x = ClampToInt(int64_t{x0_} + FrameSlotPos(k, W(), cols_ - 1) + depth_);
-    DrawLine(x, yb, x, yt, *canvas_);
-  }
-}
-
-void TVRXChartFrame3D::DrawYTicksAndLabels(const TVRXChartLine& tickLine, const TVRXChartLine& depthLine) {
+void TVRXChartFrame3D::DrawValueTicksAndLabels(const TVRXChartLine& tickLine, const TVRXChartLine& depthLine) {
   canvas_->SetFont(yAxis_->Font());
   canvas_->Brush()->SetStyle(bsClear);
   if (!HasSteps()) return;
   const std::string indicator = ticks_.Indicator(*data_);
-  // The top of the scale gets its back-plane line only; a flat scale's one level is labelled,
-  // and a percent axis reads up to its 100 %. A scale of one step labels its top too: one label
-  // alone gives no scale to read.
-  const int last = ticks_.Flat() ? 0 : ticks_.Percent() || StepCount() < 2 ? StepCount() : StepCount() - 1;
+  // One end of the scale gets its back-plane line only (the top; the minimum when
+  // horizontal); a flat scale's one level is labelled, and a percent axis reads its whole
+  // range. A scale of one step labels both ends: one label alone gives no scale to read.
+  const bool both = ticks_.Flat() || ticks_.Percent() || StepCount() < 2;
+  if (Horizontal()) {
+    const int e = area_->Edge()->Width();
+    TVRXAxisRowLabels labels(*canvas_, e, SaturatingSub(plot_->Width(), e));
+    for (int k = both ? 0 : 1; k <= StepCount(); ++k) {
+      const int x = ValueAt(StepValue(k));
+      DrawXTick(*canvas_, x, y1_, yAxis_->MajorTickSize(), yAxis_->MajorTick(), tickLine);
+      depthLine.SetupCanvasPen(canvas_->Pen());
+      Line(*canvas_, TPoint{x, y1_}, depth_);
+      labels.Add(x, valueLabelsAt_, ticks_.Text(k), indicator, k == StepCount());
+    }
+    labels.Finish();
+    for (const double v : ticks_.MinorValues())
+      DrawXTick(*canvas_, ValueAt(v), y1_, yAxis_->MinorTickSize(), yAxis_->MinorTick(), tickLine);
+    return;
+  }
+  const int last = ticks_.Flat() ? 0 : both ? StepCount() : StepCount() - 1;
   for (int k = 0; k <= last; ++k) {
-    const double v = StepValue(k);
-    const int y = SaturatingSub(y1_, Pos(v));
+    const int y = ValueAt(StepValue(k));
     DrawYTick(*canvas_, x0_, y, yAxis_->MajorTickSize(), yAxis_->MajorTick(), tickLine);
     depthLine.SetupCanvasPen(canvas_->Pen());
     Line(*canvas_, TPoint{x0_, y}, depth_);
     const std::string text = ticks_.Text(k);
     const int h = canvas_->TextHeight(text);
     canvas_->Brush()->SetStyle(bsClear);
-    canvas_->TextOut(yLabelX_, ClampToInt(int64_t{y} - h / 2), text + indicator);
+    canvas_->TextOut(valueLabelsAt_, ClampToInt(int64_t{y} - h / 2), text + indicator);
   }
   for (const double v : ticks_.MinorValues())
-    DrawYTick(*canvas_, x0_, SaturatingSub(y1_, Pos(v)), yAxis_->MinorTickSize(), yAxis_->MinorTick(),
-              tickLine);
+    DrawYTick(*canvas_, x0_, ValueAt(v), yAxis_->MinorTickSize(), yAxis_->MinorTick(), tickLine);
 }
 
 void TVRXChartFrame3D::DrawLeftOutline(const TVRXChartLine& line) {
-  frame3d::DrawPlaneLines(*canvas_, true, LeftPlanePoints(), BottomPlanePoints(), BackRect(), false, false,
-                          true, line, line, line);
+  line.SetupCanvasPen(canvas_->Pen());
+  const std::array<TPoint, 4> pts = LeftPlanePoints();
+  canvas_->Polyline(std::span<const TPoint>(pts.data(), pts.size()));
 }
 
 void TVRXChartFrame3D::DrawBackOutline(const TVRXChartLine& line, bool leftHalf) {
-  frame3d::DrawPlaneLines(*canvas_, leftHalf, LeftPlanePoints(), BottomPlanePoints(), BackRect(), true, false,
-                          false, line, line, line);
+  line.SetupCanvasPen(canvas_->Pen());
+  if (Horizontal())
+    frame3d::DrawBackHalf(*canvas_, BackRect(), leftHalf, 0, 1);
+  else
+    frame3d::DrawBackHalf(*canvas_, BackRect(), leftHalf, 1, 0);
 }
 
 void TVRXChartFrame3D::DrawFloorOutline(const TVRXChartLine& line, bool leftHalf) {
-  frame3d::DrawPlaneLines(*canvas_, leftHalf, LeftPlanePoints(), BottomPlanePoints(), BackRect(), false, true,
-                          false, line, line, line);
+  line.SetupCanvasPen(canvas_->Pen());
+  frame3d::DrawFloorHalf(*canvas_, BottomPlanePoints(), leftHalf);
 }
 
 void TVRXChartFrame3D::DrawFloor(TVRXChartBackground& fill, const TVRXChartLine& line) {
@@ -224,44 +281,32 @@ void TVRXChartFrame3D::DrawFloor(TVRXChartBackground& fill, const TVRXChartLine&
   fill.DrawBackgroundReg(*canvas_, std::span<const TPoint>(pts.data(), pts.size()));
 }
 
-void TVRXChartFrame3D::DrawCategoryLabel(int j, int x) {
-  std::string text = data_->GetColumnsNames(j - 1);
-  if (text.empty()) text = IntToStr(j);
-  canvas_->Brush()->SetStyle(bsClear);
-  if (FrameTextTurned(*canvas_)) {
-    // Inside the plot bitmap's edge.
-    const int e = area_->Edge()->Width();
-    const TPoint at =
-        FrameBoxTopCentre(canvas_->TextBounds(text), x, xLabelY_, e, SaturatingSub(plot_->Width(), e));
-    canvas_->TextOut(at.X, at.Y, text);
-    return;
+void TVRXChartFrame3D::DrawCategoryMarks(const std::vector<int>& at, int size, TVRXChartTickTypes type,
+                                         const TVRXChartLine& tickLine, const TVRXChartLine* depth) {
+  for (int p : at) {
+    const TPoint foot = Horizontal() ? TPoint{zero_, p} : TPoint{p, zero_};
+    if (depth != nullptr) {
+      depth->SetupCanvasPen(canvas_->Pen());
+      Line(*canvas_, foot, depth_);
+    }
+    if (Horizontal())
+      DrawYTick(*canvas_, foot.X, foot.Y, size, type, tickLine);
+    else
+      DrawXTick(*canvas_, foot.X, foot.Y, size, type, tickLine);
   }
-  const int w = canvas_->TextWidth(text);
-  canvas_->TextOut(ClampToInt(int64_t{x} - w / 2), xLabelY_, text);
 }
 
-void TVRXChartFrame3D::DrawFloorGridOnSlots(const TVRXChartLine& majorGrid, const TVRXChartLine& minorGrid,
-                                            const TVRXChartLine& tickLine) {
+void TVRXChartFrame3D::DrawCategoryTicksAndLabels(TVRXCategoryPlacement placement, const TVRXChartLine& tickLine,
+                                                  const TVRXChartLine* majorDepth,
+                                                  const TVRXChartLine* minorDepth) {
   const TVRXChartAxis& xAxis = *area_->XAxis();
   canvas_->SetFont(xAxis.Font());
   canvas_->Brush()->SetStyle(bsClear);
   if (cols_ <= 1) return;
-  for (int k = 0; k <= cols_; ++k) {
-    const int x = SaturatingAdd(x0_, FrameSlotPos(k, W(), cols_));
-    majorGrid.SetupCanvasPen(canvas_->Pen());
-    Line(*canvas_, TPoint{x, zeroY_}, depth_);
-    DrawXTick(*canvas_, x, zeroY_, xAxis.MajorTickSize(), xAxis.MajorTick(), tickLine);
-  }
-  const int64_t twoC = int64_t{cols_} * 2;
-  for (int64_t k = 1; k <= twoC; k += 2) {
-    const int x = SaturatingAdd(x0_, FrameSlotPos(k, W(), twoC));
-    minorGrid.SetupCanvasPen(canvas_->Pen());
-    Line(*canvas_, TPoint{x, zeroY_}, depth_);
-    DrawXTick(*canvas_, x, zeroY_, xAxis.MinorTickSize(), xAxis.MinorTick(), tickLine);
-  }
-  canvas_->SetFont(xAxis.Font());
-  for (int j = 1; j <= cols_; ++j)
-    DrawCategoryLabel(j, SaturatingAdd(x0_, FrameSlotPos(int64_t{j} * 2 - 1, W(), twoC)));
+  DrawCategoryMarks(CategoryMarks(placement), xAxis.MajorTickSize(), xAxis.MajorTick(), tickLine, majorDepth);
+  if (placement == cpSlots)
+    DrawCategoryMarks(SlotCentres(), xAxis.MinorTickSize(), xAxis.MinorTick(), tickLine, minorDepth);
+  DrawCategoryLabels(placement);
 }
 
 }  // namespace vrx

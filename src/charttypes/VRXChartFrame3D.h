@@ -1,18 +1,25 @@
 #pragma once
-// The frame of the 3D rectangular chart types (column, bar and area 3D): a back plane, a left
-// plane (the Y-axis wall) and a floor laid at the value 0, with grid lines on all three, the
-// Y ticks and labels at the left, the X ticks, depth lines and category labels on the floor.
-// Depth is the oblique projection of the solid primitives: depth D moves a point D pixels
-// right and D pixels up.
+// The frame of the 3D rectangular chart types (column, area and bar 3D), lying either way: a
+// back plane, a left plane and a floor, with grid lines on the back plane, the value ticks,
+// depth lines and labels along the value axis, the category ticks and labels along the
+// category axis. Vertical (column, area): the left plane is the value axis's wall at X0, the
+// floor lies at the value 0. Horizontal (bar): the floor is the value axis's wall along Y1, the
+// left plane stands at the value 0. Depth is the oblique projection of the solid primitives:
+// depth D moves a point D pixels right and D pixels up.
 //
 // A renderer builds one TVRXChartFrame3D per Draw (it measures and lays out in its
 // constructor) and calls the drawing steps in its painter's order. The column chart's order:
-// DrawBackPlane, DrawLeftPlane, DrawBackHorizontalGrid, DrawBackVerticalGridOnSlots,
-// DrawYTicksAndLabels, DrawLeftOutline, DrawBackOutline (both halves), the columns below 0,
-// DrawFloor, DrawFloorGridOnSlots, DrawFloorOutline (both halves), the columns above 0.
+// DrawBackPlane, DrawLeftPlane, DrawBackValueGrid, DrawBackCategoryGrid,
+// DrawValueTicksAndLabels, DrawLeftOutline, DrawBackOutline (both halves), the columns below
+// 0, DrawFloor, DrawCategoryTicksAndLabels, DrawFloorOutline (both halves), the columns above
+// 0. The bar chart's: DrawBackPlane, DrawBackCategoryGrid, DrawBackValueGrid, DrawFloor,
+// DrawValueTicksAndLabels, the left halves of the floor's and the back's outlines, the bars
+// left of 0, DrawLeftPlane, DrawCategoryTicksAndLabels, the right halves and the left
+// plane's outline, the bars right of 0.
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "charttypes/VRXChartFrame2D.h"
 #include "framework/core/Variant.h"
@@ -39,6 +46,8 @@ struct TVRXFrame3DStyle {
   std::function<double(double)> yLabelValue;
   // The axis of a full-stacked chart: ticks and labels in percent of the maximum.
   bool percentAxis = false;
+  // Which way the frame lies; the horizontal frame (the bar chart) has no use for xLabelGap.
+  TVRXFrameOrientation orientation = foVertical;
 };
 
 namespace frame3d {
@@ -75,10 +84,12 @@ void DrawBackHalf(TCanvas& canvas, const TRect& backRect, bool leftHalf, int lef
 class TVRXChartFrame3D : public TVRXChartFrameBox {
  public:
   // Lays out the plot in `plot` (the plot bitmap) from the chart area's edge width, inner
-  // indents, the Y axis's ticks and fonts and the depth: the top and the right give room for
-  // the depth, the left for the Y ticks and labels (every label text Min + k * Step measured
-  // with the Y axis's font), the bottom for the category labels (X axis's font). The values
-  // map through `scale` (a drawing's, from its context) along the plot's height.
+  // indents, the axes' ticks and fonts and the depth: the top and the right give room for the
+  // depth. Vertical: the left gives room for the value ticks and labels (every label text
+  // measured with the Y axis's font), the bottom for the category labels (X axis's font).
+  // Horizontal: the left for the category labels and ticks, the bottom for the value labels
+  // and ticks. The values map through `scale` (a drawing's, from its context) along the value
+  // axis.
   TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data, const TVRXValueScale& scale,
                    int depth, const TVRXFrame3DStyle& style = {});
   // The same with the scale read from the area's Y axis as it stands.
@@ -87,11 +98,12 @@ class TVRXChartFrame3D : public TVRXChartFrameBox {
 
   // The depth.
   int Depth() const { return depth_; }
-  // With HasSteps() the Y labels stand at k = 0 .. StepCount() - 1 (see DrawYTicksAndLabels),
-  // the back plane's lines at k = 0 .. StepCount().
+  // With HasSteps() the value labels stand at the ticks DrawValueTicksAndLabels says, the back
+  // plane's lines at k = 0 .. StepCount().
 
-  // The left plane's points (Plane of (X0, Y0), (X0, Y1) and D), the floor's (Plane of
-  // (X0, Z), (X1, Z) and D) and the back plane (X0 + D, Y0 - D, X1 + D, Y1 - D).
+  // The left plane's points (Plane of (X, Y0), (X, Y1) and D, X being X0, or Zero() when
+  // horizontal), the floor's (Plane of (X0, Y), (X1, Y) and D, Y being Zero(), or Y1 when
+  // horizontal) and the back plane (X0 + D, Y0 - D, X1 + D, Y1 - D).
   std::array<TPoint, 4> LeftPlanePoints() const;
   std::array<TPoint, 4> BottomPlanePoints() const;
   TRect BackRect() const;
@@ -101,36 +113,46 @@ class TVRXChartFrame3D : public TVRXChartFrameBox {
   // The left plane filled with `fill` (clear brush for cbsNone, else its solid colour) and
   // outlined in `line`'s pen; the brush is clear afterwards.
   void DrawLeftPlane(TVRXChartBackground& fill, const TVRXChartLine& line);
-  // Lines across the back plane at the Y steps k = 0 .. n, in the chart area's horizontal
-  // grid pen (with its horizontal grid on).
-  void DrawBackHorizontalGrid();
-  // Vertical lines on the back plane at the slot borders x = X0 + Trunc(k * W / C) + D,
-  // k = 0 .. C, in `pen` (with the chart area's vertical grid on and C > 1).
-  void DrawBackVerticalGridOnSlots(const TVRXChartLine& pen);
-  // Vertical lines on the back plane at the category points X0 + Trunc(k * W / (C - 1)) + D,
-  // k = 0 .. C - 1, in the chart area's vertical grid pen (area charts; C > 1).
-  void DrawBackVerticalGridOnCategories();
-  // For k = 0 .. n - 1 (a flat scale: its one level; a percent axis: k = 0 .. n, up to its
-  // 100 %): the Y tick at (X0, Y1 - pos(v)) in
-  // `tickLine`, the depth line from there in `depthLine`, and the label Ticks().Text(k) +
-  // indicator, vertically centred on the tick at YLabelX.
-  void DrawYTicksAndLabels(const TVRXChartLine& tickLine, const TVRXChartLine& depthLine);
+  // Lines across the back plane at the value steps k = 0 .. n: vertical, rows from X0 + 1 + D
+  // to X1 + D in the chart area's horizontal grid pen (with its horizontal grid on);
+  // horizontal, columns over the back plane's height in the vertical grid's.
+  void DrawBackValueGrid();
+  // Lines across the back plane at the categories' major marks (CategoryMarks) moved back by
+  // D, with C > 1: vertical, columns over its height with the chart area's vertical grid on,
+  // in its pen or, given, in `pen`; horizontal, rows over its width with the horizontal grid
+  // on, in its pen.
+  void DrawBackCategoryGrid(TVRXCategoryPlacement placement, const TVRXChartLine* pen = nullptr);
+  // The value ticks in `tickLine`, the depth line from each in `depthLine`, and the labels
+  // Ticks().Text(k) + indicator. Vertical: for k = 0 .. n - 1 (a flat scale: its one level;
+  // a percent axis or a scale of one step: k = 0 .. n, up to the top), the Y tick at
+  // (X0, Y1 - pos(v)) and the label vertically centred on it at ValueLabelsAt(). Horizontal:
+  // for k = 1 .. n (k = 0 .. n on a flat scale, a percent axis or a scale of one step), the
+  // tick at (X0 + pos(v), Y1) and the label under it, as TVRXAxisRowLabels writes them.
+  // Either way the minor ticks of a logarithmic scale (Ticks().MinorValues()) follow, in the
+  // minor tick settings and `tickLine`, without depth lines.
+  void DrawValueTicksAndLabels(const TVRXChartLine& tickLine, const TVRXChartLine& depthLine);
   // The outlines (frame3d::DrawPlaneLines) of the left plane, of one half of the back plane
-  // and of one half of the floor.
+  // (its edge on the value axis's wall moved inwards by one pixel: the left edge when
+  // vertical, the bottom edge when horizontal) and of one half of the floor.
   void DrawLeftOutline(const TVRXChartLine& line);
   void DrawBackOutline(const TVRXChartLine& line, bool leftHalf);
   void DrawFloorOutline(const TVRXChartLine& line, bool leftHalf);
-  // The floor at the zero line: filled with `fill` (clear brush for cbsNone, else its solid
-  // colour) and outlined in `line`'s pen.
+  // The floor: filled with `fill` (clear brush for cbsNone, else its solid colour) and
+  // outlined in `line`'s pen.
   void DrawFloor(TVRXChartBackground& fill, const TVRXChartLine& line);
-  // With C > 1: depth lines (`majorGrid`) and major ticks (`tickLine`) on the slot borders,
-  // depth lines (`minorGrid`) and minor ticks on the slot centres, the category labels under
-  // the slot centres (X axis's font, clear brush). An empty name shows its 1-based number.
-  void DrawFloorGridOnSlots(const TVRXChartLine& majorGrid, const TVRXChartLine& minorGrid,
-                            const TVRXChartLine& tickLine);
+  // With C > 1, on the category axis at the value 0: the major marks (CategoryMarks), each a
+  // depth line in `majorDepth` where given and a major tick in `tickLine`; on slots the
+  // centres likewise (`minorDepth`, minor ticks); then the category labels (X axis's font,
+  // clear brush), as DrawCategoryLabels places them.
+  void DrawCategoryTicksAndLabels(TVRXCategoryPlacement placement, const TVRXChartLine& tickLine,
+                                  const TVRXChartLine* majorDepth = nullptr,
+                                  const TVRXChartLine* minorDepth = nullptr);
 
  private:
-  void DrawCategoryLabel(int j, int x);
+  void LayOutVertical(const TVRXValueScale& scale, const TVRXFrame3DStyle& style);
+  void LayOutHorizontal(const TVRXValueScale& scale);
+  void DrawCategoryMarks(const std::vector<int>& at, int size, TVRXChartTickTypes type,
+                         const TVRXChartLine& tickLine, const TVRXChartLine* depth);
 
   int depth_ = 0;
 };

@@ -22,6 +22,13 @@ void TVRXChartLabelSettings::SetFormat(const std::string& value) {
   format_ = TVRXNumberFormat(value);
   chartType_.Touch();
 }
+void TVRXChartLabelSettings::SetAutoHideDensity(double value) { chartType_.Store(autoHideDensity_, value); }
+
+bool TVRXChartLabelSettings::Crowded(int64_t categories, int64_t pixels) const {
+  // Not above 0 (NaN too): the switch is off.
+  if (!(autoHideDensity_ > 0) || categories <= 0) return false;
+  return pixels <= 0 || static_cast<double>(categories) > autoHideDensity_ * static_cast<double>(pixels);
+}
 
 void TVRXChartLabelSettings::Assign(const TVRXChartLabelSettings& source) {
   label_->Assign(source.label_.get());
@@ -30,6 +37,7 @@ void TVRXChartLabelSettings::Assign(const TVRXChartLabelSettings& source) {
   yDeviation_ = source.yDeviation_;
   margin_ = source.margin_;
   format_ = source.format_;
+  autoHideDensity_ = source.autoHideDensity_;
 }
 
 void TVRXChartLabelSettings::SaveStateToXML(const IVRXXmlNode& element, std::string_view showName) const {
@@ -46,6 +54,16 @@ void TVRXChartLabelSettings::LoadStateFromXML(const IVRXXmlNode& element, std::s
   xDeviation_ = ReadIntProp(element, "LabelsXDeviation");
   margin_ = ReadIntProp(element, "LabelsMargin");
   format_ = TVRXNumberFormat(ReadStrProp(element, "LabelsFormat", std::string()));
+}
+
+void TVRXChartLabelSettings::SaveAutoHideDensityToXML(const IVRXXmlNode& element) const {
+  // Written only when set, so that the document of a chart that never hides anything is the one
+  // written before the switch existed; a missing element reads as 0.
+  if (autoHideDensity_ != 0) WriteVariantProp(element, "AutoHideDensity", Variant(autoHideDensity_));
+}
+
+void TVRXChartLabelSettings::LoadAutoHideDensityFromXML(const IVRXXmlNode& element) {
+  autoHideDensity_ = ReadVariantProp(element, "AutoHideDensity").ToDouble();
 }
 
 }  // namespace vrx

@@ -8,6 +8,8 @@
 #include "appearance/VRXChartMarker.h"
 #include "appearance/VRXChartUtils.h"
 #include "appearance/VRXChartUtilsSolid.h"
+#include "charttypes/VRXChartColumnBar2D.h"
+#include "charttypes/VRXChartFrame2D.h"
 #include "axes/VRXChartScaleBreak.h"
 #include "data/VRXChartData.h"
 #include "framework/core/Math.h"
@@ -17,10 +19,6 @@
 #include "framework/graphics/Pen.h"
 
 namespace vrx {
-
-namespace {
-
-}  // namespace
 
 TVRXChartSolid3D::TVRXChartSolid3D(TComponent* owner, const TVRXSolid3DForm& form)
     : TVRXChartCTAbstract(owner),
@@ -65,6 +63,63 @@ void TVRXChartSolid3D::AssignSolid(const TVRXChartSolid3D& src) {
   noEdge_ = src.noEdge_;
 }
 
+// ---- Boxes and piles ----
+
+void TVRXChartSolid3D::DrawBoxes(const TVRXChartFrameBox& frame, TVRXChartData* data, bool markers, bool behind) {
+  const TRect plot{frame.X0(), frame.Y0(), frame.X1(), frame.Y1()};
+  const TVRXValueScale& scale = frame.Scale();
+  frame.DrawData(sizing_.Transparency(), [&](TCanvas& c) {
+    if (multiRow_)
+      DrawForm(sfMultiRow, behind, c, data, plot, scale, markers);
+    else if (!sizing_.Stacked())
+      DrawForm(sfSingleRow, behind, c, data, plot, scale, markers);
+    else if (!behind)
+      DrawForm(sfPiles, false, c, data, plot, scale, markers);
+  });
+}
+
+void TVRXChartSolid3D::ForEachSingleRowBox(const TVRXChartData& data, int size, solid3d::TBreakBoxes& boxes,
+                                           const std::function<void(const TSolidBox&)>& box) const {
+  const int c = data.GetColCount();
+  const int r = data.GetRowCount();
+  if (c <= 0 || r <= 0) return;
+  sizing_.ForEachSlot(c, size, r, 1, [&](int i, int centre, int64_t thickness) {
+    for (int j = 0; j < r; ++j) {
+      const double label = TVRXChartColumnSizing::CellValue(data, i, j);
+      const double v = boxes.Shifted(label);
+      box(TSolidBox{i, j, centre, thickness, 0, label, v, boxes.Drawn(v)});
+    }
+  });
+}
+
+void TVRXChartSolid3D::ForEachMultiRowBox(const TVRXChartData& data, int size, int64_t thickness,
+                                          solid3d::TBreakBoxes& boxes, solid3d::TRows& rows,
+                                          const std::function<void(const TSolidBox&)>& box) {
+  const int c = data.GetColCount();
+  const int r = data.GetRowCount();
+  if (c <= 0 || r <= 0) return;
+  const std::optional<solid3d::TRows> layout = solid3d::MultiRowLayout(multiRowIndent_, planes_.Depth(), r);
+  if (!layout) return;
+  rows = *layout;
+  const int64_t halves = int64_t{2} * c;
+  int64_t o = planes_.Depth();
+  for (int j = r - 1; j >= 0; --j) {
+    o -= rows.m + rows.b;
+    for (int i = 0; i < c; ++i) {
+      const double label = TVRXChartColumnSizing::CellValue(data, i, j);
+      const double v = boxes.Shifted(label);
+      box(TSolidBox{i, j, FrameSlotPos(2 * int64_t{i} + 1, size, halves), thickness, o, label, v, boxes.Drawn(v)});
+    }
+    o -= rows.m;
+  }
+}
+
+void TVRXChartSolid3D::ForEachStackSegment(const TVRXChartData& data, int size, double maximum,
+                                           const std::function<void(const TSolidSegment&)>& segment) const {
+  sizing_.ForEachPileSegment(
+      data, size, [&](int col) { return sizing_.PileFactor(data, col, maximum); }, segment);
+}
+
 // ---- State document ----
 
 void TVRXChartSolid3D::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {
@@ -82,6 +137,7 @@ void TVRXChartSolid3D::SaveStateToXML(const IVRXXmlNode& node, const std::string
   WriteBoolProp(e, "ShadedBoxes", shadedBoxes_);
   WriteBoolProp(e, "ColumnNoLine", noEdge_);
   sizing_.SaveStackingToXML(e, "Stacked");
+  labelSettings_.SaveAutoHideDensityToXML(e);
 }
 
 void TVRXChartSolid3D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
@@ -98,14 +154,10 @@ void TVRXChartSolid3D::LoadStateFromXML(const IVRXXmlNode& node, const std::stri
   shadedBoxes_ = ReadBoolProp(e, "ShadedBoxes");
   noEdge_ = ReadBoolProp(e, "ColumnNoLine");
   sizing_.LoadStackingFromXML(e, "Stacked");
+  labelSettings_.LoadAutoHideDensityFromXML(e);
 }
 
 namespace solid3d {
-
-double Cell(const TVRXChartData& data, int col, int row) {
-  const double v = data.GetTableValue(col, row);
-  return v == EmptyID ? 0.0 : v;
-}
 
 namespace {
 
@@ -134,14 +186,6 @@ void DrawMarker(const TVRXChartData& data, int row, TCanvas& canvas, int64_t x, 
 TColor FillColor(const TVRXChartData& data, int row) {
   const TVRXChartBackground* fill = data.GetRowFill(row);
   return fill != nullptr ? fill->SolidColor() : clWhite;
-}
-
-std::optional<double> StackFactor(const TVRXChartData& data, int col, bool full, double maximum) {
-  if (!full) return 1.0;
-  double sum = 0;
-  for (int j = 0; j < data.GetRowCount(); ++j) sum += std::fabs(Cell(data, col, j));
-  if (!(sum != 0) || !std::isfinite(sum)) return std::nullopt;
-  return maximum / sum;
 }
 
 std::optional<TRows> MultiRowLayout(int& indent, int depth, int rows) {

@@ -3,7 +3,8 @@
 // and sizes (each chart publishes them in its own order), the same copy and state document
 // but for the column's depth grids, and the same solid pieces: a box from 0 to a value with
 // the scale break's band cut in, and a stacked pile built as flat layers from the back.
-// The two renderers differ in orientation only; each keeps its own drawing routines.
+// The two renderers differ in orientation: they walk their boxes and pile segments through the
+// same loops here and place each on their own axes.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "appearance/VRXChartLabel.h"
+#include "charttypes/VRXChartColumnBar2D.h"
 #include "charttypes/VRXChartColumnSizing.h"
+#include "charttypes/VRXChartFrame3D.h"
 #include "charttypes/VRXChartLabelSettings.h"
 #include "charttypes/VRXChartPlanes3D.h"
 #include "charttypes/VRXChartTypes.h"
@@ -24,6 +27,11 @@ class TCanvas;
 class TVRXChartBackground;
 class TVRXChartLine;
 class TVRXChartScaleBreak;
+
+namespace solid3d {
+class TBreakBoxes;
+struct TRows;
+}  // namespace solid3d
 
 // Where the two charts' shared state differs.
 struct TVRXSolid3DForm {
@@ -42,7 +50,7 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   // object-valued ones copy into the held object.
   // The value labels, published as LabelsXDeviation and LabelsYDeviation (pixels added to
   // the label anchors, the sign per chart and routine), LabelsMargin (pixels between a box's
-  // end and its label), ShowColumnsLabels and ColumnsLabels.
+  // end and its label), ShowColumnsLabels, ColumnsLabels and, last, AutoHideDensity.
   TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
   const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
   // Opacity of the boxes (ColumnsTransparency); their width (thickness) from the slot,
@@ -82,8 +90,9 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   // suffix), the chart's own parts, then "ColumnsTransparency", "ShowColumnsLabels",
   // "LabelsYDeviation", "LabelsXDeviation", "LabelsMargin", "ColumnAutoSize",
   // "ColumnAutoSizeValue", "ColumnCustomSize", "ChartDepth", "MultiRow", "MultiRowIndent",
-  // "ShadedBoxes", "ColumnNoLine" (NoEdge), "Stacked", "FullStacked". BackPlaneLine and
-  // BackPlaneFill are not stored. The load reads the same straight into the fields.
+  // "ShadedBoxes", "ColumnNoLine" (NoEdge), "Stacked", "FullStacked", "AutoHideDensity".
+  // BackPlaneLine and BackPlaneFill are not stored. The load reads the same straight into the
+  // fields.
   void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) override;
   void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) override;
 
@@ -101,9 +110,54 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   // Whether piles are drawn scaled to the axis maximum (multi-row boxes, and a loaded
   // FullStacked without stacking, are not): the value axis then reads percent.
   bool FullStackedPiles() const { return sizing_.FullStacked() && sizing_.Stacked() && !multiRow_; }
+  // The 3D frame's style for these boxes (colbar::FrameStyle).
+  TVRXFrame3DStyle FrameStyle(const TVRXChartScaleBreak& brk) const {
+    return colbar::FrameStyle<TVRXFrame3DStyle>(brk, sizing_.Stacked(), FullStackedPiles());
+  }
+  // The boxes' three forms: side by side in one row, one row per series, stacked piles.
+  enum TSolidForm : uint8_t { sfSingleRow, sfMultiRow, sfPiles };
+  // One of the two passes of the boxes through the frame's transparency pass: `behind` the
+  // zero plane, the values below 0 of the multi-row and the side-by-side forms (piles have
+  // none there); in front of it, the rest, each drawn by DrawForm onto the work canvas.
+  void DrawBoxes(const TVRXChartFrameBox& frame, TVRXChartData* data, bool markers, bool behind);
+  // The chart's routine of `form` (for one sign: `negative`) over the plot's front edges.
+  virtual void DrawForm(TSolidForm form, bool negative, TCanvas& canvas, TVRXChartData* data, const TRect& plot,
+                        const TVRXValueScale& scale, bool showMarkers) = 0;
+
   // The chart's own parts of the state document, after the common ones.
   virtual void SaveOwnParts(const IVRXXmlNode& /*element*/) {}
   virtual void LoadOwnParts(const IVRXXmlNode& /*element*/) {}
+
+  // One box of the side-by-side or the multi-row form, along a category axis `size` pixels
+  // long from its start (the left, or the bottom for bars).
+  struct TSolidBox {
+    int col;            // category
+    int row;            // series
+    int64_t centre;     // the slot's centre, Trunc(k * size / 2C) with k = 2 col + 1
+    int64_t thickness;  // side by side: the slot less ColumnAutoSizeValue on each side, shared
+                        // among the series, or ColumnCustomSize; multi-row: as the caller said
+    int64_t offset;     // multi-row: the depth the row's boxes stand back by; 0 side by side
+    double label;       // the table value, an empty cell as 0
+    double value;       // the value drawn to, moved through the scale break
+    bool drawn;         // whether the value draws on the boxes' side of 0
+  };
+  // Category by category, series by series, every box, drawn or not (each chart sets its
+  // series' pen at every box, the way it always has); `boxes` moves the values and places the
+  // break's band. Nothing without categories or series.
+  void ForEachSingleRowBox(const TVRXChartData& data, int size, solid3d::TBreakBoxes& boxes,
+                           const std::function<void(const TSolidBox&)>& box) const;
+  // The multi-row form: the rows from the last series (at the back) to the first, each
+  // category's box in a row `thickness` thick; `rows` receives the inset and box depth of
+  // solid3d::MultiRowLayout (MultiRowIndent reduced to what the rows leave room for). Nothing
+  // without categories or series, or where the rows leave no depth.
+  void ForEachMultiRowBox(const TVRXChartData& data, int size, int64_t thickness, solid3d::TBreakBoxes& boxes,
+                          solid3d::TRows& rows, const std::function<void(const TSolidBox&)>& box);
+
+  // Category by category, its pile's segments (TVRXChartColumnSizing::ForEachPileSegment),
+  // with FullStacked scaled by `maximum` over the category's sum of |values|.
+  using TSolidSegment = TVRXChartColumnSizing::TPileSegment;
+  void ForEachStackSegment(const TVRXChartData& data, int size, double maximum,
+                           const std::function<void(const TSolidSegment&)>& segment) const;
 
   TVRXSolid3DForm form_;
   TVRXChartLabelSettings labelSettings_;
@@ -117,9 +171,6 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
 
 namespace solid3d {
 
-// A table value, the data table's empty-cell marker counting as 0.
-double Cell(const TVRXChartData& data, int col, int row);
-
 // A label anchored this far off any bitmap shows nothing: it is not drawn, which also keeps
 // the label box arithmetic far from the int limits. Likewise a marker.
 void DrawValueLabel(TVRXChartLabel& label, TCanvas& canvas, double value, int64_t x, int64_t y,
@@ -128,11 +179,6 @@ void DrawMarker(const TVRXChartData& data, int row, TCanvas& canvas, int64_t x, 
 
 // A series' fill colour (white without a fill).
 TColor FillColor(const TVRXChartData& data, int row);
-
-// The factor of a category's pile: with `full`, the axis maximum over the sum of the
-// category's absolute values, else 1. None for a full pile whose sum is 0 (all zero or
-// empty) or not finite: such a category draws nothing.
-std::optional<double> StackFactor(const TVRXChartData& data, int col, bool full, double maximum);
 
 // The rows of a multi-row chart of `rows` series in `depth`: the inset m and the box depth b.
 // `indent` (the chart's MultiRowIndent) is first reduced, in place and silently, to

@@ -39,15 +39,13 @@ void WriteIntProp(const IVRXXmlNode& node, std::string_view name, int64_t value)
   }
 }
 
-int ReadIntProp(const IVRXXmlNode& node, std::string_view name) {
-  return ClampToInt(node.FindElement(name).ReadAttr(kXmlValueAttr, Variant(0)).ToInt64());
-}
-
-bool HasProp(const IVRXXmlNode& node, std::string_view name) { return !node.FindElement(name).IsNull(); }
+int ReadIntProp(const IVRXXmlNode& node, std::string_view name) { return ReadIntProp(node, name, 0); }
 
 int ReadIntProp(const IVRXXmlNode& node, std::string_view name, int missing) {
   return ClampToInt(node.FindElement(name).ReadAttr(kXmlValueAttr, Variant(missing)).ToInt64());
 }
+
+bool HasProp(const IVRXXmlNode& node, std::string_view name) { return !node.FindElement(name).IsNull(); }
 
 bool ReadBoolProp(const IVRXXmlNode& node, std::string_view name, bool missing) {
   return node.FindElement(name).ReadBoolAttr(kXmlValueAttr, missing);

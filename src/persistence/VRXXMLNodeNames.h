@@ -86,6 +86,9 @@ IVRXXmlNode FindObjectElement(const IVRXXmlNode& node, std::string_view tag, std
 // saturate.
 void WriteIntProp(const IVRXXmlNode& node, std::string_view name, int64_t value);
 int ReadIntProp(const IVRXXmlNode& node, std::string_view name);
+// As above, with `missing` where the element or its value is absent: for a property added
+// after documents without it were written, whose default is not 0.
+int ReadIntProp(const IVRXXmlNode& node, std::string_view name, int missing);
 // Booleans through WriteBoolAttr / ReadBoolAttr (default false).
 void WriteBoolProp(const IVRXXmlNode& node, std::string_view name, bool value);
 bool ReadBoolProp(const IVRXXmlNode& node, std::string_view name);
@@ -98,9 +101,8 @@ Variant ReadVariantProp(const IVRXXmlNode& node, std::string_view name);
 // Properties added after documents were stored are written only where they differ from their
 // default, and a missing element reads as that default (`missing`): the document of a chart
 // that never sets one is as it was, and an older document reads as it drew. HasProp tells
-// whether the element is there.
+// whether the element is there (the integers' form stands above).
 bool HasProp(const IVRXXmlNode& node, std::string_view name);
-int ReadIntProp(const IVRXXmlNode& node, std::string_view name, int missing);
 bool ReadBoolProp(const IVRXXmlNode& node, std::string_view name, bool missing);
 std::string ReadStrProp(const IVRXXmlNode& node, std::string_view name, const std::string& missing);
 // The plain integer attribute pair (WriteIntAttr / ReadIntAttr, default 0), for the few

@@ -14,6 +14,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/SysUtils.h"
 #include "framework/streaming/FormStream.h"
+#include "framework/streaming/Published.h"
 #include "framework/xml/XmlNode.h"
 #include "support/CountingObserver.h"
 
@@ -826,6 +827,73 @@ TEST(CalcPos, FollowsALogarithmicAxis) {
   EXPECT_EQ(axis.CalcPosFromBottom(300, 1), 0);
   EXPECT_EQ(axis.CalcPosFromBottom(300, 100), 200);
   EXPECT_EQ(axis.CalcPosFromBottom(300, -1), 0);
+}
+
+// ---- Date categories ----
+
+TEST(XAxis, DateCategoriesIsGuardedCopiedAndOnlyTheCategoryAxisHasIt) {
+  test::CountingObserver owner;
+  TVRXChartXAxis axis(&owner);
+  EXPECT_FALSE(axis.DateCategories());
+  axis.NoChanged();
+  axis.SetDateCategories(true);
+  EXPECT_TRUE(axis.IsChanged());
+  EXPECT_EQ(owner.objectChanged, 1);
+  axis.NoChanged();
+  axis.SetDateCategories(true);  // the same value: nothing
+  EXPECT_FALSE(axis.IsChanged());
+  EXPECT_EQ(owner.objectChanged, 1);
+
+  TVRXChartXAxis copy(nullptr);
+  copy.Assign(&axis);
+  EXPECT_TRUE(copy.DateCategories());
+  // From a plain axis the axis part only.
+  TVRXChartAxis plain(nullptr);
+  plain.SetMajorTickSize(7);
+  copy.Assign(&plain);
+  EXPECT_TRUE(copy.DateCategories());
+  EXPECT_EQ(copy.MajorTickSize(), 7);
+
+  // Published after the axis part; the value axis has no such property.
+  const auto& props = ClassInfoOf(axis)->Properties();
+  ASSERT_FALSE(props.empty());
+  EXPECT_EQ(props.back()->name, "DateCategories");
+  EXPECT_EQ(props[props.size() - 2]->name, "ValuesType");
+  EXPECT_EQ(ClassInfoOf(TVRXChartYAxis(nullptr))->FindProperty("DateCategories"), nullptr);
+}
+
+TEST(XAxis, DateCategoriesIsSavedOnlyWhenOnAndStreamed) {
+  const auto saved = [](const TVRXChartXAxis& a) {
+    const IVRXXmlNode doc = VRXCreateXmlDocument("Root");
+    a.SaveStateToXML(doc.FindElement("Root"), "");
+    return doc.SaveToString();
+  };
+  // Off: the element of a plain axis, as documents have always been.
+  TVRXChartXAxis off(nullptr);
+  TVRXChartAxis plain(nullptr);
+  const IVRXXmlNode plainDoc = VRXCreateXmlDocument("Root");
+  plain.SaveStateToXML(plainDoc.FindElement("Root"), "");
+  EXPECT_EQ(saved(off), plainDoc.SaveToString());
+
+  TVRXChartXAxis on(nullptr);
+  on.SetDateCategories(true);
+  const std::string onText = saved(on);
+  EXPECT_EQ(VRXLoadXmlDocumentFromString(onText).FindElement("Root").FindElement("ChartAxis").ChildCount(),
+            plainDoc.FindElement("Root").FindElement("ChartAxis").ChildCount() + 1);
+  EXPECT_GT(onText.find("<DateCategories value=\"true\""), onText.find("<ValuesType"));
+  TVRXChartXAxis loaded(nullptr);
+  loaded.LoadStateFromXML(VRXLoadXmlDocumentFromString(saved(on)).FindElement("Root"), "", 0);
+  EXPECT_TRUE(loaded.DateCategories());
+  // A document without the element reads false.
+  loaded.LoadStateFromXML(VRXLoadXmlDocumentFromString(saved(off)).FindElement("Root"), "", 0);
+  EXPECT_FALSE(loaded.DateCategories());
+
+  EXPECT_EQ(WriteObjectToText(off).find("DateCategories"), std::string::npos);
+  const std::string text = WriteObjectToText(on);
+  EXPECT_NE(text.find("DateCategories = True"), std::string::npos) << text;
+  TVRXChartXAxis back(nullptr);
+  ReadObjectFromText(text, back);
+  EXPECT_TRUE(back.DateCategories());
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ TEST(AreaLine3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults)
                                              "NoEdge",
                                              "Stacked",
                                              "BackPlaneFill",
+                                             "AutoHideDensity",
                                              "LabelsFormat"};
   EXPECT_EQ(names, expected);
   type.SetIndent3D(7);
@@ -219,6 +220,7 @@ TEST(AreaLine3DTest, StateDocumentRoundTrip) {
   type.SetShaded(false);
   type.SetNoEdge(true);
   type.SetStacked(true);
+  type.LabelSettings().SetAutoHideDensity(0.125);
   type.LabelSettings().Label()->SetIndent(7);
   type.Planes().LeftLine()->SetColor(clRed);
   type.Planes().BottomLine()->SetWidth(3);
@@ -234,11 +236,11 @@ TEST(AreaLine3DTest, StateDocumentRoundTrip) {
   EXPECT_EQ(root.FindElement("ChartType").ReadAttr("value", Variant()).ToInteger(), 1);
   const IVRXXmlNode e = root.FindElement("AreaLine3DX");
   ASSERT_FALSE(e.IsNull());
-  ASSERT_EQ(e.ChildCount(), 7 + 10);
+  ASSERT_EQ(e.ChildCount(), 7 + 11);
   for (const char* name :
        {"ChartLabel", "ChartLineLeftPlaneLine", "ChartLineBottomPlaneLine", "ChartBackgroundBottomPlaneFill",
         "ChartBackgroundLeftPlaneFill", "ChartLineLeftZGrid", "ChartBackgroundBackPlaneFill", "NoLine",
-        "Indent3D", "Stacked"})
+        "Indent3D", "Stacked", "AutoHideDensity"})
     EXPECT_FALSE(e.FindElement(name).IsNull()) << name;
   EXPECT_TRUE(e.FindElement("NoEdge").IsNull());
   EXPECT_TRUE(e.FindElement("ChartLineBackPlaneLine").IsNull());
@@ -257,6 +259,7 @@ TEST(AreaLine3DTest, StateDocumentRoundTrip) {
   EXPECT_FALSE(back.Shaded());
   EXPECT_TRUE(back.NoEdge());
   EXPECT_TRUE(back.Stacked());
+  EXPECT_EQ(back.LabelSettings().AutoHideDensity(), 0.125);
   EXPECT_EQ(back.LabelSettings().Label()->Indent(), 7);
   EXPECT_EQ(back.Planes().LeftLine()->Color(), clRed);
   EXPECT_EQ(back.Planes().BottomLine()->Width(), 3);
@@ -452,7 +455,7 @@ TEST(AreaLine3DDrawTest, TheFloorsFrontStripHidesWhatLiesBelowZero) {
   test::SavePng(filled.plot, "arealine3d_strip.png");
   const TVRXChartFrame3D fr = filled.Frame();
   const int mid = (fr.X0() + fr.X1()) / 2;
-  const int z = fr.ZeroY();
+  const int z = fr.Zero();
   for (int y = z - 14; y <= z - 2; y += 4) EXPECT_EQ(filled.plot.Canvas()->Pixel(mid + 3, y), clLime) << y;
   // Below the zero line (in front of the floor) the dip shows.
   EXPECT_NE(filled.plot.Canvas()->Pixel(mid, z + 10), clWhite);
@@ -473,10 +476,10 @@ TEST(AreaLine3DDrawTest, CategoryTicksSitOnTheCategoryPoints) {
   const TVRXChartFrame3D fr = f.Frame();
   for (int k = 0; k < 4; ++k) {
     const int x = fr.X0() + static_cast<int>((1.0 / 3) * k * fr.W());
-    EXPECT_EQ(f.plot.Canvas()->Pixel(x, fr.ZeroY() + 3), 0x123456) << k;
+    EXPECT_EQ(f.plot.Canvas()->Pixel(x, fr.Zero() + 3), 0x123456) << k;
   }
   // The floor's right depth edge in the floor's pen.
-  EXPECT_EQ(f.plot.Canvas()->Pixel(fr.X1() + 20, fr.ZeroY() - 20), 0x123456);
+  EXPECT_EQ(f.plot.Canvas()->Pixel(fr.X1() + 20, fr.Zero() - 20), 0x123456);
 }
 
 TEST(AreaLine3DDrawTest, YLabelsAreNotRounded) {
@@ -497,7 +500,7 @@ TEST(AreaLine3DDrawTest, YLabelsAreNotRounded) {
     ec.SetFont(f.s.Axis()->Font());
     ec.Brush()->SetStyle(bsClear);
     const int y = fr.Y1() - fr.Pos(v);
-    ec.TextOut(fr.YLabelX(), y - ec.TextHeight(text) / 2, text);
+    ec.TextOut(fr.ValueLabelsAt(), y - ec.TextHeight(text) / 2, text);
     int ink = 0;
     for (int py = 0; py < 300; ++py)
       for (int px = 0; px < fr.X0() - 8; ++px)

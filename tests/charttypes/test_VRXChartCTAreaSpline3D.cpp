@@ -232,7 +232,7 @@ TEST(AreaSpline3DDrawTest, TheFloorsFrontStripIsPaintedOverTheAreas) {
     TBitmap scratch(400, 300);
     const TVRXChartFrame3D fr(scratch, *s.chart.ChartArea(), *s.chart.Data(), 100, st);
     const int mid = (fr.X0() + fr.X1()) / 2;
-    const int z = fr.ZeroY();
+    const int z = fr.Zero();
     // The dip shows in front of the floor and above the strip, not inside it.
     EXPECT_EQ(plot.Canvas()->Pixel(mid + 4, z + 10), clYellow) << filled;
     EXPECT_EQ(plot.Canvas()->Pixel(mid + 4, z - 5), ShadowColor(clYellow, 100)) << filled;

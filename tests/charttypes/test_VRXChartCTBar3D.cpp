@@ -135,6 +135,7 @@ TEST(Bar3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
                                              "FullStacked",
                                              "ShowColumnsLabels",
                                              "BackPlaneFill",
+                                             "AutoHideDensity",
                                              "LabelsFormat"};
   EXPECT_EQ(names, expected);
   const std::string fresh = WriteObjectToText(type);
@@ -396,7 +397,8 @@ TEST(Bar3DFrameTest, AWholeDrawWorkedOutByHand) {
   for (auto set : {&TVRXChartArea::SetInnerIndentLeft, &TVRXChartArea::SetInnerIndentRight,
                    &TVRXChartArea::SetInnerIndentTop, &TVRXChartArea::SetInnerIndentBottom})
     (a.*set)(20);
-  for (TVRXChartAxis* axis : {static_cast<TVRXChartAxis*>(s.Axis()), a.XAxis()}) {
+  for (TVRXChartAxis* axis :
+       {static_cast<TVRXChartAxis*>(s.Axis()), static_cast<TVRXChartAxis*>(a.XAxis())}) {
     axis->SetMajorTick(ttInside);
     axis->SetMinorTick(ttNone);
   }

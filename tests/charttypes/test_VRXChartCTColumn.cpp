@@ -349,7 +349,7 @@ TEST_P(ColumnYLabels, TextsInTheLabelColumn) {
   e.Brush()->SetStyle(bsClear);
   for (size_t k = 0; k < c.labels.size(); ++k) {
     const int y = frame.Y1() - frame.Pos(frame.StepValue(static_cast<int>(k)));
-    e.TextOut(frame.YLabelX(), y - e.TextHeight(c.labels[k]) / 2,
+    e.TextOut(frame.ValueLabelsAt(), y - e.TextHeight(c.labels[k]) / 2,
               std::string(c.labels[k]) + chart.Data()->ValIndicator());
   }
   // Left of the ticks only the labels are drawn.

@@ -143,6 +143,7 @@ TEST(Column3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
                                              "Stacked",
                                              "FullStacked",
                                              "BackPlaneFill",
+                                             "AutoHideDensity",
                                              "LabelsFormat"};
   EXPECT_EQ(names, expected);
   const std::string fresh = WriteObjectToText(type);
@@ -306,7 +307,7 @@ TEST(Column3DFrameTest, BackPlaneLinesReachTheTopValueTicksAndLabelsStopBelowIt)
   EXPECT_EQ(f.At(back.Right, (back.Top + back.Bottom) / 2), Framed::kBackLine);
   EXPECT_EQ(f.At(back.Left + 1, (back.Top + back.Bottom) / 2), Framed::kBackLine);
   // The floor lies on the zero line with depth lines on the slot borders and centres.
-  const int z = fr.ZeroY();
+  const int z = fr.Zero();
   EXPECT_EQ(z, fr.Y1());
   EXPECT_EQ(f.At((fr.X0() + fr.X1()) / 2, z), Framed::kBottomLine);
   const int border = fr.X0() + static_cast<int>(fr.W() / 2);
@@ -330,7 +331,7 @@ TEST_P(Column3DCategories, ASingleCategoryHasNoFloorGridTicksOrLabel) {
   const int minor = CountColour(f.plot, Framed::kMinorZ);
   // The category label row under the floor.
   int ink = 0;
-  for (int y = fr.XLabelY(); y < f.plot.Height(); ++y)
+  for (int y = fr.CategoryLabelsAt(); y < f.plot.Height(); ++y)
     for (int x = fr.X0(); x < fr.X1(); ++x)
       if (f.At(x, y) == clBlack) ++ink;
   if (cols == 1) {
@@ -352,7 +353,7 @@ TEST(Column3DFrameTest, FloorCoversTheUpperEndsOfNegativeColumnsAndPositiveOnesS
   f.Draw();
   test::SavePng(f.plot, "column3d_negative.png");
   const TVRXChartFrame3D fr = f.Frame();
-  const int z = fr.ZeroY();
+  const int z = fr.Zero();
   ASSERT_LT(z, fr.Y1() - 40);  // the floor stands well above the plot's bottom
   const int m = f.type.MultiRowIndent();
   const int64_t halves = 4;

@@ -125,7 +125,7 @@ std::vector<TextAt> CategoryLabels(TCanvas& measure, const TVRXChartFrame2D& f,
                                    const std::vector<std::string>& names, const std::vector<int>& xs) {
   std::vector<TextAt> out;
   for (size_t i = 0; i < names.size(); ++i) {
-    out.push_back({xs[i] - measure.TextWidth(names[i]) / 2, f.XLabelY(), names[i]});
+    out.push_back({xs[i] - measure.TextWidth(names[i]) / 2, f.CategoryLabelsAt(), names[i]});
   }
   return out;
 }
@@ -228,13 +228,13 @@ TEST(Frame2DTest, LayoutFromIndentsEdgeTicksAndFonts) {
   const int labelW = c.TextWidth("100") + 4;
   c.SetFont(s.Area().XAxis()->Font());
   const int textH = c.TextHeight("1");
-  EXPECT_EQ(f.YLabelX(), 3 + 20 - 15);
+  EXPECT_EQ(f.ValueLabelsAt(), 3 + 20 - 15);
   EXPECT_EQ(f.X0(), 3 + 20 + 6 + labelW + 1);
   EXPECT_EQ(f.Y0(), 3 + 20 + 1);
   EXPECT_EQ(f.X1(), 400 - 1 - 23);
   EXPECT_EQ(f.Y1(), 300 - 1 - (23 + textH + 15));
-  EXPECT_EQ(f.XLabelY(), 300 - 1 - (23 + textH + 15) + 15);
-  EXPECT_EQ(f.ZeroY(), f.Y1());
+  EXPECT_EQ(f.CategoryLabelsAt(), 300 - 1 - (23 + textH + 15) + 15);
+  EXPECT_EQ(f.Zero(), f.Y1());
   EXPECT_EQ(f.StepCount(), 4);
 }
 
@@ -272,15 +272,15 @@ TEST_P(CategoryGeometryTest, PointsGridTicksAndLabels) {
     if (off != 0) {
       EXPECT_EQ(s.At(x, f.Y0() + 3), kGridV) << off;  // X0 itself is the Y axis line
     }
-    EXPECT_EQ(s.At(x, f.ZeroY() + 1), kXLine) << off;
-    EXPECT_EQ(s.At(x, f.ZeroY() + 2), kXLine) << off;
+    EXPECT_EQ(s.At(x, f.Zero() + 1), kXLine) << off;
+    EXPECT_EQ(s.At(x, f.Zero() + 2), kXLine) << off;
   }
   // Nothing between the ticks below the axis.
   for (int x = f.X0() + 1; x < f.X0() + gc.ticks.back(); ++x) {
     bool isTick = false;
     for (int off : gc.ticks) isTick |= x == f.X0() + off;
     if (!isTick) {
-      ASSERT_EQ(s.At(x, f.ZeroY() + 1), clWhite) << x;
+      ASSERT_EQ(s.At(x, f.Zero() + 1), clWhite) << x;
     }
   }
 
@@ -293,7 +293,7 @@ TEST_P(CategoryGeometryTest, PointsGridTicksAndLabels) {
   TCanvas& pc = *s.plot.Canvas();
   pc.SetFont(s.Area().XAxis()->Font());
   TBitmap expected = TextsAlone(s.plot, s.Area().XAxis()->Font(), CategoryLabels(pc, f, names, xs));
-  EXPECT_EQ(Differences(s.plot, expected, 0, f.XLabelY(), s.plot.Width(), s.plot.Height()), 0);
+  EXPECT_EQ(Differences(s.plot, expected, 0, f.CategoryLabelsAt(), s.plot.Width(), s.plot.Height()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, CategoryGeometryTest,
@@ -368,7 +368,7 @@ TEST(LineChartTest, CategoryLabelsLookAsTextOutDrawsThem) {
     TCanvas& pc = *s.plot.Canvas();
     pc.SetFont(s.Area().XAxis()->Font());
     TBitmap expected = TextsAlone(s.plot, s.Area().XAxis()->Font(), CategoryLabels(pc, f, shown, xs));
-    EXPECT_EQ(Differences(s.plot, expected, 0, f.XLabelY(), s.plot.Width(), s.plot.Height()), 0) << c.name;
+    EXPECT_EQ(Differences(s.plot, expected, 0, f.CategoryLabelsAt(), s.plot.Width(), s.plot.Height()), 0) << c.name;
   }
 }
 
@@ -388,7 +388,7 @@ TEST(LineChartTest, OverlappingCategoryLabelsJoinAsTextOutJoinsThem) {
     xs.push_back(f.X0() + FrameSlotPos(i, f.W(), n - 1));
   }
   TBitmap expected = TextsAlone(s.plot, s.Area().XAxis()->Font(), CategoryLabels(pc, f, shown, xs));
-  EXPECT_EQ(Differences(s.plot, expected, 0, f.XLabelY(), s.plot.Width(), s.plot.Height()), 0);
+  EXPECT_EQ(Differences(s.plot, expected, 0, f.CategoryLabelsAt(), s.plot.Width(), s.plot.Height()), 0);
 }
 
 TEST(LineChartTest, SingleCategoryIsOnePointWithoutGridTicksOrLabel) {
@@ -404,7 +404,7 @@ TEST(LineChartTest, SingleCategoryIsOnePointWithoutGridTicksOrLabel) {
   for (int y = 0; y < s.plot.Height(); ++y)
     for (int x = 0; x < s.plot.Width(); ++x) {
       grid += s.At(x, y) == kGridV;
-      if (y > f.ZeroY() && x >= f.X0()) below += s.At(x, y) != clWhite;
+      if (y > f.Zero() && x >= f.X0()) below += s.At(x, y) != clWhite;
     }
   EXPECT_EQ(grid, 0);
   EXPECT_EQ(below, 0);  // no X tick, no category label
@@ -457,8 +457,8 @@ TEST(LineChartTest, EmptyCategoryNameIsLabelledByItsNumber) {
   blank.Data().SetColumnsNames(1, " ");
   blank.Render(400);
   const int mid = f.X0() + f.W() / 2;
-  EXPECT_GT(Differences(a.plot, blank.plot, mid - 10, f.XLabelY(), mid + 10, 300), 0);
-  for (int y = f.XLabelY(); y < 300; ++y)
+  EXPECT_GT(Differences(a.plot, blank.plot, mid - 10, f.CategoryLabelsAt(), mid + 10, 300), 0);
+  for (int y = f.CategoryLabelsAt(); y < 300; ++y)
     for (int x = mid - 3; x <= mid + 3; ++x) ASSERT_EQ(blank.At(x, y), clWhite);
 }
 
@@ -488,13 +488,13 @@ TEST_P(YAxisLabelTest, FiveGridLinesTicksAndLabelsWithTheIndicator) {
     EXPECT_EQ(s.At(f.X0() - 1, y), kYLine) << v;
     EXPECT_EQ(s.At(f.X0() - 2, y), kYLine) << v;
     const std::string text = IntToStr(v);
-    labels.push_back({f.YLabelX(), y - pc.TextHeight(text) / 2, text + s.Data().ValIndicator()});
+    labels.push_back({f.ValueLabelsAt(), y - pc.TextHeight(text) / 2, text + s.Data().ValIndicator()});
   }
   // Between the grid rows no horizontal line.
   EXPECT_EQ(s.At(f.X0() + 5, f.Y1() - f.Pos(12)), clWhite);
   EXPECT_EQ(s.At(f.X0(), f.Y0() + 5), kYLine);  // the Y axis line
   TBitmap expected = TextsAlone(s.plot, s.Area().YAxis()->Font(), labels);
-  EXPECT_EQ(Differences(s.plot, expected, 0, 0, f.X0() - 2, f.XLabelY()), 0);
+  EXPECT_EQ(Differences(s.plot, expected, 0, 0, f.X0() - 2, f.CategoryLabelsAt()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, YAxisLabelTest,
@@ -517,20 +517,20 @@ TEST(Frame2DTest, LabelValuesCanBeMappedWhileTicksStay) {
     TVRXChartFrame2D f(s.plot, s.Area(), s.Data());
     ASSERT_EQ(f.StepCount(), 4);
     if (c.rounded) {
-      f.DrawYTicksAndLabels(*s.line.AxisLines().YLine(),
+      f.DrawValueTicksAndLabels(*s.line.AxisLines().YLine(),
                             [](double v) { return static_cast<double>(Round(v)); });
     } else {
-      f.DrawYTicksAndLabels(*s.line.AxisLines().YLine());
+      f.DrawValueTicksAndLabels(*s.line.AxisLines().YLine());
     }
     TCanvas& pc = *s.plot.Canvas();
     std::vector<TextAt> labels;
     for (int k = 0; k <= 4; ++k) {
       const int y = f.Y1() - f.Pos(0.5 * k);
       EXPECT_EQ(s.At(f.X0() - 1, y), kYLine);
-      labels.push_back({f.YLabelX(), y - pc.TextHeight(c.texts[k]) / 2, c.texts[k]});
+      labels.push_back({f.ValueLabelsAt(), y - pc.TextHeight(c.texts[k]) / 2, c.texts[k]});
     }
     TBitmap expected = TextsAlone(s.plot, s.Area().YAxis()->Font(), labels);
-    EXPECT_EQ(Differences(s.plot, expected, 0, 0, f.X0() - 2, f.XLabelY()), 0) << c.rounded;
+    EXPECT_EQ(Differences(s.plot, expected, 0, 0, f.X0() - 2, f.CategoryLabelsAt()), 0) << c.rounded;
   }
 }
 
@@ -540,19 +540,19 @@ TEST(LineChartTest, NegativeMinimumPutsTheXAxisOnTheZeroLine) {
   s.Data().SetTableValue(50, 2, 0);
   s.Area().YAxis()->SetAutoScale(true);  // reads the data's -50 .. 50
   const TVRXChartFrame2D f = s.Render(400);
-  ASSERT_EQ(f.ZeroY(), f.Y1() - f.Pos(0));
-  ASSERT_LT(f.ZeroY(), f.Y1() - 50);
+  ASSERT_EQ(f.Zero(), f.Y1() - f.Pos(0));
+  ASSERT_LT(f.Zero(), f.Y1() - 50);
   for (int x = f.X0() + 1; x <= f.X1(); x += 7) {
-    if (s.At(x, f.ZeroY()) == kSeries) continue;  // where the series crosses 0
-    EXPECT_EQ(s.At(x, f.ZeroY()), kXLine) << x;
+    if (s.At(x, f.Zero()) == kSeries) continue;  // where the series crosses 0
+    EXPECT_EQ(s.At(x, f.Zero()), kXLine) << x;
   }
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(s.At(f.X0() + FrameSlotPos(k, f.W(), 2), f.ZeroY() + 2), kXLine);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(s.At(f.X0() + FrameSlotPos(k, f.W(), 2), f.Zero() + 2), kXLine);
   // The category labels stay at the bottom.
   TCanvas& pc = *s.plot.Canvas();
   pc.SetFont(s.Area().XAxis()->Font());
   const std::vector<int> xs = {f.X0(), f.X0() + FrameSlotPos(1, f.W(), 2), f.X0() + f.W()};
   TBitmap expected = TextsAlone(s.plot, s.Area().XAxis()->Font(), CategoryLabels(pc, f, {"A", "B", "C"}, xs));
-  EXPECT_EQ(Differences(s.plot, expected, 0, f.XLabelY(), 400, 300), 0);
+  EXPECT_EQ(Differences(s.plot, expected, 0, f.CategoryLabelsAt(), 400, 300), 0);
 }
 
 // ---- the transparency pass ----
@@ -652,7 +652,7 @@ TEST(LineChartTest, NoSeriesDrawsTheFrameOnly) {
   LineScene s(0, 0);
   const TVRXChartFrame2D f = s.Render(400);
   EXPECT_EQ(s.At(f.X0(), f.Y0() + 5), kYLine);
-  EXPECT_EQ(s.At(f.X0() + 5, f.ZeroY()), kXLine);
+  EXPECT_EQ(s.At(f.X0() + 5, f.Zero()), kXLine);
 }
 
 // ---- the chart type as an object ----
@@ -702,7 +702,7 @@ TEST(Rectangular2DTest, PublishedPropertiesHoldTheirInitialValuesAsDefaults) {
   const TClassInfo* info = ClassInfoOf(line);
   ASSERT_NE(info, nullptr);
   for (const char* name : {"YLine", "XLine", "LabelsXDeviation", "LabelsYDeviation", "LabelsMargin",
-                           "ShowLabels", "Labels", "ElementsTransparency", "Series"}) {
+                           "ShowLabels", "Labels", "ElementsTransparency", "AutoHideDensity", "Series"}) {
     const TPropInfo* prop = info->FindProperty(name);
     ASSERT_NE(prop, nullptr) << name;
     if (prop->kind != TPropKind::Object) {
@@ -721,6 +721,7 @@ TEST(Rectangular2DTest, AssignCopiesSettingsAndRefusesForeignSources) {
   a.LabelSettings().SetMargin(9);
   a.LabelSettings().SetXDeviation(-3);
   a.LabelSettings().SetYDeviation(5);
+  a.LabelSettings().SetAutoHideDensity(0.5);
   a.LabelSettings().Label()->SetIndent(6);
   a.AxisLines().YLine()->SetColor(clRed);
   a.AxisLines().XLine()->SetWidth(4);
@@ -731,6 +732,7 @@ TEST(Rectangular2DTest, AssignCopiesSettingsAndRefusesForeignSources) {
   EXPECT_EQ(b.LabelSettings().Margin(), 9);
   EXPECT_EQ(b.LabelSettings().XDeviation(), -3);
   EXPECT_EQ(b.LabelSettings().YDeviation(), 5);
+  EXPECT_EQ(b.LabelSettings().AutoHideDensity(), 0.5);
   EXPECT_EQ(b.LabelSettings().Label()->Indent(), 6);
   EXPECT_EQ(b.AxisLines().YLine()->Color(), clRed);
   EXPECT_EQ(b.AxisLines().XLine()->Width(), 4);
@@ -746,6 +748,7 @@ TEST(Rectangular2DTest, StateDocumentRoundTrip) {
   a.LabelSettings().SetMargin(7);
   a.LabelSettings().SetXDeviation(-2);
   a.LabelSettings().SetYDeviation(3);
+  a.LabelSettings().SetAutoHideDensity(0.25);
   a.LabelSettings().Label()->SetIndent(5);
   a.AxisLines().YLine()->SetColor(clRed);
   IVRXXmlNode root = VRXCreateXmlDocument("Chart");
@@ -765,6 +768,7 @@ TEST(Rectangular2DTest, StateDocumentRoundTrip) {
   EXPECT_EQ(b.LabelSettings().Margin(), 7);
   EXPECT_EQ(b.LabelSettings().XDeviation(), -2);
   EXPECT_EQ(b.LabelSettings().YDeviation(), 3);
+  EXPECT_EQ(b.LabelSettings().AutoHideDensity(), 0.25);
   EXPECT_EQ(b.LabelSettings().Label()->Indent(), 5);
   EXPECT_EQ(b.AxisLines().YLine()->Color(), clBlack);  // the lines are not part of the document
   EXPECT_FALSE(b.IsChanged());

@@ -1,5 +1,6 @@
 // The axis length the chart area foresees before a chart type lays out (ValueAxisLength), for
-// which the nice and the logarithmic scales are picked, against the frames' own plot height:
+// which the nice and the logarithmic scales are picked, against the frames' own plot length
+// (the height; the width for the bars):
 // a few pixels apart at any size, so that ticks picked some 60 pixels apart stay 40 to 90
 // apart once laid out.
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 #include "charttypes/ColBarTestUtil.h"
 #include "charttypes/VRXChartCTAreaLine3D.h"
+#include "charttypes/VRXChartCTBar.h"
+#include "charttypes/VRXChartCTBar3D.h"
 #include "charttypes/VRXChartCTColumn.h"
 #include "charttypes/VRXChartCTColumn3D.h"
 #include "charttypes/VRXChartCTLine.h"
@@ -78,7 +81,24 @@ INSTANTIATE_TEST_SUITE_P(
                      const int depth = static_cast<const TVRXChartCTAreaLine3D&>(t).Planes().Depth();
                      return TVRXChartFrame3D(p, a, d, depth).H();
                    },
-                   14}),
+                   14},
+        // The bars' frames lie on their side: the value axis runs along the plot's width, foreseen
+        // to the pixel.
+        LengthCase{"Bar", [] { return std::make_unique<TVRXChartCTBar>(nullptr); },
+                   [](TBitmap& p, TVRXChartArea& a, TVRXChartData& d, const TVRXChartCTAbstract&) {
+                     TVRXFrame2DStyle style;
+                     style.orientation = foHorizontal;
+                     return TVRXChartFrame2D(p, a, d, style).W();
+                   },
+                   0},
+        LengthCase{"Bar3D", [] { return std::make_unique<TVRXChartCTBar3D>(nullptr); },
+                   [](TBitmap& p, TVRXChartArea& a, TVRXChartData& d, const TVRXChartCTAbstract& t) {
+                     TVRXFrame3DStyle style;
+                     style.orientation = foHorizontal;
+                     const int depth = static_cast<const TVRXChartCTBar3D&>(t).Planes().Depth();
+                     return TVRXChartFrame3D(p, a, d, depth, style).W();
+                   },
+                   0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

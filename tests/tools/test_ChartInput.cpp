@@ -11,12 +11,14 @@
 #include "ChartInput.h"
 #include "CliRun.h"
 #include "appearance/VRXChartLine.h"
+#include "axes/VRXCategoryDates.h"
 #include "axes/VRXChartAxis.h"
 #include "charttypes/VRXChartTypes.h"
 #include "control/VRXChart.h"
 #include "control/VRXChartArea.h"
 #include "control/VRXChartLegend.h"
 #include "control/VRXChartTitleBox.h"
+#include "data/VRXChartData.h"
 #include "data/VRXChartSeries.h"
 #include "data/VRXChartSeriesCollection.h"
 #include "data/VRXChartSource.h"
@@ -133,6 +135,26 @@ TEST(SliceValues, DoughnutNamesSeriesAndCategory) {
   const std::string warning = CheckSliceValues(many);
   EXPECT_NE(warning.find(": N1 (-1), N2 (-2), "), std::string::npos) << warning;
   EXPECT_NE(warning.find(", N10 (-10) and 2 more"), std::string::npos) << warning;
+}
+
+// ISO dates and date-times reach the chart's category names as written, quoted or not and
+// with the blanks around them gone, so that the category axis reads them as dates.
+TEST(BuildChart, DateCategoryNamesAsWritten) {
+  const std::vector<std::string> names = {"2023-03-26T00:30", "2023-03-26T01:00+01:00",
+                                          "2023-03-26 03:00+02:00", "2023-03-26T01:00:00.5Z", "2023-03-27"};
+  const ChartTable table = ParseCsv(
+      "When,V\n2023-03-26T00:30,1\n  2023-03-26T01:00+01:00 ,2\n"
+      "\"2023-03-26 03:00+02:00\",3\r\n2023-03-26T01:00:00.5Z,4\n2023-03-27,5\n",
+      "t.csv");
+  ChartDocument doc = BuildChart(table);
+  const TVRXChartData& data = *doc.chart->Data();
+  ASSERT_EQ(data.GetColCount(), static_cast<int>(names.size()));
+  for (int i = 0; i < data.GetColCount(); ++i)
+    EXPECT_EQ(data.GetColumnsNames(i), names[static_cast<size_t>(i)]);
+  const std::optional<TVRXCategoryDates> dates = ReadCategoryDates(data);
+  ASSERT_TRUE(dates.has_value());
+  EXPECT_EQ(dates->precision, TVRXDatePrecision::Day);
+  EXPECT_EQ(dates->entries.size(), names.size());
 }
 
 TEST(BuildChart, HeaderOnlyGivesSeriesWithoutValues) {

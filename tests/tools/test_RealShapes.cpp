@@ -1,6 +1,6 @@
 // Charts of data shaped like real data sets (tests/data/realshapes: thin pie slices, anomalies
-// around zero, negative-only values, all zeros, one value, 1e-4 and 3e9, 120 and 1,000
-// categories, several series), drawn by vrxchart's own path for every chart type at 800 x 600
+// around zero, negative-only values, all zeros, one value, 1e-4 and 3e9, 120, 720, 741 and
+// 1,000 categories, several series), drawn by vrxchart's own path for every chart type at 800 x 600
 // and checked on the pixels where the properties show:
 // - pies and doughnuts: each slice covers its share of the disc (ring), and no slice's colour
 //   appears outside its wedge;
@@ -141,7 +141,8 @@ struct DataSet {
 constexpr DataSet kDataSets[] = {
     {"countries", true}, {"disasters", true}, {"anomalies", true}, {"losses", false},
     {"zeros", false},    {"single", true},    {"tiny", true},      {"billions", false},
-    {"co2", true},       {"thousand", true},  {"several", false},
+    {"co2", true},       {"thousand", true},  {"several", false},  {"shares", true},
+    {"co2_60y", true},   {"daily", true},
 };
 
 std::string CsvPath(const std::string& name) { return test::DataPath("realshapes/" + name + ".csv"); }

@@ -13,6 +13,7 @@
 #include "AtomicFile.h"
 #include "ChartInput.h"
 #include "Gallery.h"
+#include "GalleryDoc.h"
 #include "Options.h"
 #include "Readable.h"
 #include "control/VRXChart.h"
@@ -36,6 +37,7 @@ struct RenderArgs {
   std::string part = "chart";
   std::optional<std::string> title;
   std::vector<std::string> settings;
+  bool plain = false;
 };
 
 struct StateArgs {
@@ -44,13 +46,18 @@ struct StateArgs {
   std::string type;
   std::optional<std::string> title;
   std::vector<std::string> settings;
+  bool plain = false;
 };
+
+constexpr const char* kPlainHelp =
+    "A chart made from a CSV table keeps the library's defaults: none of what vrxchart turns on "
+    "to make it read well";
 
 // The input read and dressed as the arguments say: state document first, then an explicit
 // chart type and title over whatever it holds.
 ChartDocument PrepareChart(const std::string& input, const std::string& stateFile,
                            const std::string& typeName, const std::optional<std::string>& title,
-                           const std::vector<std::string>& settings, bool needChartType) {
+                           const std::vector<std::string>& settings, bool needChartType, bool plain) {
   ChartDocument doc = LoadChartInput(input);
   if (!stateFile.empty()) ApplyState(doc, stateFile);
   if (!typeName.empty()) {
@@ -61,7 +68,7 @@ ChartDocument PrepareChart(const std::string& input, const std::string& stateFil
   // Only now is the chart type known, wherever it came from; a table's series follow it.
   FitLayoutToChartType(doc);
   // A chart made here from a table reads well; a form's or a state document's look is its own.
-  if (doc.table && stateFile.empty()) MakeReadable(doc);
+  if (doc.table && stateFile.empty() && !plain) MakeReadable(doc);
   if (title) doc.chart->TitleBox()->SetText(*title);
   for (const std::string& setting : settings) ApplySetting(doc, setting);
   return doc;
@@ -86,8 +93,8 @@ void RunRender(const RenderArgs& args, std::ostream& err) {
   const std::string typeName = args.type.empty() ? std::string() : ParseChartTypeName(args.type);
   CheckOutputIsNoInput(args.output, {&args.input, &args.state});
 
-  ChartDocument doc =
-      PrepareChart(args.input, args.state, typeName, args.title, args.settings, part != ChartPart::legend);
+  ChartDocument doc = PrepareChart(args.input, args.state, typeName, args.title, args.settings,
+                                   part != ChartPart::legend, args.plain);
   // A pie without a positive value would be an empty plot; the legend alone still shows.
   if (part != ChartPart::legend) {
     const std::string warning = CheckSliceValues(doc);
@@ -107,7 +114,7 @@ void RunState(const StateArgs& args) {
   }
   const std::string typeName = args.type.empty() ? std::string() : ParseChartTypeName(args.type);
   CheckOutputIsNoInput(args.output, {&args.input});
-  ChartDocument doc = PrepareChart(args.input, "", typeName, args.title, args.settings, false);
+  ChartDocument doc = PrepareChart(args.input, "", typeName, args.title, args.settings, false, args.plain);
   WriteFileAtomically(args.output, [&](const std::string& temp) { WriteState(doc, temp); });
 }
 
@@ -143,6 +150,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
       ->add_option("--set", render.settings, "PATH=VALUE: a chart property (repeatable; see `properties`)")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  renderCmd->add_flag("--plain", render.plain, kPlainHelp);
 
   StateArgs state;
   CLI::App* stateCmd = app.add_subcommand("state", "Write the XML state document of a chart");
@@ -153,6 +161,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   stateCmd->add_option("--set", state.settings, "PATH=VALUE: a chart property (repeatable)")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  stateCmd->add_flag("--plain", state.plain, kPlainHelp);
 
   std::string propsInput, propsType;
   CLI::App* propsCmd =
@@ -163,6 +172,11 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   std::string demoDir = "vrxchart-demo";
   CLI::App* demoCmd = app.add_subcommand("demo", "Render the built-in gallery of charts into a folder");
   demoCmd->add_option("DIR", demoDir, "Output folder")->capture_default_str();
+
+  std::string docsDir = "docs";
+  CLI::App* galleryDocCmd = app.add_subcommand(
+      "gallery-doc", "Write the gallery's page (DIR/gallery.md) and its tables (DIR/gallery/*.csv)");
+  galleryDocCmd->add_option("DIR", docsDir, "The documentation folder")->capture_default_str();
 
   try {
     app.parse(argc, argv);
@@ -177,8 +191,10 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
       RunState(state);
     } else if (*propsCmd) {
       const std::string typeName = propsType.empty() ? std::string() : ParseChartTypeName(propsType);
-      ChartDocument doc = PrepareChart(propsInput, "", typeName, std::nullopt, {}, false);
+      ChartDocument doc = PrepareChart(propsInput, "", typeName, std::nullopt, {}, false, false);
       out << DescribeProperties(doc);
+    } else if (*galleryDocCmd) {
+      WriteGalleryDoc(docsDir, out);
     } else if (*demoCmd) {
       if (RenderGallery(demoDir, out, err) == 0) {
         err << "vrxchart demo: no chart type is built yet: nothing to draw\n";

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "AtomicFile.h"
+#include "Readable.h"
 #include "control/VRXChart.h"
 #include "control/VRXChartTitleBox.h"
 #include "framework/core/Exceptions.h"
@@ -39,6 +40,22 @@ const char* const kEnergy =
 const char* const kShares =
     "Browser,Share\n"
     "Alpha,31\nBeta,22\nGamma,14\nDelta,11\nEpsilon,8\nZeta,6\nEta,5\nTheta,3\n";
+
+// Seventeen sources of electricity, more than one legend row holds.
+const char* const kGeneration =
+    "Year,Hard coal,Lignite,Natural gas,Oil,Nuclear,Hydro (reservoir),Hydro (run-of-river),Pumped storage,"
+    "Wind onshore,Wind offshore,Solar photovoltaic,Solar thermal,Biomass,Biogas,Waste incineration,Geothermal,"
+    "Other\n"
+    "2014,78.8,107.8,78.9,4,103.6,21.6,16.3,7.2,64.7,6.7,21.3,0.8,29,27.2,10.9,0.2,3.6\n"
+    "2015,74.7,105,74.9,3.7,94.4,21.9,17.3,7.3,69.9,8.2,24.6,0.9,30.7,29,11,0.2,3.9\n"
+    "2016,70.6,102.2,72.6,3.5,84.7,20.8,18.2,7.4,75.3,9.7,28.1,0.9,32.3,30.8,11.1,0.2,2.9\n"
+    "2017,66.5,99.4,75.5,3.2,74.4,19.1,18.5,7.5,80.7,11.3,31.9,1,34,31,11.2,0.2,2\n"
+    "2018,62.4,96.6,82.6,2.9,63.5,18,18.1,7.6,86.2,13,35.9,1.1,35.7,31,11.4,0.2,2.6\n"
+    "2019,58.3,93.8,88.8,2.7,51.9,18.5,17.2,7.7,91.8,14.7,40.2,1.1,37.3,31,11.5,0.3,3.8\n"
+    "2020,54.3,90.9,90,2.4,39.8,20.1,16.2,7.8,97.5,16.4,44.7,1.2,39,31,11.6,0.3,3.8\n"
+    "2021,50.2,88.1,86.6,2.1,27.2,21.6,15.6,7.8,103.2,18.1,49.5,1.2,40.7,31,11.8,0.3,2.7\n"
+    "2022,46.1,85.3,83.3,1.9,13.9,21.9,15.6,7.9,109.1,19.9,54.6,1.2,42.3,31,11.9,0.3,2\n"
+    "2023,42,82.5,84.6,1.6,0,20.8,16.3,8,115,21.7,60,1.3,44,31,12,0.3,2.8\n";
 
 const char* const kRevenue =
     "Quarter,Alpha,Beta,Gamma\n"
@@ -92,6 +109,11 @@ const std::vector<GalleryScene>& GalleryScenes() {
       {"spline3d", "Sales by region", "spline3d", kSales, {}},
       {"pie", "Shares", "pie", kShares, {"ChartType.ShowPercent=True"}},
       {"doughnut", "Shares", "doughnut", kShares, {}},
+      {"legend-wrap",
+       "Electricity by source (TWh)",
+       "line",
+       kGeneration,
+       {"Legend.Wrap=True", "ChartArea.ShowMarkers=False", "ChartType.ShowLabels=False"}},
       {"column-nice-si",
        "Revenue by quarter",
        "column",
@@ -116,6 +138,7 @@ const std::vector<GalleryScene>& GalleryScenes() {
 ChartDocument BuildScene(const GalleryScene& scene) {
   ChartDocument doc = BuildChart(ParseCsv(scene.csv, scene.name + ".csv"), LayoutFor(scene.type));
   SetChartType(doc, scene.type);
+  if (scene.readable) MakeReadable(doc);
   doc.chart->TitleBox()->SetText(scene.title);
   for (const std::string& setting : scene.settings) ApplySetting(doc, setting);
   return doc;

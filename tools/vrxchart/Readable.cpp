@@ -6,9 +6,19 @@
 #include "axes/VRXChartAxis.h"
 #include "control/VRXChart.h"
 #include "control/VRXChartArea.h"
+#include "control/VRXChartLegend.h"
 #include "framework/streaming/FormStream.h"
 
 namespace vrx::cli {
+
+namespace {
+
+// Markers and value labels only where the categories stand at least 16 pixels apart: closer,
+// markers run into each other and the labels into one band (741 days on 800 pixels draw a
+// black rectangle of them).
+constexpr const char* kAutoHideDensity = "0.0625";
+
+}  // namespace
 
 std::string ReadableNumberFormat(const ChartTable& table) {
   double largest = 0;
@@ -25,6 +35,16 @@ std::string ReadableNumberFormat(const ChartTable& table) {
 
 void MakeReadable(ChartDocument& doc) {
   TVRXChart& chart = *doc.chart;
+  TVRXChartCTAbstract* type = chart.ChartType();
+  // Names that are not all dates are labelled as before, so this costs a table of words nothing.
+  chart.ChartArea()->XAxis()->SetDateCategories(true);
+  // A table may have more series than one legend row holds.
+  chart.Legend()->SetWrap(true);
+  // Every chart type but the round ones publishes the density switch.
+  if (type != nullptr)
+    if (const TPropertyRef density = FindProperty(*type, "AutoHideDensity"))
+      density.SetText(kAutoHideDensity);
+
   TVRXChartYAxis& y = *chart.ChartArea()->YAxis();
   // Round steps for the plot's length; the chart type keeps 0 in where its values grow from
   // it, so only a line chart's points may fill the plot (CO2 at 320 .. 420).
@@ -34,8 +54,8 @@ void MakeReadable(ChartDocument& doc) {
   const std::string format = ReadableNumberFormat(*doc.table);
   y.SetLabelFormat(format);
   // The value labels read as the axis does.
-  if (TVRXChartCTAbstract* type = chart.ChartType())
-    if (const TPropertyRef labels = FindProperty(*type, "LabelsFormat")) labels.SetText(format, nullptr);
+  if (type != nullptr)
+    if (const TPropertyRef labels = FindProperty(*type, "LabelsFormat")) labels.SetText(format);
 }
 
 }  // namespace vrx::cli

@@ -11,9 +11,10 @@
 namespace vrx::cli {
 
 // Switches the readability features on for the chart of `doc` (its chart type attached):
-// the value axis's nice scale, with 0 left out where the chart type's values do not grow
-// from it (a line chart), and the number format of ReadableNumberFormat for the axis and
-// the value labels.
+// date categories, a legend that wraps, markers and value labels hidden where the categories
+// crowd (AutoHideDensity), the value axis's nice scale, with 0 left out where the chart type's
+// values do not grow from it (a line chart), and the number format of ReadableNumberFormat
+// for the axis and the value labels.
 void MakeReadable(ChartDocument& doc);
 
 // The number format that makes the table's values read: SI suffixes ("s": 2.5G) from a
