@@ -202,7 +202,9 @@ TEST(NiceScale, HoldsTheDataWithRoundTicksApart) {
     const double lo = std::min(a, b), hi = std::max(a, b);
     ASSERT_LE(s.min, lo) << a << " " << b;
     ASSERT_GE(s.max, hi) << a << " " << b;
-    if (zero) ASSERT_TRUE(s.min <= 0 && s.max >= 0);
+    if (zero) {
+      ASSERT_TRUE(s.min <= 0 && s.max >= 0);
+    }
     ASSERT_GE(s.steps, 1);
     ASSERT_LE(s.steps, 14);
     const double mantissa = s.step / std::pow(10.0, std::floor(std::log10(s.step) + 1e-9));
@@ -213,7 +215,9 @@ TEST(NiceScale, HoldsTheDataWithRoundTicksApart) {
     EXPECT_NEAR((s.max - s.min) / s.step, s.steps, 1e-6);
     const double spacing = static_cast<double>(len) / s.steps;
     ASSERT_GE(spacing, 40) << a << " .. " << b << " along " << len;
-    if (len <= 7 * 90) ASSERT_LE(spacing, 100) << a << " .. " << b << " along " << len;
+    if (len <= 7 * 90) {
+      ASSERT_LE(spacing, 100) << a << " .. " << b << " along " << len;
+    }
   }
 }
 
