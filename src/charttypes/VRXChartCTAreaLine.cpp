@@ -28,6 +28,7 @@ VRX_PUBLISHED(TVRXChartCTArea2D, TVRXChartCTAbstract) {
   p.Prop("AreaTransparency", &T::AreaTransparency, &T::SetAreaTransparency, 150);
   p.Prop("AreaStacked", &T::AreaStacked, &T::SetAreaStacked, false);
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
+  TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
 VRX_PUBLISHED(TVRXChartCTAreaLine, TVRXChartCTArea2D) {}
@@ -137,7 +138,7 @@ void TVRXChartCTArea2D::DrawAreaLabel(TCanvas& canvas, TVRXChartMarker& marker, 
     marker.SetStyle(static_cast<TVRXChartMarkerTypes>(style));
     marker.Draw(canvas, SaturatingAdd(p.X, labelSettings_.Margin()), p.Y);
   }
-  const std::string text = name + ": " + FloatToStr(value);
+  const std::string text = name + ": " + labelSettings_.Text(value);
   // Kept well inside the int range: a label that far off the bitmap is not seen anyway, and
   // the label's box arithmetic (position plus text size) must not overflow.
   constexpr int64_t kFar = int64_t{1} << 29;

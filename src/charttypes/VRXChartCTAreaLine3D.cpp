@@ -39,6 +39,7 @@ VRX_PUBLISHED(TVRXChartCTArea3D, TVRXChartCTAbstract) {
   p.Prop("Stacked", &T::Stacked, &T::SetStacked, false);
   TVRXChartPlanes3D::PublishBackFill<T>(p);
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
+  TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
 VRX_PUBLISHED(TVRXChartCTAreaLine3D, TVRXChartCTArea3D) {}
@@ -69,6 +70,12 @@ TVRXChartCTArea3D::TVRXChartCTArea3D(TComponent* owner, int indent3D)
   SetNoEdge(false);
   SetOwnedParts({labelSettings_.Label(), leftZGrid_.get(), planes_.LeftLine(), planes_.BackLine(),
                  planes_.BottomLine(), planes_.LeftFill(), planes_.BottomFill(), planes_.BackFill()});
+}
+
+TVRXValueAxisUse TVRXChartCTArea3D::ValueAxisUse() const {
+  TVRXValueAxisUse use;
+  use.depth = planes_.Depth();
+  return use;
 }
 
 TVRXChartCTArea3D::~TVRXChartCTArea3D() {
@@ -187,8 +194,8 @@ void TVRXChartCTArea3D::DrawRowLabels(TCanvas& canvas, TVRXChartMarker& marker, 
         px + labelSettings_.Margin() + labelSettings_.XDeviation() + kLabelMarkerSize + kLabelGap;
     const int64_t y = py + labelSettings_.YDeviation() - kLabelMarkerRise;
     if (x <= -kFar || x >= kFar || y <= -kFar || y >= kFar) continue;
-    labelSettings_.Label()->Draw(canvas, name + ": " + FloatToStr(rows.Cell(row, k)), static_cast<int>(x),
-                                 static_cast<int>(y), claLeftTop, clcHorizontal);
+    labelSettings_.Label()->Draw(canvas, name + ": " + labelSettings_.Text(rows.Cell(row, k)),
+                                 static_cast<int>(x), static_cast<int>(y), claLeftTop, clcHorizontal);
   }
 }
 

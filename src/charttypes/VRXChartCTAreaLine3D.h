@@ -74,6 +74,8 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
 
   // Stacked areas make the data table's highest a stacked sum.
   bool StacksHighestValue() const override { return stacked_; }
+  // The depth comes off the value axis's length.
+  TVRXValueAxisUse ValueAxisUse() const override;
 
   // The 3D frame, the floor at the value 0, the areas in front of it, the floor's front strip
   // painted again over them (it hides what lies below 0), the X ticks and labels.

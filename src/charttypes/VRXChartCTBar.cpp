@@ -27,6 +27,7 @@ VRX_PUBLISHED(TVRXChartCTBar, TVRXChartCTAbstract) {
   TVRXChartColumnSizing::PublishStacking<T>(p, "BarsStacked");
   TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
+  TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
 namespace {

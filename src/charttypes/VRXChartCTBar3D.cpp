@@ -42,6 +42,7 @@ VRX_PUBLISHED(TVRXChartCTBar3D, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
   TVRXChartPlanes3D::PublishBackFill<T>(p);
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
+  TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
 namespace {

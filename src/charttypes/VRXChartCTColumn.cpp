@@ -25,6 +25,7 @@ VRX_PUBLISHED(TVRXChartCTColumn, TVRXChartCTAbstract) {
   TVRXChartColumnSizing::PublishSizes<T>(p, {150, 10, 40});
   TVRXChartColumnSizing::PublishStacking<T>(p, "ColumnsStacked");
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
+  TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
 namespace {

@@ -45,6 +45,7 @@ VRX_PUBLISHED(TVRXChartCTColumn3D, TVRXChartCTAbstract) {
   TVRXChartColumnSizing::PublishStacking<T>(p, "Stacked");
   TVRXChartPlanes3D::PublishBackFill<T>(p);
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
+  TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
 namespace {

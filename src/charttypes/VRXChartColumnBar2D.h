@@ -83,6 +83,8 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   // side-by-side columns or bars let the scale break move the Y axis's limits.
   bool StacksHighestValue() const override { return sizing_.Stacked(); }
   bool LetsScaleBreakMoveLimits() const override { return !sizing_.Stacked(); }
+  // The bar chart's value axis runs along the width; full-stacked piles read percent.
+  TVRXValueAxisUse ValueAxisUse() const override;
 
   // "ChartType" (the kind's identifier), then the kind's element + suffix: ColumnsLabels,
   // then "ColumnsTransparency", "ShowColumnsLabels", "LabelsYDeviation", "LabelsXDeviation",
@@ -148,7 +150,7 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   void ForEachPileSegment(TVRXChartData& data, const TVRXValueScale& scale, int size,
                           const std::function<void(const TVRXPileSegment&)>& segment) const;
 
-  // The value label FloatToStr(value) at (x, y), if labels are shown.
+  // The value label of `value` (LabelSettings().Text) at (x, y), if labels are shown.
   void DrawValueLabel(TCanvas& canvas, double value, int x, int y, TVRXChartLableAlign align,
                       TVRXChartLableCentring centring) const;
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "axes/VRXNumberFormat.h"
 #include "framework/xml/XmlNode.h"
 
 namespace vrx {
@@ -50,14 +51,25 @@ class TVRXChartLabelSettings {
   // (an axis without pixels is crowded by any category).
   bool Crowded(int64_t categories, int64_t pixels) const;
 
-  // The label (its Assign), the switch, the offsets, the margin and the density of `source`;
-  // no change is reported.
+  // How the labels write their values (TVRXNumberFormat's pattern, LabelsFormat; empty
+  // initially: FloatToStr's text, as value labels always read). An invalid pattern fails
+  // with EConvertError and is not stored.
+  const std::string& Format() const { return format_.Pattern(); }
+  void SetFormat(const std::string& value);
+  // A value label's text in that format, and a share's (0.31 of a whole reads "31 %"; the
+  // round charts' labels are meant to call it). The label writes its values through Text.
+  std::string Text(double value) const { return format_.FormatValue(value); }
+  std::string ShareText(double fraction) const { return format_.FormatShare(fraction); }
+
+  // The label (its Assign), the switch, the offsets, the margin, the format and the density
+  // of `source`; no change is reported.
   void Assign(const TVRXChartLabelSettings& source);
 
   // Into a family's element: the switch as `showName` (none when empty), then
-  // "LabelsYDeviation", "LabelsXDeviation", "LabelsMargin". The label is not written (each
-  // family writes it first, with its other objects). The load reads straight into the fields
-  // (missing values: 0 / false), reporting no change.
+  // "LabelsYDeviation", "LabelsXDeviation", "LabelsMargin", and "LabelsFormat" where it is
+  // not empty. The label is not written (each family writes it first, with its other
+  // objects). The load reads straight into the fields (missing values: 0 / false, an empty
+  // format), reporting no change; a stored pattern that is none fails with EConvertError.
   void SaveStateToXML(const IVRXXmlNode& element, std::string_view showName) const;
   void LoadStateFromXML(const IVRXXmlNode& element, std::string_view showName);
   // "AutoHideDensity" (a double variant), which the families that publish it write last in
@@ -91,7 +103,14 @@ class TVRXChartLabelSettings {
   static void PublishLabel(P& p, std::string name) {
     p.Prop(std::move(name), [](T& c) { return c.LabelSettings().Label(); });
   }
-  // AutoHideDensity, default 0: after the family's other properties.
+  // LabelsFormat, after a family's earlier properties (AutoHideDensity the last of them).
+  template <class T, class P>
+  static void PublishFormat(P& p) {
+    p.Prop(
+        "LabelsFormat", [](T& c) { return c.LabelSettings().Format(); },
+        [](T& c, const std::string& v) { c.LabelSettings().SetFormat(v); }, std::string());
+  }
+  // AutoHideDensity, default 0: after the family's other properties but LabelsFormat.
   template <class T, class P>
   static void PublishAutoHideDensity(P& p) {
     p.Prop(
@@ -106,6 +125,7 @@ class TVRXChartLabelSettings {
   int xDeviation_ = 0;
   int yDeviation_ = 0;
   int margin_;
+  TVRXNumberFormat format_;
   double autoHideDensity_ = 0;
 };
 

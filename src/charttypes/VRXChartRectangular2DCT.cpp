@@ -28,6 +28,7 @@ VRX_PUBLISHED(TVRXChartRectangular2DCT, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishLabel<T>(p, "Labels");
   p.Prop("ElementsTransparency", &T::ElementsTransparency, &T::SetElementsTransparency, 150);
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
+  TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
 namespace {
@@ -54,6 +55,12 @@ TVRXChartRectangular2DCT::TVRXChartRectangular2DCT(TComponent* owner)
 }
 
 TVRXChartRectangular2DCT::~TVRXChartRectangular2DCT() { NotifyDestroying(); }
+
+TVRXValueAxisUse TVRXChartRectangular2DCT::ValueAxisUse() const {
+  TVRXValueAxisUse use;
+  use.fromZero = false;
+  return use;
+}
 
 void TVRXChartRectangular2DCT::SetElementsTransparency(uint8_t value) { Store(elementsTransparency_, value); }
 
@@ -168,8 +175,8 @@ void TVRXChartRectangular2DCT::DrawChartMarkers(TCanvas& canvas, TVRXChartData* 
     if (labelSettings_.Show()) {
       const int64_t x = int64_t{p.X} + labelSettings_.Margin() + labelSettings_.XDeviation() + s + kLabelGap;
       const int64_t y = int64_t{p.Y} + labelSettings_.YDeviation() - Round(s * 1.5);
-      labelSettings_.Label()->Draw(canvas, prefix + FloatToStr(data->GetTableValue(i, row)), ClampToInt(x),
-                                   ClampToInt(y), claLeftTop, clcHorizontal);
+      labelSettings_.Label()->Draw(canvas, prefix + labelSettings_.Text(data->GetTableValue(i, row)),
+                                   ClampToInt(x), ClampToInt(y), claLeftTop, clcHorizontal);
     }
   }
 }

@@ -48,6 +48,9 @@ class TVRXChartRectangular2DCT : public TVRXChartCTAbstract {
   // area destroyed since is never touched.
   TVRXChartArea* DrawingArea() const { return drawingArea_; }
 
+  // The points stand at their values, nothing grows from 0: a nice scale may leave 0 out.
+  TVRXValueAxisUse ValueAxisUse() const override;
+
   // The owned objects' flags fold into the chart type's own (all three are asked).
 
   // From another rectangular point chart: labels, ShowLabels, ElementsTransparency (through

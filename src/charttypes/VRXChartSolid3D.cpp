@@ -35,6 +35,14 @@ TVRXChartSolid3D::TVRXChartSolid3D(TComponent* owner, const TVRXSolid3DForm& for
 
 TVRXChartSolid3D::~TVRXChartSolid3D() = default;
 
+TVRXValueAxisUse TVRXChartSolid3D::ValueAxisUse() const {
+  TVRXValueAxisUse use;
+  use.alongWidth = form_.typeId == ChartBar3DID;
+  use.percent = FullStackedPiles();
+  use.depth = planes_.Depth();
+  return use;
+}
+
 void TVRXChartSolid3D::SetMultiRow(bool value) {
   multiRow_ = value;
   if (value && form_.multiRowUnstacks) {
@@ -166,7 +174,8 @@ bool SideOn(TVRXScaleBreakAppearance a, bool negative) {
 
 void DrawValueLabel(TVRXChartLabel& label, TCanvas& canvas, double value, int64_t x, int64_t y,
                     TVRXChartLableAlign align, TVRXChartLableCentring centring) {
-  if (!FarOff(x, y)) label.Draw(canvas, FloatToStr(value), ClampToInt(x), ClampToInt(y), align, centring);
+  if (!FarOff(x, y))
+    label.Draw(canvas, label.ValueText(value), ClampToInt(x), ClampToInt(y), align, centring);
 }
 
 void DrawMarker(const TVRXChartData& data, int row, TCanvas& canvas, int64_t x, int64_t y) {

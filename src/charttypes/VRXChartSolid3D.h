@@ -81,6 +81,9 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   // scale break move the axis limits.
   bool StacksHighestValue() const override { return sizing_.Stacked(); }
   bool LetsScaleBreakMoveLimits() const override { return !sizing_.Stacked(); }
+  // The bar chart's value axis runs along the width; both lose the depth from its length;
+  // full-stacked piles read percent.
+  TVRXValueAxisUse ValueAxisUse() const override;
 
   // "ChartType", then the class element + suffix: ColumnsLabels (empty suffix),
   // LeftPlaneLine, BottomPlaneLine, BottomPlaneFill, LeftPlaneFill (each with its name as

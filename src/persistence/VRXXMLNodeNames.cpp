@@ -45,6 +45,16 @@ int ReadIntProp(const IVRXXmlNode& node, std::string_view name, int missing) {
   return ClampToInt(node.FindElement(name).ReadAttr(kXmlValueAttr, Variant(missing)).ToInt64());
 }
 
+bool HasProp(const IVRXXmlNode& node, std::string_view name) { return !node.FindElement(name).IsNull(); }
+
+bool ReadBoolProp(const IVRXXmlNode& node, std::string_view name, bool missing) {
+  return node.FindElement(name).ReadBoolAttr(kXmlValueAttr, missing);
+}
+
+std::string ReadStrProp(const IVRXXmlNode& node, std::string_view name, const std::string& missing) {
+  return node.FindElement(name).ReadAttr(kXmlValueAttr, Variant(missing)).ToString();
+}
+
 void WriteBoolProp(const IVRXXmlNode& node, std::string_view name, bool value) {
   node.AddElement(name).WriteBoolAttr(kXmlValueAttr, value);
 }

@@ -98,6 +98,13 @@ std::string ReadStrProp(const IVRXXmlNode& node, std::string_view name);
 // Variants unchanged (default: the integer 0).
 void WriteVariantProp(const IVRXXmlNode& node, std::string_view name, const Variant& value);
 Variant ReadVariantProp(const IVRXXmlNode& node, std::string_view name);
+// Properties added after documents were stored are written only where they differ from their
+// default, and a missing element reads as that default (`missing`): the document of a chart
+// that never sets one is as it was, and an older document reads as it drew. HasProp tells
+// whether the element is there (the integers' form stands above).
+bool HasProp(const IVRXXmlNode& node, std::string_view name);
+bool ReadBoolProp(const IVRXXmlNode& node, std::string_view name, bool missing);
+std::string ReadStrProp(const IVRXXmlNode& node, std::string_view name, const std::string& missing);
 // The plain integer attribute pair (WriteIntAttr / ReadIntAttr, default 0), for the few
 // properties recorded that way (a line's width).
 void WriteIntAttrProp(const IVRXXmlNode& node, std::string_view name, int value);

@@ -743,6 +743,92 @@ TEST(YAxis, UseMinValueIsCopiedSavedAndStreamed) {
   EXPECT_TRUE(back.UseMinValue());
 }
 
+// ScaleMode, IncludeZero, LabelFormat and Logarithmic: defaults that draw as before, copied,
+// saved only where set (a document of a chart that never sets them is as it was), streamed.
+TEST(YAxis, TheReadingPropertiesAreCopiedSavedAndStreamed) {
+  TVRXChartYAxis fresh(nullptr);
+  EXPECT_EQ(fresh.ScaleMode(), smRule);
+  EXPECT_TRUE(fresh.IncludeZero());
+  EXPECT_EQ(fresh.LabelFormat(), "");
+  EXPECT_FALSE(fresh.Logarithmic());
+
+  TVRXChartYAxis src(nullptr);
+  src.SetScaleMode(smNice);
+  src.SetIncludeZero(false);
+  src.SetLabelFormat("${,.2}");
+  src.SetLogarithmic(true);
+  TVRXChartYAxis copy(nullptr);
+  copy.Assign(&src);
+  EXPECT_EQ(copy.ScaleMode(), smNice);
+  EXPECT_FALSE(copy.IncludeZero());
+  EXPECT_EQ(copy.NumberFormat().Pattern(), "${,.2}");
+  EXPECT_TRUE(copy.Logarithmic());
+
+  const char* const names[] = {"ScaleMode", "IncludeZero", "LabelFormat", "Logarithmic"};
+  const IVRXXmlNode plain = VRXCreateXmlDocument("Root");
+  const IVRXXmlNode e = fresh.SaveStateToXML(plain.FindElement("Root"), "");
+  for (const char* name : names) EXPECT_TRUE(e.FindElement(name).IsNull()) << name;
+  const IVRXXmlNode doc = VRXCreateXmlDocument("Root");
+  src.SaveStateToXML(doc.FindElement("Root"), "");
+  TVRXChartYAxis loaded(nullptr);
+  loaded.LoadStateFromXML(VRXLoadXmlDocumentFromString(doc.SaveToString()).FindElement("Root"), "", 0);
+  EXPECT_EQ(loaded.ScaleMode(), smNice);
+  EXPECT_FALSE(loaded.IncludeZero());
+  EXPECT_EQ(loaded.LabelFormat(), "${,.2}");
+  EXPECT_TRUE(loaded.Logarithmic());
+  // A document without the elements reads the defaults.
+  copy.LoadStateFromXML(
+      VRXLoadXmlDocumentFromString("<Root><ChartAxis><MinValue value=\"-5\"/></ChartAxis></Root>")
+          .FindElement("Root"),
+      "", 0);
+  EXPECT_EQ(copy.ScaleMode(), smRule);
+  EXPECT_TRUE(copy.IncludeZero());
+  EXPECT_EQ(copy.LabelFormat(), "");
+  EXPECT_FALSE(copy.Logarithmic());
+
+  const std::string none = WriteObjectToText(fresh);
+  for (const char* name : names) EXPECT_EQ(none.find(name), std::string::npos) << name;
+  const std::string text = WriteObjectToText(src);
+  for (const char* line :
+       {"ScaleMode = smNice", "IncludeZero = False", "LabelFormat = '${,.2}'", "Logarithmic = True"})
+    EXPECT_NE(text.find(line), std::string::npos) << text;
+  TVRXChartYAxis back(nullptr);
+  ReadObjectFromText(text, back);
+  EXPECT_EQ(back.ScaleMode(), smNice);
+  EXPECT_FALSE(back.IncludeZero());
+  EXPECT_EQ(back.LabelFormat(), "${,.2}");
+  EXPECT_TRUE(back.Logarithmic());
+}
+
+TEST(YAxis, ALabelFormatThatIsNoPatternIsRefused) {
+  test::CountingObserver owner;
+  TVRXChartYAxis axis(&owner);
+  axis.SetLabelFormat(",");
+  axis.NoChanged();
+  const int repaints = owner.objectChanged;
+  EXPECT_THROW(axis.SetLabelFormat("{,"), EConvertError);
+  EXPECT_EQ(axis.LabelFormat(), ",");
+  EXPECT_FALSE(axis.IsChanged());
+  axis.SetLabelFormat(",");  // the same pattern again does nothing
+  EXPECT_EQ(owner.objectChanged, repaints);
+  EXPECT_THROW(axis.LoadStateFromXML(VRXLoadXmlDocumentFromString(
+                                         "<Root><ChartAxis><LabelFormat value=\"{,\"/></ChartAxis></Root>")
+                                         .FindElement("Root"),
+                                     "", 0),
+               EConvertError);
+}
+
+// The pixel mapping of CalcPosFromBottom follows a logarithmic axis.
+TEST(CalcPos, FollowsALogarithmicAxis) {
+  auto chart = ChartWithValues({1, 1000});
+  TVRXChartYAxis axis(nullptr);
+  axis.SetData(chart->Data());
+  axis.SetLogarithmic(true);
+  EXPECT_EQ(axis.CalcPosFromBottom(300, 1), 0);
+  EXPECT_EQ(axis.CalcPosFromBottom(300, 100), 200);
+  EXPECT_EQ(axis.CalcPosFromBottom(300, -1), 0);
+}
+
 // ---- Date categories ----
 
 TEST(XAxis, DateCategoriesIsGuardedCopiedAndOnlyTheCategoryAxisHasIt) {

@@ -162,8 +162,10 @@ void SetUpPile(Fixture& f, const StackCase& c) {
 // drawing the expected labels onto it. The axis is scaled to the data, or 0 .. 100 stacked.
 template <class Fixture>
 void ExpectLabelsAsDrawnByHand(const std::vector<std::vector<double>>& rows, bool stacked,
-                               const std::function<void(Fixture&)>& byHand, const std::string& picture) {
+                               const std::function<void(Fixture&)>& byHand, const std::string& picture,
+                               const std::string& format = "") {
   auto setUp = [&](Fixture& f, bool labels) {
+    f.type.LabelSettings().SetFormat(format);
     FillTable(f.chart, rows);
     if (stacked)
       f.YAxis()->SetMaxValue(Variant(100));

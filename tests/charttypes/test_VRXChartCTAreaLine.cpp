@@ -64,7 +64,8 @@ TEST(AreaLineTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
                                              "AreaLabels",
                                              "AreaTransparency",
                                              "AreaStacked",
-                                             "AutoHideDensity"};
+                                             "AutoHideDensity",
+                                             "LabelsFormat"};
   EXPECT_EQ(names, expected);
   // A new one writes nothing of its own into a form stream; changed values come back.
   const std::string fresh = WriteObjectToText(type);

@@ -92,7 +92,8 @@ TEST(AreaLine3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults)
                                              "NoEdge",
                                              "Stacked",
                                              "BackPlaneFill",
-                                             "AutoHideDensity"};
+                                             "AutoHideDensity",
+                                             "LabelsFormat"};
   EXPECT_EQ(names, expected);
   type.SetIndent3D(7);
   type.SetNoEdge(true);

@@ -135,7 +135,8 @@ TEST(Bar3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
                                              "FullStacked",
                                              "ShowColumnsLabels",
                                              "BackPlaneFill",
-                                             "AutoHideDensity"};
+                                             "AutoHideDensity",
+                                             "LabelsFormat"};
   EXPECT_EQ(names, expected);
   const std::string fresh = WriteObjectToText(type);
   EXPECT_EQ(fresh.find("ChartDepth"), std::string::npos) << fresh;

@@ -143,7 +143,8 @@ TEST(Column3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
                                              "Stacked",
                                              "FullStacked",
                                              "BackPlaneFill",
-                                             "AutoHideDensity"};
+                                             "AutoHideDensity",
+                                             "LabelsFormat"};
   EXPECT_EQ(names, expected);
   const std::string fresh = WriteObjectToText(type);
   EXPECT_EQ(fresh.find("ChartDepth"), std::string::npos) << fresh;

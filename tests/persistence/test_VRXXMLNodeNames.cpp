@@ -92,6 +92,23 @@ TEST(XmlNames, MissingValuesReadZero) {
   EXPECT_EQ(ReadIntProp(IVRXXmlNode(), "X"), 0);
 }
 
+// Properties written only where they differ from their default read a missing element as it.
+TEST(XmlNames, AMissingOptionalValueReadsItsDefault) {
+  const IVRXXmlNode root = VRXCreateXmlDocument("Chart").FindElement("Chart");
+  WriteBoolProp(root, "Off", false);
+  WriteStrProp(root, "Blank", "");
+  WriteIntProp(root, "One", 1);
+  EXPECT_FALSE(HasProp(root, "Absent"));
+  EXPECT_TRUE(HasProp(root, "Off"));
+  EXPECT_TRUE(ReadBoolProp(root, "Absent", true));
+  EXPECT_FALSE(ReadBoolProp(root, "Off", true));
+  EXPECT_EQ(ReadStrProp(root, "Absent", ""), "");
+  EXPECT_EQ(ReadStrProp(root, "Blank", "x"), "");
+  EXPECT_EQ(ReadIntProp(root, "Absent", 7), 7);
+  EXPECT_EQ(ReadIntProp(root, "One", 7), 1);
+  EXPECT_TRUE(ReadBoolProp(IVRXXmlNode(), "X", true));
+}
+
 TEST(XmlNames, ValueThatIsNoNumberFails) {
   const IVRXXmlNode root = VRXCreateXmlDocument("Chart").FindElement("Chart");
   WriteStrProp(root, "Color", "red");

@@ -73,6 +73,22 @@ const char* const kCountries =
     "Monaco,36000\nSan Marino,34000\nLiechtenstein,39000\nMarshall Islands,42000\nDominica,72000\n"
     "Andorra,80000\nIceland,375000\n";
 
+const char* const kRevenue =
+    "Quarter,Alpha,Beta,Gamma\n"
+    "2023 Q1,2100000000,1480000000,650000000\n2023 Q2,2252073549,1421399906,950000000\n"
+    "2023 Q3,2365464871,1331448899,1250000000\n2023 Q4,2437056000,1341925415,650000000\n"
+    "2024 Q1,2502159875,1437481333,950000000\n2024 Q2,2602053786,1478127010,1250000000\n";
+
+const char* const kCarbon =
+    "Year,CO2\n"
+    "1960,316.9\n1965,320.0\n1970,325.7\n1975,331.1\n1980,338.8\n1985,346.4\n1990,354.4\n"
+    "1995,360.8\n2000,369.7\n2005,379.8\n2010,389.9\n2015,401.0\n2020,414.2\n";
+
+const char* const kDeaths =
+    "Kind,Deaths\n"
+    "Drought,11731294\nEarthquake,2576801\nFlood,6954992\nEpidemic,9596463\nStorm,1390000\n"
+    "Landslide,63000\nMass movement,4600\nWildfire,1500\nVolcanic,96000\nExtreme temperature,182000\n";
+
 void WriteText(const std::string& fileName, const std::string& text) {
   std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
   file << text;
@@ -119,6 +135,24 @@ const std::vector<GalleryScene>& GalleryScenes() {
        "pie",
        kCountries,
        {"ChartType.OtherShare=2", "ChartType.LabelContent=plcNameShare", "ChartType.LabelLayout=pllAvoidOverlaps"}},
+
+      {"column-nice-si",
+       "Revenue by quarter",
+       "column",
+       kRevenue,
+       {"ChartArea.YAxis.ScaleMode=smNice", "ChartArea.YAxis.LabelFormat=${s}",
+        "ChartType.LabelsFormat=${.2s}"}},
+      {"line-nice-without-zero",
+       "Atmospheric CO2",
+       "line",
+       kCarbon,
+       {"ChartArea.YAxis.ScaleMode=smNice", "ChartArea.YAxis.IncludeZero=False",
+        "ChartArea.YAxis.LabelFormat={} ppm", "ChartType.ShowLabels=False"}},
+      {"bar-logarithmic",
+       "Deaths by kind of disaster, 1900-2024",
+       "bar",
+       kDeaths,
+       {"ChartArea.YAxis.Logarithmic=True", "ChartArea.YAxis.LabelFormat=,", "ChartType.LabelsFormat=s"}},
   };
   return scenes;
 }
