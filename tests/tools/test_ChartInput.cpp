@@ -281,7 +281,9 @@ TEST(Settings, PublishedPropertiesByPath) {
   for (const Bad& b :
        {Bad{"Legend.Show", "is not PATH=VALUE"}, Bad{"=1", "is not PATH=VALUE"},
         Bad{"Legend.Nope=1", "no property 'Legend.Nope'"}, Bad{"Legend.Show=maybe", "--set: Legend.Show: "},
-        Bad{"ChartType.ShowColumnsLabels=True", "the chart has no chart type"}}) {
+        Bad{"ChartType.ShowColumnsLabels=True", "the chart has no chart type"},
+        Bad{"ChartArea.MarginLeft=4294967295",
+            "--set: ChartArea.MarginLeft: property 'ChartArea.MarginLeft': integer 4294967295 out of range"}}) {
     try {
       ApplySetting(doc, b.setting);
       ADD_FAILURE() << b.setting << " accepted";
