@@ -89,6 +89,19 @@ TEST_F(AtomicFile, FailureMidWriteLeavesExistingFileAndNoTempFile) {
   EXPECT_EQ(Files(), std::vector<std::string>{"out.bmp"});
 }
 
+TEST_F(AtomicFile, AWritersErrorNamesTheTargetNotTheTemporaryFile) {
+  const fs::path target = dir_ / "out.png";
+  try {
+    WriteFileAtomically(target.string(), [](const std::string& temp) {
+      throw EWriteError("Cannot write file \"" + temp + "\". No space left on device");
+    });
+    FAIL() << "accepted";
+  } catch (const EWriteError& e) {
+    EXPECT_EQ(e.Message(), "Cannot write file \"" + target.string() + "\". No space left on device");
+  }
+  EXPECT_TRUE(Files().empty());
+}
+
 TEST_F(AtomicFile, FailureWithoutExistingFileLeavesNothing) {
   const fs::path target = dir_ / "out.jpg";
   EXPECT_THROW(WriteFileAtomically(target.string(),
@@ -139,7 +152,9 @@ TEST_P(AtomicFileOverNonRegular, GetsANewFilesPermissions) {
   EXPECT_TRUE(S_ISREG(st.st_mode));
   EXPECT_EQ(st.st_mode & 07777, 0644u);
   EXPECT_EQ(Get(target), "picture");
-  if (fs::exists(dir_ / "other.png")) EXPECT_EQ(Get(dir_ / "other.png"), "other");
+  if (fs::exists(dir_ / "other.png")) {
+    EXPECT_EQ(Get(dir_ / "other.png"), "other");
+  }
   ASSERT_EQ(::stat("/dev/null", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
 }

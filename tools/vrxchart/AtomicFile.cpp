@@ -97,6 +97,20 @@ void FlushToDisk(const std::string& path, const std::string& target) {
   if (synced != 0) throw EWriteError(target + ": cannot write: " + std::strerror(err));
 }
 
+// A writer's stream error names the file it wrote, the temporary one, which means nothing to
+// whoever asked for `target`: the same error, naming the target instead.
+[[noreturn]] void RethrowNamingTarget(const EStreamError& e, const std::string& tempPath, const std::string& target) {
+  std::string message = e.what();
+  if (message.find(tempPath) == std::string::npos) throw;
+  for (size_t at = message.find(tempPath); at != std::string::npos; at = message.find(tempPath, at + target.size()))
+    message.replace(at, tempPath.size(), target);
+  if (dynamic_cast<const EFCreateError*>(&e)) throw EFCreateError(message);
+  if (dynamic_cast<const EFOpenError*>(&e)) throw EFOpenError(message);
+  if (dynamic_cast<const EReadError*>(&e)) throw EReadError(message);
+  if (dynamic_cast<const EWriteError*>(&e)) throw EWriteError(message);
+  throw EStreamError(message);
+}
+
 }  // namespace
 
 void WriteFileAtomically(const std::string& target,
@@ -126,6 +140,9 @@ void WriteFileAtomically(const std::string& target,
     if (std::rename(tempPath.c_str(), target.c_str()) != 0) {
       throw EFCreateError(target + ": cannot write: " + std::strerror(errno));
     }
+  } catch (const EStreamError& e) {
+    std::remove(tempPath.c_str());
+    RethrowNamingTarget(e, tempPath, target);
   } catch (...) {
     std::remove(tempPath.c_str());
     throw;
