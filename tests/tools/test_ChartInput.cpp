@@ -124,6 +124,10 @@ TEST(SliceValues, DoughnutNamesSeriesAndCategory) {
   EXPECT_EQ(CheckSliceValues(doc), "negative values are left out of the pie: B (-2)");
   SetChartType(doc, "column");
   EXPECT_EQ(CheckSliceValues(doc), "");
+  // Names from the input are shown with their control bytes escaped.
+  ChartDocument odd = BuildChart(ParseCsv(std::string("M,A\0B\n\"J\nan\",-2\nFeb,1\n", 22), "t.csv"));
+  SetChartType(odd, "doughnut");
+  EXPECT_EQ(CheckSliceValues(odd), "negative values are left out of the doughnut: A\\x00B in J\\nan (-2)");
 
   // A long list names the first ten.
   std::string csv = "S,V\nFirst,1\n";
