@@ -126,6 +126,10 @@ TEST(SliceValues, DoughnutNamesSeriesAndCategory) {
   EXPECT_EQ(CheckSliceValues(doc), "negative values are left out of the pie: B (-2)");
   SetChartType(doc, "column");
   EXPECT_EQ(CheckSliceValues(doc), "");
+  // Names from the input are shown with their control bytes escaped.
+  ChartDocument odd = BuildChart(ParseCsv(std::string("M,A\0B\n\"J\nan\",-2\nFeb,1\n", 22), "t.csv"));
+  SetChartType(odd, "doughnut");
+  EXPECT_EQ(CheckSliceValues(odd), "negative values are left out of the doughnut: A\\x00B in J\\nan (-2)");
 
   // A long list names the first ten.
   std::string csv = "S,V\nFirst,1\n";
@@ -303,7 +307,9 @@ TEST(Settings, PublishedPropertiesByPath) {
   for (const Bad& b :
        {Bad{"Legend.Show", "is not PATH=VALUE"}, Bad{"=1", "is not PATH=VALUE"},
         Bad{"Legend.Nope=1", "no property 'Legend.Nope'"}, Bad{"Legend.Show=maybe", "--set: Legend.Show: "},
-        Bad{"ChartType.ShowColumnsLabels=True", "the chart has no chart type"}}) {
+        Bad{"ChartType.ShowColumnsLabels=True", "the chart has no chart type"},
+        Bad{"ChartArea.MarginLeft=4294967295",
+            "--set: ChartArea.MarginLeft: property 'ChartArea.MarginLeft': integer 4294967295 out of range"}}) {
     try {
       ApplySetting(doc, b.setting);
       ADD_FAILURE() << b.setting << " accepted";

@@ -1,15 +1,19 @@
 #include "AtomicFile.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "framework/core/Exceptions.h"
@@ -49,6 +53,64 @@ mode_t NewFileMode() {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
+// The mode the output gets: an existing regular file's own. Anything else the name stands for
+// (a link, a device, a pipe) is replaced by a new file, which takes the mode of one: a link to
+// /dev/null must not make the picture world-writable.
+mode_t OutputMode(const std::string& target) {
+  struct stat existing {};
+  if (::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) return existing.st_mode & 07777;
+  return NewFileMode();
+}
+
+constexpr std::string_view kTempMark = ".tmp-XXXXXX";
+
+// The temporary file's name: hidden ("."), then the target's name, the mark and the target's
+// extension, so that a crash between create and rename leaves nothing that looks like the
+// output. Kept within the longest name the folder takes: the target's name is shortened
+// first (at a character boundary), then the extension dropped.
+std::string TempName(const std::string& fileName, std::string& extension, size_t maxName) {
+  const size_t room = maxName > 1 + kTempMark.size() ? maxName - 1 - kTempMark.size() : 0;
+  if (extension.size() > room) extension.clear();
+  size_t keep = std::min(fileName.size(), room - extension.size());
+  // Not into the middle of a UTF-8 sequence.
+  while (keep > 0 && keep < fileName.size() && (static_cast<unsigned char>(fileName[keep]) & 0xC0) == 0x80) --keep;
+  std::string name = ".";
+  name.append(fileName, 0, keep);
+  name += kTempMark;
+  name += extension;
+  return name;
+}
+
+size_t MaxNameLength(const std::filesystem::path& folder) {
+  const long n = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return n > 0 ? static_cast<size_t>(n) : size_t{NAME_MAX};
+}
+
+// The written bytes on the disk before the rename makes them the output: a crash afterwards
+// leaves the new file whole, never an empty one in the old one's place.
+void FlushToDisk(const std::string& path, const std::string& target) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw EWriteError(target + ": cannot write: " + std::strerror(errno));
+  const int synced = ::fsync(fd);
+  const int err = errno;
+  ::close(fd);
+  if (synced != 0) throw EWriteError(target + ": cannot write: " + std::strerror(err));
+}
+
+// A writer's stream error names the file it wrote, the temporary one, which means nothing to
+// whoever asked for `target`: the same error, naming the target instead.
+[[noreturn]] void RethrowNamingTarget(const EStreamError& e, const std::string& tempPath, const std::string& target) {
+  std::string message = e.what();
+  if (message.find(tempPath) == std::string::npos) throw;
+  for (size_t at = message.find(tempPath); at != std::string::npos; at = message.find(tempPath, at + target.size()))
+    message.replace(at, tempPath.size(), target);
+  if (dynamic_cast<const EFCreateError*>(&e)) throw EFCreateError(message);
+  if (dynamic_cast<const EFOpenError*>(&e)) throw EFOpenError(message);
+  if (dynamic_cast<const EReadError*>(&e)) throw EReadError(message);
+  if (dynamic_cast<const EWriteError*>(&e)) throw EWriteError(message);
+  throw EStreamError(message);
+}
+
 }  // namespace
 
 void WriteFileAtomically(const std::string& target,
@@ -56,14 +118,9 @@ void WriteFileAtomically(const std::string& target,
   namespace fs = std::filesystem;
   const fs::path path(target);
   const fs::path folder = path.parent_path();
-  const std::string extension = path.extension().string();
-  // A hidden name, so that a crash between create and rename leaves nothing that looks like
-  // the output.
-  std::string hidden = ".";
-  hidden += path.filename().string();
-  hidden += ".tmp-XXXXXX";
-  hidden += extension;
-  const std::string pattern = (folder / hidden).string();
+  std::string extension = path.extension().string();
+  const std::string pattern =
+      (folder / TempName(path.filename().string(), extension, MaxNameLength(folder))).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = ::mkstemps(name.data(), static_cast<int>(extension.size()));
@@ -74,16 +131,18 @@ void WriteFileAtomically(const std::string& target,
   const std::string tempPath(name.data());
   const TempFileRecord record(tempPath);
 
-  struct stat existing {};
-  const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
-  ::fchmod(fd, mode);
+  ::fchmod(fd, OutputMode(target));
   ::close(fd);
 
   try {
     write(tempPath);
+    FlushToDisk(tempPath, target);
     if (std::rename(tempPath.c_str(), target.c_str()) != 0) {
       throw EFCreateError(target + ": cannot write: " + std::strerror(errno));
     }
+  } catch (const EStreamError& e) {
+    std::remove(tempPath.c_str());
+    RethrowNamingTarget(e, tempPath, target);
   } catch (...) {
     std::remove(tempPath.c_str());
     throw;

@@ -25,6 +25,7 @@
 #include "data/VRXChartValuesBase.h"
 #include "framework/classes/Stream.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/SysUtils.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
 #include "framework/imaging/JpegCodec.h"
@@ -449,8 +450,9 @@ std::string CheckSliceValues(const ChartDocument& doc) {
       anyPositive = anyPositive || v > 0;
       if (v < 0 && ++negatives <= kNamed) {
         leftOut += leftOut.empty() ? "" : ", ";
-        leftOut += data.GetRowsNames(row);
-        if (columns > 1) leftOut += " in " + data.GetColumnsNames(col);
+        // Names come from the input: control bytes escaped.
+        leftOut += EscapeControlChars(data.GetRowsNames(row));
+        if (columns > 1) leftOut += " in " + EscapeControlChars(data.GetColumnsNames(col));
         leftOut += " (" + NumberText(v) + ")";
       }
     }
