@@ -48,6 +48,28 @@ void CosSin(int tenths, double& c, double& s) {
 
 int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
+// A list that keeps its first N entries in place and moves to the heap past them.
+template <typename T, size_t N>
+class PlacedGlyphs {
+ public:
+  void push_back(const T& v) {
+    if (size_ < N) {
+      local_[size_++] = v;
+      return;
+    }
+    if (heap_.empty()) heap_.assign(local_.begin(), local_.end());
+    heap_.push_back(v);
+    ++size_;
+  }
+  const T* begin() const { return heap_.empty() ? local_.data() : heap_.data(); }
+  const T* end() const { return begin() + size_; }
+
+ private:
+  std::array<T, N> local_;
+  std::vector<T> heap_;
+  size_t size_ = 0;
+};
+
 // Text wider than this many pixels is measured and drawn cut off there: no screen or print page
 // is that wide, and the mask must stay allocatable.
 constexpr int64_t kMaxTextAdvance = 1 << 20;
@@ -225,9 +247,8 @@ TTextRaster TFont::Rasterize(std::string_view utf8) const {
     const fontengine::Glyph* g;
     int x, y;  // top-left of the glyph's mask
   };
-  // Reused between calls on a thread: most strings are short labels.
-  static thread_local std::vector<Placed> placed;
-  placed.clear();
+  // Most strings are short labels: their glyphs are placed on the stack, longer ones spill.
+  PlacedGlyphs<Placed, 64> placed;
   // Text longer than any target is cut where its mask would stop being allocatable; a slanted
   // line's bounding box grows with the square of its length.
   const int64_t band = int64_t{in.ascent} + in.descent + 2 * in.ppem + 2;
