@@ -6,6 +6,7 @@
 // Built with the thread sanitizer in CI (VRX_TSAN), where any race ends the run.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <latch>
@@ -23,6 +24,7 @@
 #include "control/VRXChartArea.h"
 #include "control/VRXChartTitleBox.h"
 #include "data/VRXChartSeriesCollection.h"
+#include "framework/controls/Application.h"
 #include "framework/classes/Stream.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
@@ -187,6 +189,35 @@ TEST(ChartsOnThreads, EachPictureIsTheOneDrawnOnOneThread) {
                                         << " drew another picture than one thread alone";
     }
   }
+}
+
+// A program with a chart on screen draws it on its user-interface thread through the paint
+// queue, while other threads make, draw and destroy charts of their own off screen: those never
+// touch the queue, not even when they are destroyed.
+TEST(ChartsOnThreads, ChartsOffScreenLeaveTheScreensPaintQueueAlone) {
+  const std::vector<Scene> scenes = Scenes();
+  const std::vector<uint8_t> tile = PatternPng(7, 5);
+  const std::vector<uint8_t> icon = PatternPng(6, 6);
+  ChartDocument shownDoc = BuildScene(scenes.front().base);
+  TVRXChart& shown = *shownDoc.chart;
+  shown.SetBounds(0, 0, 320, 240);
+  shown.HandleNeeded();
+  std::atomic<int> running{4};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (size_t k = 0; k < scenes.size(); ++k) Render(scenes[(k + static_cast<size_t>(t) * 7) % scenes.size()], tile, icon);
+      running.fetch_sub(1);
+    });
+  }
+  int paints = 0;
+  while (running.load() > 0 || paints == 0) {
+    shown.Invalidate();
+    Application().ProcessMessages();
+    ++paints;
+  }
+  for (std::thread& th : threads) th.join();
+  EXPECT_EQ(Application().PendingPaints(), 0u);
 }
 
 }  // namespace
