@@ -1,7 +1,7 @@
 // Independent charts drawn on many threads at once come out as they do on one thread: every
 // chart type, text in several faces, sizes, styles and turns, scale breaks (a ragged one
-// among them), and pictures decoded on the thread that draws them (a tiled background, a title
-// icon, marker images). Each thread builds its own charts, as a program rendering one chart per
+// among them), pictures decoded on the thread that draws them (a tiled background, a title
+// icon, marker images), and charts read back from form text and state documents. Each thread builds its own charts, as a program rendering one chart per
 // task does, and the threads start together so that the fonts' first use is contended too.
 // Built with the thread sanitizer in CI (VRX_TSAN), where any race ends the run.
 #include <gtest/gtest.h>
@@ -32,6 +32,8 @@
 #include "framework/imaging/PngCodec.h"
 #include "framework/imaging/PngImage.h"
 #include "framework/imaging/Raster.h"
+#include "framework/streaming/FormStream.h"
+#include "framework/xml/XmlNode.h"
 
 namespace vrx::cli {
 namespace {
@@ -49,10 +51,17 @@ const std::vector<std::string> kFontSettings = {
     "ChartArea.YAxis.Font.Pitch=fpFixed",    "ChartArea.YAxis.Font.Size=11",
 };
 
+// How a scene's chart is made on the thread that draws it.
+enum class Route {
+  direct,       // built from its table and settings
+  pictures,     // the same, with pictures
+  formAndState  // written to form text and read back, its look through a state document
+};
+
 struct Scene {
   GalleryScene base;
   std::vector<std::string> settings;  // over the gallery scene's own
-  bool pictures = false;
+  Route route = Route::direct;
 };
 
 std::vector<Scene> Scenes() {
@@ -62,8 +71,8 @@ std::vector<Scene> Scenes() {
     // Half the gallery's size: the same drawing, and a sanitized run stays short.
     small.width = g.width / 2;
     small.height = g.height / 2;
-    scenes.push_back({small, {}, false});
-    scenes.push_back({small, kFontSettings, scenes.size() % 4 == 1});
+    scenes.push_back({small, {}, Route::direct});
+    scenes.push_back({small, kFontSettings, scenes.size() % 4 == 1 ? Route::pictures : Route::formAndState});
   }
   // The scale break's other lines: ragged (random, seeded per drawing), and limits searched.
   const GalleryScene* breakScene = nullptr;
@@ -73,8 +82,10 @@ std::vector<Scene> Scenes() {
     GalleryScene s = *breakScene;
     s.width = 400;
     s.height = 300;
-    scenes.push_back({s, {"ChartArea.YAxis.ScaleBreak.Style2D=sbt2DRagged"}, false});
-    scenes.push_back({s, {"ChartArea.YAxis.ScaleBreak.AutoLimits=True", "ChartArea.YAxis.AutoScale=True"}, true});
+    scenes.push_back({s, {"ChartArea.YAxis.ScaleBreak.Style2D=sbt2DRagged"}, Route::direct});
+    scenes.push_back({s,
+                      {"ChartArea.YAxis.ScaleBreak.AutoLimits=True", "ChartArea.YAxis.AutoScale=True"},
+                      Route::pictures});
   }
   return scenes;
 }
@@ -121,7 +132,14 @@ std::vector<uint8_t> Render(const Scene& scene, const std::vector<uint8_t>& tile
   TScaleBreakSeedScope seed(kSeed);
   ChartDocument doc = BuildScene(scene.base);
   for (const std::string& setting : scene.settings) ApplySetting(doc, setting);
-  if (scene.pictures) AddPictures(doc, tile, icon);
+  if (scene.route == Route::pictures) AddPictures(doc, tile, icon);
+  if (scene.route == Route::formAndState) {
+    IVRXXmlNode state = VRXCreateXmlDocument("Chart");
+    doc.chart->SaveStateToNode(state.FindElement("Chart"));
+    const std::string stateText = state.SaveToString();
+    doc = LoadFormChart(WriteComponentToText(*doc.root), scene.base.name + ".vfm");
+    doc.chart->LoadStateFromNode(VRXLoadXmlDocumentFromString(stateText).FindElement("Chart"));
+  }
   TBitmap bmp(scene.base.width, scene.base.height);
   bmp.Canvas()->Brush()->SetColor(clWhite);
   bmp.Canvas()->FillRect(Rect(0, 0, bmp.Width(), bmp.Height()));
@@ -184,8 +202,8 @@ TEST(ChartsOnThreads, EachPictureIsTheOneDrawnOnOneThread) {
     const std::vector<uint8_t> alone = Render(scenes[i], tile, icon);
     for (int t = 0; t < kThreads; ++t) {
       EXPECT_TRUE(drawn[t][i] == alone) << scenes[i].base.name << " (scene " << i << ", with "
-                                        << (scenes[i].settings.empty() ? "its own" : "other") << " settings"
-                                        << (scenes[i].pictures ? ", pictures" : "") << "): thread " << t
+                                        << (scenes[i].settings.empty() ? "its own" : "other") << " settings, route "
+                                        << static_cast<int>(scenes[i].route) << "): thread " << t
                                         << " drew another picture than one thread alone";
     }
   }
