@@ -5,16 +5,22 @@
 // task does, and the threads start together so that the fonts' first use is contended too.
 // Built with the thread sanitizer in CI (VRX_TSAN), where any race ends the run.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <latch>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "App.h"
 #include "ChartInput.h"
 #include "Gallery.h"
 #include "appearance/VRXChartBackground.h"
@@ -207,6 +213,41 @@ TEST(ChartsOnThreads, EachPictureIsTheOneDrawnOnOneThread) {
                                         << " drew another picture than one thread alone";
     }
   }
+}
+
+// The program draws several inputs on all its jobs as it draws each alone.
+TEST(ChartsOnThreads, TheProgramDrawsItsInputsOnManyJobsAsOnOne) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("vrx-threads-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::vector<std::string> args = {"vrxchart", "render"};
+  for (const GalleryScene& g : GalleryScenes()) {
+    const std::string csv = (dir / (g.name + ".csv")).string();
+    std::ofstream(csv, std::ios::binary) << g.csv;
+    args.push_back(csv);
+  }
+  args.insert(args.end(), {"--size", "320x240", "--jobs", "", "-o", ""});
+  auto run = [&](const std::string& jobs, const fs::path& out) {
+    args[args.size() - 3] = jobs;
+    args.back() = out.string() + "/";
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::ostringstream out_, err;
+    EXPECT_EQ(cli::Run(static_cast<int>(argv.size()), argv.data(), out_, err), 0) << err.str();
+  };
+  run("1", dir / "one");
+  run(std::to_string(kThreads), dir / "many");
+  for (const GalleryScene& g : GalleryScenes()) {
+    auto bytes = [&](const fs::path& p) {
+      std::ifstream in(p, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string one = bytes(dir / "one" / (g.name + ".png"));
+    EXPECT_FALSE(one.empty()) << g.name;
+    EXPECT_TRUE(one == bytes(dir / "many" / (g.name + ".png"))) << g.name;
+  }
+  fs::remove_all(dir);
 }
 
 // A program with a chart on screen draws it on its user-interface thread through the paint
