@@ -53,18 +53,22 @@ template <typename T, size_t N>
 class PlacedGlyphs {
  public:
   void push_back(const T& v) {
-    if (size_ < N) {
+    if (size_ < N) [[likely]] {
       local_[size_++] = v;
       return;
     }
-    if (heap_.empty()) heap_.assign(local_.begin(), local_.end());
-    heap_.push_back(v);
-    ++size_;
+    Spill(v);
   }
   const T* begin() const { return heap_.empty() ? local_.data() : heap_.data(); }
   const T* end() const { return begin() + size_; }
 
  private:
+  [[gnu::noinline]] void Spill(const T& v) {
+    if (heap_.empty()) heap_.assign(local_.begin(), local_.end());
+    heap_.push_back(v);
+    ++size_;
+  }
+
   std::array<T, N> local_;
   std::vector<T> heap_;
   size_t size_ = 0;
@@ -177,11 +181,17 @@ bool TFont::Antialiased() const {
 }
 
 fontengine::Instance& TFont::Resolve() const {
-  const uint64_t stamp = gSmoothingStamp.load(std::memory_order_relaxed);
   // An instance of another thread's engine is that thread's to use: a font drawn on this
   // thread after another resolves again, in this thread's engine.
-  if (instance_ != nullptr && instanceStamp_ == stamp && instanceEngine_ == fontengine::ThreadEngine())
+  if (instance_ != nullptr && instanceStamp_ == gSmoothingStamp.load(std::memory_order_relaxed) &&
+      instanceEngine_ == fontengine::ThreadEngine()) [[likely]]
     return *instance_;
+  return ResolveAgain();
+}
+
+// Apart from Resolve, so that the check before every text call stays a few loads.
+fontengine::Instance& TFont::ResolveAgain() const {
+  const uint64_t stamp = gSmoothingStamp.load(std::memory_order_relaxed);
   const fontengine::FaceChoice fc =
       fontengine::FindFace(name_, style_.Contains(fsBold), style_.Contains(fsItalic), pitch_ == fpFixed);
   const fontengine::InstanceKey key{fc.face, height_, fc.synthBold, fc.synthItalic, Antialiased()};

@@ -138,6 +138,7 @@ class TFont : public TPersistent {
 
  private:
   fontengine::Instance& Resolve() const;
+  [[gnu::noinline]] fontengine::Instance& ResolveAgain() const;
 
   std::string name_ = "Tahoma";
   int height_ = -11;
