@@ -65,17 +65,18 @@ uint64_t DrawChart(int i) {
   return h;
 }
 
-// The batch on `threads` threads, the calling one among them; each takes the next chart.
+// The batch on `threads` threads; each takes the next chart. One thread is a thread of its own
+// too, not the calling one: the main thread's heap gives memory back and faults it in again
+// where the others' keep it, which would tell the heaps apart rather than the threads.
 uint64_t DrawBatch(int threads) {
   std::atomic<int> next{0};
   std::vector<uint64_t> hashes(kCharts);
   auto work = [&] {
     for (int i; (i = next.fetch_add(1)) < kCharts;) hashes[i] = DrawChart(i);
   };
-  std::vector<std::thread> helpers;
-  for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
-  work();
-  for (std::thread& h : helpers) h.join();
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+  for (std::thread& w : workers) w.join();
   uint64_t all = 0;
   for (int i = 0; i < kCharts; ++i) all = all * 31 + hashes[i];
   return all;
