@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <latch>
+#include <thread>
 #include <sstream>
 #include <stdexcept>
 
@@ -246,6 +248,36 @@ TEST_F(AtomicFile, SignalMidWriteRemovesTempFile) {
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   EXPECT_EQ(Get(target), "old");
   EXPECT_EQ(Files(), std::vector<std::string>{"out.png"});
+}
+
+// Several files written at once on threads, the process ended in the middle: every temporary
+// file goes, not only the last one recorded.
+TEST_F(AtomicFile, SignalDuringSeveralWritesRemovesEveryTempFile) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    RemoveTemporaryFileOnSignals();
+    constexpr int kWrites = 4;
+    std::latch allOpen(kWrites);
+    std::vector<std::thread> writers;
+    for (int i = 0; i < kWrites; ++i) {
+      writers.emplace_back([&, i] {
+        WriteFileAtomically((dir_ / ("out" + std::to_string(i) + ".png")).string(), [&](const std::string& temp) {
+          Put(temp, "half");
+          allOpen.arrive_and_wait();
+          if (i == 0) ::raise(SIGTERM);
+          for (;;) ::pause();  // until the signal ends the process
+        });
+      });
+    }
+    for (std::thread& w : writers) w.join();
+    ::_exit(0);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(Files(), std::vector<std::string>{});
 }
 
 }  // namespace

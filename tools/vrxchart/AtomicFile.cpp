@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -16,19 +17,28 @@
 #include <string_view>
 #include <vector>
 
+#include "Options.h"
 #include "framework/core/Exceptions.h"
 
 namespace vrx::cli {
 
 namespace {
 
-// The temporary file of the write in progress, for the signal handler (which may only use
-// async-signal-safe calls, hence a fixed buffer).
-char gTempPath[4096];
-volatile std::sig_atomic_t gHaveTemp = 0;
+// The temporary files of the writes in progress (one per thread that writes), for the signal
+// handler, which may only use async-signal-safe calls: fixed buffers and lock-free flags. A
+// write takes a free slot for as long as its file exists; the program never writes more files
+// at once than there are slots (one per job at most).
+constexpr int kTempSlots = kMaxJobs;
+enum SlotState : int { kFree, kFilling, kRecorded };
+struct TempSlot {
+  std::atomic<int> state{kFree};
+  char path[4096];
+};
+TempSlot gTemp[kTempSlots];
 
 extern "C" void RemoveTempAndDie(int sig) {
-  if (gHaveTemp) ::unlink(gTempPath);
+  for (TempSlot& slot : gTemp)
+    if (slot.state.load() == kRecorded) ::unlink(slot.path);
   // The handler was installed with SA_RESETHAND: the signal now takes its default course.
   ::raise(sig);
 }
@@ -37,21 +47,43 @@ extern "C" void RemoveTempAndDie(int sig) {
 class TempFileRecord {
  public:
   explicit TempFileRecord(const std::string& path) {
-    if (path.size() >= sizeof gTempPath) return;
-    std::memcpy(gTempPath, path.c_str(), path.size() + 1);
-    gHaveTemp = 1;
+    if (path.size() >= sizeof gTemp[0].path) return;
+    for (TempSlot& slot : gTemp) {
+      int expected = kFree;
+      if (!slot.state.compare_exchange_strong(expected, kFilling)) continue;
+      std::memcpy(slot.path, path.c_str(), path.size() + 1);
+      slot.state.store(kRecorded);
+      slot_ = &slot;
+      return;
+    }
   }
-  ~TempFileRecord() { gHaveTemp = 0; }
+  ~TempFileRecord() {
+    if (slot_ != nullptr) slot_->state.store(kFree);
+  }
   TempFileRecord(const TempFileRecord&) = delete;
   TempFileRecord& operator=(const TempFileRecord&) = delete;
+
+ private:
+  TempSlot* slot_ = nullptr;
 };
 
-mode_t NewFileMode() {
-  // umask can only be read by setting it; the program is single-threaded here.
+// The process's umask, read without changing it where the system tells it (umask() can only
+// be read by setting it, which would give files other threads create meanwhile the wrong mode).
+mode_t ReadUmask() {
+  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, f) != nullptr) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::fclose(f);
+    if (found) return static_cast<mode_t>(mask);
+  }
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
+  return mask;
 }
+
+mode_t NewFileMode() { return static_cast<mode_t>(0666 & ~ReadUmask()); }
 
 // The mode the output gets: an existing regular file's own. Anything else the name stands for
 // (a link, a device, a pipe) is replaced by a new file, which takes the mode of one: a link to
