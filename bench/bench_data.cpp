@@ -105,6 +105,22 @@ void BM_DataBuildCellByCell(benchmark::State& state) {
 }
 BENCHMARK(BM_DataBuildCellByCell)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
+// SetTableValue alone: every cell of a built table written again, each write with its
+// notices (the series' charts and the chart hear of it).
+void BM_DataSetTableValue(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<double> cells = BuildCells(n);
+  auto chart = BuildTable(n, cells, [](vrx::TVRXChartData&, int, const std::vector<double>&) {});
+  vrx::TVRXChartData& d = *chart->Data();
+  for (auto _ : state) {
+    for (int s = 0; s < kSeries; ++s)
+      for (int i = 0; i < n; ++i) d.SetTableValue(cells[static_cast<size_t>(s) * n + i], i, s);
+    benchmark::ClobberMemory();
+  }
+  PerValue(state, int64_t{kSeries} * n);
+}
+BENCHMARK(BM_DataSetTableValue)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 // The lists written value by value as variants, as a program filling its series does.
 void BM_DataBuildListCellByCell(benchmark::State& state) {
   BuildBenchmark(state, [](vrx::TVRXChartData& d, int n, const std::vector<double>& cells) {
