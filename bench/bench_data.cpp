@@ -1,5 +1,5 @@
-// Speed of the chart data table: building it (cell by cell through SetTableValue, and list
-// by list), the highest/lowest scan every drawing pass starts with (Refresh), reading every
+// Speed of the chart data table: building it (cell by cell through SetTableValue or the
+// lists' per-value setter, and row by row through SetRowValues), the highest/lowest scan every drawing pass starts with (Refresh), reading every
 // cell through GetTableValue as the renderers do, and the scale break's scan of every cell.
 // Ten series of n values each; the per-value time should not grow with n.
 #include <benchmark/benchmark.h>
@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "axes/VRXChartScaleBreak.h"
@@ -132,6 +133,30 @@ void BM_DataBuildListCellByCell(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_DataBuildListCellByCell)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// Whole rows at once: the table's SetRowValues, one repaint per row.
+void BM_DataBuildBulk(benchmark::State& state) {
+  BuildBenchmark(state, [](vrx::TVRXChartData& d, int n, const std::vector<double>& cells) {
+    for (int s = 0; s < kSeries; ++s)
+      d.SetRowValues(s, std::span<const double>(cells.data() + static_cast<size_t>(s) * n, static_cast<size_t>(n)));
+  });
+}
+BENCHMARK(BM_DataBuildBulk)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The row write alone, on a built table.
+void BM_DataSetRowValues(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<double> cells = BuildCells(n);
+  auto chart = BuildTable(n, cells, [](vrx::TVRXChartData&, int, const std::vector<double>&) {});
+  vrx::TVRXChartData& d = *chart->Data();
+  for (auto _ : state) {
+    for (int s = 0; s < kSeries; ++s)
+      d.SetRowValues(s, std::span<const double>(cells.data() + static_cast<size_t>(s) * n, static_cast<size_t>(n)));
+    benchmark::ClobberMemory();
+  }
+  PerValue(state, int64_t{kSeries} * n);
+}
+BENCHMARK(BM_DataSetRowValues)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 void BM_DataRefresh(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

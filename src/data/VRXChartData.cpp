@@ -229,18 +229,28 @@ void TVRXChartData::SetRowValues(int row, std::span<const double> values) {
   // EmptyID is stored as 0, as SetTableValue stores it.
   std::vector<double> copy;
   std::span<const double> cells = values;
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (values[i] == static_cast<double>(EmptyID)) {
-      if (copy.empty()) {
-        copy.assign(values.begin(), values.end());
-        cells = copy;
-      }
-      copy[i] = 0.0;
-    }
+  if (std::find(values.begin(), values.end(), static_cast<double>(EmptyID)) != values.end()) {
+    copy.assign(values.begin(), values.end());
+    std::replace(copy.begin(), copy.end(), static_cast<double>(EmptyID), 0.0);
+    cells = copy;
   }
   TVRXChartValuesBase* list = nullptr;
   if (TVRXChartSeriesCollectionItem* entry = EntryOrNull(row)) list = XValuesOf(entry->Series());
-  for (const double v : cells) Widen(v);
+  // Value by value as SetTableValue widens; once both extremes are plain doubles that is the
+  // running maximum and minimum.
+  size_t i = 0;
+  for (; i < cells.size() && (highest_.DoublePtr() == nullptr || lowest_.DoublePtr() == nullptr); ++i) Widen(cells[i]);
+  if (i < cells.size()) {
+    double high = *highest_.DoublePtr(), low = *lowest_.DoublePtr();
+    const double high0 = high, low0 = low;
+    for (; i < cells.size(); ++i) {
+      const double v = cells[i];
+      if (v > high) high = v;
+      if (v < low) low = v;
+    }
+    if (high != high0) highest_ = Variant(high);
+    if (low != low0) lowest_ = Variant(low);
+  }
   if (list != nullptr) list->SetValues(cells);
   HighestOwnerRepaint();
 }

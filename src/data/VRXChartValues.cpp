@@ -244,10 +244,8 @@ void TVRXChartValues::SetCount(int value) {
   while (i > 0 && kinds_[i - 1] == kEmpty) --i;
   if (i == kinds_.size()) return;
   Store(i, fill);
-  for (size_t j = i + 1; j < kinds_.size(); ++j) {
-    payload_[j] = payload_[i];
-    kinds_[j] = kinds_[i];
-  }
+  std::fill(payload_.begin() + static_cast<std::ptrdiff_t>(i) + 1, payload_.end(), payload_[i]);
+  std::fill(kinds_.begin() + static_cast<std::ptrdiff_t>(i) + 1, kinds_.end(), kinds_[i]);
   RefreshParentCharts();
 }
 
