@@ -529,8 +529,9 @@ double TVRXChartDataRow::Value(int col) const {
 
 void TVRXChartDataRow::Values(int count, double* out) const {
   int c = 0;
-  if (memory_ != nullptr) {
-    for (const int n = std::min(count, count_); c < n; ++c) out[c] = Cell(static_cast<size_t>(c));
+  if (memory_ != nullptr && count > 0) {
+    c = std::min(count, count_);
+    memory_->StoredNumbers(0, static_cast<size_t>(c), out);
   }
   for (; c < count; ++c) out[c] = Value(c);
 }

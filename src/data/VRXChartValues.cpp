@@ -177,6 +177,18 @@ bool TVRXChartValues::StoredIsBlank(size_t index) const {
   return false;
 }
 
+void TVRXChartValues::StoredNumbers(size_t first, size_t count, double* out) const {
+  const uint8_t* kinds = kinds_.data() + first;
+  const uint64_t* payload = payload_.data() + first;
+  for (size_t i = 0; i < count; ++i) {
+    if (kinds[i] == kDouble) {
+      out[i] = std::bit_cast<double>(payload[i]);
+    } else {
+      out[i] = StoredIsBlank(first + i) ? 0.0 : StoredAt(first + i).ToDouble();
+    }
+  }
+}
+
 size_t TVRXChartValues::StorageBytes() const {
   size_t bytes = payload_.capacity() * sizeof(uint64_t) + kinds_.capacity() +
                  longStrings_.capacity() * sizeof(std::string) + freeLongStrings_.capacity() * sizeof(uint32_t);

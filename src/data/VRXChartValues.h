@@ -99,6 +99,10 @@ class TVRXChartValues : public TVRXChartValuesBase {
   // `index` (inside the list) is a double, and that double.
   bool HoldsDouble(size_t index) const { return kinds_[index] == kDouble; }
   double StoredDouble(size_t index) const { return std::bit_cast<double>(payload_[index]); }
+  // Values first .. first + count - 1 (inside the list) as numbers into out[0 .. count - 1]:
+  // a double as it is, blank text (and empty and null) as 0, anything else through the
+  // variant's ToDouble (text that is no number throws EConvertError).
+  void StoredNumbers(size_t first, size_t count, double* out) const;
   // The value stored at `index` (inside the list), as the variant written.
   Variant StoredAt(size_t index) const;
   // Whether the value stored at `index` (inside the list) reads as blank text

@@ -87,6 +87,7 @@ class TVRXChartValuesBase : public TVRXChartPersistent {
   std::string name_;
   std::string caption_;
   std::vector<IVRXChartObserver*> parentCharts_;  // not owned; the series keeps the removal notices
+  // The base's bulk write: SetValues per value, then Count, repaints gathered into one.
   template <class Values>
   void SetEach(Values values);
 
