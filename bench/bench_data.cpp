@@ -79,6 +79,9 @@ size_t HeapInUse() {
 
 // Times `fill` building the table from nothing (chart, SetTableSize, values) and reports the
 // time per cell and, from one more untimed build, the heap bytes the table holds per point.
+// The first touch of the fresh memory is part of the time, so the figure moves with what the
+// allocator has kept from the runs before (BM_DataSetTableValue and BM_DataSetRowValues time
+// the writes alone).
 template <class Fill>
 void BuildBenchmark(benchmark::State& state, const Fill& fill) {
   const int n = static_cast<int>(state.range(0));
