@@ -1,11 +1,13 @@
 #include "data/VRXChartData.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <typeinfo>
 #include <string_view>
 
 #include "appearance/VRXChartBackground.h"
+#include "chartbase/VRXChartObserver.h"
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartMarker.h"
 #include "data/VRXChartSeries.h"
@@ -37,7 +39,18 @@ struct XLists {
   TVRXChartValuesBase* labels = nullptr;
 };
 
+// `name` is the literal `text`, compared with the length known here (no call per name).
+template <size_t N>
+bool NameIs(const std::string& name, const char (&text)[N]) {
+  return name.size() == N - 1 && std::memcmp(name.data(), text, N - 1) == 0;
+}
+
+constexpr char kXValuesText[] = "X Values";
+constexpr char kXLabelsText[] = "X Labels";
+
 XLists XListsOf(const TVRXCustomChartSeries* series) {
+  static_assert(std::string_view(kXValuesText) == std::string_view(kXValuesName));
+  static_assert(std::string_view(kXLabelsText) == std::string_view(kXLabelsName));
   XLists found;
   if (series == nullptr) return found;
   const TVRXChartValuesColl* coll = series->ChartValuesCollection();
@@ -45,10 +58,10 @@ XLists XListsOf(const TVRXCustomChartSeries* series) {
   for (int i = 0; i < n && (found.values == nullptr || found.labels == nullptr); ++i) {
     TVRXChartValuesBase* list = coll->Items(i)->ChartValues();
     if (list == nullptr) continue;
-    const std::string_view name = list->GetName();
-    if (found.values == nullptr && name == std::string_view(kXValuesName)) {
+    const std::string& name = list->GetName();
+    if (found.values == nullptr && NameIs(name, kXValuesText)) {
       found.values = list;
-    } else if (found.labels == nullptr && name == std::string_view(kXLabelsName)) {
+    } else if (found.labels == nullptr && NameIs(name, kXLabelsText)) {
       found.labels = list;
     }
   }
@@ -136,13 +149,18 @@ void TVRXChartData::Refresh() {
       for (int i = 0; i < n; ++i) {
         const Variant* v;
         if (memory != nullptr) {
-          v = &memory->Values()[static_cast<size_t>(i)];
-          if (const double* d = v->DoublePtr(); d != nullptr && numericExtremes) {
-            widen(*v, *d);
+          const auto at = static_cast<size_t>(i);
+          if (numericExtremes && memory->HoldsDouble(at)) {
+            const double d = memory->StoredDouble(at);
+            if (d > highD || d < lowD) widen(Variant(d), d);
             continue;
           }
-          // Only empty, null and text can be blank: numbers skip the call.
-          if ((v->IsEmpty() || v->IsNull() || v->IsStr()) && ChartValueTextIsBlank(*v)) v = &zero;
+          if (memory->StoredIsBlank(at)) {
+            v = &zero;
+          } else {
+            copy = memory->StoredAt(at);
+            v = &copy;
+          }
         } else {
           copy = list->GetValues(i);
           v = &copy;
@@ -180,17 +198,71 @@ double TVRXChartData::GetTableValue(int col, int row) const {
   return 0.0;
 }
 
+inline void TVRXChartData::Widen(double value) {
+  // Against a plain-number extreme the variant comparison is the double one (NaN unordered).
+  if (const double* h = highest_.DoublePtr()) {
+    if (value > *h) highest_ = Variant(value);
+  } else if (const Variant v(value); v > highest_) {
+    highest_ = v;
+  }
+  if (const double* l = lowest_.DoublePtr()) {
+    if (value < *l) lowest_ = Variant(value);
+  } else if (const Variant v(value); v < lowest_) {
+    lowest_ = v;
+  }
+}
+
 void TVRXChartData::SetTableValue(double value, int col, int row) {
   if (value == static_cast<double>(EmptyID)) value = 0.0;
-  const Variant v(value);
-  if (v > highest_) highest_ = v;
-  if (v < lowest_) lowest_ = v;
-  if (TVRXChartSeriesCollectionItem* entry = EntryOrNull(row)) {
-    if (col >= 0 && col < GetColCount()) {
-      if (TVRXChartValuesBase* values = XValuesOf(entry->Series())) values->SetValues(col, v);
+  Widen(value);
+  if (TVRXChartSeriesCollectionItem* entry = EntryOrNull(row); entry != nullptr && col >= 0) {
+    if (TVRXChartValuesBase* values = XValuesOf(entry->Series())) {
+      // A column inside the series' own list is inside the table; only beyond it is the
+      // table's width (a walk over every row) needed.
+      if (col < values->GetCount() || col < GetColCount()) values->SetValues(col, Variant(value));
     }
   }
   HighestOwnerRepaint();
+}
+
+void TVRXChartData::SetRowValues(int row, std::span<const double> values) {
+  // EmptyID is stored as 0, as SetTableValue stores it.
+  std::vector<double> copy;
+  std::span<const double> cells = values;
+  if (std::find(values.begin(), values.end(), static_cast<double>(EmptyID)) != values.end()) {
+    copy.assign(values.begin(), values.end());
+    std::replace(copy.begin(), copy.end(), static_cast<double>(EmptyID), 0.0);
+    cells = copy;
+  }
+  TVRXChartValuesBase* list = nullptr;
+  if (TVRXChartSeriesCollectionItem* entry = EntryOrNull(row)) list = XValuesOf(entry->Series());
+  // Value by value as SetTableValue widens; once both extremes are plain doubles that is the
+  // running maximum and minimum.
+  size_t i = 0;
+  for (; i < cells.size() && (highest_.DoublePtr() == nullptr || lowest_.DoublePtr() == nullptr); ++i) Widen(cells[i]);
+  if (i < cells.size()) {
+    double high = *highest_.DoublePtr(), low = *lowest_.DoublePtr();
+    const double high0 = high, low0 = low;
+    for (; i < cells.size(); ++i) {
+      const double v = cells[i];
+      if (v > high) high = v;
+      if (v < low) low = v;
+    }
+    if (high != high0) highest_ = Variant(high);
+    if (low != low0) lowest_ = Variant(low);
+  }
+  if (list != nullptr) list->SetValues(cells);
+  HighestOwnerRepaint();
+}
+
+void TVRXChartData::HighestOwnerRepaint() {
+  // The cast to the owner's observer is the dearest step of a cell write: taken once. The
+  // table belongs to its owner, the chart, so the observer lives as long as the table does.
+  if (observer_ == nullptr || observerOwner_ != Owner()) {
+    observer_ = ChartObserverOf(Owner());
+    observerOwner_ = observer_ != nullptr ? Owner() : nullptr;
+  }
+  if (observer_ != nullptr) observer_->ObjectChanged();
 }
 
 std::string TVRXChartData::GetColumnsNames(int col) const {
@@ -435,34 +507,31 @@ TVRXChartDataRow::TVRXChartDataRow(const TVRXChartData& data, int row) : data_(&
     if (values_ != nullptr) {
       count_ = values_->GetCount();
       // The plain list's GetValues hands out its stored cell (blank text as 0, which Cell
-      // does too): read in place instead of copying each variant out.
-      if (typeid(*values_) == typeid(TVRXChartValues)) {
-        cells_ = &static_cast<const TVRXChartValues*>(values_)->Values();
-      }
+      // does too): read in place instead of making each variant.
+      if (typeid(*values_) == typeid(TVRXChartValues)) memory_ = static_cast<const TVRXChartValues*>(values_);
     }
   }
   labels_ = XListsOf(coll->Items(0)->Series()).labels;
 }
 
-// CellValue of a stored cell; the common kinds are told apart without a call.
-inline double TVRXChartDataRow::Cell(const Variant& cell) const {
-  if (const double* d = cell.DoublePtr()) return *d;
-  if (cell.IsEmpty() || cell.IsNull()) return 0.0;
-  if (cell.IsStr() && ChartValueTextIsBlank(cell)) return 0.0;
-  return cell.ToDouble();
+// CellValue of a stored cell; doubles and blanks are told apart without a variant.
+inline double TVRXChartDataRow::Cell(size_t col) const {
+  if (memory_->HoldsDouble(col)) return memory_->StoredDouble(col);
+  if (memory_->StoredIsBlank(col)) return 0.0;
+  return memory_->StoredAt(col).ToDouble();
 }
 
 double TVRXChartDataRow::Value(int col) const {
   if (values_ == nullptr || col < 0 || col >= count_) return data_->GetTableValue(col, row_);
-  if (cells_ != nullptr) return Cell((*cells_)[static_cast<size_t>(col)]);
+  if (memory_ != nullptr) return Cell(static_cast<size_t>(col));
   return CellValue(values_->GetValues(col));
 }
 
 void TVRXChartDataRow::Values(int count, double* out) const {
   int c = 0;
-  if (cells_ != nullptr) {
-    const Variant* cells = cells_->data();
-    for (const int n = std::min(count, count_); c < n; ++c) out[c] = Cell(cells[c]);
+  if (memory_ != nullptr && count > 0) {
+    c = std::min(count, count_);
+    memory_->StoredNumbers(0, static_cast<size_t>(c), out);
   }
   for (; c < count; ++c) out[c] = Value(c);
 }

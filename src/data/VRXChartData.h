@@ -13,6 +13,7 @@
 //   control); with an owner that is no component the table keeps them itself.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ class TVRXChartLine;
 class TVRXChartMarker;
 class TVRXChartSeriesColl;
 class TVRXChartSeriesCollectionItem;
+class IVRXChartObserver;
+class TVRXChartValues;
 class TVRXChartValuesBase;
 class TVRXCustomChartSeries;
 
@@ -72,6 +75,18 @@ class TVRXChartData : public TVRXChartPersistent {
   // the cell exists (which repaints that series' charts); then HighestOwnerRepaint.
   void SetTableValue(double value, int col, int row);
   void SetEmptyValue(int col, int row) { SetTableValue(EmptyID, col, row); }
+  // Row r's "X Values" become exactly `values` (EmptyID stored as 0, as SetTableValue stores
+  // it): value c at column c, and the list's Count their number, so the table may grow or
+  // shrink. Highest and lowest are widened by each value as SetTableValue widens them; the
+  // row's charts repaint once (the list's bulk write), then one HighestOwnerRepaint. A row
+  // outside the collection, or whose series lacks the X lists, takes nothing but the
+  // widening and the HighestOwnerRepaint. More values than a list holds throw
+  // EOutOfResources (the extremes widened, the list as it was).
+  void SetRowValues(int row, std::span<const double> values);
+
+  // Tells the owner ObjectChanged when it observes chart objects (the base's rule), with the
+  // owner's observer looked up once per owner.
+  void HighestOwnerRepaint() override;
 
   // Text of value c of row 0's "X Labels"; " " outside. EListError without entries.
   std::string GetColumnsNames(int col) const;
@@ -151,6 +166,8 @@ class TVRXChartData : public TVRXChartPersistent {
   // The entry of an in-range row, or nullptr.
   TVRXChartSeriesCollectionItem* EntryOrNull(int row) const;
   void SetColumnsNamesText(int col, const std::string& text);
+  // Highest and lowest take `value` when it lies beyond them (the variant comparison).
+  void Widen(double value);
 
   TVRXChartSeriesColl* seriesColl_;  // not owned
   TPersistent* ownerComponent_;
@@ -160,6 +177,8 @@ class TVRXChartData : public TVRXChartPersistent {
   std::string valIndicator_;
   bool highestForStacked_ = false;
   bool dataChanged_ = false;
+  IVRXChartObserver* observer_ = nullptr;  // the owner's observer, looked up once
+  TPersistent* observerOwner_ = nullptr;   // the owner it was looked up for
   // Series made by SetTableSize when the owner is no component (nobody else would free them).
   std::vector<std::unique_ptr<TVRXCustomChartSeries>> ownSeries_;
 };
@@ -182,12 +201,12 @@ class TVRXChartDataRow {
   std::string Name(int col) const;
 
  private:
-  double Cell(const Variant& cell) const;
+  double Cell(size_t col) const;
 
   const TVRXChartData* data_;
   int row_;
   const TVRXChartValuesBase* values_ = nullptr;  // the row's "X Values" when it has both lists
-  const std::vector<Variant>* cells_ = nullptr;  // its cells, for the plain in-memory list
+  const TVRXChartValues* memory_ = nullptr;      // the same, when it is the plain in-memory list
   int count_ = 0;                                // its own number of values
   const TVRXChartValuesBase* labels_ = nullptr;  // row 0's "X Labels" when it has both lists
   mutable int cols_ = -1;                        // the table's ColCount, taken when first needed

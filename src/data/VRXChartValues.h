@@ -1,6 +1,17 @@
 #pragma once
 // The in-memory value list: a dynamic array of variants of one declared kind, stored in form
 // streams as the defined property "FValues" with float, currency, date or string items.
+//
+// The values are kept compact rather than as variants: eight payload bytes and one kind byte
+// a value (a double, an integer, a currency, a date-time, or a string of up to eight bytes
+// inside the payload), longer strings in a side table. Reading gives back the variant written,
+// kind and bits alike.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "data/VRXChartValuesBase.h"
@@ -13,8 +24,9 @@ class TWriter;
 class TVRXChartValues : public TVRXChartValuesBase {
  public:
   explicit TVRXChartValues(TPersistent* owner);
+  ~TVRXChartValues() override;
 
-  // The most values a list holds (about 2.7 GB of variants): a larger Count or index, as a
+  // The most values a list holds (about 600 MB of cells): a larger Count or index, as a
   // damaged form may give, throws EOutOfResources instead of exhausting the memory.
   static constexpr int kMaxCount = 1 << 26;
 
@@ -26,7 +38,11 @@ class TVRXChartValues : public TVRXChartValuesBase {
   // the value is stored as given (no conversion to the kind), then the parent charts repaint.
   // A list that cannot grow that far (kMaxCount) throws EOutOfResources and stays as it was.
   void SetValues(int index, const Variant& value) override;
-  int GetCount() const override { return static_cast<int>(values_.size()); }
+  // The base's bulk writes (the list becomes exactly the values given, one repaint at the
+  // end), without a call per value.
+  void SetValues(std::span<const double> values) override;
+  void SetValues(std::span<const Variant> values) override;
+  int GetCount() const override { return static_cast<int>(kinds_.size()); }
   // Resizes (a negative count empties the list), then the base's trailing fill.
   void SetCount(int value) override;
   TVRXChartValueType GetValueType() const override { return valueType_; }
@@ -38,14 +54,93 @@ class TVRXChartValues : public TVRXChartValuesBase {
   // null) and read back as null, so a date list grown by SetCount can still be saved.
   void DefineProperties(TFiler* filer) override;
 
-  // The stored values (for reading without copies).
-  const std::vector<Variant>& Values() const { return values_; }
+  // The stored values, each read back as the variant written (an unwritten place is empty).
+  class ValueView {
+   public:
+    class iterator {
+     public:
+      using iterator_category = std::input_iterator_tag;
+      using value_type = Variant;
+      using difference_type = std::ptrdiff_t;
+      using pointer = void;
+      using reference = Variant;
+      iterator() = default;
+      iterator(const TVRXChartValues* list, size_t index) : list_(list), index_(index) {}
+      Variant operator*() const { return list_->StoredAt(index_); }
+      iterator& operator++() {
+        ++index_;
+        return *this;
+      }
+      iterator operator++(int) {
+        iterator before = *this;
+        ++index_;
+        return before;
+      }
+      bool operator==(const iterator& other) const { return index_ == other.index_; }
+
+     private:
+      const TVRXChartValues* list_ = nullptr;
+      size_t index_ = 0;
+    };
+
+    explicit ValueView(const TVRXChartValues* list) : list_(list) {}
+    size_t size() const { return list_->kinds_.size(); }
+    bool empty() const { return list_->kinds_.empty(); }
+    Variant operator[](size_t index) const { return list_->StoredAt(index); }
+    iterator begin() const { return iterator(list_, 0); }
+    iterator end() const { return iterator(list_, size()); }
+
+   private:
+    const TVRXChartValues* list_;
+  };
+  ValueView Values() const { return ValueView(this); }
+
+  // For scans over large tables without a variant per value: whether the value stored at
+  // `index` (inside the list) is a double, and that double.
+  bool HoldsDouble(size_t index) const { return kinds_[index] == kDouble; }
+  double StoredDouble(size_t index) const { return std::bit_cast<double>(payload_[index]); }
+  // Values first .. first + count - 1 (inside the list) as numbers into out[0 .. count - 1]:
+  // a double as it is, blank text (and empty and null) as 0, anything else through the
+  // variant's ToDouble (text that is no number throws EConvertError).
+  void StoredNumbers(size_t first, size_t count, double* out) const;
+  // The value stored at `index` (inside the list), as the variant written.
+  Variant StoredAt(size_t index) const;
+  // Whether the value stored at `index` (inside the list) reads as blank text
+  // (ChartValueTextIsBlank), without making its variant.
+  bool StoredIsBlank(size_t index) const;
+
+  // Bytes the list's storage holds (capacity of its arrays and side table), for measuring.
+  size_t StorageBytes() const;
 
  private:
+  // What a cell holds; strings of up to eight bytes are kShortString + their length, inside
+  // the payload.
+  enum Kind : uint8_t {
+    kEmpty,
+    kNull,
+    kBool,
+    kInt32,
+    kInt64,
+    kDouble,
+    kCurrency,
+    kDate,
+    kLongString,  // the payload is the index of the string in longStrings_
+    kShortString,
+  };
+  static constexpr size_t kShortMax = 8;
+
+  void Resize(size_t size);
+  // Stores `value` at `index` (inside the list), releasing what the place held.
+  void Store(size_t index, const Variant& value);
+  // Frees the string of a kLongString place, which becomes empty.
+  void ReleaseLongString(size_t index);
   void ReadValues(TReader& reader);
   void WriteValues(TWriter& writer) const;
 
-  std::vector<Variant> values_;
+  std::vector<uint64_t> payload_;  // the value's bits (a short string's bytes, a long one's index)
+  std::vector<uint8_t> kinds_;   // a Kind per value; its size is the list's Count
+  std::vector<std::string> longStrings_;  // strings longer than kShortMax, by payload index
+  std::vector<uint32_t> freeLongStrings_;  // places of longStrings_ no value uses
   TVRXChartValueType valueType_ = cvtNumber;
 };
 

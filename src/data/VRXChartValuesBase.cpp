@@ -1,9 +1,12 @@
 #include "data/VRXChartValuesBase.h"
 
 #include <algorithm>
+#include <climits>
+#include <string>
 
 #include "chartbase/VRXChartObserver.h"
 #include "framework/controls/Controls.h"
+#include "framework/core/Exceptions.h"
 #include "framework/core/SysUtils.h"
 #include "framework/streaming/Published.h"
 
@@ -127,6 +130,33 @@ Variant TVRXChartValuesBase::GetValues(int /*index*/) const {
 }
 
 void TVRXChartValuesBase::SetValues(int /*index*/, const Variant& /*value*/) { RefreshParentCharts(); }
+
+template <class Values>
+void TVRXChartValuesBase::SetEach(Values values) {
+  if (values.size() > static_cast<size_t>(INT_MAX))
+    throw EOutOfResources("a value list cannot hold " + std::to_string(values.size()) + " values");
+  const int n = static_cast<int>(values.size());
+  ++refreshHold_;
+  try {
+    for (int i = 0; i < n; ++i) SetValues(i, Variant(values[static_cast<size_t>(i)]));
+    if (GetCount() != n) SetCount(n);
+  } catch (...) {
+    // What was written before the failure is on the list: the charts hear of it.
+    --refreshHold_;
+    if (refreshHold_ == 0 && refreshPending_) {
+      refreshPending_ = false;
+      RefreshParentCharts();
+    }
+    throw;
+  }
+  --refreshHold_;
+  refreshPending_ = false;
+  RefreshParentCharts();
+}
+
+void TVRXChartValuesBase::SetValues(std::span<const double> values) { SetEach(values); }
+
+void TVRXChartValuesBase::SetValues(std::span<const Variant> values) { SetEach(values); }
 
 void TVRXChartValuesBase::SetCount(int /*value*/) {
   // The descendant has already resized; fill its trailing empty places, last first.

@@ -3,6 +3,7 @@
 // them everywhere, and the abstract list that knows which charts show it and repaints them
 // when a value is written.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,14 @@ class TVRXChartValuesBase : public TVRXChartPersistent {
   virtual Variant GetValues(int index) const;
   // The base only repaints the parent charts.
   virtual void SetValues(int index, const Variant& value);
+  // The list becomes exactly `values`: value i at index i, Count their number (a longer list
+  // is cut, a shorter one grows). The parent charts repaint once, at the end, however many
+  // values there are (none included). The base writes each value with SetValues(index,
+  // value) and then sets Count; a failure part way repaints for what was written and passes
+  // the error on. More values than an int counts throw EOutOfResources before any write.
+  virtual void SetValues(std::span<const double> values);
+  // The same with variants, stored as given: an empty variant makes an empty place.
+  virtual void SetValues(std::span<const Variant> values);
   virtual int GetCount() const = 0;
   // The base fills trailing empty places with the kind's default (see ChartValueFillDefault),
   // from the last index down to the first place that holds something.
@@ -78,8 +87,12 @@ class TVRXChartValuesBase : public TVRXChartPersistent {
   std::string name_;
   std::string caption_;
   std::vector<IVRXChartObserver*> parentCharts_;  // not owned; the series keeps the removal notices
-  // While the trailing fill runs, repaints are gathered into one at its end: the result on
-  // screen is the same, and a list grown by n places is not painted n times.
+  // The base's bulk write: SetValues per value, then Count, repaints gathered into one.
+  template <class Values>
+  void SetEach(Values values);
+
+  // While the trailing fill or a bulk write runs, repaints are gathered into one at its end:
+  // the result on screen is the same, and a list grown by n places is not painted n times.
   int refreshHold_ = 0;
   bool refreshPending_ = false;
 };

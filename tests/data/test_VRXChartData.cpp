@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "data/VRXChartSource.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/SysUtils.h"
+#include "support/CountingObserver.h"
 
 namespace vrx {
 namespace {
@@ -328,6 +331,122 @@ TEST_F(DataTest, CopyTakesTheOthersExtremesAndType) {
   data()->SetSeriesColl(chart->SeriesObjects());
   TVRXChartSeries notATable(nullptr);
   EXPECT_THROW(data()->Assign(&notATable), EConvertError);
+}
+
+// ---- whole rows at once ----
+
+TEST_F(DataTest, RowValuesBecomeTheRowsList) {
+  Build({{1, 2, 3}, {4, 5}});
+  Application().ProcessMessages();
+  int64_t paints = chart->PaintCount();
+  const std::vector<double> longer{7, static_cast<double>(EmptyID), -3, 9};
+  data()->SetRowValues(1, longer);
+  EXPECT_EQ(chart->PaintCount(), paints + 1) << "one repaint for the row";
+  Application().ProcessMessages();  // and the table's own change notice
+  EXPECT_EQ(chart->PaintCount(), paints + 2);
+  EXPECT_EQ(data()->GetColCount(), 4);
+  EXPECT_EQ(Row(1), (std::vector<double>{7, 0, -3, 9}));
+  EXPECT_TRUE(test::List(*chart->SeriesObjects()->Items(1)->Series(), "X Values")->GetValues(1).Identical(Variant(0.0)))
+      << "an empty cell is stored as 0, as SetEmptyValue stores it";
+  EXPECT_EQ(Row(0), (std::vector<double>{1, 2, 3, 0}));
+
+  // Shorter: the table narrows to its widest row.
+  const std::vector<double> one{2};
+  data()->SetRowValues(1, one);
+  EXPECT_EQ(data()->GetColCount(), 3);
+  EXPECT_EQ(Row(1), (std::vector<double>{2, 0, 0}));
+  data()->SetRowValues(0, std::span<const double>());
+  EXPECT_EQ(test::List(*chart->SeriesObjects()->Items(0)->Series(), "X Values")->GetCount(), 0);
+  EXPECT_EQ(data()->GetColCount(), 3) << "row 0's labels still name three columns";
+  EXPECT_EQ(Row(0), (std::vector<double>{0, 0, 0}));
+}
+
+TEST_F(DataTest, RowValuesWidenTheExtremesAsTheCellWriteDoes) {
+  Build({{1, 2}});
+  Application().ProcessMessages();  // the paint recomputes the extremes: 2 and 0
+  const std::vector<double> values{5, -8, std::numeric_limits<double>::quiet_NaN()};
+  data()->SetRowValues(0, values);
+  EXPECT_TRUE(data()->GetHighestValue().Identical(Variant(5.0)));
+  EXPECT_TRUE(data()->GetLowestValue().Identical(Variant(-8.0)));
+  // Outside the table nothing is written, but the extremes move and the chart hears of it.
+  Application().ProcessMessages();
+  const int64_t paints = chart->PaintCount();
+  const std::vector<double> outside{100};
+  data()->SetRowValues(3, outside);
+  EXPECT_TRUE(data()->GetHighestValue().Identical(Variant(100.0)));
+  EXPECT_EQ(data()->GetRowCount(), 1);
+  Application().ProcessMessages();
+  EXPECT_EQ(chart->PaintCount(), paints + 1);
+}
+
+TEST_F(DataTest, ARowWithoutTheXListsTakesNoRowValues) {
+  Build({{1, 2}});
+  TVRXChartSeries* s = AddRow({4, 5});
+  test::List(*s, "X Labels")->SetName("Other");
+  const std::vector<double> values{8, 9, 10};
+  data()->SetRowValues(1, values);
+  EXPECT_EQ(test::List(*s, "X Values")->GetCount(), 2);
+  EXPECT_EQ(data()->GetColCount(), 2);
+}
+
+// The same table written cell by cell and row by row: the same lists, the same extremes, and
+// a repaint per cell against one per row.
+TEST(DataRows, CellByCellEqualsRowByRow) {
+  constexpr int kRows = 3, kCols = 50;
+  std::vector<std::vector<double>> rows(kRows, std::vector<double>(kCols));
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c)
+      rows[static_cast<size_t>(r)][static_cast<size_t>(c)] =
+          c % 7 == 3 ? static_cast<double>(EmptyID) : (c * 37 + r * 11) % 101 * 0.5 - 20;
+  rows[1][4] = -0.0;
+
+  auto byCell = test::MakePaintingChart();
+  auto byRow = test::MakePaintingChart();
+  byCell->Data()->SetTableSize(kCols, kRows);
+  byRow->Data()->SetTableSize(kCols, kRows);
+  Application().ProcessMessages();
+  const int64_t cellPaints = byCell->PaintCount(), rowPaints = byRow->PaintCount();
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kCols; ++c) byCell->Data()->SetTableValue(rows[static_cast<size_t>(r)][static_cast<size_t>(c)], c, r);
+    byRow->Data()->SetRowValues(r, rows[static_cast<size_t>(r)]);
+  }
+  EXPECT_EQ(byCell->PaintCount(), cellPaints + kRows * kCols);
+  EXPECT_EQ(byRow->PaintCount(), rowPaints + kRows);
+  EXPECT_TRUE(byCell->Data()->GetHighestValue().Identical(byRow->Data()->GetHighestValue()));
+  EXPECT_TRUE(byCell->Data()->GetLowestValue().Identical(byRow->Data()->GetLowestValue()));
+  for (int r = 0; r < kRows; ++r) {
+    const TVRXChartValuesBase* a = test::List(*byCell->SeriesObjects()->Items(r)->Series(), "X Values");
+    const TVRXChartValuesBase* b = test::List(*byRow->SeriesObjects()->Items(r)->Series(), "X Values");
+    ASSERT_EQ(a->GetCount(), b->GetCount());
+    for (int c = 0; c < kCols; ++c) {
+      const Variant x = a->GetValues(c), y = b->GetValues(c);
+      EXPECT_EQ(x.VarType(), y.VarType()) << c << ", " << r;
+      EXPECT_EQ(std::bit_cast<uint64_t>(x.ToDouble()), std::bit_cast<uint64_t>(y.ToDouble())) << c << ", " << r;
+    }
+  }
+  Application().ProcessMessages();
+  byCell->Data()->Refresh();
+  byRow->Data()->Refresh();
+  EXPECT_TRUE(byCell->Data()->GetHighestValue().Identical(byRow->Data()->GetHighestValue()));
+  EXPECT_TRUE(byCell->Data()->GetLowestValue().Identical(byRow->Data()->GetLowestValue()));
+}
+
+TEST(DataRows, TheChangeNoticeFollowsTheOwner) {
+  test::CountingObserver a, b;
+  TVRXChartData d(&a, nullptr);
+  d.SetTableValue(1, 0, 0);
+  EXPECT_EQ(a.objectChanged, 1);
+  d.ResetOwner(&b);
+  d.SetTableValue(2, 0, 0);
+  d.SetRowValues(0, std::vector<double>{3});
+  EXPECT_EQ(a.objectChanged, 1);
+  EXPECT_EQ(b.objectChanged, 2);
+  d.ResetOwner(nullptr);
+  d.SetTableValue(3, 0, 0);
+  d.ResetOwner(&a);
+  d.SetTableValue(3, 0, 0);
+  EXPECT_EQ(a.objectChanged, 2);
+  EXPECT_EQ(b.objectChanged, 2);
 }
 
 // ---- the row reader ----

@@ -5,7 +5,9 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "data/DataTestUtil.h"
 #include "framework/core/Exceptions.h"
@@ -146,6 +148,180 @@ TEST(Values, ParentChartsRepaintOnEveryWriteEvenWhileLoading) {
   l.SetValues(0, Variant(2));
   EXPECT_EQ(chart->PaintCount(), before + 3);
   chart->SetIsLoadingData(false);
+}
+
+// ---- what a list holds ----
+
+// Same kind and same bits (doubles and date-times by their bits: -0.0 and NaN payloads too).
+void ExpectSameCell(const Variant& got, const Variant& want, const std::string& where) {
+  ASSERT_EQ(got.VarType(), want.VarType()) << where;
+  if (want.VarType() == varDouble || want.VarType() == varDate) {
+    const double g = want.VarType() == varDate ? got.ToDateTime().Value() : *got.DoublePtr();
+    const double w = want.VarType() == varDate ? want.ToDateTime().Value() : *want.DoublePtr();
+    EXPECT_EQ(std::bit_cast<uint64_t>(g), std::bit_cast<uint64_t>(w)) << where;
+  } else {
+    EXPECT_TRUE(got.Identical(want)) << where << ": " << got.ToString() << " / " << want.ToString();
+  }
+}
+
+std::vector<Variant> EveryKind() {
+  return {Variant(),
+          Variant::Null(),
+          Variant(true),
+          Variant(false),
+          Variant(std::numeric_limits<int32_t>::min()),
+          Variant(std::numeric_limits<int32_t>::max()),
+          Variant(std::numeric_limits<int64_t>::min()),
+          Variant(int64_t{1} << 40),
+          Variant(-0.0),
+          Variant(std::bit_cast<double>(uint64_t{0x7FF4000000000123})),  // a NaN with a payload
+          Variant(std::numeric_limits<double>::denorm_min()),
+          Variant(Currency::FromRaw(std::numeric_limits<int64_t>::min())),
+          Variant(TDateTime(45292.75)),
+          Variant(""),
+          Variant(" "),
+          Variant("12345678"),   // the longest string kept inside the value
+          Variant("123456789"),  // the shortest kept aside
+          Variant(std::string("a\0b", 3)),
+          Variant(std::string("nine\0bytes", 10)),
+          Variant("a category name well beyond eight bytes")};
+}
+
+TEST(Values, EveryKindIsReadBackAsWritten) {
+  const std::vector<Variant> kinds = EveryKind();
+  TVRXChartValues l(nullptr);
+  l.SetValueType(cvtLabel);  // read as stored
+  for (size_t i = 0; i < kinds.size(); ++i) l.SetValues(static_cast<int>(i), kinds[i]);
+  ASSERT_EQ(l.Values().size(), kinds.size());
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    ExpectSameCell(l.Values()[i], kinds[i], "stored " + std::to_string(i));
+    ExpectSameCell(l.GetValues(static_cast<int>(i)), kinds[i], "read " + std::to_string(i));
+  }
+  // Each place overwritten with every other kind (long strings over long strings included).
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    for (size_t k = 0; k < kinds.size(); ++k) {
+      l.SetValues(static_cast<int>(i), kinds[k]);
+      ExpectSameCell(l.Values()[i], kinds[k], std::to_string(i) + " <- " + std::to_string(k));
+    }
+  }
+  // Shrunk and grown again, the dropped places read empty.
+  l.SetValueType(cvtNumber);
+  l.SetCount(2);
+  l.SetValues(5, Variant("a category name well beyond eight bytes"));
+  for (int i = 2; i < 5; ++i) EXPECT_TRUE(l.Values()[static_cast<size_t>(i)].IsEmpty()) << i;
+}
+
+TEST(Values, BlankTextOfANumberListReadsZeroInsideAndOutsideTheValue) {
+  TVRXChartValues l(nullptr);
+  test::Fill(&l, {Variant("        "), Variant("         "), Variant("\t"), Variant(" x"), Variant::Null()});
+  EXPECT_TRUE(l.GetValues(0).Identical(Variant(0)));
+  EXPECT_TRUE(l.GetValues(1).Identical(Variant(0)));
+  EXPECT_TRUE(l.GetValues(2).Identical(Variant(0)));
+  EXPECT_TRUE(l.GetValues(3).Identical(Variant(" x")));
+  EXPECT_TRUE(l.GetValues(4).Identical(Variant(0)));
+}
+
+TEST(Values, NumbersAndTheLabelFillTakeNineBytesAValue) {
+  constexpr int n = 100'000;
+  TVRXChartValues numbers(nullptr);
+  std::vector<double> values(n);
+  for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = i * 0.5;
+  numbers.SetValues(std::span<const double>(values));
+  EXPECT_LE(numbers.StorageBytes(), size_t{9} * n);
+
+  TVRXChartValues labels(nullptr);
+  labels.SetValueType(cvtLabel);
+  labels.SetCount(n);
+  EXPECT_TRUE(labels.GetValues(n - 1).Identical(Variant(" ")));
+  EXPECT_LE(labels.StorageBytes(), size_t{9} * n);
+}
+
+TEST(Values, AnOverwrittenLongStringGivesItsRoomBack) {
+  TVRXChartValues l(nullptr);
+  l.SetValueType(cvtLabel);
+  l.SetValues(0, Variant(std::string(100, 'a')));
+  l.SetValues(0, Variant(std::string(100, 'b')));
+  l.SetValues(0, Variant(std::string(100, 'c')));
+  const size_t few = l.StorageBytes();
+  for (int k = 0; k < 1000; ++k) l.SetValues(0, Variant(std::string(100, static_cast<char>('a' + k % 26))));
+  EXPECT_EQ(l.StorageBytes(), few) << "the room does not grow with the writes";
+  EXPECT_EQ(l.GetValues(0).ToString(), std::string(100, static_cast<char>('a' + 999 % 26)));
+  l.SetValues(0, Variant(1.5));
+  l.SetValues(1, Variant(std::string(100, 'z')));
+  EXPECT_EQ(l.GetValues(1).ToString(), std::string(100, 'z'));
+  EXPECT_TRUE(l.GetValues(0).Identical(Variant(1.5)));
+}
+
+// ---- bulk writes ----
+
+TEST(ValuesBulk, DoublesBecomeTheListWithOneRepaint) {
+  auto chart = test::MakePaintingChart();
+  TVRXChartValues l(nullptr);
+  l.AddParentChart(chart.get());
+  test::Fill(&l, {Variant(1), Variant("a category name well beyond eight bytes"), Variant(), Variant(4), Variant(5)});
+  int64_t paints = chart->PaintCount();
+
+  const std::vector<double> shorter{1.5, -0.0, std::numeric_limits<double>::infinity()};
+  l.SetValues(std::span<const double>(shorter));
+  EXPECT_EQ(chart->PaintCount(), paints + 1);
+  ASSERT_EQ(l.GetCount(), 3);
+  for (size_t i = 0; i < shorter.size(); ++i) ExpectSameCell(l.Values()[i], Variant(shorter[i]), std::to_string(i));
+
+  paints = chart->PaintCount();
+  const std::vector<double> longer{1, 2, 3, 4, 5, 6, 7};
+  l.SetValues(std::span<const double>(longer));
+  EXPECT_EQ(chart->PaintCount(), paints + 1);
+  ASSERT_EQ(l.GetCount(), 7);
+  EXPECT_TRUE(l.GetValues(6).Identical(Variant(7.0)));
+
+  paints = chart->PaintCount();
+  l.SetValues(std::span<const double>());
+  EXPECT_EQ(chart->PaintCount(), paints + 1);
+  EXPECT_EQ(l.GetCount(), 0);
+  // Written afterwards place by place, the list behaves as any other.
+  l.SetValues(2, Variant("a category name well beyond eight bytes"));
+  EXPECT_TRUE(l.Values()[0].IsEmpty());
+  EXPECT_EQ(l.GetValues(2).ToString(), "a category name well beyond eight bytes");
+}
+
+TEST(ValuesBulk, VariantsAreStoredAsGivenEmptyPlacesIncluded) {
+  auto chart = test::MakePaintingChart();
+  TVRXChartValues l(nullptr);
+  l.AddParentChart(chart.get());
+  test::Fill(&l, {Variant(9), Variant(9), Variant(9), Variant(9), Variant(9), Variant(9)});
+  const std::vector<Variant> kinds = EveryKind();
+  int64_t paints = chart->PaintCount();
+  l.SetValues(std::span<const Variant>(kinds));
+  EXPECT_EQ(chart->PaintCount(), paints + 1);
+  ASSERT_EQ(l.GetCount(), static_cast<int>(kinds.size()));
+  for (size_t i = 0; i < kinds.size(); ++i) ExpectSameCell(l.Values()[i], kinds[i], std::to_string(i));
+  // An empty place of a number list reads 0, as one that was never written.
+  EXPECT_TRUE(l.GetValues(0).Identical(Variant(0)));
+
+  paints = chart->PaintCount();
+  const std::vector<Variant> two{Variant(), Variant("x")};
+  l.SetValues(std::span<const Variant>(two));
+  EXPECT_EQ(chart->PaintCount(), paints + 1);
+  ASSERT_EQ(l.GetCount(), 2);
+  EXPECT_TRUE(l.Values()[0].IsEmpty());
+  EXPECT_TRUE(l.GetValues(1).Identical(Variant("x")));
+}
+
+TEST(ValuesBulk, BulkEqualsValueByValue) {
+  const std::vector<Variant> kinds = EveryKind();
+  TVRXChartValues one(nullptr), bulk(nullptr);
+  one.SetValueType(cvtLabel);  // so that every kind can be written to a stream
+  bulk.SetValueType(cvtLabel);
+  test::Fill(&one, {Variant("a category name well beyond eight bytes"), Variant(1), Variant(2)});
+  test::Fill(&bulk, {Variant(3)});
+  for (size_t i = 0; i < kinds.size(); ++i) one.SetValues(static_cast<int>(i), kinds[i]);
+  bulk.SetValues(std::span<const Variant>(kinds));
+  ASSERT_EQ(one.GetCount(), bulk.GetCount());
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    ExpectSameCell(bulk.Values()[i], one.Values()[i], std::to_string(i));
+    ExpectSameCell(bulk.GetValues(static_cast<int>(i)), one.GetValues(static_cast<int>(i)), std::to_string(i));
+  }
+  EXPECT_EQ(WriteObjectToText(bulk), WriteObjectToText(one));
 }
 
 // ---- "FValues" in form streams ----

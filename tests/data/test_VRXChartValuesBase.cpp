@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "data/DataTestUtil.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/SysUtils.h"
 
@@ -111,6 +115,73 @@ TEST(ValuesBase, TrailingFillWritesFromTheLastIndexDown) {
   BareList numbers(cvtNumber);
   numbers.SetCount(3);
   EXPECT_EQ(numbers.writes, "");
+}
+
+// A list of the base class that keeps its values in a vector, and can be told to fail at
+// one index.
+class VectorList : public TVRXChartValuesBase {
+ public:
+  VectorList() : TVRXChartValuesBase(nullptr) {}
+  using TVRXChartValuesBase::SetValues;
+  Variant GetValues(int index) const override {
+    return index >= 0 && index < GetCount() ? values[static_cast<size_t>(index)] : Variant();
+  }
+  void SetValues(int index, const Variant& value) override {
+    if (index == failAt) throw EInvalidOperation("refused");
+    if (index >= GetCount()) values.resize(static_cast<size_t>(index) + 1);
+    values[static_cast<size_t>(index)] = value;
+    TVRXChartValuesBase::SetValues(index, value);
+  }
+  int GetCount() const override { return static_cast<int>(values.size()); }
+  void SetCount(int value) override {
+    values.resize(static_cast<size_t>(std::max(value, 0)));
+    TVRXChartValuesBase::SetCount(value);
+  }
+  TVRXChartValueType GetValueType() const override { return cvtLabel; }
+  std::vector<Variant> values;
+  int failAt = -1;
+};
+
+TEST(ValuesBase, BulkWritesEachValueThenTheCountWithOneRepaint) {
+  auto chart = test::MakePaintingChart();
+  VectorList l;
+  l.AddParentChart(chart.get());
+  test::Fill(&l, {Variant("a"), Variant("b"), Variant("c"), Variant("d")});
+  int64_t paints = chart->PaintCount();
+  const std::vector<double> two{1.5, 2.5};
+  l.SetValues(std::span<const double>(two));
+  EXPECT_EQ(chart->PaintCount(), paints + 1);
+  ASSERT_EQ(l.GetCount(), 2);
+  EXPECT_TRUE(l.values[1].Identical(Variant(2.5)));
+
+  paints = chart->PaintCount();
+  const std::vector<Variant> three{Variant(), Variant("x"), Variant(3)};
+  l.SetValues(std::span<const Variant>(three));
+  EXPECT_EQ(chart->PaintCount(), paints + 1);
+  ASSERT_EQ(l.GetCount(), 3);
+  EXPECT_TRUE(l.values[0].IsEmpty());
+  EXPECT_TRUE(l.values[2].Identical(Variant(3)));
+
+  paints = chart->PaintCount();
+  l.SetValues(std::span<const double>());
+  EXPECT_EQ(chart->PaintCount(), paints + 1);
+  EXPECT_EQ(l.GetCount(), 0);
+}
+
+TEST(ValuesBase, ABulkWriteThatFailsPartWayRepaintsForWhatWasWritten) {
+  auto chart = test::MakePaintingChart();
+  VectorList l;
+  l.AddParentChart(chart.get());
+  l.failAt = 2;
+  const int64_t paints = chart->PaintCount();
+  const std::vector<double> four{1, 2, 3, 4};
+  EXPECT_THROW(l.SetValues(std::span<const double>(four)), EInvalidOperation);
+  EXPECT_EQ(chart->PaintCount(), paints + 1);
+  EXPECT_EQ(l.GetCount(), 2);
+  // Nothing written, nothing painted.
+  l.failAt = 0;
+  EXPECT_THROW(l.SetValues(std::span<const double>(four)), EInvalidOperation);
+  EXPECT_EQ(chart->PaintCount(), paints + 1);
 }
 
 TEST(ValuesBase, NameAndCaptionAreStoredOnly) {
