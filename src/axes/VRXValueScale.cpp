@@ -9,6 +9,7 @@
 
 #include "axes/VRXChartScaleBreak.h"
 #include "data/VRXChartData.h"
+#include "framework/core/Exceptions.h"
 #include "framework/graphics/Bitmap.h"
 
 namespace vrx {
@@ -53,7 +54,67 @@ const TVRXChartScaleBreak& NoBreak() {
   return none;
 }
 
+enum class ScaleOp { kAdd, kSub, kMul };
+
+double DoubleOp(ScaleOp op, double a, double b) {
+  switch (op) {
+    case ScaleOp::kAdd:
+      return a + b;
+    case ScaleOp::kSub:
+      return a - b;
+    case ScaleOp::kMul:
+      break;
+  }
+  return a * b;
+}
+
+Variant VariantOp(ScaleOp op, const Variant& a, const Variant& b) {
+  switch (op) {
+    case ScaleOp::kAdd:
+      return a + b;
+    case ScaleOp::kSub:
+      return a - b;
+    case ScaleOp::kMul:
+      break;
+  }
+  return a * b;
+}
+
+bool OverflowsInt64(ScaleOp op, int64_t a, int64_t b) {
+  int64_t r = 0;
+  switch (op) {
+    case ScaleOp::kAdd:
+      return __builtin_add_overflow(a, b, &r);
+    case ScaleOp::kSub:
+      return __builtin_sub_overflow(a, b, &r);
+    case ScaleOp::kMul:
+      break;
+  }
+  return __builtin_mul_overflow(a, b, &r);
+}
+
+Variant ScaleOperation(ScaleOp op, const Variant& a, const Variant& b) {
+  // Integers are checked beforehand, so that a tick loop over a huge integer scale does not
+  // throw at every tick.
+  if (a.IsOrdinal() && b.IsOrdinal()) {
+    if (OverflowsInt64(op, a.ToInt64(), b.ToInt64())) return Variant(DoubleOp(op, a.ToDouble(), b.ToDouble()));
+    return VariantOp(op, a, b);
+  }
+  try {
+    return VariantOp(op, a, b);
+  } catch (const EVariantError&) {
+    // Currency beyond its range; what is no number fails as it did.
+    const auto number = [](const Variant& v) { return v.IsNumeric() || v.IsDate() || v.IsEmpty(); };
+    if (!number(a) || !number(b)) throw;
+    return Variant(DoubleOp(op, a.ToDouble(), b.ToDouble()));
+  }
+}
+
 }  // namespace
+
+Variant ScaleSum(const Variant& a, const Variant& b) { return ScaleOperation(ScaleOp::kAdd, a, b); }
+Variant ScaleDifference(const Variant& a, const Variant& b) { return ScaleOperation(ScaleOp::kSub, a, b); }
+Variant ScaleProduct(const Variant& a, const Variant& b) { return ScaleOperation(ScaleOp::kMul, a, b); }
 
 // ---- Fitting ----
 
@@ -245,6 +306,14 @@ void TVRXValueScale::Read() {
   max_ = maxV_.ToDouble();
   step_ = stepV_.ToDouble();
   range_ = max_ - min_;
+  // Limits farther apart than the largest double are mapped at half their size (times 1
+  // otherwise, which leaves every value as it is).
+  half_ = 1.0;
+  if (std::isinf(range_) && std::isfinite(min_) && std::isfinite(max_)) {
+    half_ = 0.5;
+    range_ = max_ * half_ - min_ * half_;
+  }
+  halfMin_ = min_ * half_;
   if (!(range_ > 0)) range_ = 1.0;
 }
 
@@ -256,11 +325,17 @@ TVRXValueTicks TVRXValueScale::Ticks(bool singlePrecision, bool percent,
 int ScaleStepCount(const Variant& min, const Variant& max, const Variant& step, bool single,
                    double* stepsOut) {
   double steps;
-  if (single) {
-    const float range = static_cast<float>((max - min).ToDouble());
-    steps = static_cast<double>(range / static_cast<float>(step.ToDouble()));
+  const double range = ScaleDifference(max, min).ToDouble();
+  const double by = step.ToDouble();
+  constexpr double kFloatMax = std::numeric_limits<float>::max();
+  if (single && std::fabs(range) <= kFloatMax && std::fabs(by) <= kFloatMax) {
+    const float singleRange = static_cast<float>(range);
+    steps = static_cast<double>(singleRange / static_cast<float>(by));
+  } else if (std::isinf(range) && std::isfinite(max.ToDouble()) && std::isfinite(min.ToDouble())) {
+    // Limits farther apart than the largest double count their steps one at a time.
+    steps = max.ToDouble() / by - min.ToDouble() / by;
   } else {
-    steps = (max - min).ToDouble() / step.ToDouble();
+    steps = range / by;
   }
   if (stepsOut != nullptr) *stepsOut = steps;
   if (!(steps > 0)) return 0;
@@ -318,7 +393,15 @@ TVRXValueTicks::TVRXValueTicks(const TVRXValueScale& scale, bool singlePrecision
 double TVRXValueTicks::Value(int k) const {
   if (log_) return Pow10(logFirst_ + k * logEvery_);
   if (percent_) return percent_->Value(k);
-  return (minV_ + Variant(k) * stepV_).ToDouble();
+  const double v = ScaleSum(minV_, ScaleProduct(Variant(k), stepV_)).ToDouble();
+  // On limits farther apart than the largest double, k * Step alone may be beyond it: the
+  // sum is then formed exactly and rounded once (a last tick a hair beyond the largest double
+  // stands at it).
+  if (std::isinf(v) && std::isfinite(min_) && std::isfinite(step_)) {
+    const double most = std::numeric_limits<double>::max();
+    return std::clamp(std::fma(k, step_, min_), -most, most);
+  }
+  return v;
 }
 
 std::string TVRXValueTicks::Text(int k) const {

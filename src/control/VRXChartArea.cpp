@@ -182,10 +182,13 @@ TVRXChartArea::TAxisFitting TVRXChartArea::FitAxes(TVRXChartData* data) {
     fit.autoScaleBefore = yAxis_->AutoScale();
     fit.autoScaleSwitchedOff = true;
     yAxis_->SetAutoScale(false);
+    // Limits near the 64-bit range move in doubles (ScaleSum) rather than overflow.
     if (!(yAxis_->GetMaxValue() > data->GetHighestValue()))
-      yAxis_->SetMaxValue(data->GetHighestValue() - brk.PositiveHighLimit() + brk.PositiveLowLimit());
-    if (!(-yAxis_->GetMaxValue() < data->GetLowestValue()))
-      yAxis_->SetMinValue(data->GetLowestValue() - brk.NegativeHighLimit() + brk.NegativeLowLimit());
+      yAxis_->SetMaxValue(
+          ScaleSum(ScaleDifference(data->GetHighestValue(), brk.PositiveHighLimit()), brk.PositiveLowLimit()));
+    if (!(ScaleDifference(Variant(0), yAxis_->GetMaxValue()) < data->GetLowestValue()))
+      yAxis_->SetMinValue(
+          ScaleSum(ScaleDifference(data->GetLowestValue(), brk.NegativeHighLimit()), brk.NegativeLowLimit()));
     yAxis_->SetMajorStep(Variant(10));
     yAxis_->SetMinorStep(Variant(5));
   }

@@ -1,0 +1,62 @@
+// Inputs at the ends of what is accepted: values of any finite size, and the work the drawing
+// and reading does for them kept within bounds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ChartInput.h"
+#include "CliRun.h"
+#include "axes/VRXChartAxis.h"
+#include "axes/VRXValueScale.h"
+#include "control/VRXChart.h"
+#include "control/VRXChartArea.h"
+#include "control/VRXChartTypeContract.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/imaging/PngImage.h"
+
+namespace vrx::cli {
+namespace {
+
+const char* const kHugeValues[] = {"9.3e18", "1e19", "1e300", "-1e300", "1.7e308"};
+const char* const kAxisTypes[] = {"line", "column", "bar", "area", "column3d", "bar3d", "area3d"};
+
+std::string HugeTable(const std::string& value) { return "k,a,b\nc1," + value + ",1\nc2,2,3\n"; }
+
+}  // namespace
+
+// Every chart with axes draws a value the CSV reader accepts, however large, with the
+// program's look and with the library's plain one.
+TEST_F(RunCli, ValuesOfAnyFiniteSizeDrawWithAScale) {
+  for (const char* value : kHugeValues) {
+    const std::string csv = Write("huge.csv", HugeTable(value));
+    for (const char* type : kAxisTypes) {
+      for (const bool plain : {false, true}) {
+        std::vector<std::string> args = {"render", csv, "-o", Path("huge.png"), "--size", "400x300", "--type", type};
+        if (plain) args.push_back("--plain");
+        ASSERT_EQ(Run(args), 0) << value << " " << type << " " << plain << ": " << err_.str();
+        TPngImage png;
+        png.LoadFromFile(Path("huge.png"));
+        EXPECT_EQ(png.Width(), 400) << value << " " << type;
+      }
+      // The scale the drawing reads: a few finite ticks, the data inside it.
+      ChartDocument doc = BuildChart(ParseCsv(HugeTable(value), "huge.csv"));
+      SetChartType(doc, type);
+      TBitmap picture(400, 300);
+      doc.chart->DrawTo(*picture.Canvas());
+      const TVRXChartArea& area = *doc.chart->ChartArea();
+      const TVRXValueScale scale =
+          TVRXValueScale(*area.YAxis(), 250, area.ChartType()->ValueAxisUse()).Along(250);
+      const TVRXValueTicks ticks = scale.Ticks(false);
+      ASSERT_TRUE(ticks.Any()) << value << " " << type;
+      EXPECT_LE(ticks.Count(), 40) << value << " " << type;
+      for (int k = 0; k <= ticks.Count(); ++k) EXPECT_TRUE(std::isfinite(ticks.Value(k))) << value << " " << type;
+      const int at = scale.Pos(std::stod(value));
+      EXPECT_GE(at, 0) << value << " " << type;
+      EXPECT_LE(at, 250) << value << " " << type;
+    }
+  }
+}
+
+}  // namespace vrx::cli
