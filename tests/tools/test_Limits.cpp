@@ -59,4 +59,36 @@ TEST_F(RunCli, ValuesOfAnyFiniteSizeDrawWithAScale) {
   }
 }
 
+// Margins, indents and spaces below 0 are taken as 0 when set (the value set is never drawn),
+// and no value of them makes a drawing allocate a bitmap larger than its picture.
+TEST(Limits, MarginsAndIndentsOfAnySizeDrawWithinThePicture) {
+  const char* const properties[] = {
+      "ChartArea.MarginLeft",    "ChartArea.MarginTop",        "ChartArea.MarginRight",     "ChartArea.MarginBottom",
+      "ChartArea.InnerIndentLeft", "ChartArea.InnerIndentTop", "ChartArea.InnerIndentRight", "ChartArea.InnerIndentBottom",
+      "Legend.MarginEdge",       "Legend.MarginChart",         "Legend.SpaceBtwLines",      "Legend.IconSize",
+      "Legend.SpaceAfterIcon",   "Legend.InnerIndentLeft",     "Legend.InnerIndentTop",     "Legend.InnerIndentRight",
+      "Legend.InnerIndentBottom", "TitleBox.MarginEdge",       "TitleBox.MarginChart",      "TitleBox.IconMargin",
+      "TitleBox.InnerIndentLeft", "TitleBox.InnerIndentTop",   "TitleBox.InnerIndentRight", "TitleBox.InnerIndentBottom",
+  };
+  const char* const values[] = {"-100000", "-2147483648", "-1", "100000", "2147483647"};
+  constexpr int kWidth = 800, kHeight = 600;
+  for (const char* property : properties) {
+    for (const char* value : values) {
+      for (const char* type : {"column", "bar3d", "pie"}) {
+        ChartDocument doc = BuildChart(ParseCsv("k,a,b\nc1,5,1\nc2,2,3\n", "t.csv"));
+        SetChartType(doc, type);
+        ApplySetting(doc, std::string(property) + "=" + value);
+        if (value[0] == '-') {
+          EXPECT_NE(DescribeProperties(doc).find(std::string(property) + " = 0\n"), std::string::npos)
+              << property << "=" << value;
+        }
+        TBitmap picture(kWidth, kHeight);
+        TBitmap::ResetLargestAllocation();
+        doc.chart->DrawTo(*picture.Canvas());
+        EXPECT_LE(TBitmap::LargestAllocation(), int64_t{kWidth} * kHeight) << property << "=" << value << " " << type;
+      }
+    }
+  }
+}
+
 }  // namespace vrx::cli
