@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ChartInput.h"
+#include "ChartTable.h"
 #include "CliRun.h"
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXValueScale.h"
 #include "control/VRXChart.h"
 #include "control/VRXChartArea.h"
 #include "control/VRXChartTypeContract.h"
+#include "framework/core/Exceptions.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/imaging/PngImage.h"
 
@@ -89,6 +93,38 @@ TEST(Limits, MarginsAndIndentsOfAnySizeDrawWithinThePicture) {
       }
     }
   }
+}
+
+// Input is refused beyond the input limit, naming the file and the limit: a regular file by its
+// size before it is read, a device that never ends (/dev/zero) as soon as the limit is passed.
+TEST_F(RunCli, InputBeyondTheLimitIsRefusedNamingTheFileAndTheLimit) {
+  const std::string small = Write("small.csv", std::string(2048, 'x'));
+  struct Case {
+    std::string file;
+    size_t limit;
+    std::string message;
+  } cases[] = {
+      {small, 1024, small + ": the file has 2048 bytes, more than the input limit of 1024 bytes"},
+      {"/dev/zero", size_t{1} << 20, "/dev/zero: more than the input limit of 1 MiB (1048576 bytes) to read"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ReadWholeFile(c.file, c.limit);
+      ADD_FAILURE() << c.file << " was read";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+  }
+  EXPECT_EQ(ReadWholeFile(small, 2048).size(), 2048u);
+  // The program's own limit, on a sparse file that takes no room on the disk.
+  const std::string huge = Path("huge.csv");
+  std::ofstream(huge).close();
+  std::filesystem::resize_file(huge, kMaxInputBytes + 1);
+  EXPECT_EQ(Run({"render", huge, "-o", Path("huge.png")}), 1);
+  EXPECT_NE(err_.str().find(huge + ": the file has 1073741825 bytes, more than the input limit of 1024 MiB"),
+            std::string::npos)
+      << err_.str();
+  std::filesystem::remove(huge);
 }
 
 }  // namespace vrx::cli
