@@ -21,6 +21,9 @@ namespace {
 // otherwise loop for ever, and a million steps take minutes in an instrumented build).
 constexpr int kMaxSteps = TBitmap::kMaxSide;
 
+// The largest magnitude a nice scale reaches.
+constexpr double kNiceMagnitude = 1e306;
+
 // What a scale picked for a length is picked for when no length is known.
 constexpr int kUnknownLength = 400;
 // Ticks stand at least this far apart, and as near as may be to the second.
@@ -160,7 +163,9 @@ TVRXValueExtent ValueExtent(const TVRXChartData& data) {
 }
 
 TVRXNiceScale NiceScale(double low, double high, int length, bool includeZero) {
-  const auto clean = [](double v) { return std::isfinite(v) ? std::clamp(v, -1e306, 1e306) : 0.0; };
+  const auto clean = [](double v) {
+    return std::isfinite(v) ? std::clamp(v, -kNiceMagnitude, kNiceMagnitude) : 0.0;
+  };
   low = clean(low);
   high = clean(high);
   if (low > high) std::swap(low, high);
@@ -261,12 +266,16 @@ TVRXValueScale::TVRXValueScale(const TVRXChartYAxis& axis, int length, const TVR
   }
   if (axis.ScaleMode() == smNice && axis.AutoScale() && data != nullptr) {
     const TVRXValueExtent x = ValueExtent(*data);
-    const TVRXNiceScale nice = NiceScale(x.lowest, x.highest, length, use.fromZero || axis.IncludeZero());
-    minV_ = Variant(nice.min);
-    maxV_ = Variant(nice.max);
-    stepV_ = Variant(nice.step);
-    Read();
-    return;
+    // The nice scale stops at 10^306 (its ticks stay finite); data beyond it is drawn on the
+    // rule's scale, which holds any finite value.
+    if (std::max(std::fabs(x.lowest), std::fabs(x.highest)) <= kNiceMagnitude) {
+      const TVRXNiceScale nice = NiceScale(x.lowest, x.highest, length, use.fromZero || axis.IncludeZero());
+      minV_ = Variant(nice.min);
+      maxV_ = Variant(nice.max);
+      stepV_ = Variant(nice.step);
+      Read();
+      return;
+    }
   }
   minV_ = axis.GetMinValue();
   maxV_ = axis.GetMaxValue();

@@ -94,7 +94,8 @@ class TVRXValueScale {
   // long used as `use` says. Linear with the axis's reads as they stand (GetMinValue,
   // GetMaxValue, GetMajorStep), unless the axis asks for another: with ScaleMode smNice
   // and AutoScale on, the NiceScale of its data's ValueExtent (0 held unless IncludeZero is
-  // off and the values do not grow from it); with Logarithmic (not on a percent axis), the
+  // off and the values do not grow from it; data beyond 10^306, where NiceScale stops, keeps
+  // the rule's scale); with Logarithmic (not on a percent axis), the
   // LogDecades of the stored limits or the data (see TVRXChartYAxis::Logarithmic), ticks
   // at the powers of ten and no scale break. The axis's break and label format go with it.
   explicit TVRXValueScale(const TVRXChartYAxis& axis, int length = 0, const TVRXValueAxisUse& use = {});

@@ -402,7 +402,7 @@ TEST(ValueScaleFromAxis, DataOfAnyFiniteSizeHasAScaleThatHoldsIt) {
       EXPECT_GE(ticks.Count(), 1);
       EXPECT_LE(ticks.Count(), 40) << lowest << " " << highest;
       for (int k = 0; k <= ticks.Count(); ++k) EXPECT_TRUE(std::isfinite(ticks.Value(k))) << highest << " " << k;
-      if (mode == smRule) {
+      {
         for (const double v : values) {
           EXPECT_GE(scale.Pos(v), 0) << v;
           EXPECT_LE(scale.Pos(v), 400) << v;
