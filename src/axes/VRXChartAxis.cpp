@@ -425,7 +425,8 @@ void TVRXChartYAxis::SetAutoScale(bool value) {
       const Variant magnitude = -lowest > maxValue_.ToDouble() ? RoundUpByTen(-lowest) : maxValue_;
       minValue_ = -magnitude;
       // A magnitude beyond the 64-bit multiples is a double: its step is one too.
-      majorStep_ = magnitude.IsOrdinal() ? IntegerVariant(magnitude.ToInt64() / 10) : Variant(magnitude.ToDouble() / 10);
+      majorStep_ = magnitude.IsOrdinal() ? IntegerVariant(magnitude.ToInt64() / 10)
+                                         : Variant(magnitude.ToDouble() / 10);
     }
   }
   if (!scaleBreak_->Enabled()) SetChangedFlag(true);

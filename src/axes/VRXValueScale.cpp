@@ -100,7 +100,8 @@ Variant ScaleOperation(ScaleOp op, const Variant& a, const Variant& b) {
   // Integers are checked beforehand, so that a tick loop over a huge integer scale does not
   // throw at every tick.
   if (a.IsOrdinal() && b.IsOrdinal()) {
-    if (OverflowsInt64(op, a.ToInt64(), b.ToInt64())) return Variant(DoubleOp(op, a.ToDouble(), b.ToDouble()));
+    if (OverflowsInt64(op, a.ToInt64(), b.ToInt64()))
+      return Variant(DoubleOp(op, a.ToDouble(), b.ToDouble()));
     return VariantOp(op, a, b);
   }
   try {

@@ -131,10 +131,10 @@ class TVRXValueScale {
 
   // The pixel offset of `value` from the start of the length:
   // Round(Length * ((value - Min) / (Max - Min))), halves to even, with the range taken as 1
-  // where it is not above 0 (limits farther apart than the largest double are halved first). Values outside the range map outside 0 .. Length; huge and
-  // non-finite values saturate at the int range (NaN gives 0). A logarithmic scale maps
-  // log10(value) between log10(Min) and log10(Max) alike, and values of 0 and below (and
-  // NaN) to 0, its floor.
+  // where it is not above 0 (limits farther apart than the largest double are halved first).
+  // Values outside the range map outside 0 .. Length; huge and non-finite values saturate at
+  // the int range (NaN gives 0). A logarithmic scale maps log10(value) between log10(Min) and
+  // log10(Max) alike, and values of 0 and below (and NaN) to 0, its floor.
   int Pos(double value) const {
     if (log_) return LogPos(value);
     return RoundPixel(static_cast<double>(length_) * ((value * half_ - halfMin_) / range_));

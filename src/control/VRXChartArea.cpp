@@ -184,8 +184,8 @@ TVRXChartArea::TAxisFitting TVRXChartArea::FitAxes(TVRXChartData* data) {
     yAxis_->SetAutoScale(false);
     // Limits near the 64-bit range move in doubles (ScaleSum) rather than overflow.
     if (!(yAxis_->GetMaxValue() > data->GetHighestValue()))
-      yAxis_->SetMaxValue(
-          ScaleSum(ScaleDifference(data->GetHighestValue(), brk.PositiveHighLimit()), brk.PositiveLowLimit()));
+      yAxis_->SetMaxValue(ScaleSum(ScaleDifference(data->GetHighestValue(), brk.PositiveHighLimit()),
+                                   brk.PositiveLowLimit()));
     if (!(ScaleDifference(Variant(0), yAxis_->GetMaxValue()) < data->GetLowestValue()))
       yAxis_->SetMinValue(
           ScaleSum(ScaleDifference(data->GetLowestValue(), brk.NegativeHighLimit()), brk.NegativeLowLimit()));

@@ -137,7 +137,8 @@ TEST(ValueScaleTest, StepCountIsTheWholePartOfTheRoundedQuotient) {
       // than the largest double count their steps one at a time.
       {Variant(0), Variant(1e300), Variant(1e299), true, 10},
       {Variant(-1.7e308), Variant(1.7e308), Variant(1.7e307), false, 20},
-      {Variant(int64_t{-9000000000000000000}), Variant(int64_t{9000000000000000000}), Variant(int64_t{1000000000000000000}), false, 18},
+      {Variant(int64_t{-9000000000000000000}), Variant(int64_t{9000000000000000000}),
+       Variant(int64_t{1000000000000000000}), false, 18},
   };
   for (const Case& c : cases) {
     double steps = 0;
@@ -169,7 +170,8 @@ TEST(ScaleArithmetic, IsTheVariantsWhereItHasAResultAndDoublesBeyond) {
       {Variant(Currency::FromInt64(900000000000000)), Variant(100), mul, varDouble, 9e16},
   };
   for (const Case& c : cases) {
-    const Variant r = c.op == add ? ScaleSum(c.a, c.b) : (c.op == sub ? ScaleDifference(c.a, c.b) : ScaleProduct(c.a, c.b));
+    const Variant r =
+        c.op == add ? ScaleSum(c.a, c.b) : (c.op == sub ? ScaleDifference(c.a, c.b) : ScaleProduct(c.a, c.b));
     EXPECT_EQ(r.VarType(), c.type) << c.value;
     EXPECT_EQ(r.ToDouble(), c.value);
     if (c.type != varDouble || c.a.VarType() == varDouble) {
@@ -184,12 +186,14 @@ TEST(ScaleArithmetic, IsTheVariantsWhereItHasAResultAndDoublesBeyond) {
 // A hand-set integer scale near the 64-bit range has ticks; limits farther apart than the
 // largest double map end to end.
 TEST(ValueScaleTest, ScalesNearTheEndsOfTheNumbersHaveTicksAndPixels) {
-  const TVRXValueTicks ints = TVRXValueScale(Variant(int64_t{-9000000000000000000}), Variant(int64_t{9000000000000000000}),
-                                             Variant(int64_t{1000000000000000000}))
-                                  .Ticks(false);
+  const TVRXValueTicks ints =
+      TVRXValueScale(Variant(int64_t{-9000000000000000000}), Variant(int64_t{9000000000000000000}),
+                     Variant(int64_t{1000000000000000000}))
+          .Ticks(false);
   ASSERT_EQ(ints.Count(), 18);
   EXPECT_EQ(ints.Value(18), 9e18);
-  const TVRXValueScale wide = TVRXValueScale(Variant(-1.7e308), Variant(1.7e308), Variant(1.7e307)).Along(400);
+  const TVRXValueScale wide =
+      TVRXValueScale(Variant(-1.7e308), Variant(1.7e308), Variant(1.7e307)).Along(400);
   EXPECT_EQ(wide.Pos(-1.7e308), 0);
   EXPECT_EQ(wide.Pos(0), 200);
   EXPECT_EQ(wide.Pos(1.7e308), 400);
@@ -385,8 +389,9 @@ TEST(ValueScaleFromAxis, TheRuleScaleIsTheAxisAsItStands) {
 // finite ticks and puts the data inside the plot.
 TEST(ValueScaleFromAxis, DataOfAnyFiniteSizeHasAScaleThatHoldsIt) {
   const double most = std::numeric_limits<double>::max();
-  const std::vector<std::vector<double>> tables = {{1, 9.3e18}, {1, 1e19},  {3, 1e300}, {-1e300, 3},
-                                                   {1, 1.7e308}, {-1.7e308, 1.7e308}, {-most, most}, {2.4e18, 2}};
+  const std::vector<std::vector<double>> tables = {{1, 9.3e18},   {1, 1e19},    {3, 1e300},
+                                                   {-1e300, 3},   {1, 1.7e308}, {-1.7e308, 1.7e308},
+                                                   {-most, most}, {2.4e18, 2}};
   for (const std::vector<double>& values : tables) {
     for (const TVRXValueScaleMode mode : {smRule, smNice}) {
       AxisOnData d(values);
@@ -401,12 +406,11 @@ TEST(ValueScaleFromAxis, DataOfAnyFiniteSizeHasAScaleThatHoldsIt) {
       ASSERT_TRUE(ticks.Any()) << lowest << " " << highest;
       EXPECT_GE(ticks.Count(), 1);
       EXPECT_LE(ticks.Count(), 40) << lowest << " " << highest;
-      for (int k = 0; k <= ticks.Count(); ++k) EXPECT_TRUE(std::isfinite(ticks.Value(k))) << highest << " " << k;
-      {
-        for (const double v : values) {
-          EXPECT_GE(scale.Pos(v), 0) << v;
-          EXPECT_LE(scale.Pos(v), 400) << v;
-        }
+      for (int k = 0; k <= ticks.Count(); ++k)
+        EXPECT_TRUE(std::isfinite(ticks.Value(k))) << highest << " " << k;
+      for (const double v : values) {
+        EXPECT_GE(scale.Pos(v), 0) << v;
+        EXPECT_LE(scale.Pos(v), 400) << v;
       }
     }
   }

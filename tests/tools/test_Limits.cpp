@@ -37,7 +37,8 @@ TEST_F(RunCli, ValuesOfAnyFiniteSizeDrawWithAScale) {
     const std::string csv = Write("huge.csv", HugeTable(value));
     for (const char* type : kAxisTypes) {
       for (const bool plain : {false, true}) {
-        std::vector<std::string> args = {"render", csv, "-o", Path("huge.png"), "--size", "400x300", "--type", type};
+        std::vector<std::string> args = {"render", csv,       "-o",     Path("huge.png"),
+                                         "--size", "400x300", "--type", type};
         if (plain) args.push_back("--plain");
         ASSERT_EQ(Run(args), 0) << value << " " << type << " " << plain << ": " << err_.str();
         TPngImage png;
@@ -55,7 +56,8 @@ TEST_F(RunCli, ValuesOfAnyFiniteSizeDrawWithAScale) {
       const TVRXValueTicks ticks = scale.Ticks(false);
       ASSERT_TRUE(ticks.Any()) << value << " " << type;
       EXPECT_LE(ticks.Count(), 40) << value << " " << type;
-      for (int k = 0; k <= ticks.Count(); ++k) EXPECT_TRUE(std::isfinite(ticks.Value(k))) << value << " " << type;
+      for (int k = 0; k <= ticks.Count(); ++k)
+        EXPECT_TRUE(std::isfinite(ticks.Value(k))) << value << " " << type;
       const int at = scale.Pos(std::stod(value));
       EXPECT_GE(at, 0) << value << " " << type;
       EXPECT_LE(at, 250) << value << " " << type;
@@ -67,12 +69,14 @@ TEST_F(RunCli, ValuesOfAnyFiniteSizeDrawWithAScale) {
 // and no value of them makes a drawing allocate a bitmap larger than its picture.
 TEST(Limits, MarginsAndIndentsOfAnySizeDrawWithinThePicture) {
   const char* const properties[] = {
-      "ChartArea.MarginLeft",    "ChartArea.MarginTop",        "ChartArea.MarginRight",     "ChartArea.MarginBottom",
-      "ChartArea.InnerIndentLeft", "ChartArea.InnerIndentTop", "ChartArea.InnerIndentRight", "ChartArea.InnerIndentBottom",
-      "Legend.MarginEdge",       "Legend.MarginChart",         "Legend.SpaceBtwLines",      "Legend.IconSize",
-      "Legend.SpaceAfterIcon",   "Legend.InnerIndentLeft",     "Legend.InnerIndentTop",     "Legend.InnerIndentRight",
-      "Legend.InnerIndentBottom", "TitleBox.MarginEdge",       "TitleBox.MarginChart",      "TitleBox.IconMargin",
-      "TitleBox.InnerIndentLeft", "TitleBox.InnerIndentTop",   "TitleBox.InnerIndentRight", "TitleBox.InnerIndentBottom",
+      "ChartArea.MarginLeft",       "ChartArea.MarginTop",         "ChartArea.MarginRight",
+      "ChartArea.MarginBottom",     "ChartArea.InnerIndentLeft",   "ChartArea.InnerIndentTop",
+      "ChartArea.InnerIndentRight", "ChartArea.InnerIndentBottom", "Legend.MarginEdge",
+      "Legend.MarginChart",         "Legend.SpaceBtwLines",        "Legend.IconSize",
+      "Legend.SpaceAfterIcon",      "Legend.InnerIndentLeft",      "Legend.InnerIndentTop",
+      "Legend.InnerIndentRight",    "Legend.InnerIndentBottom",    "TitleBox.MarginEdge",
+      "TitleBox.MarginChart",       "TitleBox.IconMargin",         "TitleBox.InnerIndentLeft",
+      "TitleBox.InnerIndentTop",    "TitleBox.InnerIndentRight",   "TitleBox.InnerIndentBottom",
   };
   const char* const values[] = {"-100000", "-2147483648", "-1", "100000", "2147483647"};
   constexpr int kWidth = 800, kHeight = 600;
@@ -89,7 +93,8 @@ TEST(Limits, MarginsAndIndentsOfAnySizeDrawWithinThePicture) {
         TBitmap picture(kWidth, kHeight);
         TBitmap::ResetLargestAllocation();
         doc.chart->DrawTo(*picture.Canvas());
-        EXPECT_LE(TBitmap::LargestAllocation(), int64_t{kWidth} * kHeight) << property << "=" << value << " " << type;
+        EXPECT_LE(TBitmap::LargestAllocation(), int64_t{kWidth} * kHeight)
+            << property << "=" << value << " " << type;
       }
     }
   }

@@ -179,7 +179,8 @@ namespace {
 
 ChartTable Parse(std::string_view text, const std::string& sourceName, bool plainLinesByHand) {
   if (text.size() > kMaxInputBytes) {
-    throw EReadError(sourceName + ": more than the input limit of " + std::to_string(kMaxInputBytes >> 20) + " MiB");
+    throw EReadError(sourceName + ": more than the input limit of " + std::to_string(kMaxInputBytes >> 20) +
+                     " MiB");
   }
   if (const std::string_view encoding = UnsupportedEncoding(text); !encoding.empty()) {
     throw EReadError(sourceName + ": " + std::string(encoding) + " text is not supported; save the file as UTF-8");
@@ -261,8 +262,8 @@ std::string ReadWholeFile(const std::string& fileName, size_t limit) {
   if (fstat(fileno(file.get()), &st) == 0 && S_ISREG(st.st_mode)) {
     const auto size = static_cast<uint64_t>(st.st_size);
     if (size > limit)
-      throw EReadError(fileName + ": the file has " + std::to_string(size) + " bytes, more than the input limit of " +
-                       LimitText(limit));
+      throw EReadError(fileName + ": the file has " + std::to_string(size) +
+                       " bytes, more than the input limit of " + LimitText(limit));
     bytes.reserve(static_cast<size_t>(size));
   }
   char buffer[1 << 16];

@@ -486,7 +486,8 @@ TEST(PngCodec, PicturesBeyondThePixelBudgetAreRefusedNamingTheirSize) {
     int64_t budget;
     const char* refusal;  // "" where it decodes
   } cases[] = {
-      {&big, imaging::kDefaultPictureBudget, "image size 9000 x 9000 (81000000 pixels) exceeds the limit of 67108864 pixels"},
+      {&big, imaging::kDefaultPictureBudget,
+       "image size 9000 x 9000 (81000000 pixels) exceeds the limit of 67108864 pixels"},
       {&real, 199, "image size 20 x 10 (200 pixels) exceeds the limit of 199 pixels"},
       {&real, 200, ""},
   };
