@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ namespace vrx::cli {
 namespace {
 
 const char* const kHugeValues[] = {"9.3e18", "1e19", "1e300", "-1e300", "1.7e308"};
-const char* const kAxisTypes[] = {"line", "column", "bar", "area", "column3d", "bar3d", "area3d"};
+const char* const kAxisTypes[] = {"line",     "column", "bar",    "area",    "spline",
+                                  "column3d", "bar3d",  "area3d", "spline3d"};
 
 std::string HugeTable(const std::string& value) { return "k,a,b\nc1," + value + ",1\nc2,2,3\n"; }
 
@@ -98,6 +100,31 @@ TEST(Limits, MarginsAndIndentsOfAnySizeDrawWithinThePicture) {
       }
     }
   }
+}
+
+// A state document's negative margins and indents load as 0, as --set takes them.
+TEST_F(RunCli, NegativeMarginsAndIndentsOfAStateDocumentLoadAsZero) {
+  ChartDocument made = BuildChart(ParseCsv("k,a\nc1,5\n", "t.csv"));
+  WriteState(made, Path("look.xml"));
+  std::ifstream in(Path("look.xml"));
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string look = text.str();
+  size_t edits = 0;
+  for (const char* name : {"<MarginLeft value=\"", "<InnerIndentBottom value=\"", "<MarginEdge value=\""}) {
+    for (size_t at = look.find(name); at != std::string::npos; at = look.find(name, at + 1)) {
+      look.insert(at + std::string(name).size(), "-1000");
+      ++edits;
+    }
+  }
+  ASSERT_GE(edits, 5u);  // the area's margin and indent, the legend's and the title box's
+  Write("negative.xml", look);
+  ChartDocument doc = BuildChart(ParseCsv("k,a\nc1,5\n", "t.csv"));
+  ApplyState(doc, Path("negative.xml"));
+  const std::string listed = DescribeProperties(doc);
+  for (const char* path : {"ChartArea.MarginLeft", "ChartArea.InnerIndentBottom", "Legend.InnerIndentBottom",
+                           "Legend.MarginEdge", "TitleBox.InnerIndentBottom", "TitleBox.MarginEdge"})
+    EXPECT_NE(listed.find(std::string(path) + " = 0\n"), std::string::npos) << path;
 }
 
 // Input is refused beyond the input limit, naming the file and the limit: a regular file by its
