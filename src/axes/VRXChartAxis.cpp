@@ -32,6 +32,17 @@ Variant IntegerVariant(int64_t v) {
   return Variant(v);
 }
 
+// SmartRoundUp(v, 10), or where v lies beyond the 64-bit multiples it saturates at, the same
+// rule in doubles: there every double is a whole number and steps of 10 are below its
+// precision, so the multiple is v's own neighbourhood (at least v; an infinite sum of
+// stacked values reads as the largest double). NaN counts as 0, as SmartRoundUp counts it.
+Variant RoundUpByTen(double v) {
+  if (!(std::fabs(v) >= static_cast<double>(kRoundLimit))) return SmartRoundUp(Variant(v), Variant(10));
+  v = std::clamp(v, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+  const double up = std::ceil(v / 10) * 10;
+  return Variant(std::isfinite(up) ? std::max(up, v) : v);
+}
+
 // floor(a / m) for m > 0.
 int64_t FloorDiv(int64_t a, int64_t m) {
   int64_t q = a / m;
@@ -409,12 +420,13 @@ void TVRXChartYAxis::SetAutoScale(bool value) {
       minValue_ = Variant(static_cast<double>(-magnitude) / unit);
       majorStep_ = Variant(static_cast<double>(magnitude / 10) / unit);
     } else {
-      maxValue_ = SmartRoundUp(data_->GetHighestValue(), Variant(10));
+      maxValue_ = RoundUpByTen(highest);
       // The step follows the side farther from 0, rounded as the maximum is rounded on its side.
-      const Variant magnitude =
-          -lowest > maxValue_.ToDouble() ? SmartRoundUp(Variant(-lowest), Variant(10)) : maxValue_;
+      const Variant magnitude = -lowest > maxValue_.ToDouble() ? RoundUpByTen(-lowest) : maxValue_;
       minValue_ = -magnitude;
-      majorStep_ = IntegerVariant(magnitude.ToInt64() / 10);
+      // A magnitude beyond the 64-bit multiples is a double: its step is one too.
+      majorStep_ = magnitude.IsOrdinal() ? IntegerVariant(magnitude.ToInt64() / 10)
+                                         : Variant(magnitude.ToDouble() / 10);
     }
   }
   if (!scaleBreak_->Enabled()) SetChangedFlag(true);

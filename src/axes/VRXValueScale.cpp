@@ -9,6 +9,7 @@
 
 #include "axes/VRXChartScaleBreak.h"
 #include "data/VRXChartData.h"
+#include "framework/core/Exceptions.h"
 #include "framework/graphics/Bitmap.h"
 
 namespace vrx {
@@ -19,6 +20,9 @@ namespace {
 // can be read. The bound keeps the tick and label loops short (a step of 1e-300 would
 // otherwise loop for ever, and a million steps take minutes in an instrumented build).
 constexpr int kMaxSteps = TBitmap::kMaxSide;
+
+// The largest magnitude a nice scale reaches.
+constexpr double kNiceMagnitude = 1e306;
 
 // What a scale picked for a length is picked for when no length is known.
 constexpr int kUnknownLength = 400;
@@ -53,7 +57,68 @@ const TVRXChartScaleBreak& NoBreak() {
   return none;
 }
 
+enum class ScaleOp { kAdd, kSub, kMul };
+
+double DoubleOp(ScaleOp op, double a, double b) {
+  switch (op) {
+    case ScaleOp::kAdd:
+      return a + b;
+    case ScaleOp::kSub:
+      return a - b;
+    case ScaleOp::kMul:
+      break;
+  }
+  return a * b;
+}
+
+Variant VariantOp(ScaleOp op, const Variant& a, const Variant& b) {
+  switch (op) {
+    case ScaleOp::kAdd:
+      return a + b;
+    case ScaleOp::kSub:
+      return a - b;
+    case ScaleOp::kMul:
+      break;
+  }
+  return a * b;
+}
+
+bool OverflowsInt64(ScaleOp op, int64_t a, int64_t b) {
+  int64_t r = 0;
+  switch (op) {
+    case ScaleOp::kAdd:
+      return __builtin_add_overflow(a, b, &r);
+    case ScaleOp::kSub:
+      return __builtin_sub_overflow(a, b, &r);
+    case ScaleOp::kMul:
+      break;
+  }
+  return __builtin_mul_overflow(a, b, &r);
+}
+
+Variant ScaleOperation(ScaleOp op, const Variant& a, const Variant& b) {
+  // Integers are checked beforehand, so that a tick loop over a huge integer scale does not
+  // throw at every tick.
+  if (a.IsOrdinal() && b.IsOrdinal()) {
+    if (OverflowsInt64(op, a.ToInt64(), b.ToInt64()))
+      return Variant(DoubleOp(op, a.ToDouble(), b.ToDouble()));
+    return VariantOp(op, a, b);
+  }
+  try {
+    return VariantOp(op, a, b);
+  } catch (const EVariantError&) {
+    // Currency beyond its range; what is no number fails as it did.
+    const auto number = [](const Variant& v) { return v.IsNumeric() || v.IsDate() || v.IsEmpty(); };
+    if (!number(a) || !number(b)) throw;
+    return Variant(DoubleOp(op, a.ToDouble(), b.ToDouble()));
+  }
+}
+
 }  // namespace
+
+Variant ScaleSum(const Variant& a, const Variant& b) { return ScaleOperation(ScaleOp::kAdd, a, b); }
+Variant ScaleDifference(const Variant& a, const Variant& b) { return ScaleOperation(ScaleOp::kSub, a, b); }
+Variant ScaleProduct(const Variant& a, const Variant& b) { return ScaleOperation(ScaleOp::kMul, a, b); }
 
 // ---- Fitting ----
 
@@ -99,7 +164,9 @@ TVRXValueExtent ValueExtent(const TVRXChartData& data) {
 }
 
 TVRXNiceScale NiceScale(double low, double high, int length, bool includeZero) {
-  const auto clean = [](double v) { return std::isfinite(v) ? std::clamp(v, -1e306, 1e306) : 0.0; };
+  const auto clean = [](double v) {
+    return std::isfinite(v) ? std::clamp(v, -kNiceMagnitude, kNiceMagnitude) : 0.0;
+  };
   low = clean(low);
   high = clean(high);
   if (low > high) std::swap(low, high);
@@ -200,12 +267,16 @@ TVRXValueScale::TVRXValueScale(const TVRXChartYAxis& axis, int length, const TVR
   }
   if (axis.ScaleMode() == smNice && axis.AutoScale() && data != nullptr) {
     const TVRXValueExtent x = ValueExtent(*data);
-    const TVRXNiceScale nice = NiceScale(x.lowest, x.highest, length, use.fromZero || axis.IncludeZero());
-    minV_ = Variant(nice.min);
-    maxV_ = Variant(nice.max);
-    stepV_ = Variant(nice.step);
-    Read();
-    return;
+    // The nice scale stops at 10^306 (its ticks stay finite); data beyond it is drawn on the
+    // rule's scale, which holds any finite value.
+    if (std::max(std::fabs(x.lowest), std::fabs(x.highest)) <= kNiceMagnitude) {
+      const TVRXNiceScale nice = NiceScale(x.lowest, x.highest, length, use.fromZero || axis.IncludeZero());
+      minV_ = Variant(nice.min);
+      maxV_ = Variant(nice.max);
+      stepV_ = Variant(nice.step);
+      Read();
+      return;
+    }
   }
   minV_ = axis.GetMinValue();
   maxV_ = axis.GetMaxValue();
@@ -245,6 +316,14 @@ void TVRXValueScale::Read() {
   max_ = maxV_.ToDouble();
   step_ = stepV_.ToDouble();
   range_ = max_ - min_;
+  // Limits farther apart than the largest double are mapped at half their size (times 1
+  // otherwise, which leaves every value as it is).
+  half_ = 1.0;
+  if (std::isinf(range_) && std::isfinite(min_) && std::isfinite(max_)) {
+    half_ = 0.5;
+    range_ = max_ * half_ - min_ * half_;
+  }
+  halfMin_ = min_ * half_;
   if (!(range_ > 0)) range_ = 1.0;
 }
 
@@ -256,11 +335,17 @@ TVRXValueTicks TVRXValueScale::Ticks(bool singlePrecision, bool percent,
 int ScaleStepCount(const Variant& min, const Variant& max, const Variant& step, bool single,
                    double* stepsOut) {
   double steps;
-  if (single) {
-    const float range = static_cast<float>((max - min).ToDouble());
-    steps = static_cast<double>(range / static_cast<float>(step.ToDouble()));
+  const double range = ScaleDifference(max, min).ToDouble();
+  const double by = step.ToDouble();
+  constexpr double kFloatMax = std::numeric_limits<float>::max();
+  if (single && std::fabs(range) <= kFloatMax && std::fabs(by) <= kFloatMax) {
+    const float singleRange = static_cast<float>(range);
+    steps = static_cast<double>(singleRange / static_cast<float>(by));
+  } else if (std::isinf(range) && std::isfinite(max.ToDouble()) && std::isfinite(min.ToDouble())) {
+    // Limits farther apart than the largest double count their steps one at a time.
+    steps = max.ToDouble() / by - min.ToDouble() / by;
   } else {
-    steps = (max - min).ToDouble() / step.ToDouble();
+    steps = range / by;
   }
   if (stepsOut != nullptr) *stepsOut = steps;
   if (!(steps > 0)) return 0;
@@ -318,7 +403,15 @@ TVRXValueTicks::TVRXValueTicks(const TVRXValueScale& scale, bool singlePrecision
 double TVRXValueTicks::Value(int k) const {
   if (log_) return Pow10(logFirst_ + k * logEvery_);
   if (percent_) return percent_->Value(k);
-  return (minV_ + Variant(k) * stepV_).ToDouble();
+  const double v = ScaleSum(minV_, ScaleProduct(Variant(k), stepV_)).ToDouble();
+  // On limits farther apart than the largest double, k * Step alone may be beyond it: the
+  // sum is then formed exactly and rounded once (a last tick a hair beyond the largest double
+  // stands at it).
+  if (std::isinf(v) && std::isfinite(min_) && std::isfinite(step_)) {
+    const double most = std::numeric_limits<double>::max();
+    return std::clamp(std::fma(k, step_, min_), -most, most);
+  }
+  return v;
 }
 
 std::string TVRXValueTicks::Text(int k) const {

@@ -94,7 +94,8 @@ class TVRXValueScale {
   // long used as `use` says. Linear with the axis's reads as they stand (GetMinValue,
   // GetMaxValue, GetMajorStep), unless the axis asks for another: with ScaleMode smNice
   // and AutoScale on, the NiceScale of its data's ValueExtent (0 held unless IncludeZero is
-  // off and the values do not grow from it); with Logarithmic (not on a percent axis), the
+  // off and the values do not grow from it; data beyond 10^306, where NiceScale stops, keeps
+  // the rule's scale); with Logarithmic (not on a percent axis), the
   // LogDecades of the stored limits or the data (see TVRXChartYAxis::Logarithmic), ticks
   // at the powers of ten and no scale break. The axis's break and label format go with it.
   explicit TVRXValueScale(const TVRXChartYAxis& axis, int length = 0, const TVRXValueAxisUse& use = {});
@@ -130,13 +131,13 @@ class TVRXValueScale {
 
   // The pixel offset of `value` from the start of the length:
   // Round(Length * ((value - Min) / (Max - Min))), halves to even, with the range taken as 1
-  // where it is not above 0. Values outside the range map outside 0 .. Length; huge and
-  // non-finite values saturate at the int range (NaN gives 0). A logarithmic scale maps
-  // log10(value) between log10(Min) and log10(Max) alike, and values of 0 and below (and
-  // NaN) to 0, its floor.
+  // where it is not above 0 (limits farther apart than the largest double are halved first).
+  // Values outside the range map outside 0 .. Length; huge and non-finite values saturate at
+  // the int range (NaN gives 0). A logarithmic scale maps log10(value) between log10(Min) and
+  // log10(Max) alike, and values of 0 and below (and NaN) to 0, its floor.
   int Pos(double value) const {
     if (log_) return LogPos(value);
-    return RoundPixel(static_cast<double>(length_) * ((value - min_) / range_));
+    return RoundPixel(static_cast<double>(length_) * ((value * half_ - halfMin_) / range_));
   }
 
   // The ticks of this scale and their label texts (see TVRXValueTicks).
@@ -152,6 +153,8 @@ class TVRXValueScale {
   Variant minV_, maxV_, stepV_;
   double min_ = 0, max_ = 100, step_ = 10;
   double range_ = 100;  // Max - Min, or 1 where that is not above 0
+  double half_ = 1;     // 0.5 where Max - Min is beyond the doubles: the mapping's scale
+  double halfMin_ = 0;  // Min * half_
   int length_ = 0;
   const TVRXChartScaleBreak* break_ = nullptr;
   TVRXNumberFormat format_;
@@ -160,11 +163,22 @@ class TVRXValueScale {
   int logFirst_ = 0;                  // the exponent of Min
 };
 
+// a + b, a - b and a * b of scale values (limits, steps, tick values) in the axis's variant
+// arithmetic, or in doubles where that has no result: integers beyond 64 bits and currency
+// beyond its range give the double of the same operation instead of a "Variant overflow".
+// Wherever the variant arithmetic has a result, it is that result, bit for bit. Anything
+// else that fails (text that is no number) fails as the variant's operation does.
+Variant ScaleSum(const Variant& a, const Variant& b);
+Variant ScaleDifference(const Variant& a, const Variant& b);
+Variant ScaleProduct(const Variant& a, const Variant& b);
+
 // The number of whole steps of a scale: (Max - Min) / Step, formatted with 15 significant
 // digits and parsed back (so 4.9999999999999999 counts as 5), then its whole part; `single`
 // holds the range and the quotient in 32-bit floats first. `steps` receives the unrounded
 // quotient. Non-finite or huge quotients saturate (at most TBitmap::kMaxSide steps: more than
-// a bitmap has pixels along a side cannot be read).
+// a bitmap has pixels along a side cannot be read). The range is ScaleDifference(Max, Min);
+// one beyond the doubles counts Max / Step - Min / Step, and one or a step beyond the floats
+// is not held in them.
 int ScaleStepCount(const Variant& min, const Variant& max, const Variant& step, bool single, double* steps);
 
 // The ticks of the value axis in one drawing and the texts of their labels, for every flat and

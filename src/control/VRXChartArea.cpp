@@ -182,10 +182,13 @@ TVRXChartArea::TAxisFitting TVRXChartArea::FitAxes(TVRXChartData* data) {
     fit.autoScaleBefore = yAxis_->AutoScale();
     fit.autoScaleSwitchedOff = true;
     yAxis_->SetAutoScale(false);
+    // Limits near the 64-bit range move in doubles (ScaleSum) rather than overflow.
     if (!(yAxis_->GetMaxValue() > data->GetHighestValue()))
-      yAxis_->SetMaxValue(data->GetHighestValue() - brk.PositiveHighLimit() + brk.PositiveLowLimit());
-    if (!(-yAxis_->GetMaxValue() < data->GetLowestValue()))
-      yAxis_->SetMinValue(data->GetLowestValue() - brk.NegativeHighLimit() + brk.NegativeLowLimit());
+      yAxis_->SetMaxValue(ScaleSum(ScaleDifference(data->GetHighestValue(), brk.PositiveHighLimit()),
+                                   brk.PositiveLowLimit()));
+    if (!(ScaleDifference(Variant(0), yAxis_->GetMaxValue()) < data->GetLowestValue()))
+      yAxis_->SetMinValue(
+          ScaleSum(ScaleDifference(data->GetLowestValue(), brk.NegativeHighLimit()), brk.NegativeLowLimit()));
     yAxis_->SetMajorStep(Variant(10));
     yAxis_->SetMinorStep(Variant(5));
   }
@@ -213,7 +216,12 @@ void TVRXChartArea::ClearChangedFlags(TVRXChartData* data) {
   if (chartType_ != nullptr) chartType_->NoChanged();
 }
 
-void TVRXChartArea::DrawChart(TCanvas& canvas, const TRect& r, TVRXChartData* data) {
+void TVRXChartArea::DrawChart(TCanvas& canvas, const TRect& given, TVRXChartData* data) {
+  // Only what lands on the canvas is laid out and kept: no work bitmap is larger than the
+  // picture, whatever rectangle the caller gives (the chart's own lie inside it).
+  const TRect clip = canvas.ClipRect();
+  const TRect r = Rect(std::max(given.Left, clip.Left), std::max(given.Top, clip.Top),
+                       std::min(given.Right, clip.Right), std::min(given.Bottom, clip.Bottom));
   const bool render = NeedsRendering(r, data);
   if (render) SetChangedFlag(true);
   // Nothing changed: the kept rendering is painted again.
@@ -258,7 +266,6 @@ void TVRXChartArea::DrawChart(TCanvas& canvas, const TRect& r, TVRXChartData* da
   // The plot goes to its place with its drop shadow, and the result is kept for the next paint.
   canvas.Draw(plotX, plotY, plot);
   if (shadow_ && shadowTransparency_ > 0) {
-    const TRect clip = canvas.ClipRect();
     TBitmap shade(clip.Width(), clip.Height());
     shade.Canvas()->CopyRect(Rect(0, 0, clip.Width(), clip.Height()), canvas, clip);
     DrawRectangleShadow(SaturatingSub(plotX, clip.Left), SaturatingSub(plotY, clip.Top), plotW, plotH, shade,
@@ -341,14 +348,14 @@ void TVRXChartArea::LoadStateFromXML(const IVRXXmlNode& node, const std::string&
   edge_->LoadStateFromXML(e, "Edge");
   xAxis_->LoadStateFromXML(e, "", 0);
   yAxis_->LoadStateFromXML(e, "", 1);
-  marginLeft_ = ReadIntProp(e, "MarginLeft");
-  marginTop_ = ReadIntProp(e, "MarginTop");
-  marginBottom_ = ReadIntProp(e, "MarginBottom");
-  marginRight_ = ReadIntProp(e, "MarginRight");
-  innerIndentLeft_ = ReadIntProp(e, "InnerIndentLeft");
-  innerIndentRight_ = ReadIntProp(e, "InnerIndentRight");
-  innerIndentTop_ = ReadIntProp(e, "InnerIndentTop");
-  innerIndentBottom_ = ReadIntProp(e, "InnerIndentBottom");
+  marginLeft_ = std::max(ReadIntProp(e, "MarginLeft"), 0);
+  marginTop_ = std::max(ReadIntProp(e, "MarginTop"), 0);
+  marginBottom_ = std::max(ReadIntProp(e, "MarginBottom"), 0);
+  marginRight_ = std::max(ReadIntProp(e, "MarginRight"), 0);
+  innerIndentLeft_ = std::max(ReadIntProp(e, "InnerIndentLeft"), 0);
+  innerIndentRight_ = std::max(ReadIntProp(e, "InnerIndentRight"), 0);
+  innerIndentTop_ = std::max(ReadIntProp(e, "InnerIndentTop"), 0);
+  innerIndentBottom_ = std::max(ReadIntProp(e, "InnerIndentBottom"), 0);
   majorGridVertical_ = ReadBoolProp(e, "MajorGridVertical");
   majorGridHorizontal_ = ReadBoolProp(e, "MajorGridHorizontal");
   // Bytes keep their low eight bits, as a byte field would.

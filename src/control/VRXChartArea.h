@@ -4,6 +4,7 @@
 // attached chart type, and renders: it frames the plot bitmap, lets the chart type draw into
 // it, places it, casts its drop shadow, and keeps the finished rendering to paint again while
 // nothing is marked changed.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,24 +52,25 @@ class TVRXChartArea : public TVRXChartPersistent {
   void SetXAxis(const TVRXChartAxis* value);
   TVRXChartBackground* Background() const { return background_.get(); }
   void SetBackground(const TVRXChartBackground* value);
-  // Pixels between the chart-area rectangle and the plot rectangle.
+  // Pixels between the chart-area rectangle and the plot rectangle. Margins and indents are
+  // never below 0: a value below is taken as 0 when set or loaded (docs/status.md).
   int MarginLeft() const { return marginLeft_; }
-  void SetMarginLeft(int value) { SetGuarded(marginLeft_, value); }
+  void SetMarginLeft(int value) { SetGuarded(marginLeft_, std::max(value, 0)); }
   int MarginTop() const { return marginTop_; }
-  void SetMarginTop(int value) { SetGuarded(marginTop_, value); }
+  void SetMarginTop(int value) { SetGuarded(marginTop_, std::max(value, 0)); }
   int MarginBottom() const { return marginBottom_; }
-  void SetMarginBottom(int value) { SetGuarded(marginBottom_, value); }
+  void SetMarginBottom(int value) { SetGuarded(marginBottom_, std::max(value, 0)); }
   int MarginRight() const { return marginRight_; }
-  void SetMarginRight(int value) { SetGuarded(marginRight_, value); }
+  void SetMarginRight(int value) { SetGuarded(marginRight_, std::max(value, 0)); }
   // Space inside the plot rectangle, read by the chart types.
   int InnerIndentLeft() const { return innerIndentLeft_; }
-  void SetInnerIndentLeft(int value) { SetGuarded(innerIndentLeft_, value); }
+  void SetInnerIndentLeft(int value) { SetGuarded(innerIndentLeft_, std::max(value, 0)); }
   int InnerIndentRight() const { return innerIndentRight_; }
-  void SetInnerIndentRight(int value) { SetGuarded(innerIndentRight_, value); }
+  void SetInnerIndentRight(int value) { SetGuarded(innerIndentRight_, std::max(value, 0)); }
   int InnerIndentTop() const { return innerIndentTop_; }
-  void SetInnerIndentTop(int value) { SetGuarded(innerIndentTop_, value); }
+  void SetInnerIndentTop(int value) { SetGuarded(innerIndentTop_, std::max(value, 0)); }
   int InnerIndentBottom() const { return innerIndentBottom_; }
-  void SetInnerIndentBottom(int value) { SetGuarded(innerIndentBottom_, value); }
+  void SetInnerIndentBottom(int value) { SetGuarded(innerIndentBottom_, std::max(value, 0)); }
   // Opacity of the drop shadow (0 draws none), its colour and offset (at most 20).
   uint8_t ShadowTransparency() const { return shadowTransparency_; }
   void SetShadowTransparency(uint8_t value) { SetGuarded(shadowTransparency_, value); }

@@ -12,6 +12,7 @@
 // a point at a time down to MinFontSize, and at that floor it shows the entries that fit and
 // a last entry "+N more". A name wider than the room is cut with an ellipsis. Without Wrap the
 // legend is one row or one column however long, as it always was.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,25 +71,25 @@ class TVRXChartLegend : public TVRXChartPersistent {
   TVRXChartFont* Font() const { return font_.get(); }
   void SetFont(const TVRXChartFont* value);
   int MarginEdge() const { return marginEdge_; }
-  void SetMarginEdge(int value) { Set(marginEdge_, value, true); }
+  void SetMarginEdge(int value) { Set(marginEdge_, std::max(value, 0), true); }
   int MarginChart() const { return marginChart_; }
-  void SetMarginChart(int value) { Set(marginChart_, value, true); }
+  void SetMarginChart(int value) { Set(marginChart_, std::max(value, 0), true); }
   bool HorizontalListing() const { return horizontalListing_; }
   void SetHorizontalListing(bool value) { Set(horizontalListing_, value, true); }
   int SpaceBtwLines() const { return spaceBtwLines_; }
-  void SetSpaceBtwLines(int value) { Set(spaceBtwLines_, value, true); }
+  void SetSpaceBtwLines(int value) { Set(spaceBtwLines_, std::max(value, 0), true); }
   int IconSize() const { return iconSize_; }
-  void SetIconSize(int value) { Set(iconSize_, value, false); }
+  void SetIconSize(int value) { Set(iconSize_, std::max(value, 0), false); }
   int InnerIndentLeft() const { return innerIndentLeft_; }
-  void SetInnerIndentLeft(int value) { Set(innerIndentLeft_, value, false); }
+  void SetInnerIndentLeft(int value) { Set(innerIndentLeft_, std::max(value, 0), false); }
   int InnerIndentRight() const { return innerIndentRight_; }
-  void SetInnerIndentRight(int value) { Set(innerIndentRight_, value, false); }
+  void SetInnerIndentRight(int value) { Set(innerIndentRight_, std::max(value, 0), false); }
   int InnerIndentTop() const { return innerIndentTop_; }
-  void SetInnerIndentTop(int value) { Set(innerIndentTop_, value, false); }
+  void SetInnerIndentTop(int value) { Set(innerIndentTop_, std::max(value, 0), false); }
   int InnerIndentBottom() const { return innerIndentBottom_; }
-  void SetInnerIndentBottom(int value) { Set(innerIndentBottom_, value, false); }
+  void SetInnerIndentBottom(int value) { Set(innerIndentBottom_, std::max(value, 0), false); }
   int SpaceAfterIcon() const { return spaceAfterIcon_; }
-  void SetSpaceAfterIcon(int value) { Set(spaceAfterIcon_, value, false); }
+  void SetSpaceAfterIcon(int value) { Set(spaceAfterIcon_, std::max(value, 0), false); }
   TVRXLegendAlignment Alignment() const { return alignment_; }
   void SetAlignment(TVRXLegendAlignment value) { Set(alignment_, value, true); }
   bool Wrap() const { return wrap_; }

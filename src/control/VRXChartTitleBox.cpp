@@ -98,17 +98,17 @@ void TVRXChartTitleBox::SetIcon(const TPicture* value) {
 }
 
 void TVRXChartTitleBox::SetMarginEdge(int value) {
-  marginEdge_ = value;
+  marginEdge_ = std::max(value, 0);
   Changed(true);
 }
 
 void TVRXChartTitleBox::SetMarginChart(int value) {
-  marginChart_ = value;
+  marginChart_ = std::max(value, 0);
   Changed(true);
 }
 
 void TVRXChartTitleBox::SetIconMargin(int value) {
-  iconMargin_ = value;
+  iconMargin_ = std::max(value, 0);
   Changed(false);
 }
 
@@ -118,22 +118,22 @@ void TVRXChartTitleBox::SetIconAlignment(TVRXChartAlignment value) {
 }
 
 void TVRXChartTitleBox::SetInnerIndentLeft(int value) {
-  innerIndentLeft_ = value;
+  innerIndentLeft_ = std::max(value, 0);
   Changed(false);
 }
 
 void TVRXChartTitleBox::SetInnerIndentRight(int value) {
-  innerIndentRight_ = value;
+  innerIndentRight_ = std::max(value, 0);
   Changed(false);
 }
 
 void TVRXChartTitleBox::SetInnerIndentTop(int value) {
-  innerIndentTop_ = value;
+  innerIndentTop_ = std::max(value, 0);
   Changed(false);
 }
 
 void TVRXChartTitleBox::SetInnerIndentBottom(int value) {
-  innerIndentBottom_ = value;
+  innerIndentBottom_ = std::max(value, 0);
   Changed(false);
 }
 
@@ -304,14 +304,14 @@ void TVRXChartTitleBox::LoadStateFromXML(const IVRXXmlNode& node, const std::str
   // fails the load with the title box's own fields untouched.
   std::string text = ReadStrProp(e, "Text");
   const TVRXChartAlignment alignment = ReadAlignment(e, "Alignment");
-  const int marginEdge = ReadInt(e, "MarginEdge");
-  const int marginChart = ReadInt(e, "MarginChart");
+  const int marginEdge = std::max(ReadInt(e, "MarginEdge"), 0);
+  const int marginChart = std::max(ReadInt(e, "MarginChart"), 0);
   const TVRXChartAlignment iconAlignment = ReadAlignment(e, "IconAlignment");
-  const int indentLeft = ReadInt(e, "InnerIndentLeft");
-  const int indentRight = ReadInt(e, "InnerIndentRight");
-  const int indentTop = ReadInt(e, "InnerIndentTop");
-  const int indentBottom = ReadInt(e, "InnerIndentBottom");
-  const int iconMargin = ReadInt(e, "IconMargin");
+  const int indentLeft = std::max(ReadInt(e, "InnerIndentLeft"), 0);
+  const int indentRight = std::max(ReadInt(e, "InnerIndentRight"), 0);
+  const int indentTop = std::max(ReadInt(e, "InnerIndentTop"), 0);
+  const int indentBottom = std::max(ReadInt(e, "InnerIndentBottom"), 0);
+  const int iconMargin = std::max(ReadInt(e, "IconMargin"), 0);
   edge_->LoadStateFromXML(e, "");
   font_->LoadStateFromXML(e, "");
   background_->LoadStateFromXML(e, "");

@@ -14,6 +14,7 @@
 #include "axes/VRXChartAxis.h"
 #include "data/DataTestUtil.h"
 #include "data/VRXChartData.h"
+#include "framework/core/Exceptions.h"
 #include "framework/core/Math.h"
 #include "framework/graphics/Bitmap.h"
 
@@ -132,11 +133,71 @@ TEST(ValueScaleTest, StepCountIsTheWholePartOfTheRoundedQuotient) {
       {Variant(0), Variant(100), Variant(-5), false, 0},
       {Variant(0), Variant(1e300), Variant(1e-300), false, TBitmap::kMaxSide},  // bounded, not endless
       {Variant(0), Variant(100), Variant(25), true, 4},
+      // Beyond the floats the single-precision count is made in doubles; limits farther apart
+      // than the largest double count their steps one at a time.
+      {Variant(0), Variant(1e300), Variant(1e299), true, 10},
+      {Variant(-1.7e308), Variant(1.7e308), Variant(1.7e307), false, 20},
+      {Variant(int64_t{-9000000000000000000}), Variant(int64_t{9000000000000000000}),
+       Variant(int64_t{1000000000000000000}), false, 18},
   };
   for (const Case& c : cases) {
     double steps = 0;
     EXPECT_EQ(ScaleStepCount(c.min, c.max, c.step, c.single, &steps), c.n) << c.max.ToDouble();
   }
+}
+
+// ---- Arithmetic beyond the 64-bit integers ----
+
+TEST(ScaleArithmetic, IsTheVariantsWhereItHasAResultAndDoublesBeyond) {
+  const int64_t big = std::numeric_limits<int64_t>::max();
+  const int64_t small = std::numeric_limits<int64_t>::min();
+  enum Op { add, sub, mul };
+  struct Case {
+    Variant a, b;
+    Op op;
+    TVarType type;
+    double value;
+  } cases[] = {
+      {Variant(3), Variant(4), mul, varInteger, 12},
+      {Variant(2000000000), Variant(2000000000), add, varInt64, 4e9},
+      {Variant(big), Variant(-1), add, varInt64, static_cast<double>(big - 1)},
+      {Variant(2.5), Variant(4), mul, varDouble, 10},
+      {Variant(Currency::FromInt64(3)), Variant(2), mul, varCurrency, 6},
+      {Variant(big), Variant(1), add, varDouble, 9223372036854775808.0},
+      {Variant(small), Variant(1), sub, varDouble, -9223372036854775808.0},
+      {Variant(int64_t{230584300921369396}), Variant(41), mul, varDouble, 230584300921369396.0 * 41},
+      {Variant(true), Variant(small), add, varDouble, static_cast<double>(small) - 1},
+      {Variant(Currency::FromInt64(900000000000000)), Variant(100), mul, varDouble, 9e16},
+  };
+  for (const Case& c : cases) {
+    const Variant r =
+        c.op == add ? ScaleSum(c.a, c.b) : (c.op == sub ? ScaleDifference(c.a, c.b) : ScaleProduct(c.a, c.b));
+    EXPECT_EQ(r.VarType(), c.type) << c.value;
+    EXPECT_EQ(r.ToDouble(), c.value);
+    if (c.type != varDouble || c.a.VarType() == varDouble) {
+      const Variant plain = c.op == add ? c.a + c.b : (c.op == sub ? c.a - c.b : c.a * c.b);
+      EXPECT_TRUE(r.Identical(plain)) << c.value;
+    }
+  }
+  EXPECT_THROW(ScaleSum(Variant("abc"), Variant(big)), EConvertError);
+  EXPECT_TRUE(ScaleProduct(Variant::Null(), Variant(big)).IsNull());
+}
+
+// A hand-set integer scale near the 64-bit range has ticks; limits farther apart than the
+// largest double map end to end.
+TEST(ValueScaleTest, ScalesNearTheEndsOfTheNumbersHaveTicksAndPixels) {
+  const TVRXValueTicks ints =
+      TVRXValueScale(Variant(int64_t{-9000000000000000000}), Variant(int64_t{9000000000000000000}),
+                     Variant(int64_t{1000000000000000000}))
+          .Ticks(false);
+  ASSERT_EQ(ints.Count(), 18);
+  EXPECT_EQ(ints.Value(18), 9e18);
+  const TVRXValueScale wide =
+      TVRXValueScale(Variant(-1.7e308), Variant(1.7e308), Variant(1.7e307)).Along(400);
+  EXPECT_EQ(wide.Pos(-1.7e308), 0);
+  EXPECT_EQ(wide.Pos(0), 200);
+  EXPECT_EQ(wide.Pos(1.7e308), 400);
+  EXPECT_EQ(wide.Ticks(false).Count(), 20);
 }
 
 // ---- The nice scale ----
@@ -321,6 +382,38 @@ TEST(ValueScaleFromAxis, TheRuleScaleIsTheAxisAsItStands) {
   EXPECT_EQ(scale.Max(), d.axis.GetMaxValue().ToDouble());
   EXPECT_EQ(scale.Step(), d.axis.GetMajorStep().ToDouble());
   EXPECT_EQ(scale.Break(), d.axis.ScaleBreak());
+}
+
+// Data beyond the 64-bit multiples the automatic scale rounds to is scaled in doubles: the
+// stored limits hold it, the step is a tenth of the larger side, and every scale has a few
+// finite ticks and puts the data inside the plot.
+TEST(ValueScaleFromAxis, DataOfAnyFiniteSizeHasAScaleThatHoldsIt) {
+  const double most = std::numeric_limits<double>::max();
+  const std::vector<std::vector<double>> tables = {{1, 9.3e18},   {1, 1e19},    {3, 1e300},
+                                                   {-1e300, 3},   {1, 1.7e308}, {-1.7e308, 1.7e308},
+                                                   {-most, most}, {2.4e18, 2}};
+  for (const std::vector<double>& values : tables) {
+    for (const TVRXValueScaleMode mode : {smRule, smNice}) {
+      AxisOnData d(values);
+      d.axis.SetScaleMode(mode);
+      const double lowest = std::min(values[0], values[1]), highest = std::max(values[0], values[1]);
+      if (mode == smRule) {
+        EXPECT_GE(d.axis.StoredMaxValue().ToDouble(), highest) << highest;
+        EXPECT_EQ(d.axis.StoredMajorStep().ToDouble(), -d.axis.StoredMinValue().ToDouble() / 10) << highest;
+      }
+      const TVRXValueScale scale = TVRXValueScale(d.axis, 400).Along(400);
+      const TVRXValueTicks ticks = scale.Ticks(false);
+      ASSERT_TRUE(ticks.Any()) << lowest << " " << highest;
+      EXPECT_GE(ticks.Count(), 1);
+      EXPECT_LE(ticks.Count(), 40) << lowest << " " << highest;
+      for (int k = 0; k <= ticks.Count(); ++k)
+        EXPECT_TRUE(std::isfinite(ticks.Value(k))) << highest << " " << k;
+      for (const double v : values) {
+        EXPECT_GE(scale.Pos(v), 0) << v;
+        EXPECT_LE(scale.Pos(v), 400) << v;
+      }
+    }
+  }
 }
 
 TEST(ValueScaleFromAxis, TheNiceScaleHoldsZeroUnlessTheValuesAreOnlyPoints) {

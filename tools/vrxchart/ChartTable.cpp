@@ -11,15 +11,14 @@
 #include <limits>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "framework/core/Exceptions.h"
 #include "framework/core/SysUtils.h"
 
 namespace vrx::cli {
 
 namespace {
-
-// Offsets into the text arena are 32-bit; larger inputs are refused up front.
-constexpr size_t kMaxInputBytes = size_t{1} << 30;
 
 // A cell or name as a message shows it: its start, cut between characters, control bytes
 // escaped (a NUL would end the message there).
@@ -180,7 +179,8 @@ namespace {
 
 ChartTable Parse(std::string_view text, const std::string& sourceName, bool plainLinesByHand) {
   if (text.size() > kMaxInputBytes) {
-    throw EReadError(sourceName + ": the file is too large (more than 1 GiB)");
+    throw EReadError(sourceName + ": more than the input limit of " + std::to_string(kMaxInputBytes >> 20) +
+                     " MiB");
   }
   if (const std::string_view encoding = UnsupportedEncoding(text); !encoding.empty()) {
     throw EReadError(sourceName + ": " + std::string(encoding) + " text is not supported; save the file as UTF-8");
@@ -243,16 +243,35 @@ ChartTable ParseCsvThroughLibcsvOnly(std::string_view text, const std::string& s
 }
 }  // namespace detail
 
-std::string ReadWholeFile(const std::string& fileName) {
+namespace {
+
+std::string LimitText(size_t limit) {
+  if (limit >= (size_t{1} << 20) && limit % (size_t{1} << 20) == 0)
+    return std::to_string(limit >> 20) + " MiB (" + std::to_string(limit) + " bytes)";
+  return std::to_string(limit) + " bytes";
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& fileName, size_t limit) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fileName.c_str(), "rb"), std::fclose);
   if (!file) throw EFOpenError(fileName + ": cannot open: " + std::strerror(errno));
   std::string bytes;
+  // A regular file tells its size: one too large is refused unread, and the rest read at once.
+  struct stat st {};
+  if (fstat(fileno(file.get()), &st) == 0 && S_ISREG(st.st_mode)) {
+    const auto size = static_cast<uint64_t>(st.st_size);
+    if (size > limit)
+      throw EReadError(fileName + ": the file has " + std::to_string(size) +
+                       " bytes, more than the input limit of " + LimitText(limit));
+    bytes.reserve(static_cast<size_t>(size));
+  }
   char buffer[1 << 16];
   size_t n = 0;
   while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    if (n > limit - bytes.size())
+      throw EReadError(fileName + ": more than the input limit of " + LimitText(limit) + " to read");
     bytes.append(buffer, n);
-    if (bytes.size() > kMaxInputBytes)
-      throw EReadError(fileName + ": the file is too large (more than 1 GiB)");
   }
   if (std::ferror(file.get())) throw EReadError(fileName + ": cannot read: " + std::strerror(errno));
   return bytes;

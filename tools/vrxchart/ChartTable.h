@@ -65,7 +65,13 @@ ChartTable ParseCsvThroughLibcsvOnly(std::string_view text, const std::string& s
 // Reads and parses a file; a file that cannot be read throws EFOpenError naming it.
 ChartTable ReadCsvFile(const std::string& fileName);
 
+// The most bytes an input file may have: 1 GiB (the CSV reader's offsets are 32-bit).
+constexpr size_t kMaxInputBytes = size_t{1} << 30;
+
 // The whole file as bytes; EFOpenError "<file>: cannot open: <reason>" when it cannot be read.
-std::string ReadWholeFile(const std::string& fileName);
+// A file of more than `limit` bytes is refused with EReadError naming the file and the limit:
+// a regular file by its size, before anything is read; a device or pipe (/dev/zero never
+// ends) as soon as more than the limit has come, without holding more than the limit.
+std::string ReadWholeFile(const std::string& fileName, size_t limit = kMaxInputBytes);
 
 }  // namespace vrx::cli

@@ -59,8 +59,16 @@ TBitmap& TBitmap::operator=(const TBitmap& other) {
 
 TBitmap::~TBitmap() = default;
 
+namespace {
+thread_local int64_t largestAllocation = 0;
+}  // namespace
+
+int64_t TBitmap::LargestAllocation() { return largestAllocation; }
+void TBitmap::ResetLargestAllocation() { largestAllocation = 0; }
+
 void TBitmap::Reallocate(int width, int height, TPixelFormat format, bool keep) {
   CheckSize(width, height);
+  largestAllocation = std::max(largestAllocation, int64_t{width} * height);
   const ptrdiff_t stride = RowBytes(width, format);
   std::vector<uint8_t> pixels(static_cast<size_t>(stride) * static_cast<size_t>(height), 0);
   if (keep && width > 0 && width_ > 0) {

@@ -43,6 +43,11 @@ class TBitmap : public TGraphic {
   // Bytes from one row to the next (rows are padded to four bytes).
   ptrdiff_t Stride() const { return stride_; }
 
+  // The most pixels a bitmap was sized to on the calling thread since the last reset: lets a
+  // test check that what a drawing allocates is bounded by its picture, not by a property.
+  static int64_t LargestAllocation();
+  static void ResetLargestAllocation();
+
   // Row y; EInvalidGraphic "Scan line index out of range" outside 0 .. Height - 1.
   uint8_t* ScanLine(int y);
   const uint8_t* ScanLine(int y) const;

@@ -232,7 +232,9 @@ size_t DecodePng(const uint8_t* data, size_t size, Raster& out, const DecodeLimi
     if (r.message[0] == 0) Fail(kFormat, "unsupported pixel layout");
     Fail(kFormat, r.message);
   }
-  CheckDimensions(kFormat, hi.width, hi.height, limits);
+  // The bitmap's own limits first, then what the file's size can hold, then the budget: a
+  // picture the file truly holds is refused by the budget, naming its size.
+  CheckDimensions(kFormat, hi.width, hi.height, DecodeLimits{TBitmap::kMaxPixels, limits.maxSide});
   // Deflate packs at most about 1032:1, so the rows a file declares cannot exceed what its
   // size could hold; refuse such files before allocating for them.
   const int inChannels = (hi.colorType & PNG_COLOR_MASK_PALETTE) ? 1
@@ -243,6 +245,7 @@ size_t DecodePng(const uint8_t* data, size_t size, Raster& out, const DecodeLimi
     Fail(kFormat, "image data too short for the declared size " + std::to_string(hi.width) + " x " +
                       std::to_string(hi.height));
   }
+  CheckDimensions(kFormat, hi.width, hi.height, limits);
 
   Raster result;
   result.Allocate(static_cast<int>(hi.width), static_cast<int>(hi.height), hi.channels);

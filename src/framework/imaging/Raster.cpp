@@ -1,6 +1,7 @@
 #include "framework/imaging/Raster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "framework/core/Exceptions.h"
@@ -41,10 +42,25 @@ void CheckDimensions(const char* format, int64_t width, int64_t height, const De
   if (width <= 0 || height <= 0) {
     Fail(format, "invalid image size " + std::to_string(width) + " x " + std::to_string(height));
   }
-  if (width > limits.maxSide || height > limits.maxSide || width * height > limits.maxPixels) {
+  if (width > limits.maxSide || height > limits.maxSide || width * height > TBitmap::kMaxPixels) {
     Fail(format, "image size " + std::to_string(width) + " x " + std::to_string(height) +
                      " exceeds the bitmap size limit");
   }
+  if (width * height > limits.maxPixels) {
+    Fail(format, "image size " + std::to_string(width) + " x " + std::to_string(height) + " (" +
+                     std::to_string(width * height) + " pixels) exceeds the limit of " +
+                     std::to_string(limits.maxPixels) + " pixels for a decoded picture");
+  }
+}
+
+namespace {
+std::atomic<int64_t> pictureBudget{kDefaultPictureBudget};
+}  // namespace
+
+int64_t PictureBudget() { return pictureBudget.load(std::memory_order_relaxed); }
+
+void SetPictureBudget(int64_t pixels) {
+  pictureBudget.store(std::clamp<int64_t>(pixels, 1, TBitmap::kMaxPixels), std::memory_order_relaxed);
 }
 
 void StoreInto(const Raster& raster, TBitmap& bitmap) {

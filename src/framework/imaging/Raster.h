@@ -43,15 +43,27 @@ struct RasterView {
 RasterView ViewOf(const Raster& raster);
 RasterView ViewOf(const TBitmap& bitmap);
 
-// Bounds a decoder enforces before allocating; the defaults are the bitmap's own limits.
+// The pixel budget of decoded pictures: the most pixels a picture read from a file, stream or
+// form (PNG, JPEG, BMP) may decode to. A small file may claim a huge size (an all-zero PNG of
+// 255 KB unpacks to 88 million pixels, 2.4 GB in memory): such a picture is refused before
+// anything is allocated for it, with a message naming its size. 64 Mpixel (8192 x 8192) unless
+// the application sets another budget, which is held to 1 .. TBitmap::kMaxPixels; it holds for
+// every thread.
+constexpr int64_t kDefaultPictureBudget = int64_t{1} << 26;
+int64_t PictureBudget();
+void SetPictureBudget(int64_t pixels);
+
+// Bounds a decoder enforces before allocating: by default the picture budget and the bitmap's
+// longest side.
 struct DecodeLimits {
-  int64_t maxPixels = TBitmap::kMaxPixels;
+  int64_t maxPixels = PictureBudget();
   int maxSide = TBitmap::kMaxSide;
 };
 
 // Throws EInvalidGraphic "<format>: <reason>".
 [[noreturn]] void Fail(const char* format, const std::string& reason);
-// Refuses a side <= 0, a side above the limit or a pixel count above it (EInvalidGraphic).
+// Refuses a side <= 0, a side above the limit or a pixel count above it (EInvalidGraphic;
+// the last names the picture's size and the limit).
 void CheckDimensions(const char* format, int64_t width, int64_t height, const DecodeLimits& limits);
 
 // Makes `bitmap` a copy of `raster` (pf32bit for four channels, pf24bit for three).

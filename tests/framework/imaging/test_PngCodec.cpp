@@ -461,6 +461,57 @@ TEST_P(PngBadInput, ThrowsInvalidGraphic) {
 INSTANTIATE_TEST_SUITE_P(Corrupt, PngBadInput, ::testing::ValuesIn(BadFiles()),
                          [](const auto& info) { return info.param.name; });
 
+// A picture's size beyond the pixel budget is refused before anything is allocated for it,
+// naming the size: a small file whose header claims 9000 x 9000 with enough data that deflate
+// could hold it, and a real picture above a budget lowered by the application.
+TEST(PngCodec, PicturesBeyondThePixelBudgetAreRefusedNamingTheirSize) {
+  std::vector<uint8_t> claim = EncodePng(ViewOf(test::Pattern(20, 10, 3)));
+  png_save_uint_32(&claim[16], 9000);
+  png_save_uint_32(&claim[20], 9000);
+  FixCrc(claim, 8);
+  // 9000 rows of 27001 bytes fit in 240 KB of deflate; the chunk's bytes are never read.
+  const size_t idat = FindChunk(claim, "IDAT");
+  std::vector<uint8_t> big(claim.begin(), claim.begin() + static_cast<ptrdiff_t>(idat));
+  const uint32_t length = 240 * 1024;
+  big.resize(big.size() + 12 + length, 0);
+  png_save_uint_32(&big[idat], length);
+  std::memcpy(&big[idat + 4], "IDAT", 4);
+  FixCrc(big, idat);
+  const uint8_t iend[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  big.insert(big.end(), std::begin(iend), std::end(iend));
+
+  const std::vector<uint8_t> real = EncodePng(ViewOf(test::Pattern(20, 10, 3)));
+  struct Case {
+    const std::vector<uint8_t>* file;
+    int64_t budget;
+    const char* refusal;  // "" where it decodes
+  } cases[] = {
+      {&big, imaging::kDefaultPictureBudget,
+       "image size 9000 x 9000 (81000000 pixels) exceeds the limit of 67108864 pixels"},
+      {&real, 199, "image size 20 x 10 (200 pixels) exceeds the limit of 199 pixels"},
+      {&real, 200, ""},
+  };
+  ASSERT_EQ(imaging::PictureBudget(), imaging::kDefaultPictureBudget);
+  for (const Case& c : cases) {
+    imaging::SetPictureBudget(c.budget);
+    Raster r;
+    try {
+      DecodePng(c.file->data(), c.file->size(), r);
+      EXPECT_STREQ(c.refusal, "") << c.budget;
+      EXPECT_EQ(r.width, 20);
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_NE(e.Message().find(c.refusal), std::string::npos) << e.Message();
+      EXPECT_NE(c.refusal[0], 0) << e.Message();
+      EXPECT_EQ(r.width, 0) << "nothing allocated";
+    }
+  }
+  imaging::SetPictureBudget(imaging::kDefaultPictureBudget);
+  // The budget is held to what a bitmap can be.
+  imaging::SetPictureBudget(int64_t{1} << 40);
+  EXPECT_EQ(imaging::PictureBudget(), TBitmap::kMaxPixels);
+  imaging::SetPictureBudget(imaging::kDefaultPictureBudget);
+}
+
 TEST(PngCodec, WritingAnEmptyImageFails) {
   Raster empty;
   EXPECT_THROW(EncodePng(ViewOf(empty)), EInvalidGraphic);
