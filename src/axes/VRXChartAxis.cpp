@@ -121,6 +121,13 @@ VRX_PUBLISHED(TVRXChartAxis, TPersistent) {
       .Stored(&TVRXChartAxis::ValuesTypeStored);
 }
 
+VRX_ENUM_NAMES(TVRXLabelAngle, "la0", "la45", "la90", "laAuto");
+
+VRX_PUBLISHED(TVRXChartXAxis, TVRXChartAxis) {
+  p.Prop("LabelThinning", &TVRXChartXAxis::LabelThinning, &TVRXChartXAxis::SetLabelThinning, false);
+  p.Prop("LabelAngle", &TVRXChartXAxis::LabelAngle, &TVRXChartXAxis::SetLabelAngle, la0);
+}
+
 VRX_PUBLISHED(TVRXChartYAxis, TVRXChartAxis) {
   VariantProp(
       p, "MaxValue", [](TVRXChartYAxis& a) { return a.StoredMaxValue(); },
@@ -308,6 +315,36 @@ void TVRXChartAxis::LoadStateFromElement(const IVRXXmlNode& e) {
   majorTickSize_ = ReadIntProp(e, "MajorTickSize");
   minorTickSize_ = ReadIntProp(e, "MinorTickSize");
   valuesType_ = static_cast<TVRXChartAxisValuesTypes>(ReadIntProp(e, "ValuesType"));
+}
+
+// ---- TVRXChartXAxis ----
+
+TVRXChartXAxis::TVRXChartXAxis(TPersistent* owner) : TVRXChartAxis(owner) {}
+
+TVRXChartXAxis::~TVRXChartXAxis() = default;
+
+void TVRXChartXAxis::SetLabelThinning(bool value) { SetGuarded(labelThinning_, value); }
+void TVRXChartXAxis::SetLabelAngle(TVRXLabelAngle value) { SetGuarded(labelAngle_, value); }
+
+void TVRXChartXAxis::Assign(const TPersistent* source) {
+  TVRXChartAxis::Assign(source);
+  if (const auto* src = dynamic_cast<const TVRXChartXAxis*>(source)) {
+    labelThinning_ = src->labelThinning_;
+    labelAngle_ = src->labelAngle_;
+  }
+}
+
+void TVRXChartXAxis::SaveValues(const IVRXXmlNode& e) const {
+  TVRXChartAxis::SaveValues(e);
+  if (labelThinning_) WriteBoolProp(e, "LabelThinning", true);
+  if (labelAngle_ != la0) WriteIntProp(e, "LabelAngle", labelAngle_);
+}
+
+void TVRXChartXAxis::LoadStateFromElement(const IVRXXmlNode& e) {
+  TVRXChartAxis::LoadStateFromElement(e);
+  labelThinning_ = ReadBoolProp(e, "LabelThinning");
+  const int angle = ReadIntProp(e, "LabelAngle");
+  labelAngle_ = angle >= la0 && angle <= laAuto ? static_cast<TVRXLabelAngle>(angle) : la0;
 }
 
 // ---- TVRXChartYAxis ----

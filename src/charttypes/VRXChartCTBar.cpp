@@ -59,7 +59,7 @@ void TVRXChartCTBar::Draw(const TVRXChartDrawContext& context) {
   style.orientation = foHorizontal;
   TVRXChartFrame2D frame(*context.plot, *area, *data, context.scale, style);
 
-  frame.DrawCategoryGrid(cpSlots);
+  frame.DrawCategoryGrid();
   frame.DrawValueTicksAndLabels(*AxisLines().YLine());
   frame.DrawValueAxisLine(*AxisLines().YLine());
   frame.DrawValueGrid();
@@ -71,7 +71,7 @@ void TVRXChartCTBar::Draw(const TVRXChartDrawContext& context) {
       DrawBars(work, data, frame.Y0(), frame.Y1(), frame.X0(), frame.X1(), frame.Scale(), showMarkers);
   });
   frame.DrawCategoryAxisLine(*AxisLines().XLine());
-  frame.DrawCategoryTicksAndLabels(*AxisLines().XLine(), cpSlots);
+  frame.DrawCategoryTicksAndLabels(*AxisLines().XLine());
 }
 
 void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left, int right,
@@ -83,6 +83,9 @@ void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int
   const TVRXChartScaleBreak& brk = *scale.Break();
   auto x = [&](double v) { return SaturatingAdd(left, along.Pos(v)); };
   const int zeroX = x(0);
+  // Markers and labels stand over their own cell: the runs before it are painted first.
+  const bool over = showMarkers || LabelSettings().Show();
+  colbar::TVRXCellRuns runs(canvas, *data);
   ForEachSideBySideCell(canvas, *data, brk, SaturatingSub(bottom, top), [&](const TVRXSideBySideCell& cell) {
     // The group is centred on the slot, the first series lowest; neighbours share their border
     // pixel row.
@@ -93,9 +96,10 @@ void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int
     const int mid = ClampToInt(static_cast<double>(s) - cell.thickness / 2.0);
     const int endX = x(cell.value);
     if (cell.value > 0)
-      colbar::FillCell(canvas, *data, cell.row, zeroX, sTop, SaturatingAdd(endX, 1), sBottom);
+      runs.Fill(cell.row, zeroX, sTop, SaturatingAdd(endX, 1), sBottom);
     else
-      colbar::FillCell(canvas, *data, cell.row, endX, sTop, SaturatingAdd(zeroX, 1), sBottom);
+      runs.Fill(cell.row, endX, sTop, SaturatingAdd(zeroX, 1), sBottom);
+    if (over) runs.Flush();
     if (showMarkers)
       if (TVRXChartMarker* marker = data->GetRowMarker(cell.row)) marker->Draw(canvas, endX, mid);
     // Right of a positive bar's end, left of a negative one's, centred on the bar.
@@ -111,6 +115,7 @@ void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int
           SaturatingSub(SaturatingSub(endX, LabelSettings().Margin()), LabelSettings().XDeviation()), ly,
           claRightTop, clcVertical);
   });
+  runs.Flush();
   colbar::ForEachBreakLine(brk, [&](double limit) {
     const int bx = x(limit);
     brk.RenderBreak(canvas, TPoint{bx, top}, TPoint{bx, bottom}, true, true);
@@ -122,14 +127,17 @@ void TVRXChartCTBar::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int t
   if (data == nullptr) return;
   const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
   auto x = [&](double v) { return SaturatingAdd(left, along.Pos(v)); };
+  const bool over = LabelSettings().Show();
+  colbar::TVRXCellRuns runs(canvas, *data);
   ForEachPileSegment(*data, scale, SaturatingSub(bottom, top), [&](const TVRXPileSegment& s) {
     const int t = ClampToInt(s.thickness);
     const int yB = ClampToInt(int64_t{bottom} - s.centre + t / 2);
     const int yT = SaturatingSub(yB, t);
     if (s.value < 0)
-      colbar::FillCell(canvas, *data, s.row, x(s.to), yT, SaturatingAdd(x(s.from), 1), yB);
+      runs.Fill(s.row, x(s.to), yT, SaturatingAdd(x(s.from), 1), yB);
     else
-      colbar::FillCell(canvas, *data, s.row, x(s.from), yT, SaturatingAdd(x(s.to), 1), yB);
+      runs.Fill(s.row, x(s.from), yT, SaturatingAdd(x(s.to), 1), yB);
+    if (over) runs.Flush();
     // Centred vertically on the pile, starting at the middle of its segment.
     DrawValueLabel(
         canvas, s.value,

@@ -13,16 +13,19 @@
 // value grid after the value axis line.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "appearance/VRXChartUtils.h"
+#include "axes/VRXCategoryLabels.h"
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXValueScale.h"
 #include "framework/core/Math.h"
 #include "framework/core/Variant.h"
+#include "framework/graphics/Font.h"
 
 namespace vrx {
 
@@ -65,6 +68,8 @@ struct TVRXFrame2DStyle {
   // Which way the frame lies; the horizontal frame (the bar chart) has no use for
   // measureAllYLabels and xLabelGap.
   TVRXFrameOrientation orientation = foVertical;
+  // Where the categories stand: on points (line, area) or in slots (column, bar).
+  TVRXCategoryPlacement categories = cpPoints;
 };
 
 // The transparency pass on its own: fills a white and a black work bitmap of the plot's
@@ -102,9 +107,6 @@ int FrameBarTickRoom(const TVRXChartAxis& axis);
 // kept for them is the extent of those boxes, and each label is placed by its box, so that
 // its ink lands in that room. Labels in an unturned font keep the cell rules of each chart.
 bool FrameTextTurned(const TCanvas& canvas);
-// The widest and the tallest TextBounds of the category labels in the canvas's font (the
-// names, a category without one by its 1-based number; 0 x 0 without categories).
-TSize FrameCategoryBoxes(const TCanvas& canvas, const TVRXChartData& data);
 // The TextOut point that puts `box` (a TextBounds) centred on x with its top at y (labels
 // under a horizontal axis), moved along the row as far as needed to keep it within the
 // columns lo .. hi - 1 (the left end wins where it is wider); and the one that puts its left
@@ -112,6 +114,9 @@ TSize FrameCategoryBoxes(const TCanvas& canvas, const TVRXChartData& data);
 // A long turned label is thus shifted rather than cut by the picture or run past the plot.
 TPoint FrameBoxTopCentre(const TRect& box, int x, int y, int lo, int hi);
 TPoint FrameBoxLeftMiddle(const TRect& box, int x, int y, int lo, int hi);
+// The TextOut point that puts `box` with its top-right corner at (x, y), kept within the
+// columns lo .. hi - 1 as above: a label turned upwards that ends at its tick.
+TPoint FrameBoxTopRight(const TRect& box, int x, int y, int lo, int hi);
 
 // TextOut of `text` at (x, y) on `canvas`, or, when `centred`, at (x - TextWidth div 2, y).
 // Where the result is certain to be the same (no clip region, clear brush, aliased font,
@@ -158,10 +163,6 @@ class TVRXAxisRowLabels {
 // pixels are written straight into the bitmap's rows (a grid over a thousand categories is
 // then a fill of the plot, not a thousand line walks); any other pen goes through DrawLine.
 void FrameVerticalLines(TCanvas& canvas, const std::vector<int>& xs, int ya, int yb);
-
-// The width of the bar charts' category label column: the widest name in the canvas's font
-// (an empty name takes no room), or the widest TextBounds of a turned font.
-int FrameCategoryColumn(const TCanvas& canvas, const TVRXChartData& data);
 
 // What the flat and the 3D frame have in common once laid out: the plot's edges and size, the
 // orientation, where the value 0 and the axis labels stand, the value ticks, the categories'
@@ -213,13 +214,27 @@ class TVRXChartFrameBox {
 
   // The length of the category axis: the plot's width, or its height when horizontal.
   int CategoryLength() const { return Horizontal() ? H() : W(); }
+  // Where the categories stand (the style's placement).
+  TVRXCategoryPlacement Placement() const { return placement_; }
   // The column (X0 + Trunc(k * L / n)) or the row (Y1 - Trunc(k * L / n)) of the place k of
   // n equal parts of the category axis.
   int CategoryAt(int64_t k, int64_t n) const;
-  // Where the major marks of the categories stand (ticks, grid lines, depth lines) and, on
-  // slots, the minor ones (the slot centres), in the order along the axis, a place repeated
-  // next to itself once (the same line again paints the same pixels). Nothing for C <= 1.
-  std::vector<int> CategoryMarks(TVRXCategoryPlacement placement) const;
+  // The categories whose labels are drawn, in their order along the axis, with their texts (a
+  // category without a name by its 1-based number): every one, or with the X axis's
+  // LabelThinning the first and every stride-th after it (CategoryLabelStride on the labels'
+  // room along the axis: their length there, or a turned label's band, and two spaces' or
+  // a few pixels' clearance). Empty for C <= 1.
+  const std::vector<TVRXCategoryLabel>& CategoryLabels() const { return labels_; }
+  // The turn the category labels are drawn in, in tenths of a degree: LabelAngle's (an
+  // automatic one as chosen), or the X axis font's own escapement where LabelAngle is la0 or
+  // the frame is horizontal.
+  int CategoryTurn() const;
+  // Where the major marks of the kept categories stand (ticks, grid lines, depth lines): on
+  // points at their places; on slots at the border before each and at the axis's end. And,
+  // on slots, the minor ones (the kept slots' centres). In the order along the axis, a place
+  // repeated next to itself once (the same line again paints the same pixels). Nothing for
+  // C <= 1.
+  std::vector<int> CategoryMarks() const;
   std::vector<int> SlotCentres() const;
 
   int ColCount() const { return cols_; }
@@ -238,7 +253,8 @@ class TVRXChartFrameBox {
   // Draws on `plot`'s canvas and reads the chart area's Y axis and the table's size; the
   // values map through `scale`, which the frame lays along the value axis once laid out.
   TVRXChartFrameBox(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data, TVRXValueTicks ticks,
-                    const TVRXValueScale& scale, TVRXFrameOrientation orientation);
+                    const TVRXValueScale& scale, TVRXFrameOrientation orientation,
+                    TVRXCategoryPlacement placement);
 
   // The room inside the plot bitmap kept by its edge and the chart area's inner indents; the
   // top and the right keep `depth` more (the 3D frames' depth).
@@ -247,12 +263,26 @@ class TVRXChartFrameBox {
   };
   TRoom Room(int depth) const;
 
-  // The category labels in the canvas's font, each named by its category (an empty name by
-  // its 1-based number). Vertical: centred under its place at the label row, a turned font's
-  // box hung from the row and kept inside the plot bitmap's edge. Horizontal: left-aligned at
-  // the label column and centred on its place, a turned font's box kept within the plot's
-  // height.
-  void DrawCategoryLabels(TVRXCategoryPlacement placement);
+  // Picks the kept category labels (CategoryLabels) and, under a vertical frame's plot, the
+  // labels' turn (LabelAngle) for a category axis `length` pixels long. The layouts call it
+  // once that length is known, before they make room for the labels.
+  void KeepCategoryLabels(int length);
+  // Sets the canvas's font to the category labels' (the X axis's font in CategoryTurn()).
+  void SelectCategoryFont();
+  // Whether the category labels are turned, and so laid out by their TextBounds.
+  bool CategoryLabelsTurned() const { return CategoryTurn() % 3600 != 0; }
+  // The widest and the tallest TextBounds of the kept labels in the canvas's font; the widest
+  // name among them (a category without one takes no room).
+  TSize KeptLabelBoxes() const;
+  int KeptNameWidth() const;
+
+  // The kept category labels in the canvas's font, at the places of the placement. Vertical:
+  // centred under their places at the label row; a turned font's box hung from the row,
+  // centred, and kept inside the plot bitmap's edge; labels turned by LabelAngle hang from the
+  // row with the middle of their end on their place (the text ends under its tick), kept
+  // inside likewise. Horizontal: left-aligned at the label column and centred on their
+  // places, a turned font's box kept within the plot's height.
+  void DrawCategoryLabels();
 
   TBitmap* plot_;
   TCanvas* canvas_;
@@ -262,6 +292,10 @@ class TVRXChartFrameBox {
   TVRXValueTicks ticks_;
   TVRXValueScale scale_;
   TVRXFrameOrientation orientation_;
+  TVRXCategoryPlacement placement_;
+  std::vector<TVRXCategoryLabel> labels_;
+  int turn_ = -1;                      // LabelAngle's turn in tenths; -1: the font's own
+  std::unique_ptr<TFont> turnedFont_;  // the X axis's font in that turn
   int cols_ = 0, rows_ = 0;
   int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, zero_ = 0;
   int valueLabelsAt_ = 0, categoryLabelsAt_ = 0;
@@ -293,7 +327,7 @@ class TVRXChartFrame2D : public TVRXChartFrameBox {
   // Grid lines across the plot at the categories' major marks (CategoryMarks): vertical,
   // columns from Y1 to Y0 (the chart area's vertical grid); horizontal, rows from X0 to X1
   // (horizontal grid). Nothing for C <= 1.
-  void DrawCategoryGrid(TVRXCategoryPlacement placement);
+  void DrawCategoryGrid();
   // Value ticks at the steps in the Y axis's major tick settings and `valueLine`'s pen, and
   // their labels (Ticks().Text(k) + indicator): vertical, left of the axis, each centred on
   // its tick's row; horizontal, under it, written as TVRXAxisRowLabels writes them. A
@@ -309,10 +343,10 @@ class TVRXChartFrame2D : public TVRXChartFrameBox {
   // Category ticks in the X axis's settings and `categoryLine`'s pen (the major ones at the
   // major marks, on slots the minor ones at the centres) on the category axis line, then the
   // category labels (DrawCategoryLabels). Nothing for C <= 1.
-  void DrawCategoryTicksAndLabels(const TVRXChartLine& categoryLine, TVRXCategoryPlacement placement);
+  void DrawCategoryTicksAndLabels(const TVRXChartLine& categoryLine);
 
   // The whole frame of a category-point chart (line, area): grids, value axis, the data
-  // through `render` at `transparency`, category axis on the points.
+  // through `render` at `transparency`, category axis.
   void DrawStandard(const TVRXChartLine& valueLine, const TVRXChartLine& categoryLine, uint8_t transparency,
                     const TVRXFrameRender& render);
 

@@ -46,7 +46,7 @@ TVRXChartArea::TVRXChartArea(TPersistent* owner) : TVRXChartPersistent(owner) {
   background_ = std::make_unique<TVRXChartBackground>(owner);
   majorGridLineVertical_ = std::make_unique<TVRXChartLine>(owner);
   majorGridLineHorizontal_ = std::make_unique<TVRXChartLine>(owner);
-  xAxis_ = std::make_unique<TVRXChartAxis>(owner);
+  xAxis_ = std::make_unique<TVRXChartXAxis>(owner);
   yAxis_ = std::make_unique<TVRXChartYAxis>(owner);
   edge_ = std::make_unique<TVRXChartLine>(owner);
   SetChangedFlag(true);

@@ -18,6 +18,7 @@ namespace vrx {
 class TBitmap;
 class TCanvas;
 class TVRXChartAxis;
+class TVRXChartXAxis;
 class TVRXChartBackground;
 class TVRXChartCTAbstract;
 class TVRXChartData;
@@ -46,7 +47,7 @@ class TVRXChartArea : public TVRXChartPersistent {
   void SetYAxis(const TVRXChartYAxis* value);
   TVRXChartLine* Edge() const { return edge_.get(); }
   void SetEdge(const TVRXChartLine* value);
-  TVRXChartAxis* XAxis() const { return xAxis_.get(); }
+  TVRXChartXAxis* XAxis() const { return xAxis_.get(); }
   void SetXAxis(const TVRXChartAxis* value);
   TVRXChartBackground* Background() const { return background_.get(); }
   void SetBackground(const TVRXChartBackground* value);
@@ -146,7 +147,7 @@ class TVRXChartArea : public TVRXChartPersistent {
   std::unique_ptr<TVRXChartBackground> background_;
   std::unique_ptr<TVRXChartLine> majorGridLineVertical_;
   std::unique_ptr<TVRXChartLine> majorGridLineHorizontal_;
-  std::unique_ptr<TVRXChartAxis> xAxis_;
+  std::unique_ptr<TVRXChartXAxis> xAxis_;
   std::unique_ptr<TVRXChartYAxis> yAxis_;
   std::unique_ptr<TVRXChartLine> edge_;
   std::unique_ptr<TBitmap> kept_;

@@ -340,7 +340,7 @@ TEST(BarChartTest, TickRoomMovesThePlotEdges) {
     TVRXChartArea* area = chart.ChartArea();
     area->SetMajorGridHorizontal(false);
     area->SetMajorGridVertical(false);
-    for (TVRXChartAxis* axis : {area->XAxis(), static_cast<TVRXChartAxis*>(area->YAxis())}) {
+    for (TVRXChartAxis* axis : {static_cast<TVRXChartAxis*>(area->XAxis()), static_cast<TVRXChartAxis*>(area->YAxis())}) {
       axis->SetMajorTick(c.major);
       axis->SetMajorTickSize(c.majorSize);
       axis->SetMinorTick(c.minor);

@@ -395,7 +395,7 @@ TEST(Bar3DFrameTest, AWholeDrawWorkedOutByHand) {
   for (auto set : {&TVRXChartArea::SetInnerIndentLeft, &TVRXChartArea::SetInnerIndentRight,
                    &TVRXChartArea::SetInnerIndentTop, &TVRXChartArea::SetInnerIndentBottom})
     (a.*set)(20);
-  for (TVRXChartAxis* axis : {static_cast<TVRXChartAxis*>(s.Axis()), a.XAxis()}) {
+  for (TVRXChartAxis* axis : {static_cast<TVRXChartAxis*>(s.Axis()), static_cast<TVRXChartAxis*>(a.XAxis())}) {
     axis->SetMajorTick(ttInside);
     axis->SetMinorTick(ttNone);
   }
