@@ -72,7 +72,9 @@ bool TVRXCellRuns::OneColourOf(int row) const {
   const TVRXChartBackground* fill = data_.GetRowFill(row);
   const TVRXChartLine* line = data_.GetRowsLines(row);
   if (fill == nullptr || line == nullptr || canvas_.Pen()->Mode() != pmCopy) return false;
-  if (line->Style() != psClear) return line->Width() <= 1;
+  // A pen that shows paints the whole of a rectangle one pixel across (its outline, grown by
+  // half a wide pen's width, covers it); without one a solid fill does.
+  if (line->Style() != psClear) return true;
   return fill->Style() == cbsSolid && canvas_.Brush()->Bitmap() == nullptr;
 }
 

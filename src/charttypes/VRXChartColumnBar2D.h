@@ -57,10 +57,11 @@ void FillCell(TCanvas& canvas, TVRXChartData& data, int row, int left, int top, 
 // Fills cells as FillCell does and in their order, but paints a run of them at once where
 // that gives the same pixels: cells of one series one pixel across (the columns or bars of a
 // table with many more categories than the plot has pixels) that stand in the same pixel
-// column or row and meet or overlap. Such a rectangle paints one colour: its outline covers
-// it where the series' pen shows (one pixel wide, copied), its solid fill where the pen is
-// clear, so the run paints what its cells would. Every other cell is filled at once, after
-// the run before it. Flush paints what is gathered; call it before anything else is drawn
+// column or row and meet or overlap. Such a rectangle paints one colour over one box: its
+// outline covers it where the series' pen shows (grown by half a wide pen's width on every
+// side), its solid fill where the pen is clear; so the run, painted once, paints what its
+// cells would (with the canvas's pen copying). Every other cell is filled at once, after the
+// run before it. Flush paints what is gathered; call it before anything else is drawn
 // over the cells (markers, labels, break lines); the destructor does too.
 class TVRXCellRuns {
  public:
