@@ -527,7 +527,6 @@ void TVRXChartFrameBox::KeepCategoryLabels(int length) {
   labels_.clear();
   turn_ = -1;
   turnedFont_.reset();
-  if (cols_ <= 1) return;
   const TVRXChartXAxis& xAxis = *area_->XAxis();
   canvas_->SetFont(xAxis.Font());
   const TVRXChartDataRow names(*data_, 0);
@@ -536,6 +535,11 @@ void TVRXChartFrameBox::KeepCategoryLabels(int length) {
     if (t.empty()) t = IntToStr(SaturatingAdd(j, 1));
     return t;
   };
+  // A single category has no axis to label, but the bar charts keep the room of its name.
+  if (cols_ <= 1) {
+    for (int j = 0; j < cols_; ++j) labels_.push_back(TVRXCategoryLabel{j, text(j)});
+    return;
+  }
   const double pitch =
       static_cast<double>(length) / static_cast<double>(placement_ == cpPoints ? cols_ - 1 : cols_);
   const double h = canvas_->TextHeight("1");
@@ -602,21 +606,22 @@ void TVRXChartFrameBox::SelectCategoryFont() {
     canvas_->SetFont(area_->XAxis()->Font());
 }
 
-TSize TVRXChartFrameBox::KeptLabelBoxes() const {
-  TSize most{0, 0};
+int TVRXChartFrameBox::CategoryLabelRoom() {
+  SelectCategoryFont();
+  const bool turned = CategoryLabelsTurned();
+  if (!turned && !Horizontal()) return canvas_->TextHeight("1");
+  int most = 0;
+  if (!turned) {
+    const TVRXChartDataRow names(*data_, 0);
+    TWidthMeter meter(*canvas_);
+    for (const TVRXCategoryLabel& l : labels_) most = std::max(most, meter.Width(names.Name(l.index)));
+    return most;
+  }
+  if (!Horizontal() && cols_ <= 1) return canvas_->TextHeight("1");
   for (const TVRXCategoryLabel& l : labels_) {
     const TRect box = canvas_->TextBounds(l.text);
-    most.cx = std::max(most.cx, box.Width());
-    most.cy = std::max(most.cy, box.Height());
+    most = std::max(most, Horizontal() ? box.Width() : box.Height());
   }
-  return most;
-}
-
-int TVRXChartFrameBox::KeptNameWidth() const {
-  const TVRXChartDataRow names(*data_, 0);
-  TWidthMeter meter(*canvas_);
-  int most = 0;
-  for (const TVRXCategoryLabel& l : labels_) most = std::max(most, meter.Width(names.Name(l.index)));
   return most;
 }
 
@@ -697,10 +702,7 @@ void TVRXChartFrame2D::LayOutVertical(const TVRXValueScale& scale, const TVRXFra
   KeepCategoryLabels(W());
 
   // The category label row: one cell high, or as high as the tallest turned label kept.
-  SelectCategoryFont();
-  int labelRow = canvas_->TextHeight("1");
-  if (cols_ > 1 && CategoryLabelsTurned()) labelRow = KeptLabelBoxes().cy;
-  bottom = SaturatingAdd(bottom, SaturatingAdd(labelRow, style.xLabelGap));
+  bottom = SaturatingAdd(bottom, SaturatingAdd(CategoryLabelRoom(), style.xLabelGap));
   categoryLabelsAt_ = ClampToInt(int64_t{bh} - 1 - bottom + style.xLabelGap);
 
   y0_ = SaturatingAdd(top, 1);
@@ -728,8 +730,7 @@ void TVRXChartFrame2D::LayOutHorizontal(const TVRXValueScale& scale) {
   y0_ = SaturatingAdd(top, 1);
   y1_ = SaturatingSub(SaturatingSub(bh, bottom), th);
   KeepCategoryLabels(H());
-  SelectCategoryFont();
-  const int labelW = CategoryLabelsTurned() ? KeptLabelBoxes().cx : KeptNameWidth();
+  const int labelW = CategoryLabelRoom();
 
   x0_ = SaturatingAdd(SaturatingAdd(left, labelW), 1);
   x1_ = SaturatingSub(SaturatingSub(bw, 1), right);

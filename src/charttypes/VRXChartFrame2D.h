@@ -271,10 +271,11 @@ class TVRXChartFrameBox {
   void SelectCategoryFont();
   // Whether the category labels are turned, and so laid out by their TextBounds.
   bool CategoryLabelsTurned() const { return CategoryTurn() % 3600 != 0; }
-  // The widest and the tallest TextBounds of the kept labels in the canvas's font; the widest
-  // name among them (a category without one takes no room).
-  TSize KeptLabelBoxes() const;
-  int KeptNameWidth() const;
+  // The room the kept labels take across their axis, in their font (which it leaves on the
+  // canvas): under a vertical plot one cell high, or as high as the tallest turned label;
+  // beside a horizontal one as wide as the widest name (a category without one takes no
+  // room), or as the widest turned label.
+  int CategoryLabelRoom();
 
   // The kept category labels in the canvas's font, at the places of the placement. Vertical:
   // centred under their places at the label row; a turned font's box hung from the row,

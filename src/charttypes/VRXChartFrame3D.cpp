@@ -115,10 +115,7 @@ void TVRXChartFrame3D::LayOutVertical(const TVRXValueScale& scale, const TVRXFra
   KeepCategoryLabels(W());
 
   // The category label row: one cell high, or as high as the tallest turned label kept.
-  SelectCategoryFont();
-  int labelRow = canvas_->TextHeight("1");
-  if (cols_ > 1 && CategoryLabelsTurned()) labelRow = KeptLabelBoxes().cy;
-  bottom = ClampToInt(int64_t{bottom} + labelRow + style.xLabelGap);
+  bottom = ClampToInt(int64_t{bottom} + CategoryLabelRoom() + style.xLabelGap);
 
   y0_ = SaturatingAdd(top, 1);
   y1_ = ClampToInt(int64_t{bh} - 1 - bottom);
@@ -144,8 +141,7 @@ void TVRXChartFrame3D::LayOutHorizontal(const TVRXValueScale& scale) {
   y0_ = SaturatingAdd(top, 1);
   y1_ = ClampToInt(int64_t{bh} - bottom - th);
   KeepCategoryLabels(H());
-  SelectCategoryFont();
-  const int catW = CategoryLabelsTurned() ? KeptLabelBoxes().cx : KeptNameWidth();
+  const int catW = CategoryLabelRoom();
 
   x0_ = ClampToInt(int64_t{left} + catW + 1);
   x1_ = ClampToInt(int64_t{bw} - 1 - right);

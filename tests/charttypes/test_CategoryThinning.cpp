@@ -25,6 +25,7 @@
 #include "charttypes/VRXChartCTColumn3D.h"
 #include "charttypes/VRXChartCTLine.h"
 #include "charttypes/VRXChartFrame2D.h"
+#include "charttypes/VRXChartFrame3D.h"
 #include "control/VRXChart.h"
 #include "control/VRXChartArea.h"
 #include "data/VRXChartData.h"
@@ -192,7 +193,9 @@ std::vector<int> ExpectThinnedLabels(Scene& s, const std::vector<std::string>& n
   EXPECT_EQ(kept.front(), 0) << "the first category is kept";
   for (size_t i = 2; i < kept.size(); ++i) EXPECT_EQ(kept[i] - kept[i - 1], kept[1] - kept[0]) << i;
   // Nothing the stride could still have kept is left out at the end.
-  if (kept.size() > 1) EXPECT_GT(kept.back() + (kept[1] - kept[0]), static_cast<int>(names.size()) - 1);
+  if (kept.size() > 1) {
+    EXPECT_GT(kept.back() + (kept[1] - kept[0]), static_cast<int>(names.size()) - 1);
+  }
   return kept;
 }
 
@@ -289,6 +292,22 @@ TEST(CategoryThinningFew, OneAndTwoCategories) {
     Scene narrow(tc, two, true, la0, c.narrowWidth, c.narrowHeight, c.rightIndent);
     EXPECT_EQ(ExpectThinnedLabels(narrow, two, tc.horizontal), (std::vector<int>{0}));
   }
+}
+
+// The bar charts make room at the left for the name of a single category, which they do not
+// draw (one category has no axis to label).
+TEST(CategoryThinningFew, TheBarsKeepTheRoomOfASingleName) {
+  const std::string longer = "A much longer name";
+  Scene shortName(Type("bar"), {"A"}, true), longName(Type("bar"), {longer}, true);
+  const TFont& font = longName.CategoryFont();
+  EXPECT_EQ(longName.AxisAt(true), shortName.AxisAt(true) + font.TextWidth(longer) - font.TextWidth("A"));
+  // The 3D frame on its side likewise.
+  TBitmap scratch(kPlotW, kPlotH);
+  TVRXFrame3DStyle style;
+  style.orientation = foHorizontal;
+  const int x0Short = TVRXChartFrame3D(scratch, *shortName.chart.ChartArea(), *shortName.chart.Data(), 20, style).X0();
+  const int x0Long = TVRXChartFrame3D(scratch, *longName.chart.ChartArea(), *longName.chart.Data(), 20, style).X0();
+  EXPECT_EQ(x0Long, x0Short + font.TextWidth(longer) - font.TextWidth("A"));
 }
 
 // Many more categories than pixels: a handful of labels, the first one first.

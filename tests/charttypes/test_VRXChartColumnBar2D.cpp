@@ -48,7 +48,9 @@ TEST_P(CellRuns, PaintWhatTheirCellsPaint) {
   }
   EXPECT_EQ(test::DifferingPixels(one, joined), 0);
   TBitmap white = test::WhiteBitmap(60, 40);
-  if (c.fill != cbsNone || c.pen != psClear) EXPECT_GT(test::DifferingPixels(one, white), 0);
+  if (c.fill != cbsNone || c.pen != psClear) {
+    EXPECT_GT(test::DifferingPixels(one, white), 0);
+  }
 }
 
 // Columns one pixel wide rising from row 30 (to rows 5 .. 20), and bars one pixel high, a
