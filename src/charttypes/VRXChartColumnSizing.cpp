@@ -119,8 +119,8 @@ std::optional<double> TVRXChartColumnSizing::PileFactor(const TCells& cells, int
   return maximum / sum;
 }
 
-void TVRXChartColumnSizing::ForEachPileSegment(const TVRXChartData& data, int size,
-                                               const std::function<std::optional<double>(const TCells& cells, int col)>& factor,
+void TVRXChartColumnSizing::ForEachPileSegment(
+    const TVRXChartData& data, int size, const std::function<std::optional<double>(const TCells& cells, int col)>& factor,
                                                const std::function<void(const TPileSegment&)>& segment) const {
   const int r = data.GetRowCount();
   if (data.GetColCount() <= 0 || r <= 0) return;

@@ -351,15 +351,6 @@ void FrameVerticalLines(TCanvas& canvas, const std::vector<int>& xs, int ya, int
   if (!xs.empty()) canvas.MoveTo(xs.back(), yb);
 }
 
-int FrameSlotPos(int64_t k, int size, int64_t n) {
-  if (n <= 0) return 0;
-  const double v = (1.0 / static_cast<double>(n)) * static_cast<double>(k) * static_cast<double>(size);
-  // Within the int range the conversion truncates as TruncToInt does, without its call (the
-  // places of a hundred thousand categories are asked for several times a Draw).
-  if (v > -2147483648.0 && v < 2147483648.0) return static_cast<int>(v);
-  return TruncToInt(v);
-}
-
 int64_t FrameAutoThickness(int64_t slot, int margin, int share, int least) {
   const int64_t t = (slot - 2 * int64_t{margin}) / (share > 0 ? share : 1);
   return t > least ? t : least;
@@ -438,11 +429,6 @@ TVRXChartFrameBox::TRoom TVRXChartFrameBox::Room(int depth) const {
 
 int TVRXChartFrameBox::ValueAt(double v) const {
   return Horizontal() ? SaturatingAdd(x0_, Pos(v)) : ClampToInt(int64_t{y1_} - Pos(v));
-}
-
-int TVRXChartFrameBox::CategoryAt(int64_t k, int64_t n) const {
-  const int off = FrameSlotPos(k, CategoryLength(), n);
-  return Horizontal() ? SaturatingSub(y1_, off) : SaturatingAdd(x0_, off);
 }
 
 namespace {

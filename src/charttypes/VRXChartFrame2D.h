@@ -83,8 +83,15 @@ void DrawTransparencyPass(TBitmap& plot, const TVRXChartArea& area, uint8_t tran
                           const TVRXFrameRender& render);
 
 // Trunc(k * size / n) computed as (1 / n) * k * size in floating point, saturated to int
-// (n <= 0 gives 0). The slot and category positions of every flat chart.
-int FrameSlotPos(int64_t k, int size, int64_t n);
+// (n <= 0 gives 0). The slot and category positions of every flat chart, asked for several
+// times per category in a Draw: within the int range the conversion truncates as TruncToInt
+// does, without its call.
+inline int FrameSlotPos(int64_t k, int size, int64_t n) {
+  if (n <= 0) return 0;
+  const double v = (1.0 / static_cast<double>(n)) * static_cast<double>(k) * static_cast<double>(size);
+  if (v > -2147483648.0 && v < 2147483648.0) return static_cast<int>(v);
+  return TruncToInt(v);
+}
 
 // The auto-sized thickness of a column, bar or box in a slot `slot` pixels wide: the slot less
 // `margin` on each side, divided by `share` (the series side by side). Where the margins leave
@@ -218,7 +225,10 @@ class TVRXChartFrameBox {
   TVRXCategoryPlacement Placement() const { return placement_; }
   // The column (X0 + Trunc(k * L / n)) or the row (Y1 - Trunc(k * L / n)) of the place k of
   // n equal parts of the category axis.
-  int CategoryAt(int64_t k, int64_t n) const;
+  int CategoryAt(int64_t k, int64_t n) const {
+    const int off = FrameSlotPos(k, CategoryLength(), n);
+    return Horizontal() ? SaturatingSub(y1_, off) : SaturatingAdd(x0_, off);
+  }
   // The categories whose labels are drawn, in their order along the axis, with their texts (a
   // category without a name by its 1-based number): every one, or with the X axis's
   // LabelThinning the first and every stride-th after it (CategoryLabelStride on the labels'

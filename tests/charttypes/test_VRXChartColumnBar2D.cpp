@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, 10, 5, 11, 31}, {1, 10, 15, 11, 31}, {0, 10, 10, 11, 31}, {1, 10, 25, 11, 31}}},
         // Wide cells between thin ones, reversed edges, a single pixel.
         RunsCase{"mixed", psSolid, 1, cbsSolid,
-                 {{0, 10, 5, 11, 31}, {0, 8, 10, 14, 31}, {0, 10, 2, 11, 31}, {0, 11, 31, 10, 3}, {0, 20, 20, 21, 21}}}),
+                 {{0, 10, 5, 11, 31}, {0, 8, 10, 14, 31}, {0, 10, 2, 11, 31}, {0, 11, 31, 10, 3},
+                  {0, 20, 20, 21, 21}}}),
     [](const testing::TestParamInfo<RunsCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
