@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build demo test clean
+.PHONY: all deps configure build demo test tsan clean
 
 all: build
 
@@ -34,6 +34,14 @@ demo: build
 # marker is dropped here, so a VRX_UPDATE_GOLDEN left in the environment fails the golden tests.
 test: build
 	env -u VRX_UPDATE_GOLDEN_RUN ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Charts drawn on many threads at once (tests/threads), built with the thread sanitizer in a
+# folder of its own: only that program and what it links. Any race ends the run with a failure.
+TSAN_BUILD ?= build-tsan
+tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DVRX_TSAN=ON -DVRX_BUILD_BENCH=OFF
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_threads
+	TSAN_OPTIONS="halt_on_error=1 $(TSAN_OPTIONS)" $(TSAN_BUILD)/tests/threads/test_threads
 
 clean:
 	rm -rf $(BUILD)

@@ -2,16 +2,20 @@
 // labels) rendered through the whole chart (background, title, legend, chart area) at
 // 800 x 600, the chart area marked changed before each render so the pie is drawn afresh. The
 // time per iteration is the time per render (in ms); read it beside BM_MemcpyCanvas800x600 of
-// the same run. The doughnut of the same data in three rings is measured alongside.
+// the same run. The doughnut of the same data in three rings is measured alongside, and the
+// readable labels' placement alone for 60 to 100,000 slices (it grows as n log n).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "appearance/VRXChartBackground.h"
 #include "charttypes/VRXChartCTDoughnut.h"
 #include "charttypes/VRXChartCTPie2D.h"
+#include "charttypes/VRXChartPieLabels.h"
 #include "control/VRXChart.h"
 #include "control/VRXChartArea.h"
 #include "control/VRXChartTitleBox.h"
@@ -77,5 +81,39 @@ void BM_DoughnutChart800x600(benchmark::State& state) {
   scene.Run(state);
 }
 BENCHMARK(BM_DoughnutChart800x600)->Unit(benchmark::kMillisecond);
+
+// The same pie with name-and-share labels laid out without overlaps.
+void BM_PieChartReadable800x600(benchmark::State& state) {
+  PieChart scene(1);
+  TVRXChartCTPie2D pie(nullptr);
+  pie.SetLabelContent(plcNameShare);
+  pie.SetLabelLayout(pllAvoidOverlaps);
+  scene.chart.SetChartType(&pie);
+  scene.Run(state);
+}
+BENCHMARK(BM_PieChartReadable800x600)->Unit(benchmark::kMillisecond);
+
+// The placement of n labels of random widths for slices of random shares around a pie of an
+// 800 x 600 plot.
+void BM_PieLabelLayout(benchmark::State& state) {
+  const auto n = static_cast<size_t>(state.range(0));
+  std::mt19937 gen(7);
+  std::vector<double> shares(n);
+  double total = 0;
+  for (double& s : shares) total += s = 1 + static_cast<double>(gen() % 1000);
+  std::vector<piechart::TLabelRequest> labels;
+  double a = 0;
+  for (double s : shares) {
+    const double sweep = s / total * 360;
+    labels.push_back({a + sweep / 2, 40 + static_cast<int>(gen() % 80), 18, s / total});
+    a += sweep;
+  }
+  for (auto _ : state) {
+    piechart::TLabelLayout layout = piechart::LayOutLabels(labels, Rect(1, 1, 779, 519), 390, 260, 240, 240);
+    benchmark::DoNotOptimize(layout.places.data());
+  }
+  state.SetComplexityN(static_cast<int64_t>(n));
+}
+BENCHMARK(BM_PieLabelLayout)->Arg(60)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "data/VRXChartValuesCollection.h"
 
 // Axes and the scale break.
+#include "axes/VRXCategoryDates.h"
 #include "axes/VRXCategoryLabels.h"
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXChartScaleBreak.h"

@@ -1,5 +1,7 @@
 #include "appearance/VRXChartLabel.h"
 
+#include "framework/core/SysUtils.h"
+
 #include "framework/core/Math.h"
 #include "framework/graphics/Brush.h"
 #include "framework/graphics/Canvas.h"
@@ -112,6 +114,10 @@ TPoint TVRXChartLabel::PlaceBox(int textWidth, int textHeight, int indent, int x
     top -= h / 2 + i;
   }
   return TPoint{ClampToInt(left), ClampToInt(top)};
+}
+
+std::string TVRXChartLabel::ValueText(double value) const {
+  return valueWriter_ ? valueWriter_(value) : FloatToStr(value);
 }
 
 void TVRXChartLabel::Draw(TCanvas& canvas, std::string_view text, int x, int y, TVRXChartLableAlign align,

@@ -2,6 +2,7 @@
 // Value labels: the small framed text boxes chart types put beside points, columns, bars and
 // slices. The caller names a point and which corner (or centre) of the box lies there.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,6 +68,12 @@ class TVRXChartLabel : public TVRXChartPersistent {
   static TPoint PlaceBox(int textWidth, int textHeight, int indent, int x, int y, TVRXChartLableAlign align,
                          TVRXChartLableCentring centring);
 
+  // A value as this label writes it: FloatToStr's text, unless the part that owns the label
+  // gives it its number format (the chart types' value-label settings do). The writer is the
+  // owner's setting: Assign does not copy it, and it is not saved.
+  std::string ValueText(double value) const;
+  void SetValueWriter(std::function<std::string(double)> writer) { valueWriter_ = std::move(writer); }
+
   // Draws `text` in a box placed by PlaceBox: with ShowBackground, the background and the
   // edge over (left, top) .. (left + w + 2i + 1, top + h + 2i); then the text at
   // (left + i, top + i) on a clear brush. The canvas keeps the label's font, the clear brush
@@ -86,6 +93,7 @@ class TVRXChartLabel : public TVRXChartPersistent {
   std::unique_ptr<TVRXChartFont> font_;
   int indent_ = 2;
   bool showBackground_ = true;
+  std::function<std::string(double)> valueWriter_;
 };
 
 }  // namespace vrx

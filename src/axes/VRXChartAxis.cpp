@@ -108,6 +108,7 @@ void VariantProp(TPublisher<TVRXChartYAxis>& p, const char* name, G get, S set, 
 }  // namespace
 
 VRX_ENUM_NAMES(TVRXChartAxisValuesTypes, "avtDateTime", "avtFloat");
+VRX_ENUM_NAMES(TVRXValueScaleMode, "smRule", "smNice");
 
 VRX_PUBLISHED(TVRXChartAxis, TPersistent) {
   p.Prop("Font", &TVRXChartAxis::Font);
@@ -124,6 +125,7 @@ VRX_PUBLISHED(TVRXChartAxis, TPersistent) {
 VRX_ENUM_NAMES(TVRXLabelAngle, "la0", "la45", "la90", "laAuto");
 
 VRX_PUBLISHED(TVRXChartXAxis, TVRXChartAxis) {
+  p.Prop("DateCategories", &TVRXChartXAxis::DateCategories, &TVRXChartXAxis::SetDateCategories, false);
   p.Prop("LabelThinning", &TVRXChartXAxis::LabelThinning, &TVRXChartXAxis::SetLabelThinning, false);
   p.Prop("LabelAngle", &TVRXChartXAxis::LabelAngle, &TVRXChartXAxis::SetLabelAngle, la0);
 }
@@ -144,6 +146,12 @@ VRX_PUBLISHED(TVRXChartYAxis, TVRXChartAxis) {
   p.Prop("AutoScale", &TVRXChartYAxis::AutoScale, &TVRXChartYAxis::SetAutoScale, false);
   p.Prop("ScaleBreak", &TVRXChartYAxis::ScaleBreak);
   p.Prop("UseMinValue", &TVRXChartYAxis::UseMinValue, &TVRXChartYAxis::SetUseMinValue, false);
+  p.Prop("ScaleMode", &TVRXChartYAxis::ScaleMode, &TVRXChartYAxis::SetScaleMode, smRule);
+  p.Prop("IncludeZero", &TVRXChartYAxis::IncludeZero, &TVRXChartYAxis::SetIncludeZero, true);
+  p.Prop(
+      "LabelFormat", [](TVRXChartYAxis& a) { return a.LabelFormat(); },
+      [](TVRXChartYAxis& a, const std::string& v) { a.SetLabelFormat(v); }, std::string());
+  p.Prop("Logarithmic", &TVRXChartYAxis::Logarithmic, &TVRXChartYAxis::SetLogarithmic, false);
 }
 
 // ---- Label texts ----
@@ -323,12 +331,14 @@ TVRXChartXAxis::TVRXChartXAxis(TPersistent* owner) : TVRXChartAxis(owner) {}
 
 TVRXChartXAxis::~TVRXChartXAxis() = default;
 
+void TVRXChartXAxis::SetDateCategories(bool value) { SetGuarded(dateCategories_, value); }
 void TVRXChartXAxis::SetLabelThinning(bool value) { SetGuarded(labelThinning_, value); }
 void TVRXChartXAxis::SetLabelAngle(TVRXLabelAngle value) { SetGuarded(labelAngle_, value); }
 
 void TVRXChartXAxis::Assign(const TPersistent* source) {
   TVRXChartAxis::Assign(source);
   if (const auto* src = dynamic_cast<const TVRXChartXAxis*>(source)) {
+    dateCategories_ = src->dateCategories_;
     labelThinning_ = src->labelThinning_;
     labelAngle_ = src->labelAngle_;
   }
@@ -336,12 +346,14 @@ void TVRXChartXAxis::Assign(const TPersistent* source) {
 
 void TVRXChartXAxis::SaveValues(const IVRXXmlNode& e) const {
   TVRXChartAxis::SaveValues(e);
+  if (dateCategories_) WriteBoolProp(e, "DateCategories", true);
   if (labelThinning_) WriteBoolProp(e, "LabelThinning", true);
   if (labelAngle_ != la0) WriteIntProp(e, "LabelAngle", labelAngle_);
 }
 
 void TVRXChartXAxis::LoadStateFromElement(const IVRXXmlNode& e) {
   TVRXChartAxis::LoadStateFromElement(e);
+  dateCategories_ = ReadBoolProp(e, "DateCategories");
   labelThinning_ = ReadBoolProp(e, "LabelThinning");
   const int angle = ReadIntProp(e, "LabelAngle");
   labelAngle_ = angle >= la0 && angle <= laAuto ? static_cast<TVRXLabelAngle>(angle) : la0;
@@ -448,6 +460,16 @@ void TVRXChartYAxis::SetAutoScale(bool value) {
 }
 
 void TVRXChartYAxis::SetUseMinValue(bool value) { SetGuarded(useMinValue_, value); }
+void TVRXChartYAxis::SetScaleMode(TVRXValueScaleMode value) { SetGuarded(scaleMode_, value); }
+void TVRXChartYAxis::SetIncludeZero(bool value) { SetGuarded(includeZero_, value); }
+void TVRXChartYAxis::SetLogarithmic(bool value) { SetGuarded(logarithmic_, value); }
+
+void TVRXChartYAxis::SetLabelFormat(const std::string& value) {
+  if (value == labelFormat_.Pattern()) return;
+  labelFormat_ = TVRXNumberFormat(value);
+  SetChangedFlag(true);
+  HighestOwnerRepaint();
+}
 
 void TVRXChartYAxis::SetScaleBreak(const TVRXChartScaleBreak* value) {
   if (value == scaleBreak_.get()) return;
@@ -468,7 +490,7 @@ void TVRXChartYAxis::ChangeInverted() {
 }
 
 int TVRXChartYAxis::CalcPosFromBottom(int height, double value) const {
-  return TVRXValueScale(*this).Along(height).Pos(value);
+  return TVRXValueScale(*this, height).Along(height).Pos(value);
 }
 
 bool TVRXChartYAxis::IsChanged() {
@@ -490,6 +512,10 @@ void TVRXChartYAxis::Assign(const TPersistent* source) {
     SetValuesTypeField(src->ValuesType());
     autoScale_ = src->autoScale_;
     useMinValue_ = src->useMinValue_;
+    scaleMode_ = src->scaleMode_;
+    includeZero_ = src->includeZero_;
+    labelFormat_ = src->labelFormat_;
+    logarithmic_ = src->logarithmic_;
   }
   TVRXChartAxis::Assign(source);
   HighestOwnerRepaint();
@@ -502,6 +528,12 @@ void TVRXChartYAxis::SaveValues(const IVRXXmlNode& e) const {
   WriteVariantProp(e, "MajorStep", majorStep_);
   WriteVariantProp(e, "MinorStep", minorStep_);
   WriteBoolProp(e, "UseMinValue", useMinValue_);
+  // Written where they differ from their defaults, so that documents of charts that never
+  // set them stay as they were.
+  if (scaleMode_ != smRule) WriteIntProp(e, "ScaleMode", scaleMode_);
+  if (!includeZero_) WriteBoolProp(e, "IncludeZero", includeZero_);
+  if (!labelFormat_.Empty()) WriteStrProp(e, "LabelFormat", labelFormat_.Pattern());
+  if (logarithmic_) WriteBoolProp(e, "Logarithmic", logarithmic_);
 }
 
 void TVRXChartYAxis::LoadStateFromElement(const IVRXXmlNode& e) {
@@ -511,6 +543,10 @@ void TVRXChartYAxis::LoadStateFromElement(const IVRXXmlNode& e) {
   majorStep_ = ReadVariantProp(e, "MajorStep");
   minorStep_ = ReadVariantProp(e, "MinorStep");
   useMinValue_ = ReadBoolProp(e, "UseMinValue");
+  scaleMode_ = static_cast<TVRXValueScaleMode>(ReadIntProp(e, "ScaleMode", smRule));
+  includeZero_ = ReadBoolProp(e, "IncludeZero", true);
+  labelFormat_ = TVRXNumberFormat(ReadStrProp(e, "LabelFormat", std::string()));
+  logarithmic_ = ReadBoolProp(e, "Logarithmic", false);
 }
 
 }  // namespace vrx

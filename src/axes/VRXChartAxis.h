@@ -14,6 +14,7 @@
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartUtils.h"
 #include "axes/VRXChartScaleBreak.h"
+#include "axes/VRXNumberFormat.h"
 #include "chartbase/VRXChartPersistent.h"
 #include "framework/core/Variant.h"
 #include "framework/xml/XmlNode.h"
@@ -25,6 +26,11 @@ class TVRXChartData;
 
 // How the axis's values are meant to be read. Stored, copied and saved; no drawing reads it.
 enum TVRXChartAxisValuesTypes : uint8_t { avtDateTime, avtFloat };
+
+// How the automatic scale (AutoScale on) is picked for a drawing: smRule, the rounding
+// SetAutoScale stores (the scale charts have always had); smNice, a step of 1, 2, 2.5 or 5
+// times a power of ten chosen for the plot's length (TVRXValueScale, docs/axes.md).
+enum TVRXValueScaleMode : uint8_t { smRule, smNice };
 
 // The scale rounding routines. They belong with the drawing utilities in the published
 // interface, but live here, beside their one user, the Y axis's automatic scale.
@@ -149,13 +155,19 @@ class TVRXChartAxis : public TVRXChartPersistent {
 // second label (90 degrees where none does).
 enum TVRXLabelAngle : uint8_t { la0, la45, la90, laAuto };
 
-// The category axis: the axis's ticks and font, and how its labels keep from running into
-// each other. Both settings are off initially, so that charts and stored documents that never
-// asked for them draw as before.
+// The category axis: the axis's ticks and font, how its category names are read, and how its
+// labels keep from running into each other. All settings are off initially, so that charts
+// and stored documents that never asked for them draw as before.
 class TVRXChartXAxis : public TVRXChartAxis {
  public:
   explicit TVRXChartXAxis(TPersistent* owner);
   ~TVRXChartXAxis() override;
+
+  // Whether names that all read as ISO 8601 dates are labelled as dates: on calendar
+  // boundaries, in a format chosen from their span (axes/VRXCategoryDates.h). Guarded like
+  // the other setters.
+  bool DateCategories() const { return dateCategories_; }
+  void SetDateCategories(bool value);
 
   // Where the category labels would overlap, only every k-th is drawn (k the smallest that
   // keeps them apart, the first category always kept), and the category grid lines and
@@ -168,17 +180,18 @@ class TVRXChartXAxis : public TVRXChartAxis {
   TVRXLabelAngle LabelAngle() const { return labelAngle_; }
   void SetLabelAngle(TVRXLabelAngle value);
 
-  // The axis part, then, from another X axis, LabelThinning and LabelAngle.
+  // The axis part, then, from another X axis, DateCategories, LabelThinning and LabelAngle.
   void Assign(const TPersistent* source) override;
-  // After the axis part: "LabelThinning" and "LabelAngle" (its ordinal), each only where it
-  // differs from its initial value (documents written before they existed lack them, and
-  // read as those). A missing or unknown value reads the initial one.
+  // After the axis part: "DateCategories", "LabelThinning" and "LabelAngle" (its ordinal),
+  // each written only where it differs from its initial value (documents written before they
+  // existed lack them, and read as those). A missing or unknown value reads the initial one.
   void LoadStateFromElement(const IVRXXmlNode& element) override;
 
  protected:
   void SaveValues(const IVRXXmlNode& element) const override;
 
  private:
+  bool dateCategories_ = false;
   bool labelThinning_ = false;
   TVRXLabelAngle labelAngle_ = la0;
 };
@@ -236,6 +249,39 @@ class TVRXChartYAxis : public TVRXChartAxis {
   bool UseMinValue() const { return useMinValue_; }
   void SetUseMinValue(bool value);
 
+  // How the automatic scale is picked (smRule initially, the scale charts have always had).
+  // With smNice and AutoScale on, each drawing fits the data with ticks at multiples of a
+  // step of 1, 2, 2.5 or 5 times a power of ten, some 40 to 90 pixels apart along the plot
+  // (at most 15 ticks), the range widened to the ticks around the data. The stored limits
+  // and steps are not read then; a scale break that moves the limits switches the automatic
+  // scale off for its drawing, and so the nice one too.
+  TVRXValueScaleMode ScaleMode() const { return scaleMode_; }
+  void SetScaleMode(TVRXValueScaleMode value);
+  // Whether the nice scale reaches 0 (on initially). Switching it off lets data far from 0
+  // (320 .. 420) fill the plot, but only where the chart type draws its values as points: a
+  // line chart. Columns, bars and areas grow from 0, so their scale always holds it: the
+  // chart type says which it is (TVRXValueAxisUse::fromZero, asked by the chart area).
+  bool IncludeZero() const { return includeZero_; }
+  void SetIncludeZero(bool value);
+  // The texts of the axis labels (TVRXNumberFormat's pattern; empty initially: the texts
+  // charts have always had). An invalid pattern fails with EConvertError and is not stored.
+  const std::string& LabelFormat() const { return labelFormat_.Pattern(); }
+  void SetLabelFormat(const std::string& value);
+  const TVRXNumberFormat& NumberFormat() const { return labelFormat_; }
+  // A logarithmic (base 10) scale, for positive data (off initially). It spans whole powers
+  // of ten: those around the data's positive extremes, or, with AutoScale off and
+  // UseMinValue on, around the stored limits where both are above 0. Values of 0 and below
+  // have no place on it: they are left out of the scale and drawn at its floor, from which
+  // columns, bars and areas grow. Ticks stand at the powers of ten (every few where there
+  // are more than 15), minor ticks at 2 .. 9 times them. A full-stacked chart's percent
+  // axis stays linear, and the scale break is not drawn on a logarithmic axis.
+  bool Logarithmic() const { return logarithmic_; }
+  void SetLogarithmic(bool value);
+  // Whether a drawing's scale depends on the plot's length (the nice or the logarithmic one).
+  bool ScaleFollowsLength() const {
+    return logarithmic_ || (scaleMode_ == smNice && autoScale_ && data_ != nullptr);
+  }
+
   // The owned scale break. The setter copies the given one in (Assign), unless it is the held one.
   TVRXChartScaleBreak* ScaleBreak() const { return scaleBreak_.get(); }
   void SetScaleBreak(const TVRXChartScaleBreak* value);
@@ -255,10 +301,10 @@ class TVRXChartYAxis : public TVRXChartAxis {
   void ChangeInverted();
 
   // The pixel offset of `value` above the bottom of a plot `height` pixels high, through the
-  // value scale of the axis as it stands (TVRXValueScale::Pos):
+  // value scale of the axis as it stands, picked for that height (TVRXValueScale::Pos):
   // Round(height * (value - min) / (max - min)), halves to even, with the range taken as 1
-  // where it is not above 0. Values outside the range map outside 0 .. height; the result
-  // saturates at the int range.
+  // where it is not above 0 (a logarithmic axis maps the logarithms). Values outside the
+  // range map outside 0 .. height; the result saturates at the int range.
   int CalcPosFromBottom(int height, double value) const;
 
   bool ValuesTypeStored() const override { return ValuesType() != avtFloat; }
@@ -267,13 +313,16 @@ class TVRXChartYAxis : public TVRXChartAxis {
   bool IsChanged() override;
   void NoChanged() override;
 
-  // From another Y axis: the stored maximum, minimum, steps, ValuesType, AutoScale and
-  // UseMinValue; then the axis part (a foreign source fails there); then a repaint. The scale
-  // break is not copied.
+  // From another Y axis: the stored maximum, minimum, steps, ValuesType, AutoScale,
+  // UseMinValue, ScaleMode, IncludeZero, LabelFormat and Logarithmic; then the axis part (a foreign source
+  // fails there); then a repaint. The scale break is not copied.
   void Assign(const TPersistent* source) override;
 
   // After the axis part: "MaxValue", "MinValue", "MajorStep", "MinorStep" from the stored
-  // variants, read back into them as they are, then "UseMinValue" (missing: false).
+  // variants, read back into them as they are, then "UseMinValue" (missing: false). Then,
+  // each only where it differs from its default (a missing one reads as the default):
+  // "ScaleMode", "IncludeZero", "LabelFormat", "Logarithmic". A stored pattern that is no
+  // number format fails the load with EConvertError.
   void LoadStateFromElement(const IVRXXmlNode& element) override;
 
  protected:
@@ -287,6 +336,10 @@ class TVRXChartYAxis : public TVRXChartAxis {
   Variant minorStep_ = Variant(5);
   bool autoScale_ = false;
   bool useMinValue_ = false;
+  TVRXValueScaleMode scaleMode_ = smRule;
+  bool includeZero_ = true;
+  TVRXNumberFormat labelFormat_;
+  bool logarithmic_ = false;
   TVRXChartData* data_ = nullptr;
   bool chartStacked_ = false;
   bool invertRequest_ = false;

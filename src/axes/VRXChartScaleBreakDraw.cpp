@@ -15,9 +15,10 @@ namespace vrx {
 
 namespace {
 
-// Chart objects live on the user-interface thread only, so a plain static serves.
+// A drawing runs on one thread, and charts on other threads draw their own: the seed is the
+// drawing's, so per thread.
 std::optional<uint32_t>& SeedSetting() {
-  static std::optional<uint32_t> seed;
+  static thread_local std::optional<uint32_t> seed;
   return seed;
 }
 

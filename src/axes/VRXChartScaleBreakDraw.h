@@ -7,18 +7,20 @@
 
 namespace vrx {
 
-// The seed of the ragged break line. Unset (the default), every RenderBreak seeds its
-// generator afresh from the clock, so every rendering looks different. Set, every RenderBreak
-// seeds it with this value, so renderings of the same line are identical: a chart that
-// renders its plot twice for one drawing (on a white and on a black work bitmap, which the
-// transparency compositor compares) sets one seed for the whole drawing, and tests fix it.
+// The seed of the ragged break line, on the calling thread (each drawing runs on one thread,
+// and a chart drawn on another thread has a seed of its own). Unset (the default), every
+// RenderBreak seeds its generator afresh from the clock, so every rendering looks different.
+// Set, every RenderBreak on this thread seeds it with this value, so renderings of the same line
+// are identical: a chart that renders its plot twice for one drawing (on a white and on a black
+// work bitmap, which the transparency compositor compares) sets one seed for the whole drawing,
+// and tests fix it.
 void SetScaleBreakSeed(std::optional<uint32_t> seed);
 std::optional<uint32_t> ScaleBreakSeed();
 // A fresh seed from the clock.
 uint32_t ClockScaleBreakSeed();
 
-// Sets the seed for a scope (one drawing of a chart) and restores the previous setting when
-// it ends. Without an argument it takes a fresh clock seed.
+// Sets this thread's seed for a scope (one drawing of a chart) and restores the previous
+// setting when it ends. Without an argument it takes a fresh clock seed.
 class TScaleBreakSeedScope {
  public:
   TScaleBreakSeedScope() : TScaleBreakSeedScope(ClockScaleBreakSeed()) {}

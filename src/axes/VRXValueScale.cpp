@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
+#include "axes/VRXChartScaleBreak.h"
 #include "data/VRXChartData.h"
 #include "framework/graphics/Bitmap.h"
 
@@ -18,16 +20,219 @@ namespace {
 // otherwise loop for ever, and a million steps take minutes in an instrumented build).
 constexpr int kMaxSteps = TBitmap::kMaxSide;
 
+// What a scale picked for a length is picked for when no length is known.
+constexpr int kUnknownLength = 400;
+// Ticks stand at least this far apart, and as near as may be to the second.
+constexpr double kLeastSpacing = 40;
+constexpr double kBestSpacing = 60;
+// At most this many steps (one tick more).
+constexpr int kMostSteps = 14;
+// The exponents of the powers of ten a logarithmic scale may reach (all normal doubles).
+constexpr int kLowestExponent = -307;
+constexpr int kHighestExponent = 308;
+
+// 10^e, the double nearest to it (10^e for |e| <= 22 is exact arithmetic; beyond, the text
+// "1e<e>" is read as the compiler would read the literal).
+double Pow10(int e) {
+  if (e >= 0 && e <= 22) return std::pow(10.0, e);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "1e%d", e);
+  return std::strtod(buf, nullptr);
+}
+
+// c * 10^e, rounded once: a division by the exact power where e < 0 (0.1 * 3 is not 0.3,
+// 3 / 10 is).
+double Scaled(double c, int e) { return e >= 0 ? c * Pow10(e) : c / Pow10(-e); }
+
+int FloorDivInt(int a, int m) { return a >= 0 ? a / m : -((-a + m - 1) / m); }
+int CeilDivInt(int a, int m) { return -FloorDivInt(-a, m); }
+
+// The break a logarithmic scale carries: none drawn, no value moved.
+const TVRXChartScaleBreak& NoBreak() {
+  static const TVRXChartScaleBreak none(nullptr);
+  return none;
+}
+
 }  // namespace
+
+// ---- Fitting ----
+
+TVRXValueExtent ValueExtent(const TVRXChartData& data) {
+  TVRXValueExtent x;
+  const int rows = data.GetRowCount();
+  const int cols = data.GetColCount();
+  bool any = false;
+  const auto cell = [](double v) { return v == static_cast<double>(EmptyID) ? 0.0 : v; };
+  const auto positive = [&x](double v) {
+    if (v > 0 && (x.lowestPositive == 0 || v < x.lowestPositive)) x.lowestPositive = v;
+  };
+  if (data.HighestForStacked()) {
+    // The piles grow from 0, the negative values downwards, the positive ones upwards.
+    std::vector<double> up(static_cast<size_t>(std::max(cols, 0)), 0.0), down(up);
+    for (int r = 0; r < rows; ++r) {
+      const TVRXChartDataRow row(data, r);
+      for (int c = 0; c < cols; ++c) {
+        const double v = cell(row.Value(c));
+        if (!std::isfinite(v)) continue;
+        positive(v);
+        (v > 0 ? up : down)[static_cast<size_t>(c)] += v;
+      }
+    }
+    for (int c = 0; c < cols && rows > 0; ++c) {
+      x.lowest = std::min(x.lowest, down[static_cast<size_t>(c)]);
+      x.highest = std::max(x.highest, up[static_cast<size_t>(c)]);
+    }
+    return x;
+  }
+  for (int r = 0; r < rows; ++r) {
+    const TVRXChartDataRow row(data, r);
+    for (int c = 0; c < cols; ++c) {
+      const double v = cell(row.Value(c));
+      if (!std::isfinite(v)) continue;
+      positive(v);
+      x.lowest = any ? std::min(x.lowest, v) : v;
+      x.highest = any ? std::max(x.highest, v) : v;
+      any = true;
+    }
+  }
+  return x;
+}
+
+TVRXNiceScale NiceScale(double low, double high, int length, bool includeZero) {
+  const auto clean = [](double v) { return std::isfinite(v) ? std::clamp(v, -1e306, 1e306) : 0.0; };
+  low = clean(low);
+  high = clean(high);
+  if (low > high) std::swap(low, high);
+  if (includeZero) {
+    low = std::min(low, 0.0);
+    high = std::max(high, 0.0);
+  }
+  const double magnitude = std::max(std::fabs(low), std::fabs(high));
+  // All-zero data keeps the one level it has always been drawn at.
+  if (magnitude == 0) return TVRXNiceScale{0, 0, 1, 0};
+  if (!(high - low > magnitude * 1e-12)) {
+    const double v = low / 2 + high / 2;
+    double spread = std::fabs(v) * 0.05;
+    if (!(v + spread > v) || !(v - spread < v)) spread = 1;
+    low = v - spread;
+    high = v + spread;
+  }
+  if (length <= 0) length = kUnknownLength;
+  const double span = high - low;
+  TVRXNiceScale best, fewest;
+  double bestScore = std::numeric_limits<double>::infinity();
+  bool found = false, anyFewest = false;
+  const int from = static_cast<int>(std::floor(std::log10(span / kMostSteps))) - 1;
+  const int to = static_cast<int>(std::floor(std::log10(span))) + 1;
+  for (int e = from; e <= to; ++e) {
+    for (const double c : {1.0, 2.0, 2.5, 5.0}) {
+      const double step = Scaled(c, e);
+      // Ticks at the multiples of the step around the data; a quotient a hair off a whole
+      // number (0.3 / 0.1) counts as that number.
+      const double k0 = std::floor(low / step + 1e-9);
+      const double k1 = std::max(k0 + 1, std::ceil(high / step - 1e-9));
+      const double n = k1 - k0;
+      if (n > kMostSteps) continue;
+      TVRXNiceScale s{Scaled(k0 * c, e), Scaled(k1 * c, e), step, static_cast<int>(n)};
+      if (!anyFewest || s.steps < fewest.steps) {
+        fewest = s;
+        anyFewest = true;
+      }
+      const double spacing = static_cast<double>(length) / n;
+      if (spacing < kLeastSpacing) continue;
+      const double score = std::fabs(std::log(spacing / kBestSpacing));
+      if (score < bestScore) {
+        best = s;
+        bestScore = score;
+        found = true;
+      }
+    }
+  }
+  return found ? best : fewest;
+}
+
+TVRXLogDecades LogDecades(double lowest, double highest, int length) {
+  const auto usable = [](double v) { return v > 0 && std::isfinite(v); };
+  if (!usable(highest)) return {};
+  if (!usable(lowest)) lowest = highest;
+  if (lowest > highest) std::swap(lowest, highest);
+  if (length <= 0) length = kUnknownLength;
+  // A value a hair off a power of ten (log10 of 1000 may read 2.9999999999999996) is on it.
+  int first = static_cast<int>(std::floor(std::log10(lowest) + 1e-9));
+  int last = static_cast<int>(std::ceil(std::log10(highest) - 1e-9));
+  first = std::clamp(first, kLowestExponent, kHighestExponent - 1);
+  last = std::clamp(last, first + 1, kHighestExponent);
+  TVRXLogDecades d;
+  for (const int every : {1, 2, 3, 5, 10, 20, 30, 50, 100, 200, 300, 500}) {
+    d.every = every;
+    d.first = std::max(FloorDivInt(first, every) * every, kLowestExponent);
+    d.last = std::min(CeilDivInt(last, every) * every, kHighestExponent);
+    const int n = (d.last - d.first + every - 1) / every;
+    if (n <= kMostSteps && static_cast<double>(length) / n >= kLeastSpacing) break;
+  }
+  return d;
+}
+
+// ---- TVRXValueScale ----
 
 // ---- TVRXValueScale ----
 
 TVRXValueScale::TVRXValueScale() : minV_(0), maxV_(100), stepV_(10) { Read(); }
 
-TVRXValueScale::TVRXValueScale(const TVRXChartYAxis& axis)
-    : minV_(axis.GetMinValue()), maxV_(axis.GetMaxValue()), stepV_(axis.GetMajorStep()),
-      break_(axis.ScaleBreak()) {
+TVRXValueScale::TVRXValueScale(const TVRXChartYAxis& axis, int length, const TVRXValueAxisUse& use) {
+  break_ = axis.ScaleBreak();
+  format_ = axis.NumberFormat();
+  const TVRXChartData* data = axis.Data();
+  if (axis.Logarithmic() && !use.percent) {
+    double lowest = 0, highest = 0;
+    const double storedMin = axis.StoredMinValue().ToDouble(), storedMax = axis.StoredMaxValue().ToDouble();
+    if (!axis.AutoScale() && axis.UseMinValue() && storedMin > 0 && storedMax > storedMin) {
+      lowest = storedMin;
+      highest = storedMax;
+    } else if (data != nullptr) {
+      const TVRXValueExtent x = ValueExtent(*data);
+      lowest = x.lowestPositive;
+      highest = x.highest;
+    }
+    ReadLogarithmic(LogDecades(lowest, highest, length));
+    break_ = &NoBreak();
+    return;
+  }
+  if (axis.ScaleMode() == smNice && axis.AutoScale() && data != nullptr) {
+    const TVRXValueExtent x = ValueExtent(*data);
+    const TVRXNiceScale nice = NiceScale(x.lowest, x.highest, length, use.fromZero || axis.IncludeZero());
+    minV_ = Variant(nice.min);
+    maxV_ = Variant(nice.max);
+    stepV_ = Variant(nice.step);
+    Read();
+    return;
+  }
+  minV_ = axis.GetMinValue();
+  maxV_ = axis.GetMaxValue();
+  stepV_ = axis.GetMajorStep();
   Read();
+}
+
+TVRXValueScale TVRXValueScale::Logarithmic(const TVRXLogDecades& decades) {
+  TVRXValueScale s;
+  s.ReadLogarithmic(decades);
+  return s;
+}
+
+void TVRXValueScale::ReadLogarithmic(const TVRXLogDecades& decades) {
+  log_ = true;
+  logFirst_ = decades.first;
+  minV_ = Variant(Pow10(decades.first));
+  maxV_ = Variant(Pow10(decades.last));
+  stepV_ = Variant(decades.every);
+  Read();
+  logMin_ = decades.first;
+  logRange_ = std::max(1, decades.last - decades.first);
+}
+
+int TVRXValueScale::LogPos(double value) const {
+  if (!(value > 0)) return 0;
+  return RoundPixel(static_cast<double>(length_) * ((std::log10(value) - logMin_) / logRange_));
 }
 
 TVRXValueScale::TVRXValueScale(const Variant& min, const Variant& max, const Variant& step)
@@ -75,6 +280,17 @@ TVRXValueTicks::TVRXValueTicks(const TVRXValueScale& scale, bool singlePrecision
   min_ = scale.Min();
   max_ = scale.Max();
   step_ = scale.Step();
+  format_ = scale.Format();
+  if (scale.IsLogarithmic()) {
+    // The powers of ten; a percent axis is never logarithmic (the scale says so).
+    log_ = true;
+    logFirst_ = scale.logFirst_;
+    logEvery_ = std::max(1, TruncToInt(step_));
+    n_ = std::max(1, TruncToInt(scale.logRange_)) / logEvery_;
+    steps_ = n_;
+    any_ = true;
+    return;
+  }
   n_ = ScaleStepCount(minV_, scale.MaxValue(), stepV_, singlePrecision, &steps_);
   // All-zero data scales to 0 .. 0: one level, which is labelled like any other.
   flat_ = !(steps_ > 0) && max_ == min_ && std::isfinite(min_) && step_ > 0;
@@ -100,6 +316,7 @@ TVRXValueTicks::TVRXValueTicks(const TVRXValueScale& scale, bool singlePrecision
 }
 
 double TVRXValueTicks::Value(int k) const {
+  if (log_) return Pow10(logFirst_ + k * logEvery_);
   if (percent_) return percent_->Value(k);
   return (minV_ + Variant(k) * stepV_).ToDouble();
 }
@@ -107,6 +324,23 @@ double TVRXValueTicks::Value(int k) const {
 std::string TVRXValueTicks::Text(int k) const {
   if (percent_) return percent_->Text(k);
   return Format(Shown(Value(k)));
+}
+
+std::string TVRXValueTicks::Format(double shown) const {
+  // On a logarithmic scale each power of ten has the decimals it needs itself (0.001 three,
+  // 1000 none).
+  if (log_) return format_.Format(shown, AxisLabelDecimals(shown, shown, shown));
+  return format_.Format(shown, decimals_);
+}
+
+std::vector<double> TVRXValueTicks::MinorValues() const {
+  std::vector<double> values;
+  if (!log_ || logEvery_ != 1) return values;
+  for (int k = 0; k < n_; ++k) {
+    const double power = Value(k);
+    for (int m = 2; m <= 9; ++m) values.push_back(m * power);
+  }
+  return values;
 }
 
 std::string TVRXValueTicks::Indicator(const TVRXChartData& data) const {

@@ -11,7 +11,10 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
 #include "axes/VRXChartAxis.h"
+#include "axes/VRXNumberFormat.h"
 #include "framework/core/Math.h"
 #include "framework/core/Variant.h"
 
@@ -36,14 +39,69 @@ inline int RoundPixel(double v) {
 
 class TVRXValueTicks;
 
+// How a chart type lays its values on the value axis: what the chart area asks of it before
+// it picks the scale of a drawing (TVRXChartCTAbstract::ValueAxisUse).
+struct TVRXValueAxisUse {
+  bool alongWidth = false;  // the bar charts: the axis runs along the plot's width
+  bool fromZero = true;     // columns, bars and areas grow from 0: a nice scale holds it
+  bool percent = false;     // full-stacked piles fill the axis: it reads percent, linearly
+  int depth = 0;            // what a 3D chart's depth takes from the axis's length
+};
+
+// The data a scale is fitted to: the lowest and highest value of the table's cells (where
+// the table stacks, the lowest and highest sums of a category's negative and positive
+// values) and the lowest value above 0. Cells read as the renderers read them (an empty
+// cell is 0); non-finite values are left out. All 0 without data.
+struct TVRXValueExtent {
+  double lowest = 0, highest = 0;
+  double lowestPositive = 0;  // 0 without a value above 0
+};
+TVRXValueExtent ValueExtent(const TVRXChartData& data);
+
+// The nice scale of data from `low` to `high` along `length` pixels: ticks at the multiples
+// of a step of 1, 2, 2.5 or 5 times a power of ten, from the last one at or below the data
+// to the first one at or above it, with `includeZero` 0 among them. Of the steps that put
+// the ticks at least 40 pixels apart, with at most 14 steps (15 ticks), the one nearest 60
+// pixels is taken (a plot shorter than 40 pixels gets one step). All-zero data keeps its one
+// level, 0 .. 0 (no steps; the ticks label it once). Other data without a range is given
+// one: a single value v is widened by 5 % of |v| on both sides (by 1 where that is lost in
+// v's precision); ranges below 10^-12 of the values' magnitude count as none, since 15
+// significant digits would not tell their ticks apart. Non-finite
+// limits read 0, and magnitudes beyond 10^306 are taken as 10^306, so that the ticks stay
+// finite. A length of 0 or less is taken as 400 pixels.
+struct TVRXNiceScale {
+  double min = 0, max = 1, step = 1;
+  int steps = 1;  // (max - min) / step; 0 for the one level of all-zero data
+};
+TVRXNiceScale NiceScale(double low, double high, int length, bool includeZero);
+
+// The decades of a logarithmic scale over `lowest` .. `highest` (both above 0, else the
+// decade 1 .. 10) along `length` pixels: from the power of ten at or below the lowest to the
+// one at or above the highest (one decade at least), with ticks every `every` decades: 1,
+// or where that gives more than 14 steps or ticks closer than 40 pixels, 2, 3, 5, 10, 20,
+// ... (the limits widened to multiples of it). A length of 0 or less is taken as 400.
+struct TVRXLogDecades {
+  int first = 0, last = 1;  // the exponents of the limits
+  int every = 1;
+};
+TVRXLogDecades LogDecades(double lowest, double highest, int length);
+
 class TVRXValueScale {
  public:
   // The scale 0 .. 100 by 10, no break, no length.
   TVRXValueScale();
-  // The axis's reads as they stand (GetMinValue, GetMaxValue, GetMajorStep) and its break.
-  explicit TVRXValueScale(const TVRXChartYAxis& axis);
+  // The scale a drawing of this axis maps through, picked for a value axis `length` pixels
+  // long used as `use` says. Linear with the axis's reads as they stand (GetMinValue,
+  // GetMaxValue, GetMajorStep), unless the axis asks for another: with ScaleMode smNice
+  // and AutoScale on, the NiceScale of its data's ValueExtent (0 held unless IncludeZero is
+  // off and the values do not grow from it); with Logarithmic (not on a percent axis), the
+  // LogDecades of the stored limits or the data (see TVRXChartYAxis::Logarithmic), ticks
+  // at the powers of ten and no scale break. The axis's break and label format go with it.
+  explicit TVRXValueScale(const TVRXChartYAxis& axis, int length = 0, const TVRXValueAxisUse& use = {});
   // A scale of these limits and step, without a break.
   TVRXValueScale(const Variant& min, const Variant& max, const Variant& step);
+  // A logarithmic scale over these decades, without a break.
+  static TVRXValueScale Logarithmic(const TVRXLogDecades& decades);
 
   // The limits and the major step, as doubles and as the axis's variants (tick values are
   // computed in the variant arithmetic, Min + k * Step).
@@ -53,8 +111,14 @@ class TVRXValueScale {
   const Variant& MinValue() const { return minV_; }
   const Variant& MaxValue() const { return maxV_; }
   const Variant& StepValue() const { return stepV_; }
-  // The axis's scale break (none for a scale made from values).
+  // The axis's scale break (none for a scale made from values; a disabled one on a
+  // logarithmic scale).
   const TVRXChartScaleBreak* Break() const { return break_; }
+  // Whether the values map by their logarithms; then Step() is the number of decades
+  // between ticks.
+  bool IsLogarithmic() const { return log_; }
+  // How the labels are written (the axis's LabelFormat).
+  const TVRXNumberFormat& Format() const { return format_; }
 
   // The same scale laid along `length` pixels (a plot's height, or its width for the bars).
   TVRXValueScale Along(int length) const {
@@ -67,21 +131,33 @@ class TVRXValueScale {
   // The pixel offset of `value` from the start of the length:
   // Round(Length * ((value - Min) / (Max - Min))), halves to even, with the range taken as 1
   // where it is not above 0. Values outside the range map outside 0 .. Length; huge and
-  // non-finite values saturate at the int range (NaN gives 0).
-  int Pos(double value) const { return RoundPixel(static_cast<double>(length_) * ((value - min_) / range_)); }
+  // non-finite values saturate at the int range (NaN gives 0). A logarithmic scale maps
+  // log10(value) between log10(Min) and log10(Max) alike, and values of 0 and below (and
+  // NaN) to 0, its floor.
+  int Pos(double value) const {
+    if (log_) return LogPos(value);
+    return RoundPixel(static_cast<double>(length_) * ((value - min_) / range_));
+  }
 
   // The ticks of this scale and their label texts (see TVRXValueTicks).
   TVRXValueTicks Ticks(bool singlePrecision, bool percent = false,
                        std::function<double(double)> labelValue = {}) const;
 
  private:
+  friend class TVRXValueTicks;
   void Read();
+  void ReadLogarithmic(const TVRXLogDecades& decades);
+  int LogPos(double value) const;
 
   Variant minV_, maxV_, stepV_;
   double min_ = 0, max_ = 100, step_ = 10;
   double range_ = 100;  // Max - Min, or 1 where that is not above 0
   int length_ = 0;
   const TVRXChartScaleBreak* break_ = nullptr;
+  TVRXNumberFormat format_;
+  bool log_ = false;
+  double logMin_ = 0, logRange_ = 1;  // log10(Min), log10(Max) - log10(Min)
+  int logFirst_ = 0;                  // the exponent of Min
 };
 
 // The number of whole steps of a scale: (Max - Min) / Step, formatted with 15 significant
@@ -97,8 +173,12 @@ int ScaleStepCount(const Variant& min, const Variant& max, const Variant& step, 
 // one tick k = 0 at its value. With `percent` (a full-stacked chart, whose piles fill the
 // maximum) the ticks are those of FullStackedPercentTicks and read "0 %" .. "100 %", unless
 // the scale gives no percentage to read. A label shows its tick's value, moved by `labelValue`
-// where given, with the decimals the scale needs (AxisLabelDecimals, FormatAxisValue): those
-// of Min and Step, and of the distance a label is moved by (a scale break's band width).
+// where given, with the decimals the scale needs (AxisLabelDecimals): those of Min and Step,
+// and of the distance a label is moved by (a scale break's band width), written in the
+// scale's number format (FormatAxisValue's text for the empty one). On a logarithmic scale
+// the ticks stand at the powers of ten, every Step() decades, each label with the decimals
+// of its own value, and there are minor ticks at 2 .. 9 times each power (with one decade a
+// step).
 class TVRXValueTicks {
  public:
   TVRXValueTicks(const TVRXValueScale& scale, bool singlePrecision, bool percent = false,
@@ -120,8 +200,10 @@ class TVRXValueTicks {
   double Value(int k) const;
   // The label of tick k, without the data table's ValIndicator.
   std::string Text(int k) const;
-  // A shown value written as the labels are (the decimals of this scale).
-  std::string Format(double shown) const { return FormatAxisValue(shown, decimals_); }
+  // A shown value written as the labels are (the decimals and the format of this scale).
+  std::string Format(double shown) const;
+  // The values of the minor ticks, from the lowest (none but on a logarithmic scale).
+  std::vector<double> MinorValues() const;
   // What follows each label: the data table's ValIndicator; nothing on a percent axis, whose
   // texts carry their "%".
   std::string Indicator(const TVRXChartData& data) const;
@@ -137,6 +219,9 @@ class TVRXValueTicks {
   int decimals_ = 0;
   std::optional<TVRXPercentTicks> percent_;
   std::function<double(double)> labelValue_;
+  TVRXNumberFormat format_;
+  bool log_ = false;
+  int logFirst_ = 0, logEvery_ = 1;  // the exponent of tick 0, decades between ticks
 };
 
 }  // namespace vrx

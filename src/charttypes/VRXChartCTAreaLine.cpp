@@ -27,6 +27,8 @@ VRX_PUBLISHED(TVRXChartCTArea2D, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishLabel<T>(p, "AreaLabels");
   p.Prop("AreaTransparency", &T::AreaTransparency, &T::SetAreaTransparency, 150);
   p.Prop("AreaStacked", &T::AreaStacked, &T::SetAreaStacked, false);
+  TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
+  TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
 VRX_PUBLISHED(TVRXChartCTAreaLine, TVRXChartCTArea2D) {}
@@ -105,6 +107,7 @@ void TVRXChartCTArea2D::DrawAreas(TCanvas& canvas, TVRXChartData* data, int left
   }
   TVRXChartMarker marker(nullptr);  // the label marker; its colour stays black
   const int baseY = y(0.0);
+  const bool labels = labelSettings_.Show() && !labelSettings_.Crowded(c, width);
   std::vector<TPoint> points(static_cast<size_t>(c));
   for (int i = 0; i < r; ++i) {
     if (const TVRXChartLine* line = data->GetRowsLines(i)) line->SetupCanvasPen(canvas.Pen());
@@ -117,7 +120,7 @@ void TVRXChartCTArea2D::DrawAreas(TCanvas& canvas, TVRXChartData* data, int left
       if (stacked) sums[k] -= v;  // what the next series reaches up to
     }
     DrawSeriesArea(canvas, points, left, right, baseY);
-    if (labelSettings_.Show()) {
+    if (labels) {
       const std::string name = data->GetRowsNames(i);
       for (int j = 0; j < c; ++j)
         DrawAreaLabel(canvas, marker, name, i, cell(i, j), points[static_cast<size_t>(j)]);
@@ -135,7 +138,7 @@ void TVRXChartCTArea2D::DrawAreaLabel(TCanvas& canvas, TVRXChartMarker& marker, 
     marker.SetStyle(static_cast<TVRXChartMarkerTypes>(style));
     marker.Draw(canvas, SaturatingAdd(p.X, labelSettings_.Margin()), p.Y);
   }
-  const std::string text = name + ": " + FloatToStr(value);
+  const std::string text = name + ": " + labelSettings_.Text(value);
   // Kept well inside the int range: a label that far off the bitmap is not seen anyway, and
   // the label's box arithmetic (position plus text size) must not overflow.
   constexpr int64_t kFar = int64_t{1} << 29;
@@ -173,6 +176,7 @@ void TVRXChartCTArea2D::SaveStateToXML(const IVRXXmlNode& node, const std::strin
   labelSettings_.SaveStateToXML(e, "ShowAreaLabels");
   // The stacking switch goes through the variant attribute as a boolean value.
   WriteVariantProp(e, "AreaStacked", Variant(areaStacked_));
+  labelSettings_.SaveAutoHideDensityToXML(e);
 }
 
 void TVRXChartCTArea2D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
@@ -181,6 +185,7 @@ void TVRXChartCTArea2D::LoadStateFromXML(const IVRXXmlNode& node, const std::str
   areaTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "AreaTransparency") & 0xFF);
   labelSettings_.LoadStateFromXML(e, "ShowAreaLabels");
   areaStacked_ = ReadVariantProp(e, "AreaStacked").ToBoolean();
+  labelSettings_.LoadAutoHideDensityFromXML(e);
 }
 
 // ---- TVRXChartCTAreaLine ----

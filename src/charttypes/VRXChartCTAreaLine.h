@@ -36,7 +36,7 @@ class TVRXChartCTArea2D : public TVRXChartCTAbstract {
   const TVRXChartAxisLines& AxisLines() const { return axisLines_; }
   // The value labels, published as LabelsXDeviation, LabelsYDeviation, LabelsMargin (pixels
   // between a value's point and its label marker), ShowAreaLabels (whether every value gets a
-  // series-coded marker and a "name: value" label) and AreaLabels.
+  // series-coded marker and a "name: value" label), AreaLabels and, last, AutoHideDensity.
   TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
   const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
   // Opacity of areas, outlines and labels (0 invisible .. 255 opaque).
@@ -66,8 +66,9 @@ class TVRXChartCTArea2D : public TVRXChartCTAbstract {
 
   // "ChartType" with the identifier, then the element tag + suffix: AreaLabels, then
   // "AreaTransparency", "ShowAreaLabels", "LabelsYDeviation", "LabelsXDeviation",
-  // "LabelsMargin", "AreaStacked" (a boolean variant). The lines are not stored. The load
-  // reads straight into the fields (missing values: 0 / false), reporting no change.
+  // "LabelsMargin", "AreaStacked" (a boolean variant), "AutoHideDensity". The lines are not
+  // stored. The load reads straight into the fields (missing values: 0 / false), reporting no
+  // change.
   void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) override;
   void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) override;
 

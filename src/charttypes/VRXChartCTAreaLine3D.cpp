@@ -38,6 +38,8 @@ VRX_PUBLISHED(TVRXChartCTArea3D, TVRXChartCTAbstract) {
   p.Prop("NoEdge", &T::NoEdge, &T::SetNoEdge, false);
   p.Prop("Stacked", &T::Stacked, &T::SetStacked, false);
   TVRXChartPlanes3D::PublishBackFill<T>(p);
+  TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
+  TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
 VRX_PUBLISHED(TVRXChartCTAreaLine3D, TVRXChartCTArea3D) {}
@@ -68,6 +70,12 @@ TVRXChartCTArea3D::TVRXChartCTArea3D(TComponent* owner, int indent3D)
   SetNoEdge(false);
   SetOwnedParts({labelSettings_.Label(), leftZGrid_.get(), planes_.LeftLine(), planes_.BackLine(),
                  planes_.BottomLine(), planes_.LeftFill(), planes_.BottomFill(), planes_.BackFill()});
+}
+
+TVRXValueAxisUse TVRXChartCTArea3D::ValueAxisUse() const {
+  TVRXValueAxisUse use;
+  use.depth = planes_.Depth();
+  return use;
 }
 
 TVRXChartCTArea3D::~TVRXChartCTArea3D() {
@@ -139,6 +147,7 @@ bool TVRXChartCTArea3D::ReadRows(TVRXChartData* data, int left, int right, int t
   rows->rows = r;
   rows->along = scale.Along(rows->height);
   const int w = SaturatingSub(right, left);
+  rows->width = w;
   rows->xs.resize(static_cast<size_t>(c));
   for (int k = 0; k < c; ++k) rows->xs[static_cast<size_t>(k)] = CategoryX(left, w, k, c);
   rows->cells.resize(static_cast<size_t>(r) * c);
@@ -164,6 +173,7 @@ TVRXChartCTArea3D::TRowColours TVRXChartCTArea3D::SetupRow(TCanvas& canvas, cons
 
 void TVRXChartCTArea3D::DrawRowLabels(TCanvas& canvas, TVRXChartMarker& marker, const TVRXChartData& data,
                                       const TAreaRows& rows, int row, std::span<const TPoint> points) {
+  if (labelSettings_.Crowded(rows.cols, rows.width)) return;
   const std::string name = data.GetRowsNames(row);
   // The series' ordinal picks the symbol (square for the first, triangle for the second, ...);
   // from the ninth series on none is left and the label stands alone.
@@ -184,8 +194,8 @@ void TVRXChartCTArea3D::DrawRowLabels(TCanvas& canvas, TVRXChartMarker& marker, 
         px + labelSettings_.Margin() + labelSettings_.XDeviation() + kLabelMarkerSize + kLabelGap;
     const int64_t y = py + labelSettings_.YDeviation() - kLabelMarkerRise;
     if (x <= -kFar || x >= kFar || y <= -kFar || y >= kFar) continue;
-    labelSettings_.Label()->Draw(canvas, name + ": " + FloatToStr(rows.Cell(row, k)), static_cast<int>(x),
-                                 static_cast<int>(y), claLeftTop, clcHorizontal);
+    labelSettings_.Label()->Draw(canvas, name + ": " + labelSettings_.Text(rows.Cell(row, k)),
+                                 static_cast<int>(x), static_cast<int>(y), claLeftTop, clcHorizontal);
   }
 }
 
@@ -333,6 +343,7 @@ void TVRXChartCTArea3D::SaveStateToXML(const IVRXXmlNode& node, const std::strin
   WriteBoolProp(e, "Shaded", shaded_);
   WriteBoolProp(e, "NoLine", noEdge_);
   WriteBoolProp(e, "Stacked", stacked_);
+  labelSettings_.SaveAutoHideDensityToXML(e);
 }
 
 void TVRXChartCTArea3D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
@@ -348,6 +359,7 @@ void TVRXChartCTArea3D::LoadStateFromXML(const IVRXXmlNode& node, const std::str
   shaded_ = ReadBoolProp(e, "Shaded");
   noEdge_ = ReadBoolProp(e, "NoLine");
   stacked_ = ReadBoolProp(e, "Stacked");
+  labelSettings_.LoadAutoHideDensityFromXML(e);
 }
 
 // ---- The straight form ----

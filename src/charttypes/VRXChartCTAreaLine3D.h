@@ -40,7 +40,7 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   // object-valued ones copy into the held object.
   // The value labels, published as LabelsXDeviation, LabelsYDeviation, LabelsMargin (pixels
   // between a point and its marker and label), ShowAreaLabels (a marker and a label at every
-  // point) and AreaLabels.
+  // point), AreaLabels and, last, AutoHideDensity.
   TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
   const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
   // Opacity of the areas (0 invisible .. 255 opaque).
@@ -74,6 +74,8 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
 
   // Stacked areas make the data table's highest a stacked sum.
   bool StacksHighestValue() const override { return stacked_; }
+  // The depth comes off the value axis's length.
+  TVRXValueAxisUse ValueAxisUse() const override;
 
   // The 3D frame, the floor at the value 0, the areas in front of it, the floor's front strip
   // painted again over them (it hides what lies below 0), the X ticks and labels.
@@ -97,8 +99,8 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   // BottomPlaneLine, BottomPlaneFill, LeftPlaneFill, LeftZGrid, BackPlaneFill (each with its
   // property name as suffix, the label with none), then "AreaTransparency", "ShowAreaLabels",
   // "LabelsYDeviation", "LabelsXDeviation", "LabelsMargin", "ChartDepth", "Indent3D",
-  // "Shaded", "NoLine" (NoEdge), "Stacked". BackPlaneLine is not stored. The load reads
-  // straight into the fields.
+  // "Shaded", "NoLine" (NoEdge), "Stacked", "AutoHideDensity". BackPlaneLine is not stored.
+  // The load reads straight into the fields.
   void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) override;
   void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) override;
 
@@ -126,6 +128,7 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   // scale along the plot's height.
   struct TAreaRows {
     int height = 0;
+    int width = 0;  // the front plane's, along which the categories stand
     int cols = 0, rows = 0;
     TVRXValueScale along;
     std::vector<int64_t> xs;

@@ -26,6 +26,8 @@ VRX_PUBLISHED(TVRXChartCTBar, TVRXChartCTAbstract) {
   TVRXChartColumnSizing::PublishSizes<T>(p, {150, 10, 30});
   TVRXChartColumnSizing::PublishStacking<T>(p, "BarsStacked");
   TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
+  TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
+  TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
 namespace {
@@ -83,8 +85,9 @@ void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int
   const TVRXChartScaleBreak& brk = *scale.Break();
   auto x = [&](double v) { return SaturatingAdd(left, along.Pos(v)); };
   const int zeroX = x(0);
+  const bool crowded = LabelSettings().Crowded(data->GetColCount(), int64_t{bottom} - top);
   // Markers and labels stand over their own cell: the runs before it are painted first.
-  const bool over = showMarkers || LabelSettings().Show();
+  const bool over = !crowded && (showMarkers || LabelSettings().Show());
   colbar::TVRXCellRuns runs(canvas, *data);
   ForEachSideBySideCell(canvas, *data, brk, SaturatingSub(bottom, top), [&](const TVRXSideBySideCell& cell) {
     // The group is centred on the slot, the first series lowest; neighbours share their border
@@ -99,6 +102,7 @@ void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int
       runs.Fill(cell.row, zeroX, sTop, SaturatingAdd(endX, 1), sBottom);
     else
       runs.Fill(cell.row, endX, sTop, SaturatingAdd(zeroX, 1), sBottom);
+    if (crowded) return;
     if (over) runs.Flush();
     if (showMarkers)
       if (TVRXChartMarker* marker = data->GetRowMarker(cell.row)) marker->Draw(canvas, endX, mid);
@@ -127,7 +131,8 @@ void TVRXChartCTBar::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int t
   if (data == nullptr) return;
   const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
   auto x = [&](double v) { return SaturatingAdd(left, along.Pos(v)); };
-  const bool over = LabelSettings().Show();
+  const bool crowded = LabelSettings().Crowded(data->GetColCount(), int64_t{bottom} - top);
+  const bool over = !crowded && LabelSettings().Show();
   colbar::TVRXCellRuns runs(canvas, *data);
   ForEachPileSegment(*data, scale, SaturatingSub(bottom, top), [&](const TVRXPileSegment& s) {
     const int t = ClampToInt(s.thickness);
@@ -137,6 +142,7 @@ void TVRXChartCTBar::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int t
       runs.Fill(s.row, x(s.to), yT, SaturatingAdd(x(s.from), 1), yB);
     else
       runs.Fill(s.row, x(s.from), yT, SaturatingAdd(x(s.to), 1), yB);
+    if (crowded) return;
     if (over) runs.Flush();
     // Centred vertically on the pile, starting at the middle of its segment.
     DrawValueLabel(

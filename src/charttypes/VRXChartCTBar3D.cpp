@@ -41,6 +41,8 @@ VRX_PUBLISHED(TVRXChartCTBar3D, TVRXChartCTAbstract) {
   TVRXChartColumnSizing::PublishStacking<T>(p, "Stacked");
   TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
   TVRXChartPlanes3D::PublishBackFill<T>(p);
+  TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
+  TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
 namespace {
@@ -134,6 +136,7 @@ void TVRXChartCTBar3D::DrawForm(TSolidForm form, bool negative, TCanvas& canvas,
 void TVRXChartCTBar3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
                                      int right, const TVRXValueScale& scale, bool showMarkers, bool negative) {
   if (data == nullptr || scale.Break() == nullptr) return;
+  const bool crowded = labelSettings_.Crowded(data->GetColCount(), int64_t{bottom} - top);
   solid3d::TBreakBoxes boxes(*scale.Break(), negative);
   const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
   const int64_t r = data->GetRowCount();
@@ -154,8 +157,8 @@ void TVRXChartCTBar3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int t
     if (noEdge_) canvas.Pen()->SetColor(canvas.Brush()->Color());
     boxes.Draw(canvas, b.value, depth, shadedBoxes_, BarFace(along, left, y - w - m, y - m, m));
     const int64_t endX = int64_t{left} + along.Pos(b.value);
-    if (showMarkers) DrawMarker(*data, b.row, canvas, endX + m, y - w / 2 - m);
-    if (labelSettings_.Show()) {
+    if (showMarkers && !crowded) DrawMarker(*data, b.row, canvas, endX + m, y - w / 2 - m);
+    if (labelSettings_.Show() && !crowded) {
       if (negative)
         DrawValueLabel(*labelSettings_.Label(), canvas, b.label,
                        endX - labelSettings_.Margin() + labelSettings_.XDeviation() + hd,
@@ -173,6 +176,7 @@ void TVRXChartCTBar3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int t
 void TVRXChartCTBar3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
                                     int right, const TVRXValueScale& scale, bool showMarkers, bool negative) {
   if (data == nullptr || scale.Break() == nullptr) return;
+  const bool crowded = labelSettings_.Crowded(data->GetColCount(), int64_t{bottom} - top);
   solid3d::TBreakBoxes boxes(*scale.Break(), negative);
   const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
   solid3d::TRows rows{};
@@ -189,8 +193,8 @@ void TVRXChartCTBar3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int to
       line->SetupCanvasPen(canvas.Pen());
     boxes.Draw(canvas, b.value, d, shadedBoxes_, BarFace(along, left, yB - o - w, yB - o, o));
     const int64_t endX = int64_t{left} + along.Pos(b.value);
-    if (showMarkers) DrawMarker(*data, b.row, canvas, endX + o, yB - o - w / 2);
-    if (labelSettings_.Show()) {
+    if (showMarkers && !crowded) DrawMarker(*data, b.row, canvas, endX + o, yB - o - w / 2);
+    if (labelSettings_.Show() && !crowded) {
       const int64_t ly = yB - o - w / 2 - d / 2;
       if (negative)
         DrawValueLabel(*labelSettings_.Label(), canvas, b.label,
@@ -228,6 +232,7 @@ void TVRXChartCTBar3D::DrawMultiRowBarsNegative(TCanvas& canvas, TVRXChartData* 
 void TVRXChartCTBar3D::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
                                        int right, const TVRXValueScale& scale, bool /*showMarkers*/) {
   if (data == nullptr || planes_.Depth() < 0) return;
+  const bool crowded = labelSettings_.Crowded(data->GetColCount(), int64_t{bottom} - top);
   const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
   auto x = [&](double v) { return int64_t{left} + along.Pos(v); };
   // The segments of the front layer, per category the negative pass, then the positive one;
@@ -243,7 +248,7 @@ void TVRXChartCTBar3D::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int
   });
   solid3d::DrawStackedLayers(
       canvas, *data, planes_.Depth(), segs,
-      {shadedBoxes_, noEdge_, true, labelSettings_.Show() ? labelSettings_.Label() : nullptr});
+      {shadedBoxes_, noEdge_, true, labelSettings_.Show() && !crowded ? labelSettings_.Label() : nullptr});
 }
 
 }  // namespace vrx

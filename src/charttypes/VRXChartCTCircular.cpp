@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "appearance/VRXChartBackground.h"
+#include "appearance/VRXChartFont.h"
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartMarker.h"
 #include "appearance/VRXChartUtils.h"
@@ -13,6 +14,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/Math.h"
 #include "framework/core/SysUtils.h"
+#include "framework/core/Variant.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Brush.h"
 #include "framework/graphics/Canvas.h"
@@ -21,6 +23,11 @@
 
 namespace vrx {
 
+VRX_ENUM_NAMES(TVRXPieLabelContent, "plcValue", "plcNameShare", "plcShare", "plcName");
+VRX_ENUM_NAMES(TVRXPieLabelLayout, "pllAtSlice", "pllAvoidOverlaps");
+
+// OtherShare, LabelContent, ShareDecimals and LabelLayout come after each family's own
+// properties (PublishReadable).
 VRX_PUBLISHED(TVRXChartCTCircular, TVRXChartCTAbstract) {
   using T = TVRXChartCTCircular;
   p.Prop("ShowPercent", &T::ShowPercent, &T::SetShowPercent, false);
@@ -88,14 +95,57 @@ using piechart::SinDeg;
 // ---- TVRXChartCTCircular ----
 
 TVRXChartCTCircular::TVRXChartCTCircular(TComponent* owner, bool explodeAutoScale)
-    : TVRXChartCTAbstract(owner), labelSettings_(*this, owner, 0), explodeAutoScale_(explodeAutoScale) {
+    : TVRXChartCTAbstract(owner),
+      labelSettings_(*this, owner, 0),
+      explodeAutoScale_(explodeAutoScale),
+      otherFill_(std::make_unique<TVRXChartBackground>(nullptr)),
+      otherLine_(std::make_unique<TVRXChartLine>(nullptr)) {
   marker_ = std::make_unique<TVRXChartMarker>(owner);
   SetOwnedParts({labelSettings_.Label(), marker_.get()});
+  otherFill_->SetStyle(cbsSolid);
+  otherFill_->SetSolidColor(kOtherColour);
+  otherLine_->SetColor(kOtherColour);
 }
 
 TVRXChartCTCircular::~TVRXChartCTCircular() {
   NotifyDestroying();
   marker_.reset();
+}
+
+void TVRXChartCTCircular::SetOtherShare(double value) {
+  Store(otherShare_, std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 100.0));
+}
+
+void TVRXChartCTCircular::SetLabelContent(TVRXPieLabelContent value) { Store(labelContent_, value); }
+
+void TVRXChartCTCircular::SetShareDecimals(int value) {
+  Store(shareDecimals_, std::clamp(value, 0, kMaxShareDecimals));
+}
+
+void TVRXChartCTCircular::SetLabelLayout(TVRXPieLabelLayout value) { Store(labelLayout_, value); }
+
+TVRXLegendEntries TVRXChartCTCircular::LegendEntries(const TVRXChartData* data) {
+  if (data == nullptr || !(otherShare_ > 0)) return RowLegendEntries(data);
+  const int rows = data->GetRowCount();
+  // A row keeps its entry where it has a slice of its own, or no slice at all.
+  std::vector<char> own(static_cast<size_t>(std::max(rows, 0)), 0), sliced(own);
+  bool other = false;
+  const int rings = RingCount(*data);
+  for (int k = 0; k < rings; ++k)
+    for (const piechart::TSlice& slice : Slices(*data, k)) {
+      if (slice.row == piechart::kOtherRow) {
+        other = true;
+        continue;
+      }
+      own[static_cast<size_t>(slice.row)] = 1;
+    }
+  for (int k = 0; k < rings; ++k)
+    for (int i = 0; i < rows; ++i) sliced[static_cast<size_t>(i)] |= piechart::SliceValue(*data, k, i) > 0;
+  TVRXLegendEntries entries;
+  for (int i = 0; i < rows; ++i)
+    if (own[static_cast<size_t>(i)] || !sliced[static_cast<size_t>(i)]) entries.push_back(RowLegendEntry(*data, i));
+  if (other) entries.push_back(TVRXLegendEntry{std::string(kOtherName), otherFill_.get(), otherLine_.get()});
+  return entries;
 }
 
 void TVRXChartCTCircular::SetShowPercent(bool value) { Store(showPercent_, value); }
@@ -143,13 +193,19 @@ void TVRXChartCTCircular::Draw(const TVRXChartDrawContext& context) {
                 SaturatingAdd(e, area != nullptr ? area->InnerIndentTop() : 0),
                 SaturatingSub(w, SaturatingAdd(e, area != nullptr ? area->InnerIndentRight() : 0)),
                 SaturatingSub(h, SaturatingAdd(e, area != nullptr ? area->InnerIndentBottom() : 0))};
-  DrawPie(&white, data, r);
-  DrawPie(&black, data, r);
+  const TRect bounds{e, e, SaturatingSub(w, e), SaturatingSub(h, e)};
+  DrawPieIn(&white, data, r, bounds);
+  DrawPieIn(&black, data, r, bounds);
   if (area != nullptr)
     DrawTransparency(*bitmap, white, black, area->Shadow(), area->ShadowColor(), area->ShadowDepth(),
                      area->ShadowTransparency(), pieTransparency_);
   else
     DrawTransparency(*bitmap, white, black, false, clBlack, 0, 0, pieTransparency_);
+}
+
+void TVRXChartCTCircular::DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r) {
+  if (bitmap == nullptr) return;
+  DrawPieIn(bitmap, data, r, Rect(0, 0, bitmap->Width(), bitmap->Height()));
 }
 
 TRect TVRXChartCTCircular::Squared(TRect r) {
@@ -167,19 +223,15 @@ TRect TVRXChartCTCircular::Squared(TRect r) {
   return r;
 }
 
-TRect TVRXChartCTCircular::ShrinkForExplodes(TRect r, const TVRXChartData& data,
-                                             const piechart::TSliceTotal& total) const {
-  const int rows = data.GetRowCount();
+TRect TVRXChartCTCircular::ShrinkForExplodes(TRect r, const std::vector<piechart::TSlice>& slices) const {
   double a = 0;
   int64_t mx = 0;
   int64_t my = 0;
-  for (int i = 0; i < rows; ++i) {
-    const double v = piechart::SliceValue(data, 0, i);
-    if (!(v > 0)) continue;
-    const double s = total.Fraction(v) * 360;
-    if (static_cast<size_t>(i) < explodes_.size()) {
+  for (const piechart::TSlice& slice : slices) {
+    const double s = slice.fraction * 360;
+    if (slice.row != piechart::kOtherRow && static_cast<size_t>(slice.row) < explodes_.size()) {
       const double m = a + s / 2;
-      const int entry = ExplodeEntry(static_cast<size_t>(i));
+      const int entry = ExplodeEntry(static_cast<size_t>(slice.row));
       mx = std::max(mx, std::abs(Trunc(SinDeg(m) * entry)));
       my = std::max(my, std::abs(Trunc(CosDeg(m) * entry)));
     }
@@ -222,15 +274,45 @@ std::string TVRXChartCTCircular::LabelText(const TVRXChartData& data, double val
   return text;
 }
 
-void TVRXChartCTCircular::DrawAnnotation(TCanvas& canvas, TVRXChartData& data, int row, double m, TPoint p1,
-                                         TPoint p2, double value, double fraction,
-                                         const TLabelNotation& notation) const {
+std::string TVRXChartCTCircular::SliceName(const TVRXChartData& data, const piechart::TSlice& slice) {
+  return slice.row == piechart::kOtherRow ? std::string(kOtherName) : data.GetRowsNames(slice.row);
+}
+
+std::string TVRXChartCTCircular::SliceLabel(const TVRXChartData& data, const piechart::TSlice& slice,
+                                            const TLabelNotation& notation) const {
+  switch (labelContent_) {
+    case plcNameShare:
+      return SliceName(data, slice) + " " + piechart::ShareText(slice.fraction, shareDecimals_);
+    case plcShare:
+      return piechart::ShareText(slice.fraction, shareDecimals_);
+    case plcName:
+      return SliceName(data, slice);
+    case plcValue:
+    default:
+      return LabelText(data, slice.value, slice.fraction, notation);
+  }
+}
+
+void TVRXChartCTCircular::SetupSlice(TCanvas& canvas, const TVRXChartData& data,
+                                     const piechart::TSlice& slice) const {
+  canvas.Brush()->SetStyle(bsSolid);
+  if (slice.row == piechart::kOtherRow) {
+    canvas.Brush()->SetColor(otherFill_->SolidColor());
+    otherLine_->SetupCanvasPen(canvas.Pen());
+    return;
+  }
+  if (const TVRXChartBackground* fill = data.GetRowFill(slice.row)) canvas.Brush()->SetColor(fill->SolidColor());
+  if (const TVRXChartLine* line = data.GetRowsLines(slice.row)) line->SetupCanvasPen(canvas.Pen());
+}
+
+void TVRXChartCTCircular::DrawAnnotation(TCanvas& canvas, TVRXChartData& data, const piechart::TSlice& slice,
+                                         double m, TPoint p1, TPoint p2, const TLabelNotation& notation) const {
   canvas.Pen()->SetColor(clGray);
   canvas.Pen()->SetWidth(1);
   DrawLine(p1.X, p1.Y, p2.X, p2.Y, canvas);
-  TVRXChartMarker* marker = data.GetRowMarker(row);
+  TVRXChartMarker* marker = slice.row == piechart::kOtherRow ? nullptr : data.GetRowMarker(slice.row);
   if (marker != nullptr) marker->Draw(canvas, p2.X, p2.Y);
-  const std::string text = LabelText(data, value, fraction, notation);
+  const std::string text = SliceLabel(data, slice, notation);
   // Measured in the canvas's current font: the label font once a label was drawn here.
   const int64_t t = canvas.TextWidth(text) / 2 + kLabelGap;
   const int64_t k = int64_t{marker != nullptr ? marker->Size() : 0} + labelSettings_.Margin() + t;
@@ -254,6 +336,53 @@ void TVRXChartCTCircular::DrawAnnotation(TCanvas& canvas, TVRXChartData& data, i
   labelSettings_.Label()->Draw(canvas, text, x, p2.Y, claLeftTop, clcHorzVert);
 }
 
+void TVRXChartCTCircular::DrawLaidOut(TCanvas& canvas, TVRXChartData& data, TRect r, const TRect& bounds,
+                                      const std::vector<TPlannedSlice>& plan, const TLabelNotation& notation,
+                                      const TPaintSlice& paint, const TLeaderStart& start) const {
+  TVRXChartLabel& label = *labelSettings_.Label();
+  // A wide edge spreads beyond the box it frames: the box asks for that much room all round.
+  const int spill = label.ShowBackground() ? std::max(0, label.Edge()->Width() - 1) : 0;
+  const int64_t indent = label.Indent();
+  canvas.Font()->Assign(label.Font());
+  std::vector<std::string> texts;
+  std::vector<piechart::TLabelRequest> requests;
+  texts.reserve(plan.size());
+  requests.reserve(plan.size());
+  for (const TPlannedSlice& p : plan) {
+    texts.push_back(SliceLabel(data, p.slice, notation));
+    const TSize size = canvas.TextExtent(texts.back());
+    requests.push_back({p.Middle(), ClampToInt(size.cx + 2 * indent + 1 + 2 * spill),
+                        ClampToInt(size.cy + 2 * indent + 2 * spill), p.slice.fraction});
+  }
+  const double cx = r.Left + (static_cast<double>(r.Right) - r.Left) / 2;
+  const double cy = r.Top + (static_cast<double>(r.Bottom) - r.Top) / 2;
+  const double rx = (static_cast<double>(r.Right) - r.Left) / 2;
+  const double ry = (static_cast<double>(r.Bottom) - r.Top) / 2;
+  const piechart::TLabelLayout layout = piechart::LayOutLabels(requests, bounds, cx, cy, rx, ry);
+  if (layout.scale < 1) {
+    const double sx = rx * layout.scale, sy = ry * layout.scale;
+    r = TRect{ClampToInt(std::round(cx - sx)), ClampToInt(std::round(cy - sy)), ClampToInt(std::round(cx + sx)),
+              ClampToInt(std::round(cy + sy))};
+  }
+  for (const TPlannedSlice& p : plan) paint(p, r);
+  canvas.Pen()->SetColor(clGray);
+  canvas.Pen()->SetWidth(1);
+  for (size_t i = 0; i < plan.size(); ++i) {
+    const piechart::TLabelPlace& place = layout.places[i];
+    if (!place.shown) continue;
+    TPoint from = start(plan[i], r);
+    for (const TPoint& to : place.leader) {
+      DrawLine(from.X, from.Y, to.X, to.Y, canvas);
+      from = to;
+    }
+  }
+  for (size_t i = 0; i < plan.size(); ++i) {
+    const piechart::TLabelPlace& place = layout.places[i];
+    if (place.shown)
+      label.Draw(canvas, texts[i], place.box.Left + spill, place.box.Top + spill, claLeftTop, clcNone);
+  }
+}
+
 void TVRXChartCTCircular::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {
   WriteIntProp(node, xmltag::kChartType, TypeID());
   const IVRXXmlNode e = AddObjectElement(node, Tag(), suffix);
@@ -266,6 +395,10 @@ void TVRXChartCTCircular::SaveStateToXML(const IVRXXmlNode& node, const std::str
   WriteBoolProp(e, "ShowPercent", showPercent_);
   SaveExtra(e);
   WriteIntList(e, "Explodes", explodes_);
+  if (otherShare_ != 0) WriteVariantProp(e, "OtherShare", Variant(otherShare_));
+  if (labelContent_ != plcValue) WriteIntProp(e, "LabelContent", labelContent_);
+  if (shareDecimals_ != 0) WriteIntProp(e, "ShareDecimals", shareDecimals_);
+  if (labelLayout_ != pllAtSlice) WriteIntProp(e, "LabelLayout", labelLayout_);
 }
 
 void TVRXChartCTCircular::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
@@ -280,6 +413,13 @@ void TVRXChartCTCircular::LoadStateFromXML(const IVRXXmlNode& node, const std::s
   showPercent_ = ReadBoolProp(e, "ShowPercent");
   LoadExtra(e);
   ReadIntList(e, "Explodes", explodes_);
+  const double otherShare = ReadVariantProp(e, "OtherShare").ToDouble();
+  otherShare_ = std::isnan(otherShare) ? 0.0 : std::clamp(otherShare, 0.0, 100.0);
+  const int content = ReadIntProp(e, "LabelContent");
+  labelContent_ = content >= plcValue && content <= plcName ? static_cast<TVRXPieLabelContent>(content) : plcValue;
+  shareDecimals_ = std::clamp(ReadIntProp(e, "ShareDecimals"), 0, kMaxShareDecimals);
+  const int layout = ReadIntProp(e, "LabelLayout");
+  labelLayout_ = layout == pllAvoidOverlaps ? pllAvoidOverlaps : pllAtSlice;
 }
 
 }  // namespace vrx

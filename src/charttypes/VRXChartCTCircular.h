@@ -2,13 +2,16 @@
 // What the round chart types, the pie (VRXChartCTPie2D) and the doughnut (VRXChartCTDoughnut),
 // share: the label properties, the owned label and marker, the explode list, the two-bitmap
 // rendering with its transparency pass, the slice annotations and the state document; and the
-// slice values as both read them.
+// slice values as both read them. The slices are drawn from a slice list (piechart::Slices,
+// VRXChartPieLabels), which may merge small slices into one "Other" slice; the legend lists
+// that list's entries, and the data table stays as it is.
 //
 // Angles are degrees from straight down, growing counter-clockwise on screen (VRXChartUtils).
 // Every value that becomes an angle or a pixel is checked or saturated: values that are not
 // finite get no slice, a total of 0 draws nothing, and a total too large for a double is
 // shared out by scaled values.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,14 +19,25 @@
 
 #include "appearance/VRXChartLabel.h"
 #include "charttypes/VRXChartLabelSettings.h"
+#include "charttypes/VRXChartPieLabels.h"
 #include "charttypes/VRXChartTypes.h"
+#include "framework/graphics/Color.h"
 #include "framework/graphics/Types.h"
 #include "persistence/VRXXMLNodeNames.h"
 
 namespace vrx {
 
 class TCanvas;
+class TVRXChartBackground;
+class TVRXChartLine;
 class TVRXChartMarker;
+
+// What a slice's label says: its value (in the chart's notation, with ShowPercent its share
+// too), its name and share ("Drought 31 %"), its share alone, or its name alone.
+enum TVRXPieLabelContent : uint8_t { plcValue, plcNameShare, plcShare, plcName };
+// Where the labels stand: each beside its slice's leader line, or placed so that none overlaps
+// another and all stay inside the plot (piechart::LayOutLabels).
+enum TVRXPieLabelLayout : uint8_t { pllAtSlice, pllAvoidOverlaps };
 
 // Slice values as the round charts read them, shared with the doughnut.
 namespace piechart {
@@ -89,15 +103,54 @@ class TVRXChartCTCircular : public TVRXChartCTAbstract {
   // the series' own markers.
   TVRXChartMarker* OwnMarker() const { return marker_.get(); }
 
+  // Readable pies. The defaults draw as the round charts always have.
+  // Slices whose share of their pie (ring) lies below this many per cent are drawn as one
+  // slice named "Other", last and in a neutral grey, when at least two are (0: none merged).
+  // Values outside 0 .. 100 are stored as the nearer end, NaN as 0.
+  double OtherShare() const { return otherShare_; }
+  void SetOtherShare(double value);
+  TVRXPieLabelContent LabelContent() const { return labelContent_; }
+  void SetLabelContent(TVRXPieLabelContent value);
+  // Decimals of the share in plcNameShare and plcShare labels, 0 .. kMaxShareDecimals (values
+  // beyond are stored as the nearer end).
+  int ShareDecimals() const { return shareDecimals_; }
+  void SetShareDecimals(int value);
+  static constexpr int kMaxShareDecimals = 6;
+  // pllAvoidOverlaps draws no markers at the leaders' ends and leaves LabelAlign, the
+  // deviations and LabelsMargin unused: the layout decides where each label stands.
+  TVRXPieLabelLayout LabelLayout() const { return labelLayout_; }
+  void SetLabelLayout(TVRXPieLabelLayout value);
+  // The colour of the "Other" slice and its legend entry.
+  static constexpr TColor kOtherColour = static_cast<TColor>(0xC8C8C8);
+  // The name of the "Other" slice.
+  static constexpr std::string_view kOtherName = "Other";
+
+  // The rows in order, but that rows merged into "Other" in every pie (ring) where they have a
+  // slice give way to one "Other" entry at the end. Every row while OtherShare is 0.
+  TVRXLegendEntries LegendEntries(const TVRXChartData* data) override;
+
+  // Declares OtherShare, LabelContent, ShareDecimals and LabelLayout, in that order, for a
+  // family T: each family calls it after its own properties, so that they follow every
+  // property published before them.
+  template <class T, class P>
+  static void PublishReadable(P& p) {
+    p.Prop("OtherShare", &T::OtherShare, &T::SetOtherShare, 0.0);
+    p.Prop("LabelContent", &T::LabelContent, &T::SetLabelContent, plcValue);
+    p.Prop("ShareDecimals", &T::ShareDecimals, &T::SetShareDecimals, 0);
+    p.Prop("LabelLayout", &T::LabelLayout, &T::SetLabelLayout, pllAtSlice);
+  }
+
   // The label's and the own marker's flags fold into the chart type's.
 
-  // Renders DrawPie onto a white and a black work bitmap of the plot's size and composites
+  // Renders the pie onto a white and a black work bitmap of the plot's size and composites
   // them onto `bitmap` with the chart area's shadow and PieTransparency. The pie rectangle is
-  // the plot less the area's edge width and inner indents. The context's rectangle gives no
-  // size. Without a chart area there is no edge, indent or shadow.
+  // the plot less the area's edge width and inner indents; labels laid out to avoid overlaps
+  // stay inside the plot less its edge. The context's rectangle gives no size. Without a chart
+  // area there is no edge, indent or shadow.
   void Draw(const TVRXChartDrawContext& context) override;
-  // One rendering of the data into `bitmap`, inside the rectangle r.
-  virtual void DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r) = 0;
+  // One rendering of the data into `bitmap`, inside the rectangle r; laid-out labels stay
+  // inside the bitmap.
+  void DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r);
 
   // "ChartType" with the identifier, then the element tag + suffix: the label, the own marker,
   // "PieTransparency", "LabelsYDeviation", "LabelsXDeviation", "LabelsMargin", "Proportion",
@@ -113,6 +166,11 @@ class TVRXChartCTCircular : public TVRXChartCTAbstract {
  protected:
   virtual TChartTypeID TypeID() const = 0;
   virtual std::string_view Tag() const = 0;
+  // One rendering into `bitmap` inside r; laid-out labels stay inside `bounds`.
+  virtual void DrawPieIn(TBitmap* bitmap, TVRXChartData* data, TRect r, const TRect& bounds) = 0;
+  // The pies (rings) the chart draws from the table: the pie's column 0, the doughnut's every
+  // column.
+  virtual int RingCount(const TVRXChartData& data) const = 0;
   // Integers written between "ShowPercent" and "Explodes" (the doughnut's).
   virtual void SaveExtra(const IVRXXmlNode& /*element*/) const {}
   virtual void LoadExtra(const IVRXXmlNode& /*element*/) {}
@@ -130,9 +188,15 @@ class TVRXChartCTCircular : public TVRXChartCTAbstract {
   // The rectangle squared about its centre (Proportional).
   static TRect Squared(TRect r);
   // The explode margins: r less, on each side, the largest horizontal (left and right) and
-  // vertical (top and bottom) offset of an exploded slice of column 0, both the larger of the
-  // two when Proportional. Entries are by row index.
-  TRect ShrinkForExplodes(TRect r, const TVRXChartData& data, const piechart::TSliceTotal& total) const;
+  // vertical (top and bottom) offset of an exploded slice of `slices` (column 0's), both the
+  // larger of the two when Proportional. Entries are by row index; "Other" has none.
+  TRect ShrinkForExplodes(TRect r, const std::vector<piechart::TSlice>& slices) const;
+  // The slice list of column `col` with OtherShare.
+  std::vector<piechart::TSlice> Slices(const TVRXChartData& data, int col) const {
+    return piechart::Slices(data, col, otherShare_);
+  }
+  // The canvas's brush and pen for the slice: its row's fill and line, or the "Other" grey.
+  void SetupSlice(TCanvas& canvas, const TVRXChartData& data, const piechart::TSlice& slice) const;
   // (Trunc(sin m * e), Trunc(cos m * e)).
   static TPoint ExplodeOffset(double m, int entry);
   // The anchor Trunc(sin m * rx + cx + dx), Trunc(cos m * ry + cy + dy) with the deviations.
@@ -145,14 +209,37 @@ class TVRXChartCTCircular : public TVRXChartCTAbstract {
   virtual TLabelNotation LabelNotation(const TVRXChartData& data) const = 0;
 
   // Leader line from p1 to p2 (grey, width 1, the row line's style), the row's marker at p2
-  // and the label for `value` (the `fraction` 0 .. 1 of its pie or ring) placed beside it by
-  // LabelAlign.
-  void DrawAnnotation(TCanvas& canvas, TVRXChartData& data, int row, double m, TPoint p1, TPoint p2,
-                      double value, double fraction, const TLabelNotation& notation) const;
-  // The label text: value (in the notation) + indicator, with ShowPercent "; " + share + "%"
-  // (the share fixed with two decimals).
+  // ("Other" has none) and the slice's label placed beside it by LabelAlign.
+  void DrawAnnotation(TCanvas& canvas, TVRXChartData& data, const piechart::TSlice& slice, double m, TPoint p1,
+                      TPoint p2, const TLabelNotation& notation) const;
+  // The value label's text: value (in the notation) + indicator, with ShowPercent "; " +
+  // share + "%" (the share fixed with two decimals).
   std::string LabelText(const TVRXChartData& data, double value, double fraction,
                         const TLabelNotation& notation = {}) const;
+  // The slice's name: its row's, or kOtherName.
+  static std::string SliceName(const TVRXChartData& data, const piechart::TSlice& slice);
+  // The slice's label by LabelContent (plcValue: LabelText).
+  std::string SliceLabel(const TVRXChartData& data, const piechart::TSlice& slice,
+                         const TLabelNotation& notation) const;
+
+  // The overlap-free layout, shared by the pie and the doughnut. A slice to draw: its place in
+  // the slice list of its ring, its angles and its explode entry.
+  struct TPlannedSlice {
+    piechart::TSlice slice;
+    int ring = 0;
+    double from = 0, sweep = 0;
+    int explode = 0;
+    double Middle() const { return from + sweep / 2; }
+  };
+  // Paints a slice inside the (shrunk) pie rectangle; gives the point its leader starts from.
+  using TPaintSlice = std::function<void(const TPlannedSlice&, const TRect& r)>;
+  using TLeaderStart = std::function<TPoint(const TPlannedSlice&, const TRect& r)>;
+  // Measures every slice's label, lays them out about r inside `bounds` (piechart::
+  // LayOutLabels), shrinks r as the layout says, paints every slice, then the leaders of the
+  // shown labels, then the labels themselves, so that no slice or leader covers a label.
+  void DrawLaidOut(TCanvas& canvas, TVRXChartData& data, TRect r, const TRect& bounds,
+                   const std::vector<TPlannedSlice>& plan, const TLabelNotation& notation,
+                   const TPaintSlice& paint, const TLeaderStart& start) const;
 
  private:
   TVRXChartLabelSettings labelSettings_;
@@ -163,6 +250,13 @@ class TVRXChartCTCircular : public TVRXChartCTAbstract {
   uint8_t pieTransparency_ = 150;
   bool proportional_ = true;
   bool explodeAutoScale_;
+  double otherShare_ = 0;
+  TVRXPieLabelContent labelContent_ = plcValue;
+  int shareDecimals_ = 0;
+  TVRXPieLabelLayout labelLayout_ = pllAtSlice;
+  // The "Other" slice's fill and outline, for the drawing and the legend.
+  std::unique_ptr<TVRXChartBackground> otherFill_;
+  std::unique_ptr<TVRXChartLine> otherLine_;
 };
 
 }  // namespace vrx

@@ -24,6 +24,8 @@ VRX_PUBLISHED(TVRXChartCTColumn, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishLabel<T>(p, "ColumnsLabels");
   TVRXChartColumnSizing::PublishSizes<T>(p, {150, 10, 40});
   TVRXChartColumnSizing::PublishStacking<T>(p, "ColumnsStacked");
+  TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
+  TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
 namespace {
@@ -86,8 +88,9 @@ void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int le
   const TVRXChartScaleBreak& brk = *scale.Break();
   auto y = [&](double v) { return SaturatingSub(bottom, along.Pos(v)); };
   const int zeroY = y(0);
+  const bool crowded = LabelSettings().Crowded(data->GetColCount(), int64_t{right} - left);
   // Markers and labels stand over their own cell: the runs before it are painted first.
-  const bool over = showMarkers || LabelSettings().Show();
+  const bool over = !crowded && (showMarkers || LabelSettings().Show());
   colbar::TVRXCellRuns runs(canvas, *data);
   ForEachSideBySideCell(canvas, *data, brk, SaturatingSub(right, left), [&](const TVRXSideBySideCell& cell) {
     // The group is centred on the slot; neighbours share their border pixel column.
@@ -101,6 +104,7 @@ void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int le
       runs.Fill(cell.row, xl, endY, xr, SaturatingAdd(zeroY, 1));
     else
       runs.Fill(cell.row, xl, zeroY, xr, SaturatingAdd(endY, 1));
+    if (crowded) return;
     if (over) runs.Flush();
     if (showMarkers)
       if (TVRXChartMarker* marker = data->GetRowMarker(cell.row)) marker->Draw(canvas, mid, endY);
@@ -129,7 +133,8 @@ void TVRXChartCTColumn::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data,
   if (data == nullptr) return;
   const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
   auto y = [&](double v) { return SaturatingSub(bottom, along.Pos(v)); };
-  const bool over = LabelSettings().Show();
+  const bool crowded = LabelSettings().Crowded(data->GetColCount(), int64_t{right} - left);
+  const bool over = !crowded && LabelSettings().Show();
   colbar::TVRXCellRuns runs(canvas, *data);
   ForEachPileSegment(*data, scale, SaturatingSub(right, left), [&](const TVRXPileSegment& s) {
     const int t = ClampToInt(s.thickness);
@@ -139,6 +144,7 @@ void TVRXChartCTColumn::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data,
       runs.Fill(s.row, xl, y(s.from), xr, SaturatingAdd(y(s.to), 1));
     else
       runs.Fill(s.row, xl, y(s.to), xr, SaturatingAdd(y(s.from), 1));
+    if (crowded) return;
     if (over) runs.Flush();
     // Centred on the middle of its segment.
     DrawValueLabel(

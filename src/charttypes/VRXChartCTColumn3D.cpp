@@ -44,6 +44,8 @@ VRX_PUBLISHED(TVRXChartCTColumn3D, TVRXChartCTAbstract) {
   p.Prop("NoEdge", &T::NoEdge, &T::SetNoEdge, false);
   TVRXChartColumnSizing::PublishStacking<T>(p, "Stacked");
   TVRXChartPlanes3D::PublishBackFill<T>(p);
+  TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
+  TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
 namespace {
@@ -166,6 +168,7 @@ void TVRXChartCTColumn3D::DrawForm(TSolidForm form, bool negative, TCanvas& canv
 void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
                                         int bottom, const TVRXValueScale& scale, bool showMarkers, bool negative) {
   if (data == nullptr || scale.Break() == nullptr) return;
+  const bool crowded = labelSettings_.Crowded(data->GetColCount(), int64_t{right} - left);
   solid3d::TBreakBoxes boxes(*scale.Break(), negative);
   const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
   const int64_t r = data->GetRowCount();
@@ -180,8 +183,8 @@ void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, in
     boxes.Draw(canvas, b.value, depth, shadedBoxes_, ColumnFace(along, bottom, x + m, x + b.thickness + m, m));
     const int64_t mid = ClampToInt(static_cast<double>(x + m) + static_cast<double>(b.thickness) / 2.0);
     const int64_t endY = int64_t{bottom} - along.Pos(b.value);
-    if (showMarkers) DrawMarker(*data, b.row, canvas, mid, endY - m);
-    if (labelSettings_.Show()) {
+    if (showMarkers && !crowded) DrawMarker(*data, b.row, canvas, mid, endY - m);
+    if (labelSettings_.Show() && !crowded) {
       const int64_t lx = mid + labelSettings_.XDeviation();
       if (negative)
         DrawValueLabel(*labelSettings_.Label(), canvas, b.label, lx,
@@ -197,6 +200,7 @@ void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, in
 void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
                                        int bottom, const TVRXValueScale& scale, bool showMarkers, bool negative) {
   if (data == nullptr || scale.Break() == nullptr) return;
+  const bool crowded = labelSettings_.Crowded(data->GetColCount(), int64_t{right} - left);
   solid3d::TBreakBoxes boxes(*scale.Break(), negative);
   const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
   solid3d::TRows rows{};
@@ -209,10 +213,10 @@ void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int
     SeriesBrush(canvas, *data, b.row);
     boxes.Draw(canvas, b.value, d, shadedBoxes_, ColumnFace(along, bottom, xL + o, xL + w + o, o));
     const int64_t endY = int64_t{bottom} - along.Pos(b.value);
-    if (showMarkers)
+    if (showMarkers && !crowded)
       DrawMarker(*data, b.row, canvas, ClampToInt(static_cast<double>(xL + o) + static_cast<double>(w) / 2.0),
                  endY - o);
-    if (labelSettings_.Show()) {
+    if (labelSettings_.Show() && !crowded) {
       const int64_t lx = xL + o + d / 2 + w / 2 + labelSettings_.XDeviation();
       if (negative)
         DrawValueLabel(*labelSettings_.Label(), canvas, b.label, lx,
@@ -251,6 +255,7 @@ void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* dat
                                              int top, int bottom, const TVRXValueScale& scale,
                                              bool /*showMarkers*/) {
   if (data == nullptr || planes_.Depth() < 0) return;
+  const bool crowded = labelSettings_.Crowded(data->GetColCount(), int64_t{right} - left);
   const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
   auto y = [&](double v) { return int64_t{bottom} - along.Pos(v); };
   // The segments of the front layer, per category the negative pass, then the positive one.
@@ -267,7 +272,7 @@ void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* dat
   });
   solid3d::DrawStackedLayers(
       canvas, *data, planes_.Depth(), segs,
-      {shadedBoxes_, noEdge_, false, labelSettings_.Show() ? labelSettings_.Label() : nullptr});
+      {shadedBoxes_, noEdge_, false, labelSettings_.Show() && !crowded ? labelSettings_.Label() : nullptr});
 }
 
 // ---- State document ----

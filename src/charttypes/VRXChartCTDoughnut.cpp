@@ -1,5 +1,6 @@
 #include "charttypes/VRXChartCTDoughnut.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "appearance/VRXChartBackground.h"
@@ -17,7 +18,7 @@ namespace vrx {
 
 // Proportional, ExplodeAutoScale and the explode list are not published: only the state
 // document reaches them.
-VRX_PUBLISHED(TVRXChartCTDoughnut, TVRXChartCTCircular) {}
+VRX_PUBLISHED(TVRXChartCTDoughnut, TVRXChartCTCircular) { TVRXChartCTCircular::PublishReadable<TVRXChartCTDoughnut>(p); }
 
 namespace {
 
@@ -28,6 +29,9 @@ namespace {
 constexpr int kLeaderReach = 30;
 // Each ring deeper turns its leader lines' outer ends this many degrees further round.
 constexpr double kRingTurn = 5.0;
+
+using piechart::CosDeg;
+using piechart::SinDeg;
 
 }  // namespace
 
@@ -43,7 +47,9 @@ TVRXChartCTCircular::TLabelNotation TVRXChartCTDoughnut::LabelNotation(const TVR
   return NotationFor(piechart::LargestValue(data, 0, data.GetColCount()));
 }
 
-void TVRXChartCTDoughnut::DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r) {
+int TVRXChartCTDoughnut::RingCount(const TVRXChartData& data) const { return std::max(data.GetColCount(), 0); }
+
+void TVRXChartCTDoughnut::DrawPieIn(TBitmap* bitmap, TVRXChartData* data, TRect r, const TRect& bounds) {
   if (bitmap == nullptr || data == nullptr) return;
   const int cols = data->GetColCount();
   const int rows = data->GetRowCount();
@@ -51,12 +57,51 @@ void TVRXChartCTDoughnut::DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r)
   if (Proportional()) r = Squared(r);
   const int rw = RingWidth(r, cols);
   if (ExplodeAutoScale()) {
-    const piechart::TSliceTotal outer(*data, 0);
-    if (!outer.Empty()) r = ShrinkForExplodes(r, *data, outer);
+    const std::vector<piechart::TSlice> outer = Slices(*data, 0);
+    if (!outer.empty()) r = ShrinkForExplodes(r, outer);
   }
   // No room for a ring of at least one pixel: nothing that could be filled.
   if (rw < 1 || r.Right <= r.Left || r.Bottom <= r.Top) return;
   TCanvas& canvas = *bitmap->Canvas();
+  const TLabelNotation notation = LabelNotation(*data);
+  if (LabelLayout() == pllAvoidOverlaps) {
+    std::vector<TPlannedSlice> plan;
+    double a = 0;
+    int n = 0;  // drawn slices of all rings: the explode list's index
+    for (int k = 0; k < cols; ++k)
+      for (const piechart::TSlice& slice : Slices(*data, k)) {
+        const double s = slice.fraction * 360;
+        plan.push_back({slice, k, a, s, ExplodeEntry(static_cast<size_t>(n++))});
+        a += s;
+        if (a >= 360) a -= 360;
+      }
+    // The rings narrow with the pie when the labels make it shrink.
+    const double full = static_cast<double>(r.Right) - r.Left;
+    const auto ringWidth = [&](const TRect& pie) {
+      return std::max(1, TruncToInt(rw * ((static_cast<double>(pie.Right) - pie.Left) / full)));
+    };
+    const auto paint = [&](const TPlannedSlice& p, const TRect& pie) {
+      const int w = ringWidth(pie);
+      const int inset = SaturatingMul(p.ring, w);
+      const TPoint d = ExplodeOffset(p.Middle(), p.explode);
+      SetupSlice(canvas, *data, p.slice);
+      const TRect ring{ClampToInt(int64_t{pie.Left} + d.X + inset), ClampToInt(int64_t{pie.Top} + d.Y + inset),
+                       ClampToInt(int64_t{pie.Right} + d.X - inset), ClampToInt(int64_t{pie.Bottom} + d.Y - inset)};
+      DnutSlice(canvas, ring, p.from, p.from + p.sweep, w);
+    };
+    // From the middle of the slice's ring.
+    const auto start = [&](const TPlannedSlice& p, const TRect& pie) {
+      const int w = ringWidth(pie);
+      const double depth = static_cast<double>(p.ring) * w + w / 2.0;
+      const TPoint d = ExplodeOffset(p.Middle(), p.explode);
+      const double rx = (static_cast<double>(pie.Right) - pie.Left) / 2;
+      const double ry = (static_cast<double>(pie.Bottom) - pie.Top) / 2;
+      return TPoint{RoundToInt(pie.Left + rx + d.X + SinDeg(p.Middle()) * (rx - depth)),
+                    RoundToInt(pie.Top + ry + d.Y + CosDeg(p.Middle()) * (ry - depth))};
+    };
+    DrawLaidOut(canvas, *data, r, bounds, plan, notation, paint, start);
+    return;
+  }
   const double rx = (static_cast<double>(r.Right) - r.Left) / 2;
   const double ry = (static_cast<double>(r.Bottom) - r.Top) / 2;
   // The leader lines of deeper rings turn further round than their slices, and an outer
@@ -64,32 +109,20 @@ void TVRXChartCTDoughnut::DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r)
   // after them, whose fills stop at them. With more than one ring the annotations wait until
   // every slice is drawn; a single ring's lie within their own slices and keep their place.
   struct Annotation {
-    int row;
+    piechart::TSlice slice;
     double m;
     TPoint p1, p2;
-    double value, fraction;
   };
   std::vector<Annotation> later;
-  const TLabelNotation notation = LabelNotation(*data);
-  auto setupRow = [&](int row) {
-    canvas.Brush()->SetStyle(bsSolid);
-    if (const TVRXChartBackground* fill = data->GetRowFill(row)) canvas.Brush()->SetColor(fill->SolidColor());
-    if (const TVRXChartLine* line = data->GetRowsLines(row)) line->SetupCanvasPen(canvas.Pen());
-  };
   double a = 0;
   size_t n = 0;  // drawn slices of all rings: the explode list's index
   for (int k = 0; k < cols; ++k) {
-    const piechart::TSliceTotal total(*data, k);
-    if (total.Empty()) continue;
     const int inset = SaturatingMul(k, rw);
     const double turn = kRingTurn * k;
-    for (int i = 0; i < rows; ++i) {
-      const double x = piechart::SliceValue(*data, k, i);
-      if (!(x > 0)) continue;
-      const double fraction = total.Fraction(x);
-      const double s = fraction * 360;
+    for (const piechart::TSlice& slice : Slices(*data, k)) {
+      const double s = slice.fraction * 360;
       const double m = a + s / 2;
-      setupRow(i);
+      SetupSlice(canvas, *data, slice);
       const TPoint d = ExplodeOffset(m, ExplodeEntry(n));
       const TRect ring{ClampToInt(int64_t{r.Left} + d.X + inset), ClampToInt(int64_t{r.Top} + d.Y + inset),
                        ClampToInt(int64_t{r.Right} + d.X - inset),
@@ -98,14 +131,14 @@ void TVRXChartCTDoughnut::DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r)
       const double cx = r.Left + rx + d.X;
       const double cy = r.Top + ry + d.Y;
       // The anchors keep clear of the series' marker (three sizes).
-      const TVRXChartMarker* marker = data->GetRowMarker(i);
+      const TVRXChartMarker* marker = slice.row == piechart::kOtherRow ? nullptr : data->GetRowMarker(slice.row);
       const double f = 3.0 * (marker != nullptr ? marker->Size() : 0);
       const TPoint p1 = Anchor(m, rx - inset - rw / 3.0 - f, ry - inset - rw / 3.0 - f, cx, cy);
       const TPoint p2 = Anchor(m + turn, rx + kLeaderReach - f, ry + kLeaderReach - f, cx, cy);
       if (cols > 1)
-        later.push_back({i, m, p1, p2, x, fraction});
+        later.push_back({slice, m, p1, p2});
       else
-        DrawAnnotation(canvas, *data, i, m, p1, p2, x, fraction, notation);
+        DrawAnnotation(canvas, *data, slice, m, p1, p2, notation);
       a += s;
       ++n;
       if (a >= 360) a -= 360;
@@ -113,8 +146,8 @@ void TVRXChartCTDoughnut::DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r)
   }
   for (const Annotation& note : later) {
     // The pen and brush each had after its slice.
-    setupRow(note.row);
-    DrawAnnotation(canvas, *data, note.row, note.m, note.p1, note.p2, note.value, note.fraction, notation);
+    SetupSlice(canvas, *data, note.slice);
+    DrawAnnotation(canvas, *data, note.slice, note.m, note.p1, note.p2, notation);
   }
 }
 

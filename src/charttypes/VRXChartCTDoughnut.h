@@ -30,9 +30,9 @@ class TVRXChartCTDoughnut : public TVRXChartCTCircular {
   // Trunc(((r.Right - r.Left) / 2) / (columns + 1)).
   static int RingWidth(const TRect& r, int columns);
 
-  void DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r) override;
-
  protected:
+  void DrawPieIn(TBitmap* bitmap, TVRXChartData* data, TRect r, const TRect& bounds) override;
+  int RingCount(const TVRXChartData& data) const override;
   TLabelNotation LabelNotation(const TVRXChartData& data) const override;
   TChartTypeID TypeID() const override { return ChartDoughnutID; }
   std::string_view Tag() const override { return xmltag::kDoughnut; }

@@ -1,5 +1,7 @@
 #include "charttypes/VRXChartCTPie2D.h"
 
+#include <vector>
+
 #include "appearance/VRXChartBackground.h"
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartUtils.h"
@@ -16,6 +18,7 @@ VRX_PUBLISHED(TVRXChartCTPie2D, TVRXChartCTCircular) {
   using T = TVRXChartCTPie2D;
   p.Prop("Proportional", &T::Proportional, &T::SetProportional, true);
   p.Prop("ExplodeAutoScale", &T::ExplodeAutoScale, &T::SetExplodeAutoScale, false);
+  TVRXChartCTCircular::PublishReadable<T>(p);
 }
 
 namespace {
@@ -25,11 +28,16 @@ namespace {
 
 // The leader line runs from 20 pixels inside the pie's edge to 20 pixels outside it.
 constexpr int kLeaderReach = 20;
+// Laid-out labels' leaders start this far inside the edge.
+constexpr int kLeaderInside = 4;
 
 TRect Moved(const TRect& r, TPoint d) {
   return TRect{SaturatingAdd(r.Left, d.X), SaturatingAdd(r.Top, d.Y), SaturatingAdd(r.Right, d.X),
                SaturatingAdd(r.Bottom, d.Y)};
 }
+
+using piechart::CosDeg;
+using piechart::SinDeg;
 
 }  // namespace
 
@@ -43,36 +51,56 @@ TVRXChartCTCircular::TLabelNotation TVRXChartCTPie2D::LabelNotation(const TVRXCh
   return NotationFor(piechart::LargestValue(data, 0, 1));
 }
 
-void TVRXChartCTPie2D::DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r) {
+void TVRXChartCTPie2D::DrawPieIn(TBitmap* bitmap, TVRXChartData* data, TRect r, const TRect& bounds) {
   if (bitmap == nullptr || data == nullptr) return;
-  const piechart::TSliceTotal total(*data, 0);
-  if (total.Empty()) return;
-  const int rows = data->GetRowCount();
+  const std::vector<piechart::TSlice> slices = Slices(*data, 0);
+  if (slices.empty()) return;
   if (Proportional()) r = Squared(r);
-  if (ExplodeAutoScale()) r = ShrinkForExplodes(r, *data, total);
+  if (ExplodeAutoScale()) r = ShrinkForExplodes(r, slices);
   // Margins as large as the pie leave no pie to draw (nor labels around it).
   if (r.Right <= r.Left || r.Bottom <= r.Top) return;
   TCanvas& canvas = *bitmap->Canvas();
+  const TLabelNotation notation = LabelNotation(*data);
+  if (LabelLayout() == pllAvoidOverlaps) {
+    std::vector<TPlannedSlice> plan;
+    double a = 0;
+    for (const piechart::TSlice& slice : slices) {
+      const double s = slice.fraction * 360;
+      const int explode = slice.row == piechart::kOtherRow ? 0 : ExplodeEntry(static_cast<size_t>(slice.row));
+      plan.push_back({slice, 0, a, s, explode});
+      a += s;
+      if (a >= 360) a -= 360;
+    }
+    const auto paint = [&](const TPlannedSlice& p, const TRect& pie) {
+      SetupSlice(canvas, *data, p.slice);
+      PieSlice(canvas, Moved(pie, ExplodeOffset(p.Middle(), p.explode)), p.from, p.from + p.sweep);
+    };
+    // From just inside the slice's edge, so that the line meets its slice.
+    const auto start = [&](const TPlannedSlice& p, const TRect& pie) {
+      const TPoint d = ExplodeOffset(p.Middle(), p.explode);
+      const double rx = (static_cast<double>(pie.Right) - pie.Left) / 2;
+      const double ry = (static_cast<double>(pie.Bottom) - pie.Top) / 2;
+      return TPoint{RoundToInt(pie.Left + rx + d.X + SinDeg(p.Middle()) * (rx - kLeaderInside)),
+                    RoundToInt(pie.Top + ry + d.Y + CosDeg(p.Middle()) * (ry - kLeaderInside))};
+    };
+    DrawLaidOut(canvas, *data, r, bounds, plan, notation, paint, start);
+    return;
+  }
   const double rx = (static_cast<double>(r.Right) - r.Left) / 2;
   const double ry = (static_cast<double>(r.Bottom) - r.Top) / 2;
-  const TLabelNotation notation = LabelNotation(*data);
   double a = 0;
-  for (int i = 0; i < rows; ++i) {
-    const double v = piechart::SliceValue(*data, 0, i);
-    if (!(v > 0)) continue;
-    canvas.Brush()->SetStyle(bsSolid);
-    if (const TVRXChartBackground* fill = data->GetRowFill(i)) canvas.Brush()->SetColor(fill->SolidColor());
-    if (const TVRXChartLine* line = data->GetRowsLines(i)) line->SetupCanvasPen(canvas.Pen());
-    const double fraction = total.Fraction(v);
-    const double s = fraction * 360;
+  for (const piechart::TSlice& slice : slices) {
+    SetupSlice(canvas, *data, slice);
+    const double s = slice.fraction * 360;
     const double m = a + s / 2;
-    const TPoint d = ExplodeOffset(m, ExplodeEntry(static_cast<size_t>(i)));
+    const int explode = slice.row == piechart::kOtherRow ? 0 : ExplodeEntry(static_cast<size_t>(slice.row));
+    const TPoint d = ExplodeOffset(m, explode);
     PieSlice(canvas, Moved(r, d), a, a + s);
     const double cx = r.Left + rx + d.X;
     const double cy = r.Top + ry + d.Y;
     const TPoint p1 = Anchor(m, rx - kLeaderReach, ry - kLeaderReach, cx, cy);
     const TPoint p2 = Anchor(m, rx + kLeaderReach, ry + kLeaderReach, cx, cy);
-    DrawAnnotation(canvas, *data, i, m, p1, p2, v, fraction, notation);
+    DrawAnnotation(canvas, *data, slice, m, p1, p2, notation);
     a += s;
     if (a >= 360) a -= 360;
   }

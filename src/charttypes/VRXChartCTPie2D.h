@@ -28,9 +28,9 @@ class TVRXChartCTPie2D : public TVRXChartCTCircular {
   int GetExplode(unsigned index) const { return ExplodeEntry(index); }
   size_t ExplodeCount() const { return Explodes().size(); }
 
-  void DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r) override;
-
  protected:
+  void DrawPieIn(TBitmap* bitmap, TVRXChartData* data, TRect r, const TRect& bounds) override;
+  int RingCount(const TVRXChartData& /*data*/) const override { return 1; }
   TLabelNotation LabelNotation(const TVRXChartData& data) const override;
   TChartTypeID TypeID() const override { return ChartPieID; }
   std::string_view Tag() const override { return xmltag::kPie; }

@@ -137,6 +137,13 @@ void TVRXChartColumnBar2D::AssignColumnBar(const TVRXChartColumnBar2D& source) {
   axisLines_.Assign(source.axisLines_);
 }
 
+TVRXValueAxisUse TVRXChartColumnBar2D::ValueAxisUse() const {
+  TVRXValueAxisUse use;
+  use.alongWidth = kind_.chartTypeID == ChartBarID;
+  use.percent = FullStackedPiles();
+  return use;
+}
+
 bool TVRXChartColumnBar2D::BeginDraw(const TVRXChartDrawContext& context) {
   TVRXChartCTAbstract::Draw(context);
   return context.Complete() && context.scale.Break() != nullptr;
@@ -176,7 +183,8 @@ void TVRXChartColumnBar2D::ForEachPileSegment(TVRXChartData& data, const TVRXVal
 
 void TVRXChartColumnBar2D::DrawValueLabel(TCanvas& canvas, double value, int x, int y,
                                           TVRXChartLableAlign align, TVRXChartLableCentring centring) const {
-  if (labelSettings_.Show()) labelSettings_.Label()->Draw(canvas, FloatToStr(value), x, y, align, centring);
+  if (labelSettings_.Show())
+    labelSettings_.Label()->Draw(canvas, labelSettings_.Text(value), x, y, align, centring);
 }
 
 void TVRXChartColumnBar2D::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {
@@ -187,6 +195,7 @@ void TVRXChartColumnBar2D::SaveStateToXML(const IVRXXmlNode& node, const std::st
   labelSettings_.SaveStateToXML(e, "ShowColumnsLabels");
   sizing_.SaveStackingToXML(e, kind_.stackedName);
   sizing_.SaveSizesToXML(e);
+  labelSettings_.SaveAutoHideDensityToXML(e);
 }
 
 void TVRXChartColumnBar2D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
@@ -196,6 +205,7 @@ void TVRXChartColumnBar2D::LoadStateFromXML(const IVRXXmlNode& node, const std::
   labelSettings_.LoadStateFromXML(e, "ShowColumnsLabels");
   sizing_.LoadStackingFromXML(e, kind_.stackedName);
   sizing_.LoadSizesFromXML(e);
+  labelSettings_.LoadAutoHideDensityFromXML(e);
 }
 
 }  // namespace vrx

@@ -109,7 +109,7 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   // The value labels, published as LabelsXDeviation (bar chart: moving a label away from the
   // bar's end), LabelsYDeviation (moving a label away from a column's end, up above and down
   // below; bar chart: added to its Y), LabelsMargin (pixels between a column's or bar's end
-  // and its label), ShowColumnsLabels and ColumnsLabels.
+  // and its label), ShowColumnsLabels, ColumnsLabels and, last, AutoHideDensity.
   TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
   const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
   // Opacity of columns or bars, markers, labels and break lines (ColumnsTransparency); their
@@ -124,12 +124,15 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   // side-by-side columns or bars let the scale break move the Y axis's limits.
   bool StacksHighestValue() const override { return sizing_.Stacked(); }
   bool LetsScaleBreakMoveLimits() const override { return !sizing_.Stacked(); }
+  // The bar chart's value axis runs along the width; full-stacked piles read percent.
+  TVRXValueAxisUse ValueAxisUse() const override;
 
   // "ChartType" (the kind's identifier), then the kind's element + suffix: ColumnsLabels,
   // then "ColumnsTransparency", "ShowColumnsLabels", "LabelsYDeviation", "LabelsXDeviation",
   // "LabelsMargin", the stacking switch, "FullStacked", "ColumnAutoSize",
-  // "ColumnAutoSizeValue", "ColumnCustomSize". The lines are not stored. The load reads
-  // straight into the fields (missing values: 0 / false; no couplings, no change reported).
+  // "ColumnAutoSizeValue", "ColumnCustomSize", "AutoHideDensity". The lines are not stored.
+  // The load reads straight into the fields (missing values: 0 / false; no couplings, no
+  // change reported).
   void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) override;
   void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) override;
 
@@ -188,7 +191,7 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   void ForEachPileSegment(TVRXChartData& data, const TVRXValueScale& scale, int size,
                           const std::function<void(const TVRXPileSegment&)>& segment) const;
 
-  // The value label FloatToStr(value) at (x, y), if labels are shown.
+  // The value label of `value` (LabelSettings().Text) at (x, y), if labels are shown.
   void DrawValueLabel(TCanvas& canvas, double value, int x, int y, TVRXChartLableAlign align,
                       TVRXChartLableCentring centring) const;
 

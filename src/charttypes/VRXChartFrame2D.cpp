@@ -694,7 +694,10 @@ void TVRXChartFrame2D::LayOutVertical(const TVRXValueScale& scale, const TVRXFra
   y0_ = SaturatingAdd(top, 1);
   y1_ = ClampToInt(int64_t{bh} - 1 - bottom);
   scale_ = scale.Along(H());
-  zero_ = ValueAt(0.0);
+  // A scale that leaves 0 out (points far from it) has its category axis along the bottom (on
+  // a plot too small to have an inside, at its top).
+  const int zero = ValueAt(0.0);
+  zero_ = zero < y0_ ? y0_ : (y1_ < zero ? y1_ : zero);
 }
 
 void TVRXChartFrame2D::LayOutHorizontal(const TVRXValueScale& scale) {
@@ -779,6 +782,8 @@ void TVRXChartFrame2D::DrawValueTicksAndLabels(const TVRXChartLine& valueLine,
       labels.Add(x, valueLabelsAt_, text(k), indicator, k == StepCount());
     }
     labels.Finish();
+    for (const double v : ticks_.MinorValues())
+      DrawXTick(*canvas_, ValueAt(v), y1_, yAxis_->MinorTickSize(), yAxis_->MinorTick(), valueLine);
     return;
   }
   for (int k = 0; k <= StepCount(); ++k) {
@@ -788,6 +793,8 @@ void TVRXChartFrame2D::DrawValueTicksAndLabels(const TVRXChartLine& valueLine,
     const int h = canvas_->TextHeight(shown);
     canvas_->TextOut(valueLabelsAt_, ClampToInt(int64_t{y} - h / 2), shown + indicator);
   }
+  for (const double v : ticks_.MinorValues())
+    DrawYTick(*canvas_, x0_, ValueAt(v), yAxis_->MinorTickSize(), yAxis_->MinorTick(), valueLine);
 }
 
 void TVRXChartFrame2D::DrawValueAxisLine(const TVRXChartLine& valueLine) {

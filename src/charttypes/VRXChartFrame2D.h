@@ -192,7 +192,8 @@ class TVRXChartFrameBox {
 
   TVRXFrameOrientation Orientation() const { return orientation_; }
   bool Horizontal() const { return orientation_ == foHorizontal; }
-  // The row (vertical) or the column (horizontal) of the value 0: where the category axis lies.
+  // The row (vertical) or the column (horizontal) of the value 0: where the category axis lies
+  // (the flat vertical frame keeps it inside the plot: at Y1 for a scale above 0, Y0 below).
   int Zero() const { return zero_; }
   // Vertical: the X of the value labels' left edge, the Y of the category labels' row.
   // Horizontal: the Y of the value labels' row, the X of the category labels' left edge.
@@ -344,7 +345,8 @@ class TVRXChartFrame2D : public TVRXChartFrameBox {
   // its tick's row; horizontal, under it, written as TVRXAxisRowLabels writes them. A
   // `labelValue` given here maps the step value to the shown one in place of the style's (the
   // label room was measured on the style's); the text is written with the scale's decimals.
-  // The ticks stay at the unmapped values.
+  // The ticks stay at the unmapped values. Then the minor ticks of a logarithmic scale
+  // (Ticks().MinorValues()) in the minor tick settings, on the same line.
   void DrawValueTicksAndLabels(const TVRXChartLine& valueLine,
                                const std::function<double(double)>& labelValue = {});
   // The value axis line: (X0, Y0) .. (X0, Y1), or (X0, Y1) .. (X1, Y1) when horizontal.

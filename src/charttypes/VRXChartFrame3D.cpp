@@ -236,6 +236,8 @@ void TVRXChartFrame3D::DrawValueTicksAndLabels(const TVRXChartLine& tickLine, co
       labels.Add(x, valueLabelsAt_, ticks_.Text(k), indicator, k == StepCount());
     }
     labels.Finish();
+    for (const double v : ticks_.MinorValues())
+      DrawXTick(*canvas_, ValueAt(v), y1_, yAxis_->MinorTickSize(), yAxis_->MinorTick(), tickLine);
     return;
   }
   const int last = ticks_.Flat() ? 0 : both ? StepCount() : StepCount() - 1;
@@ -249,6 +251,8 @@ void TVRXChartFrame3D::DrawValueTicksAndLabels(const TVRXChartLine& tickLine, co
     canvas_->Brush()->SetStyle(bsClear);
     canvas_->TextOut(valueLabelsAt_, ClampToInt(int64_t{y} - h / 2), text + indicator);
   }
+  for (const double v : ticks_.MinorValues())
+    DrawYTick(*canvas_, x0_, ValueAt(v), yAxis_->MinorTickSize(), yAxis_->MinorTick(), tickLine);
 }
 
 void TVRXChartFrame3D::DrawLeftOutline(const TVRXChartLine& line) {

@@ -130,6 +130,8 @@ class TVRXChartFrame3D : public TVRXChartFrameBox {
   // (X0, Y1 - pos(v)) and the label vertically centred on it at ValueLabelsAt(). Horizontal:
   // for k = 1 .. n (k = 0 .. n on a flat scale, a percent axis or a scale of one step), the
   // tick at (X0 + pos(v), Y1) and the label under it, as TVRXAxisRowLabels writes them.
+  // Either way the minor ticks of a logarithmic scale (Ticks().MinorValues()) follow, in the
+  // minor tick settings and `tickLine`, without depth lines.
   void DrawValueTicksAndLabels(const TVRXChartLine& tickLine, const TVRXChartLine& depthLine);
   // The outlines (frame3d::DrawPlaneLines) of the left plane, of one half of the back plane
   // (its edge on the value axis's wall moved inwards by one pixel: the left edge when

@@ -5,10 +5,12 @@
 // place of its order, naming the switch and the label after itself (ShowColumnsLabels,
 // AreaLabels, PiesLabels, ...); LabelsXDeviation, LabelsYDeviation and LabelsMargin are named
 // alike everywhere.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "axes/VRXNumberFormat.h"
 #include "framework/xml/XmlNode.h"
 
 namespace vrx {
@@ -41,17 +43,39 @@ class TVRXChartLabelSettings {
   // Pixels between an element and its label (LabelsMargin).
   int Margin() const { return margin_; }
   void SetMargin(int value);
+  // Categories per pixel of the category axis above which the value labels, and the markers
+  // drawn at the values, are left out (AutoHideDensity; 0, the default, never leaves them out).
+  double AutoHideDensity() const { return autoHideDensity_; }
+  void SetAutoHideDensity(double value);
+  // Whether `categories` on `pixels` of the category axis stand denser than AutoHideDensity
+  // (an axis without pixels is crowded by any category).
+  bool Crowded(int64_t categories, int64_t pixels) const;
 
-  // The label (its Assign), the switch, the offsets and the margin of `source`; no change is
-  // reported.
+  // How the labels write their values (TVRXNumberFormat's pattern, LabelsFormat; empty
+  // initially: FloatToStr's text, as value labels always read). An invalid pattern fails
+  // with EConvertError and is not stored.
+  const std::string& Format() const { return format_.Pattern(); }
+  void SetFormat(const std::string& value);
+  // A value label's text in that format, and a share's (0.31 of a whole reads "31 %"; the
+  // round charts' labels are meant to call it). The label writes its values through Text.
+  std::string Text(double value) const { return format_.FormatValue(value); }
+  std::string ShareText(double fraction) const { return format_.FormatShare(fraction); }
+
+  // The label (its Assign), the switch, the offsets, the margin, the format and the density
+  // of `source`; no change is reported.
   void Assign(const TVRXChartLabelSettings& source);
 
   // Into a family's element: the switch as `showName` (none when empty), then
-  // "LabelsYDeviation", "LabelsXDeviation", "LabelsMargin". The label is not written (each
-  // family writes it first, with its other objects). The load reads straight into the fields
-  // (missing values: 0 / false), reporting no change.
+  // "LabelsYDeviation", "LabelsXDeviation", "LabelsMargin", and "LabelsFormat" where it is
+  // not empty. The label is not written (each family writes it first, with its other
+  // objects). The load reads straight into the fields (missing values: 0 / false, an empty
+  // format), reporting no change; a stored pattern that is none fails with EConvertError.
   void SaveStateToXML(const IVRXXmlNode& element, std::string_view showName) const;
   void LoadStateFromXML(const IVRXXmlNode& element, std::string_view showName);
+  // "AutoHideDensity" (a double variant), which the families that publish it write last in
+  // their element; a document without it reads 0.
+  void SaveAutoHideDensityToXML(const IVRXXmlNode& element) const;
+  void LoadAutoHideDensityFromXML(const IVRXXmlNode& element);
 
   // Declarations of the published properties for a family T whose LabelSettings() hands out
   // its settings, each called in the family's VRX_PUBLISHED block where the properties stand
@@ -79,6 +103,20 @@ class TVRXChartLabelSettings {
   static void PublishLabel(P& p, std::string name) {
     p.Prop(std::move(name), [](T& c) { return c.LabelSettings().Label(); });
   }
+  // LabelsFormat, after a family's earlier properties (AutoHideDensity the last of them).
+  template <class T, class P>
+  static void PublishFormat(P& p) {
+    p.Prop(
+        "LabelsFormat", [](T& c) { return c.LabelSettings().Format(); },
+        [](T& c, const std::string& v) { c.LabelSettings().SetFormat(v); }, std::string());
+  }
+  // AutoHideDensity, default 0: after the family's other properties but LabelsFormat.
+  template <class T, class P>
+  static void PublishAutoHideDensity(P& p) {
+    p.Prop(
+        "AutoHideDensity", [](T& c) { return c.LabelSettings().AutoHideDensity(); },
+        [](T& c, double v) { c.LabelSettings().SetAutoHideDensity(v); }, 0.0);
+  }
 
  private:
   TVRXChartCTAbstract& chartType_;
@@ -87,6 +125,8 @@ class TVRXChartLabelSettings {
   int xDeviation_ = 0;
   int yDeviation_ = 0;
   int margin_;
+  TVRXNumberFormat format_;
+  double autoHideDensity_ = 0;
 };
 
 }  // namespace vrx

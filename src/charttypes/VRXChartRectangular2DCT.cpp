@@ -27,6 +27,8 @@ VRX_PUBLISHED(TVRXChartRectangular2DCT, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishShow<T>(p, "ShowLabels");
   TVRXChartLabelSettings::PublishLabel<T>(p, "Labels");
   p.Prop("ElementsTransparency", &T::ElementsTransparency, &T::SetElementsTransparency, 150);
+  TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
+  TVRXChartLabelSettings::PublishFormat<T>(p);
 }
 
 namespace {
@@ -53,6 +55,12 @@ TVRXChartRectangular2DCT::TVRXChartRectangular2DCT(TComponent* owner)
 }
 
 TVRXChartRectangular2DCT::~TVRXChartRectangular2DCT() { NotifyDestroying(); }
+
+TVRXValueAxisUse TVRXChartRectangular2DCT::ValueAxisUse() const {
+  TVRXValueAxisUse use;
+  use.fromZero = false;
+  return use;
+}
 
 void TVRXChartRectangular2DCT::SetElementsTransparency(uint8_t value) { Store(elementsTransparency_, value); }
 
@@ -98,17 +106,18 @@ void TVRXChartRectangular2DCT::DrawChart(TCanvas& canvas, TVRXChartData* data, i
                      pointsCache_.top == top && pointsCache_.bottom == bottom &&
                      pointsCache_.rows.size() == static_cast<size_t>(rows);
   if (inDraw_ && !cache) pointsCache_ = TPointsCache{left, right, top, bottom, {}};
+  const bool crowded = labelSettings_.Crowded(data->GetColCount(), int64_t{right} - left);
   for (int r = 0; r < rows; ++r) {
     if (cache) {
       data->SetHighestForStacked(false);
       const TVRXChartPoints& points = pointsCache_.rows[static_cast<size_t>(r)];
       DrawChartElements(canvas, data, r, points, left, right, top, bottom);
-      DrawChartMarkers(canvas, data, r, points);
+      if (!crowded) DrawChartMarkers(canvas, data, r, points);
       continue;
     }
     TVRXChartPoints points = GenerateBasicElementsPoints(data, r, left, right, top, bottom, scale);
     DrawChartElements(canvas, data, r, points, left, right, top, bottom);
-    DrawChartMarkers(canvas, data, r, points);
+    if (!crowded) DrawChartMarkers(canvas, data, r, points);
     if (inDraw_) pointsCache_.rows.push_back(std::move(points));
   }
 }
@@ -166,8 +175,8 @@ void TVRXChartRectangular2DCT::DrawChartMarkers(TCanvas& canvas, TVRXChartData* 
     if (labelSettings_.Show()) {
       const int64_t x = int64_t{p.X} + labelSettings_.Margin() + labelSettings_.XDeviation() + s + kLabelGap;
       const int64_t y = int64_t{p.Y} + labelSettings_.YDeviation() - Round(s * 1.5);
-      labelSettings_.Label()->Draw(canvas, prefix + FloatToStr(data->GetTableValue(i, row)), ClampToInt(x),
-                                   ClampToInt(y), claLeftTop, clcHorizontal);
+      labelSettings_.Label()->Draw(canvas, prefix + labelSettings_.Text(data->GetTableValue(i, row)),
+                                   ClampToInt(x), ClampToInt(y), claLeftTop, clcHorizontal);
     }
   }
 }
@@ -184,6 +193,7 @@ void TVRXChartRectangular2DCT::SaveStateToXML(const IVRXXmlNode& node, const std
   labelSettings_.Label()->SaveStateToXML(e, "");
   WriteIntProp(e, "ElementsTransparency", elementsTransparency_);
   labelSettings_.SaveStateToXML(e, "ShowLabels");
+  labelSettings_.SaveAutoHideDensityToXML(e);
 }
 
 void TVRXChartRectangular2DCT::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
@@ -191,6 +201,7 @@ void TVRXChartRectangular2DCT::LoadStateFromXML(const IVRXXmlNode& node, const s
   labelSettings_.Label()->LoadStateFromXML(e, "");
   elementsTransparency_ = static_cast<uint8_t>(ReadIntProp(e, "ElementsTransparency") & 0xFF);
   labelSettings_.LoadStateFromXML(e, "ShowLabels");
+  labelSettings_.LoadAutoHideDensityFromXML(e);
 }
 
 }  // namespace vrx

@@ -36,7 +36,7 @@ class TVRXChartRectangular2DCT : public TVRXChartCTAbstract {
   TVRXChartAxisLines& AxisLines() { return axisLines_; }
   const TVRXChartAxisLines& AxisLines() const { return axisLines_; }
   // The value labels, published as LabelsXDeviation, LabelsYDeviation, LabelsMargin (pixels
-  // between a marker and its label), ShowLabels and Labels.
+  // between a marker and its label), ShowLabels, Labels and, last, AutoHideDensity.
   TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
   const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
   // Opacity of elements, markers and value labels (0 invisible .. 255 opaque).
@@ -47,6 +47,9 @@ class TVRXChartRectangular2DCT : public TVRXChartCTAbstract {
   // Outside a Draw it is read only while it is still the attached chart area, so a chart
   // area destroyed since is never touched.
   TVRXChartArea* DrawingArea() const { return drawingArea_; }
+
+  // The points stand at their values, nothing grows from 0: a nice scale may leave 0 out.
+  TVRXValueAxisUse ValueAxisUse() const override;
 
   // The owned objects' flags fold into the chart type's own (all three are asked).
 
@@ -59,7 +62,8 @@ class TVRXChartRectangular2DCT : public TVRXChartCTAbstract {
   void Draw(const TVRXChartDrawContext& context) override;
 
   // All series in order: points, elements, then markers and labels (so a series' markers are
-  // drawn before the next series' elements). showMarkers is not read: markers follow the
+  // drawn before the next series' elements; neither where the categories stand denser on the
+  // plot's width than AutoHideDensity). showMarkers is not read: markers follow the
   // drawing area's ShowMarkers.
   virtual void DrawChart(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
                          const TVRXValueScale& scale, bool showMarkers);
@@ -80,8 +84,8 @@ class TVRXChartRectangular2DCT : public TVRXChartCTAbstract {
 
   // "ChartType" 0 (ChartAreaLineID: the point charts record the 2D area chart's identifier),
   // then "AreaLine" + suffix with Labels, "ElementsTransparency", "ShowLabels",
-  // "LabelsYDeviation", "LabelsXDeviation", "LabelsMargin". The lines are not stored. The
-  // load reads straight into the fields, reporting no change.
+  // "LabelsYDeviation", "LabelsXDeviation", "LabelsMargin", "AutoHideDensity". The lines are
+  // not stored. The load reads straight into the fields, reporting no change.
   void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) override;
   void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) override;
 

@@ -35,6 +35,14 @@ TVRXChartSolid3D::TVRXChartSolid3D(TComponent* owner, const TVRXSolid3DForm& for
 
 TVRXChartSolid3D::~TVRXChartSolid3D() = default;
 
+TVRXValueAxisUse TVRXChartSolid3D::ValueAxisUse() const {
+  TVRXValueAxisUse use;
+  use.alongWidth = form_.typeId == ChartBar3DID;
+  use.percent = FullStackedPiles();
+  use.depth = planes_.Depth();
+  return use;
+}
+
 void TVRXChartSolid3D::SetMultiRow(bool value) {
   multiRow_ = value;
   if (value && form_.multiRowUnstacks) {
@@ -135,6 +143,7 @@ void TVRXChartSolid3D::SaveStateToXML(const IVRXXmlNode& node, const std::string
   WriteBoolProp(e, "ShadedBoxes", shadedBoxes_);
   WriteBoolProp(e, "ColumnNoLine", noEdge_);
   sizing_.SaveStackingToXML(e, "Stacked");
+  labelSettings_.SaveAutoHideDensityToXML(e);
 }
 
 void TVRXChartSolid3D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
@@ -151,6 +160,7 @@ void TVRXChartSolid3D::LoadStateFromXML(const IVRXXmlNode& node, const std::stri
   shadedBoxes_ = ReadBoolProp(e, "ShadedBoxes");
   noEdge_ = ReadBoolProp(e, "ColumnNoLine");
   sizing_.LoadStackingFromXML(e, "Stacked");
+  labelSettings_.LoadAutoHideDensityFromXML(e);
 }
 
 namespace solid3d {
@@ -170,7 +180,8 @@ bool SideOn(TVRXScaleBreakAppearance a, bool negative) {
 
 void DrawValueLabel(TVRXChartLabel& label, TCanvas& canvas, double value, int64_t x, int64_t y,
                     TVRXChartLableAlign align, TVRXChartLableCentring centring) {
-  if (!FarOff(x, y)) label.Draw(canvas, FloatToStr(value), ClampToInt(x), ClampToInt(y), align, centring);
+  if (!FarOff(x, y))
+    label.Draw(canvas, label.ValueText(value), ClampToInt(x), ClampToInt(y), align, centring);
 }
 
 void DrawMarker(const TVRXChartData& data, int row, TCanvas& canvas, int64_t x, int64_t y) {

@@ -50,7 +50,7 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   // object-valued ones copy into the held object.
   // The value labels, published as LabelsXDeviation and LabelsYDeviation (pixels added to
   // the label anchors, the sign per chart and routine), LabelsMargin (pixels between a box's
-  // end and its label), ShowColumnsLabels and ColumnsLabels.
+  // end and its label), ShowColumnsLabels, ColumnsLabels and, last, AutoHideDensity.
   TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
   const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
   // Opacity of the boxes (ColumnsTransparency); their width (thickness) from the slot,
@@ -81,14 +81,18 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   // scale break move the axis limits.
   bool StacksHighestValue() const override { return sizing_.Stacked(); }
   bool LetsScaleBreakMoveLimits() const override { return !sizing_.Stacked(); }
+  // The bar chart's value axis runs along the width; both lose the depth from its length;
+  // full-stacked piles read percent.
+  TVRXValueAxisUse ValueAxisUse() const override;
 
   // "ChartType", then the class element + suffix: ColumnsLabels (empty suffix),
   // LeftPlaneLine, BottomPlaneLine, BottomPlaneFill, LeftPlaneFill (each with its name as
   // suffix), the chart's own parts, then "ColumnsTransparency", "ShowColumnsLabels",
   // "LabelsYDeviation", "LabelsXDeviation", "LabelsMargin", "ColumnAutoSize",
   // "ColumnAutoSizeValue", "ColumnCustomSize", "ChartDepth", "MultiRow", "MultiRowIndent",
-  // "ShadedBoxes", "ColumnNoLine" (NoEdge), "Stacked", "FullStacked". BackPlaneLine and
-  // BackPlaneFill are not stored. The load reads the same straight into the fields.
+  // "ShadedBoxes", "ColumnNoLine" (NoEdge), "Stacked", "FullStacked", "AutoHideDensity".
+  // BackPlaneLine and BackPlaneFill are not stored. The load reads the same straight into the
+  // fields.
   void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) override;
   void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) override;
 

@@ -105,16 +105,27 @@ void TVRXChart::Paint() {
 
 void TVRXChart::Draw() { DrawTo(*Canvas()); }
 
+namespace {
+
+// What the legend lists: what the chart type draws (a pie may merge slices), else every row.
+TVRXLegendEntries LegendEntriesOf(TVRXChartArea& area, TVRXChartData* data) {
+  TVRXChartCTAbstract* type = area.ChartType();
+  return type != nullptr ? type->LegendEntries(data) : RowLegendEntries(data);
+}
+
+}  // namespace
+
 void TVRXChart::DrawTo(TCanvas& canvas) {
   data_->Refresh();
   if (titleBox_->IsChanged() || legend_->IsChanged() || background_->IsChanged()) chartArea_->SetChanged();
   TRect r = canvas.ClipRect();
   background_->DrawBackground(canvas, r);
   r = titleBox_->Draw(canvas, r);
-  const TRect plot = legend_->SpaceLeftAfter(r, data_.get());
+  const TVRXLegendEntries entries = LegendEntriesOf(*chartArea_, data_.get());
+  const TRect plot = legend_->SpaceLeftAfter(r, entries);
   if (chartArea_->ChartType() != nullptr) chartArea_->DrawChart(canvas, plot, data_.get());
   TRect legendRect;
-  legend_->Draw(canvas, r, data_.get(), legendRect);
+  legend_->Draw(canvas, r, entries, legendRect);
   titleBox_->NoChanged();
   legend_->NoChanged();
   background_->NoChanged();
@@ -233,7 +244,7 @@ void TVRXChart::SaveChartAreaToBMP(const std::string& fileName, int width, int h
 TSize TVRXChart::LegendPictureSize() {
   // A hidden legend draws nothing and has no box to cut: say so rather than write an empty file.
   if (!legend_->Show()) throw EInvalidOperation("The legend is hidden: there is no legend picture to save");
-  const TVRXChartLegend::TBoxSize box = legend_->BoxSize(data_.get());
+  const TVRXChartLegend::TBoxSize box = legend_->BoxSize(LegendEntriesOf(*chartArea_, data_.get()));
   const std::string size = std::to_string(box.width) + " x " + std::to_string(box.height);
   if (box.width < 1 || box.height < 1)
     throw EInvalidOperation("The legend box of " + size + " pixels has no pixels to save");
@@ -251,8 +262,12 @@ void TVRXChart::SaveLegendToBMP(const std::string& fileName) {
   // picture of some fixed size and cut out of it, which loses whatever runs past that size.
   const TSize size = LegendPictureSize();
   TBitmap picture(size.cx, size.cy);
-  legend_->DrawAt(*picture.Canvas(), 0, 0, data_.get());
+  DrawLegendAt(*picture.Canvas(), 0, 0);
   picture.SaveToFile(fileName);
+}
+
+void TVRXChart::DrawLegendAt(TCanvas& canvas, int x, int y) {
+  legend_->DrawAt(canvas, x, y, LegendEntriesOf(*chartArea_, data_.get()));
 }
 
 }  // namespace vrx

@@ -97,6 +97,9 @@ class TVRXChart : public TVRXCustomChart {
   // its box has no pixels; EOutOfResources, naming the legend and its size, when the box
   // exceeds the bitmap limit.
   TSize LegendPictureSize();
+  // Draws that box with its top-left corner at (x, y), listing what the chart type draws (a
+  // pie's "Other" among them); Show is not asked.
+  void DrawLegendAt(TCanvas& canvas, int x, int y);
 
  protected:
   void Paint() override;

@@ -174,8 +174,10 @@ TVRXChartArea::TAxisFitting TVRXChartArea::FitAxes(TVRXChartData* data) {
   CheckStacked(data);
   // The scale break of an unstacked column or bar chart moves the axis limits by the band's
   // width, on a fixed scale: the automatic scale is switched off for this drawing.
+  // A logarithmic axis draws no break, so nothing is moved for one.
   if (data != nullptr && yAxis_->ScaleBreak()->ProcessAutoAppearance(data) &&
-      yAxis_->ScaleBreak()->Enabled() && chartType_ != nullptr && chartType_->LetsScaleBreakMoveLimits()) {
+      yAxis_->ScaleBreak()->Enabled() && !yAxis_->Logarithmic() && chartType_ != nullptr &&
+      chartType_->LetsScaleBreakMoveLimits()) {
     const TVRXChartScaleBreak& brk = *yAxis_->ScaleBreak();
     fit.autoScaleBefore = yAxis_->AutoScale();
     fit.autoScaleSwitchedOff = true;
@@ -247,9 +249,11 @@ void TVRXChartArea::DrawChart(TCanvas& canvas, const TRect& r, TVRXChartData* da
     yAxis_->ChangeInverted();
   }
 
-  // The chart type draws from one context: the value scale is read once, from the fitted axis.
+  // The chart type draws from one context: the value scale is read once, from the fitted axis,
+  // for the length the chart type's value axis gets.
   if (chartType_ != nullptr)
-    chartType_->Draw(TVRXChartCTAbstract::MakeDrawContext(&plot, canvas.ClipRect(), data, this));
+    chartType_->Draw(TVRXChartCTAbstract::MakeDrawContext(&plot, canvas.ClipRect(), data, this,
+                                                          chartType_->ValueAxisUse()));
 
   // The plot goes to its place with its drop shadow, and the result is kept for the next paint.
   canvas.Draw(plotX, plotY, plot);

@@ -18,11 +18,11 @@ namespace vrx {
 class TBitmap;
 class TCanvas;
 class TVRXChartAxis;
-class TVRXChartXAxis;
 class TVRXChartBackground;
 class TVRXChartCTAbstract;
 class TVRXChartData;
 class TVRXChartLine;
+class TVRXChartXAxis;
 class TVRXChartYAxis;
 
 class TVRXChartArea : public TVRXChartPersistent {

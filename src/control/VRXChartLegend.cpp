@@ -37,6 +37,9 @@ VRX_PUBLISHED(TVRXChartLegend, TPersistent) {
   p.Prop("InnerIndentBottom", &T::InnerIndentBottom, &T::SetInnerIndentBottom, 4);
   p.Prop("SpaceAfterIcon", &T::SpaceAfterIcon, &T::SetSpaceAfterIcon, 2);
   p.Prop("Alignment", &T::Alignment, &T::SetAlignment, laTop);
+  p.Prop("Wrap", &T::Wrap, &T::SetWrap, false);
+  p.Prop("MinFontSize", &T::MinFontSize, &T::SetMinFontSize, T::kDefaultMinFontSize);
+  p.Prop("MaxShare", &T::MaxShare, &T::SetMaxShare, T::kDefaultMaxShare);
 }
 
 TVRXChartLegend::TVRXChartLegend(TPersistent* owner)
@@ -65,46 +68,315 @@ void TVRXChartLegend::SetFont(const TVRXChartFont* value) {
   HighestOwnerRepaint();
 }
 
-TVRXChartLegend::Measure TVRXChartLegend::MeasureLegend(TVRXChartData* data) {
-  Measure m;
+namespace {
+
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+
+// The one-line cell of an entry: the taller of the name and the square.
+int64_t CellHeight(const TSize& text, int64_t square) { return std::max<int64_t>(text.cy, square); }
+
+// The longest start of `text` that, followed by an ellipsis, is at most `width` wide (cut at a
+// character, spaces before the ellipsis dropped); the ellipsis alone where nothing fits. Each
+// try is measured, in a binary search over the characters.
+std::string CutToWidth(const TCanvas& canvas, const std::string& text, int64_t width) {
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < text.size(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+  starts.push_back(text.size());
+  auto cut = [&](size_t chars) {
+    std::string head = text.substr(0, starts[chars]);
+    while (!head.empty() && head.back() == ' ') head.pop_back();
+    return head + std::string(kEllipsis);
+  };
+  size_t lo = 0;
+  size_t hi = starts.size() - 1;  // the whole text is wider than `width`
+  while (lo + 1 < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (canvas.TextExtent(cut(mid)).cx <= width)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return cut(lo);
+}
+
+}  // namespace
+
+TVRXLegendEntry RowLegendEntry(const TVRXChartData& data, int row) {
+  return TVRXLegendEntry{data.GetRowsNames(row), data.GetRowFill(row), data.GetRowsLines(row)};
+}
+
+TVRXLegendEntries RowLegendEntries(const TVRXChartData* data) {
+  TVRXLegendEntries entries;
   const int n = data != nullptr ? data->GetRowCount() : 0;
+  entries.reserve(static_cast<size_t>(std::max(n, 0)));
+  for (int i = 0; i < n; ++i) entries.push_back(RowLegendEntry(*data, i));
+  return entries;
+}
+
+TVRXChartLegend::Measure TVRXChartLegend::MeasureLegend(const TVRXLegendEntries& entries, bool horizontal) {
+  Measure m;
+  const int n = static_cast<int>(entries.size());
   TCanvas& scratch = *scratch_->Canvas();
   scratch.Font()->Assign(font_.get());
-  m.names.reserve(static_cast<size_t>(std::max(n, 0)));
-  for (int i = 0; i < n; ++i) m.names.push_back(scratch.TextExtent(data->GetRowsNames(i)));
+  m.entries.resize(entries.size());
+  for (int i = 0; i < n; ++i) {
+    Placed& e = m.entries[static_cast<size_t>(i)];
+    e.row = i;
+    e.text = scratch.TextExtent(entries[static_cast<size_t>(i)].name);
+  }
   const int64_t s = iconSize_;
-  // The gap terms are negative without series; they are used as they are.
-  const int64_t gaps = (int64_t{n} - 1) * spaceBtwLines_;
-  if (horizontalListing_) {
-    int64_t textWidths = 0;
+  // Without entries the box still counts n - 1 = -1 gaps, as it always has.
+  const int64_t noGap = n == 0 ? -int64_t{spaceBtwLines_} : 0;
+  if (horizontal) {
+    int64_t x = innerIndentLeft_;
     int64_t tallest = 0;
-    for (const TSize& t : m.names) {
-      textWidths += t.cx;
-      tallest = std::max(tallest, std::max<int64_t>(t.cy, s));
+    for (Placed& e : m.entries) {
+      if (e.row > 0) x += spaceBtwLines_;
+      e.x = x;
+      e.y = innerIndentTop_;
+      x += s + spaceAfterIcon_ + e.text.cx;
+      tallest = std::max(tallest, CellHeight(e.text, s));
     }
-    m.width = int64_t{n} * (s + spaceAfterIcon_) + textWidths + innerIndentLeft_ + innerIndentRight_ + gaps;
+    m.width = x + innerIndentRight_ + noGap;
     m.height = tallest + innerIndentTop_ + innerIndentBottom_;
   } else {
+    int64_t y = innerIndentTop_;
     int64_t widest = 0;
-    int64_t heights = 0;
-    for (const TSize& t : m.names) {
-      widest = std::max<int64_t>(widest, t.cx);
-      heights += std::max<int64_t>(t.cy, s);
+    for (Placed& e : m.entries) {
+      if (e.row > 0) y += spaceBtwLines_;
+      e.x = innerIndentLeft_;
+      e.y = y;
+      y += CellHeight(e.text, s);
+      widest = std::max<int64_t>(widest, e.text.cx);
     }
     m.width = int64_t{innerIndentLeft_} + innerIndentRight_ + widest + s + spaceAfterIcon_;
-    m.height = gaps + innerIndentTop_ + innerIndentBottom_ + heights;
+    m.height = y + innerIndentBottom_ + noGap;
   }
   return m;
 }
 
+// Lays entries out one after another into the inner room of a wrapped legend: along a row and
+// then onto the next row, or down a column and then into the next column. Every entry of one
+// font has the same cell height, so the rows (the entries of a column) stand evenly.
+class TVRXChartLegend::Fitter {
+ public:
+  struct Flow {
+    int64_t x = 0, y = 0;
+    int64_t lane = 0;  // the width of the column being filled
+    int64_t right = 0, bottom = 0;
+    bool started = false;
+  };
+
+  Fitter(TVRXChartLegend& legend, const TVRXLegendEntries& entries, bool rows, int64_t innerWidth,
+         int64_t innerHeight)
+      : legend_(legend),
+        entries_(entries),
+        canvas_(*legend.scratch_->Canvas()),
+        rows_(rows),
+        iw_(innerWidth),
+        ih_(innerHeight),
+        gap_(std::max(0, legend.spaceBtwLines_)),
+        lead_(int64_t{legend.iconSize_} + legend.spaceAfterIcon_) {}
+
+  // Measures at `points` from now on (0: the legend's font as it is); `known` holds the names'
+  // sizes already measured at that font.
+  void UseFont(int points, std::vector<TSize> known = {}) {
+    canvas_.Font()->Assign(legend_.font_.get());
+    if (points > 0) canvas_.Font()->SetSize(points);
+    names_ = std::move(known);
+    cell_ = CellHeight(canvas_.TextExtent(""), legend_.iconSize_);
+  }
+
+  // Row `i`'s entry at the current font, its name cut where it is wider than the room.
+  Placed Entry(int i) {
+    Placed e;
+    e.row = i;
+    if (static_cast<size_t>(i) >= names_.size()) {
+      // Asked for in order: each name is measured once per font.
+      names_.push_back(canvas_.TextExtent(entries_[static_cast<size_t>(i)].name));
+    }
+    e.text = names_[static_cast<size_t>(i)];
+    if (lead_ + e.text.cx > iw_) Cut(e, entries_[static_cast<size_t>(i)].name, iw_ - lead_);
+    return e;
+  }
+  // The last entry of a legend that shows only some: no square, its text "+N more".
+  Placed More(int hidden) {
+    Placed e;
+    e.ownText = true;
+    e.label = "+" + std::to_string(hidden) + " more";
+    e.text = canvas_.TextExtent(e.label);
+    if (e.text.cx > iw_) Cut(e, e.label, iw_);
+    return e;
+  }
+
+  int64_t Width(const Placed& e) const { return std::max<int64_t>(0, (e.row >= 0 ? lead_ : 0) + e.text.cx); }
+
+  // Places `e` after what `f` holds; false, leaving `f` and `e` as they were, where it does
+  // not fit into the room.
+  bool Place(Flow& f, Placed& e) const {
+    const int64_t w = Width(e);
+    if (w > iw_ || cell_ > ih_) return false;
+    int64_t x = f.x, y = f.y, lane = f.lane;
+    if (rows_) {
+      if (f.started) {
+        if (x + gap_ + w > iw_) {
+          x = 0;
+          y += cell_ + gap_;
+        } else {
+          x += gap_;
+        }
+      }
+      if (y + cell_ > ih_) return false;
+      f.x = x + w;
+      f.y = y;
+    } else {
+      if (f.started) {
+        if (y + gap_ + cell_ > ih_) {
+          x += lane + gap_;
+          y = 0;
+          lane = 0;
+        } else {
+          y += gap_;
+        }
+      }
+      lane = std::max(lane, w);
+      if (x + lane > iw_) return false;
+      f.x = x;
+      f.y = y + cell_;
+      f.lane = lane;
+    }
+    f.started = true;
+    f.right = std::max(f.right, x + (rows_ ? w : lane));
+    f.bottom = std::max(f.bottom, y + cell_);
+    e.x = x;
+    e.y = y;
+    return true;
+  }
+
+ private:
+  void Cut(Placed& e, const std::string& text, int64_t width) {
+    e.ownText = true;
+    e.label = CutToWidth(canvas_, text, width);
+    e.text = canvas_.TextExtent(e.label);
+  }
+
+  TVRXChartLegend& legend_;
+  const TVRXLegendEntries& entries_;
+  TCanvas& canvas_;
+  bool rows_;
+  int64_t iw_, ih_, gap_, lead_;
+  int64_t cell_ = 0;
+  std::vector<TSize> names_;
+};
+
+TVRXChartLegend::Measure TVRXChartLegend::LayoutIn(const TRect& r, const TVRXLegendEntries& entries) {
+  if (!wrap_) return MeasureLegend(entries, horizontalListing_);
+  const int64_t me = marginEdge_;
+  const int64_t band = me + marginChart_;
+  const int64_t share = std::clamp(maxShare_, 1, 100);
+  const int64_t rw = int64_t{r.Right} - r.Left;
+  const int64_t rh = int64_t{r.Bottom} - r.Top;
+  // The room the box may take: along its band the room less the edge margins, across it its
+  // share less the band's margins; an absolute box from its corner to the room's.
+  bool rows = true;
+  int64_t maxW = rw - 2 * me;
+  int64_t maxH = rh * share / 100 - band;
+  if (alignment_ == laLeft || alignment_ == laRight) {
+    rows = false;
+    maxW = rw * share / 100 - band;
+    maxH = rh - 2 * me;
+  } else if (alignment_ == laAbsolute) {
+    rows = horizontalListing_;
+    maxW = int64_t{r.Right} - absoluteX_;
+    maxH = int64_t{r.Bottom} - absoluteY_;
+  }
+
+  // What fits on one row (column) is laid out as without Wrap.
+  Measure one = MeasureLegend(entries, rows);
+  if (one.width <= maxW && one.height <= maxH) return one;
+
+  const int n = static_cast<int>(one.entries.size());
+  Measure none;
+  none.empty = true;
+  const int64_t indentsW = int64_t{innerIndentLeft_} + innerIndentRight_;
+  const int64_t indentsH = int64_t{innerIndentTop_} + innerIndentBottom_;
+  if (n == 0) return none;
+  Fitter fit(*this, entries, rows, maxW - indentsW, maxH - indentsH);
+  auto finish = [&](Measure& m, const Fitter::Flow& f, int points) {
+    m.fontSize = points;
+    m.width = f.right + indentsW;
+    m.height = f.bottom + indentsH;
+    for (Placed& e : m.entries) {
+      e.x += innerIndentLeft_;
+      e.y += innerIndentTop_;
+    }
+  };
+
+  // Smaller and smaller fonts, every entry shown.
+  std::vector<TSize> known;
+  known.reserve(one.entries.size());
+  for (const Placed& e : one.entries) known.push_back(e.text);
+  const int base = font_->Size();
+  const int floor = std::max(1, minFontSize_);
+  int points = 0;
+  for (int size = base;; --size) {
+    points = size == base ? 0 : size;
+    fit.UseFont(points, size == base ? std::move(known) : std::vector<TSize>{});
+    Measure m;
+    Fitter::Flow f;
+    bool all = true;
+    for (int i = 0; i < n && all; ++i) {
+      m.entries.push_back(fit.Entry(i));
+      all = fit.Place(f, m.entries.back());
+    }
+    if (all) {
+      finish(m, f, points);
+      return m;
+    }
+    if (size <= floor) break;
+  }
+
+  // At the floor: the most entries after which "+N more" still fits. The font's entries are
+  // measured already, up to the first that did not fit.
+  Fitter::Flow f;
+  int shown = -1;
+  std::vector<Placed> kept;
+  for (int k = 0; k < n; ++k) {
+    Fitter::Flow g = f;
+    Placed more = fit.More(n - k);
+    if (fit.Place(g, more)) shown = k;
+    Placed e = fit.Entry(k);
+    if (!fit.Place(f, e)) break;
+    kept.push_back(std::move(e));
+  }
+  if (shown < 0) return none;
+  Measure m;
+  Fitter::Flow last;
+  for (int k = 0; k < shown; ++k) {
+    m.entries.push_back(std::move(kept[static_cast<size_t>(k)]));
+    fit.Place(last, m.entries.back());
+  }
+  m.entries.push_back(fit.More(n - shown));
+  fit.Place(last, m.entries.back());
+  finish(m, last, points);
+  return m;
+}
+
 TRect TVRXChartLegend::SpaceLeftAfter(const TRect& r, TVRXChartData* data) {
+  return SpaceLeftAfter(r, RowLegendEntries(data));
+}
+
+TRect TVRXChartLegend::SpaceLeftAfter(const TRect& r, const TVRXLegendEntries& entries) {
   if (!show_ || overlap_) return r;
-  const Measure m = MeasureLegend(data);
+  const Measure m = LayoutIn(r, entries);
+  if (m.empty) return r;
   const int64_t band = int64_t{marginEdge_} + marginChart_;
   const int top = ClampToInt(r.Top + m.height + band);
   const int bottom = ClampToInt(r.Bottom - m.height - band);
-  const int left = ClampToInt(r.Left + m.width + band);
-  const int right = ClampToInt(r.Right - m.width - band);
+  // A wrapped legend may span the room's width: a corner keeps the sides for the chart area.
+  const int left = wrap_ ? r.Left : ClampToInt(r.Left + m.width + band);
+  const int right = wrap_ ? r.Right : ClampToInt(r.Right - m.width - band);
   TRect rest = r;
   switch (alignment_) {
     case laTop:
@@ -130,10 +402,10 @@ TRect TVRXChartLegend::SpaceLeftAfter(const TRect& r, TVRXChartData* data) {
       rest.Right = right;
       break;
     case laLeft:
-      rest.Left = left;
+      rest.Left = ClampToInt(r.Left + m.width + band);
       break;
     case laRight:
-      rest.Right = right;
+      rest.Right = ClampToInt(r.Right - m.width - band);
       break;
     case laAbsolute:
     default:
@@ -143,8 +415,14 @@ TRect TVRXChartLegend::SpaceLeftAfter(const TRect& r, TVRXChartData* data) {
 }
 
 TRect TVRXChartLegend::Draw(TCanvas& canvas, const TRect& r, TVRXChartData* data, TRect& legendRect) {
+  return Draw(canvas, r, RowLegendEntries(data), legendRect);
+}
+
+TRect TVRXChartLegend::Draw(TCanvas& canvas, const TRect& r, const TVRXLegendEntries& entries,
+                            TRect& legendRect) {
   if (!show_) return r;
-  const Measure m = MeasureLegend(data);
+  const Measure m = LayoutIn(r, entries);
+  if (m.empty) return r;
   const int64_t lw = m.width;
   const int64_t lh = m.height;
   const int64_t me = marginEdge_;
@@ -192,21 +470,29 @@ TRect TVRXChartLegend::Draw(TCanvas& canvas, const TRect& r, TVRXChartData* data
       break;
   }
   legendRect = Rect(ClampToInt(lx), ClampToInt(ly), ClampToInt(lx + lw), ClampToInt(ly + lh));
-  DrawBox(canvas, lx, ly, m, data);
+  DrawBox(canvas, lx, ly, m, entries);
   return r;
 }
 
 TVRXChartLegend::TBoxSize TVRXChartLegend::BoxSize(TVRXChartData* data) {
-  const Measure m = MeasureLegend(data);
+  return BoxSize(RowLegendEntries(data));
+}
+
+TVRXChartLegend::TBoxSize TVRXChartLegend::BoxSize(const TVRXLegendEntries& entries) {
+  const Measure m = MeasureLegend(entries, horizontalListing_);
   return TBoxSize{m.width, m.height};
 }
 
 void TVRXChartLegend::DrawAt(TCanvas& canvas, int x, int y, TVRXChartData* data) {
-  DrawBox(canvas, x, y, MeasureLegend(data), data);
+  DrawAt(canvas, x, y, RowLegendEntries(data));
+}
+
+void TVRXChartLegend::DrawAt(TCanvas& canvas, int x, int y, const TVRXLegendEntries& entries) {
+  DrawBox(canvas, x, y, MeasureLegend(entries, horizontalListing_), entries);
 }
 
 void TVRXChartLegend::DrawBox(TCanvas& canvas, int64_t lx, int64_t ly, const Measure& m,
-                              TVRXChartData* data) {
+                              const TVRXLegendEntries& entries) {
   const int64_t lw = m.width;
   const int64_t lh = m.height;
 
@@ -234,50 +520,22 @@ void TVRXChartLegend::DrawBox(TCanvas& canvas, int64_t lx, int64_t ly, const Mea
   pc.Rectangle(whole);
 
   pc.Font()->Assign(font_.get());
+  if (m.fontSize > 0) pc.Font()->SetSize(m.fontSize);
   const int64_t s = iconSize_;
-  const int rows = static_cast<int>(m.names.size());
-  auto square = [&](int row, int64_t left, int64_t top) {
-    TVRXChartBackground* fill = data->GetRowFill(row);
-    TVRXChartLine* line = data->GetRowsLines(row);
-    if (fill != nullptr && line != nullptr)
-      fill->DrawRectangle(pc, *line, X(left), Y(top), X(left + s), Y(top + s));
-  };
-  auto name = [&](int row, int64_t left, int64_t top) {
+  for (const Placed& e : m.entries) {
+    // Square and name centred on the cell's height: the taller of the two fills it.
+    const int64_t cell = CellHeight(e.text, s);
+    int64_t textLeft = e.x;
+    if (e.row >= 0) {
+      const TVRXLegendEntry& entry = entries[static_cast<size_t>(e.row)];
+      const int64_t top = e.y + (cell - s) / 2;
+      if (entry.fill != nullptr && entry.line != nullptr)
+        entry.fill->DrawRectangle(pc, *entry.line, X(e.x), Y(top), X(e.x + s), Y(top + s));
+      textLeft += s + spaceAfterIcon_;
+    }
     pc.Brush()->SetStyle(bsClear);
-    pc.TextOut(X(left), Y(top), data->GetRowsNames(row));
-  };
-  if (!horizontalListing_) {
-    int64_t y = innerIndentTop_;
-    const int64_t textLeft = int64_t{innerIndentLeft_} + s + spaceAfterIcon_;
-    for (int i = 0; i < rows; ++i) {
-      if (i > 0) y += spaceBtwLines_;
-      const int64_t th = m.names[static_cast<size_t>(i)].cy;
-      if (s >= th) {
-        square(i, innerIndentLeft_, y);
-        name(i, textLeft, y + (s - th) / 2);
-        y += s;
-      } else {
-        name(i, textLeft, y);
-        square(i, innerIndentLeft_, y + (th - s) / 2);
-        y += th;
-      }
-    }
-  } else {
-    int64_t x = innerIndentLeft_;
-    for (int i = 0; i < rows; ++i) {
-      if (i > 0) x += spaceBtwLines_;
-      const TSize t = m.names[static_cast<size_t>(i)];
-      if (s >= t.cy) {
-        square(i, x, innerIndentTop_);
-        x += s + spaceAfterIcon_;
-        name(i, x, innerIndentTop_ + (s - t.cy) / 2);
-      } else {
-        square(i, x, innerIndentTop_ + (t.cy - s) / 2);
-        x += s + spaceAfterIcon_;
-        name(i, x, innerIndentTop_);
-      }
-      x += t.cx;
-    }
+    const std::string& text = e.ownText ? e.label : entries[static_cast<size_t>(e.row)].name;
+    pc.TextOut(X(textLeft), Y(e.y + (cell - e.text.cy) / 2), text);
   }
   canvas.Draw(static_cast<int>(vl), static_cast<int>(vt), picture);
 }
@@ -302,6 +560,9 @@ void TVRXChartLegend::Assign(const TPersistent* source) {
     innerIndentBottom_ = o->innerIndentBottom_;
     spaceAfterIcon_ = o->spaceAfterIcon_;
     alignment_ = o->alignment_;
+    wrap_ = o->wrap_;
+    minFontSize_ = o->minFontSize_;
+    maxShare_ = o->maxShare_;
     return;
   }
   TVRXChartPersistent::Assign(source);
@@ -327,6 +588,12 @@ void TVRXChartLegend::SaveStateToXML(const IVRXXmlNode& node, const std::string&
   WriteIntProp(e, "InnerIndentRight", innerIndentRight_);
   WriteIntProp(e, "InnerIndentTop", innerIndentTop_);
   WriteIntProp(e, "InnerIndentBottom", innerIndentBottom_);
+  // Written only where they differ from the defaults, which is how a document from before
+  // they existed reads: such documents, and those of charts that keep the defaults, stay as
+  // they were.
+  if (wrap_) WriteBoolProp(e, "Wrap", wrap_);
+  if (minFontSize_ != kDefaultMinFontSize) WriteIntProp(e, "MinFontSize", minFontSize_);
+  if (maxShare_ != kDefaultMaxShare) WriteIntProp(e, "MaxShare", maxShare_);
 }
 
 void TVRXChartLegend::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
@@ -347,6 +614,9 @@ void TVRXChartLegend::LoadStateFromXML(const IVRXXmlNode& node, const std::strin
   const int indentRight = ReadIntProp(e, "InnerIndentRight");
   const int indentTop = ReadIntProp(e, "InnerIndentTop");
   const int indentBottom = ReadIntProp(e, "InnerIndentBottom");
+  const bool wrap = ReadBoolProp(e, "Wrap");
+  const int minFontSize = ReadIntProp(e, "MinFontSize", kDefaultMinFontSize);
+  const int maxShare = ReadIntProp(e, "MaxShare", kDefaultMaxShare);
   edge_->LoadStateFromXML(e, "");
   font_->LoadStateFromXML(e, "");
   background_->LoadStateFromXML(e, "");
@@ -367,6 +637,9 @@ void TVRXChartLegend::LoadStateFromXML(const IVRXXmlNode& node, const std::strin
   innerIndentRight_ = indentRight;
   innerIndentTop_ = indentTop;
   innerIndentBottom_ = indentBottom;
+  wrap_ = wrap;
+  minFontSize_ = minFontSize;
+  maxShare_ = maxShare;
 }
 
 }  // namespace vrx

@@ -1,16 +1,22 @@
 #include "control/VRXChartTypeContract.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
+#include "appearance/VRXChartLine.h"
 #include "axes/VRXChartAxis.h"
 #include "chartbase/VRXChartPersistent.h"
 #include "control/VRXChartArea.h"
 #include "data/VRXChartData.h"
 #include "data/VRXChartSeries.h"
+#include "framework/core/Math.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Canvas.h"
 #include "framework/streaming/Published.h"
 #include "persistence/VRXXMLNodeNames.h"
 
@@ -32,6 +38,8 @@ TVRXChartCTAbstract::~TVRXChartCTAbstract() {
   NotifyDestroying();
   RemoveFromChartArea();
 }
+
+TVRXLegendEntries TVRXChartCTAbstract::LegendEntries(const TVRXChartData* data) { return RowLegendEntries(data); }
 
 void TVRXChartCTAbstract::SetSeries(TVRXChartSeries* value) {
   if (series_ != nullptr) RemoveFreeNotification(series_);
@@ -65,23 +73,51 @@ void TVRXChartCTAbstract::NoChanged() {
 void TVRXChartCTAbstract::Draw(const TVRXChartDrawContext& /*context*/) {}
 
 TVRXChartDrawContext TVRXChartCTAbstract::MakeDrawContext(TBitmap* bitmap, const TRect& rect,
-                                                          TVRXChartData* data, TVRXChartArea* area) {
+                                                          TVRXChartData* data, TVRXChartArea* area,
+                                                          const TVRXValueAxisUse& use) {
   TVRXChartDrawContext context;
   context.plot = bitmap;
   context.rect = rect;
   context.area = area;
   context.data = data;
   if (area != nullptr) {
+    const TVRXChartYAxis& axis = *area->YAxis();
     context.yAxis = area->YAxis();
     context.xAxis = area->XAxis();
-    context.scale = TVRXValueScale(*area->YAxis());
+    // Only a scale that follows the length has the labels measured for it.
+    const int length =
+        bitmap != nullptr && axis.ScaleFollowsLength() ? ValueAxisLength(*bitmap, *area, data, use) : 0;
+    context.scale = TVRXValueScale(axis, length, use);
   }
   return context;
 }
 
 void TVRXChartCTAbstract::DrawOn(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartArea* area) {
   if (data != nullptr && bitmap != nullptr && area != nullptr) data->SetHighestForStacked(StacksHighestValue());
-  Draw(MakeDrawContext(bitmap, rect, data, area));
+  Draw(MakeDrawContext(bitmap, rect, data, area, ValueAxisUse()));
+}
+
+int ValueAxisLength(const TBitmap& plot, const TVRXChartArea& area, const TVRXChartData* data,
+                    const TVRXValueAxisUse& use) {
+  const int64_t e = area.Edge()->Width();
+  // Measured on a canvas of its own, so that the plot's keeps its font.
+  TBitmap scratch(1, 1);
+  TCanvas& canvas = *scratch.Canvas();
+  canvas.SetFont(area.XAxis()->Font());
+  int64_t length;
+  if (use.alongWidth) {
+    int64_t names = 0;
+    if (data != nullptr)
+      for (int j = 0, n = data->GetColCount(); j < n; ++j)
+        names = std::max<int64_t>(names, canvas.TextWidth(data->GetColumnsNames(j)));
+    const int64_t ticks = int64_t{area.XAxis()->MajorTickSize()} + 4;
+    length =
+        int64_t{plot.Width()} - 2 * e - area.InnerIndentLeft() - area.InnerIndentRight() - 2 - names - ticks;
+  } else {
+    const int64_t labels = int64_t{canvas.TextHeight("1")} + 15;
+    length = int64_t{plot.Height()} - 2 * e - area.InnerIndentTop() - area.InnerIndentBottom() - 2 - labels;
+  }
+  return ClampToInt(std::max<int64_t>(1, length - use.depth));
 }
 
 void TVRXChartCTAbstract::SaveStateToXML(const IVRXXmlNode& /*node*/, const std::string& /*suffix*/) {}

@@ -13,6 +13,7 @@
 
 #include "axes/VRXValueScale.h"
 #include "chartbase/VRXChartObserver.h"
+#include "control/VRXLegendEntries.h"
 #include "framework/classes/VRXBase.h"
 #include "framework/graphics/Types.h"
 #include "framework/xml/XmlNode.h"
@@ -71,9 +72,10 @@ class TVRXChartCTAbstract : public TVRXCustomComponent, public IVRXChartObserver
   // StacksHighestValue, as the area's fitting sets it, and the value scale is read from the
   // area's Y axis as it stands; the automatic scale is not refreshed. Any argument may be null.
   void DrawOn(TBitmap* bitmap, const TRect& rect, TVRXChartData* data, TVRXChartArea* area);
-  // The context DrawOn hands to Draw.
+  // The context DrawOn hands to Draw: its value scale is the area's Y axis's, picked, where
+  // the axis's scale follows the length (ScaleFollowsLength), for ValueAxisLength of `use`.
   static TVRXChartDrawContext MakeDrawContext(TBitmap* bitmap, const TRect& rect, TVRXChartData* data,
-                                              TVRXChartArea* area);
+                                              TVRXChartArea* area, const TVRXValueAxisUse& use = {});
   // The base keeps no state document.
   virtual void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix);
   virtual void LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix);
@@ -85,6 +87,16 @@ class TVRXChartCTAbstract : public TVRXCustomComponent, public IVRXChartObserver
   // base answers false to both.
   virtual bool StacksHighestValue() const { return false; }
   virtual bool LetsScaleBreakMoveLimits() const { return false; }
+  // What the chart's legend lists while this chart type is attached: the base lists every row
+  // of the table (RowLegendEntries). The entries may point into the chart type and the table;
+  // they are used before either changes again.
+  virtual TVRXLegendEntries LegendEntries(const TVRXChartData* data);
+  // How the values lie on the value axis, for the scale the area picks (the nice and the
+  // logarithmic scales): along the plot's width (the bar charts), grown from 0 (columns,
+  // bars, areas; a line chart's points are not), read in percent (full-stacked piles), and
+  // the depth a 3D frame takes from the axis's length. The base: a vertical axis, values
+  // grown from 0, no percent, no depth.
+  virtual TVRXValueAxisUse ValueAxisUse() const { return {}; }
 
   // Invalidates the chart this chart type is attached to; without one nothing happens.
   void HighestOwnerRepaint();
@@ -136,6 +148,18 @@ class TVRXChartCTAbstract : public TVRXCustomComponent, public IVRXChartObserver
   TPersistent* mainOwner_ = nullptr;
   TVRXChartArea* chartArea_ = nullptr;
 };
+
+// The length of the value axis in `plot` as the chart area knows it before a chart type
+// lays out (the scale is picked once, before the layout, which measures the labels of the
+// picked ticks): the plot bitmap's height, or its width for a horizontal axis, less the
+// edge and the inner indents on both sides and the frame's pixel at each end; less the
+// category labels across the axis (one line of the category axis's font and a gap of 15
+// under a vertical axis; the widest category name and the category ticks' room beside a
+// horizontal one); less `use.depth`. The frames may come out a few pixels apart from this
+// (the column chart keeps a smaller gap, turned labels take their boxes): ticks picked
+// 40 to 90 pixels apart move by as little. At least 1.
+int ValueAxisLength(const TBitmap& plot, const TVRXChartArea& area, const TVRXChartData* data,
+                    const TVRXValueAxisUse& use);
 
 // Chart types by the identifier they record in state documents (0 .. 9, persistence/
 // VRXXMLNodeNames): each concrete unit registers a maker for its identifier, and the chart

@@ -82,10 +82,13 @@ IVRXXmlNode FindObjectElement(const IVRXXmlNode& node, std::string_view tag, std
 // ---- Property elements: <Name value="..."/> inside the object's element ----
 // Integers, bytes, colours and enumeration ordinals go through the variant attribute (WriteAttr)
 // and read back with default 0, converted to an integer. A value that does not convert (text
-// that is no number) throws the variant's conversion error; values outside the int range
-// saturate.
+// that is no number) throws the variant's conversion error, its message led by the place of
+// the element (XmlElementPlace); values outside the int range saturate.
 void WriteIntProp(const IVRXXmlNode& node, std::string_view name, int64_t value);
 int ReadIntProp(const IVRXXmlNode& node, std::string_view name);
+// As above, with `missing` where the element or its value is absent: for a property added
+// after documents without it were written, whose default is not 0.
+int ReadIntProp(const IVRXXmlNode& node, std::string_view name, int missing);
 // Booleans through WriteBoolAttr / ReadBoolAttr (default false).
 void WriteBoolProp(const IVRXXmlNode& node, std::string_view name, bool value);
 bool ReadBoolProp(const IVRXXmlNode& node, std::string_view name);
@@ -95,19 +98,36 @@ std::string ReadStrProp(const IVRXXmlNode& node, std::string_view name);
 // Variants unchanged (default: the integer 0).
 void WriteVariantProp(const IVRXXmlNode& node, std::string_view name, const Variant& value);
 Variant ReadVariantProp(const IVRXXmlNode& node, std::string_view name);
+// Properties added after documents were stored are written only where they differ from their
+// default, and a missing element reads as that default (`missing`): the document of a chart
+// that never sets one is as it was, and an older document reads as it drew. HasProp tells
+// whether the element is there (the integers' form stands above).
+bool HasProp(const IVRXXmlNode& node, std::string_view name);
+bool ReadBoolProp(const IVRXXmlNode& node, std::string_view name, bool missing);
+std::string ReadStrProp(const IVRXXmlNode& node, std::string_view name, const std::string& missing);
 // The plain integer attribute pair (WriteIntAttr / ReadIntAttr, default 0), for the few
 // properties recorded that way (a line's width).
 void WriteIntAttrProp(const IVRXXmlNode& node, std::string_view name, int value);
 int ReadIntAttrProp(const IVRXXmlNode& node, std::string_view name);
 
 // ---- List elements: <Name><i0 value="..."/><i1 value="..."/>...</Name> ----
+// A list element holds at most this many children (a pie's longest explode list); a longer
+// one is refused on reading.
+inline constexpr int kMaxXmlListEntries = 1 << 20;
 // "i" + decimal index.
 std::string XmlListItemName(size_t index);
 void WriteIntList(const IVRXXmlNode& node, std::string_view name, const std::vector<int32_t>& values);
 // Resizes `values` to the list element's child count (kept entries keep their value, new ones
-// are 0; a missing list empties the array), then reads entry k from "i"+k. With
-// `currentAsDefault` a missing entry keeps the array's value, otherwise it reads 0.
+// are 0; a missing list empties the array), then reads entry k from the first child named
+// "i"+k, all in one pass over the children. With `currentAsDefault` a missing entry keeps the
+// array's value, otherwise it reads 0. A list of more than kMaxXmlListEntries children throws
+// EXmlError naming the file and the element; a value that does not convert fails as
+// ReadIntProp's. Either way `values` is left as it was.
 void ReadIntList(const IVRXXmlNode& node, std::string_view name, std::vector<int32_t>& values,
                  bool currentAsDefault = false);
+
+// "<file>: element <path>" for messages about an element of a loaded document
+// ("state.xml: element Chart/ChartArea/MarginLeft"); "element <path>" for one made in memory.
+std::string XmlElementPlace(const IVRXXmlNode& element);
 
 }  // namespace vrx

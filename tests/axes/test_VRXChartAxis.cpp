@@ -15,6 +15,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/SysUtils.h"
 #include "framework/streaming/FormStream.h"
+#include "framework/streaming/Published.h"
 #include "framework/xml/XmlNode.h"
 #include "support/CountingObserver.h"
 
@@ -743,6 +744,161 @@ TEST(YAxis, UseMinValueIsCopiedSavedAndStreamed) {
   EXPECT_TRUE(back.UseMinValue());
 }
 
+// ScaleMode, IncludeZero, LabelFormat and Logarithmic: defaults that draw as before, copied,
+// saved only where set (a document of a chart that never sets them is as it was), streamed.
+TEST(YAxis, TheReadingPropertiesAreCopiedSavedAndStreamed) {
+  TVRXChartYAxis fresh(nullptr);
+  EXPECT_EQ(fresh.ScaleMode(), smRule);
+  EXPECT_TRUE(fresh.IncludeZero());
+  EXPECT_EQ(fresh.LabelFormat(), "");
+  EXPECT_FALSE(fresh.Logarithmic());
+
+  TVRXChartYAxis src(nullptr);
+  src.SetScaleMode(smNice);
+  src.SetIncludeZero(false);
+  src.SetLabelFormat("${,.2}");
+  src.SetLogarithmic(true);
+  TVRXChartYAxis copy(nullptr);
+  copy.Assign(&src);
+  EXPECT_EQ(copy.ScaleMode(), smNice);
+  EXPECT_FALSE(copy.IncludeZero());
+  EXPECT_EQ(copy.NumberFormat().Pattern(), "${,.2}");
+  EXPECT_TRUE(copy.Logarithmic());
+
+  const char* const names[] = {"ScaleMode", "IncludeZero", "LabelFormat", "Logarithmic"};
+  const IVRXXmlNode plain = VRXCreateXmlDocument("Root");
+  const IVRXXmlNode e = fresh.SaveStateToXML(plain.FindElement("Root"), "");
+  for (const char* name : names) EXPECT_TRUE(e.FindElement(name).IsNull()) << name;
+  const IVRXXmlNode doc = VRXCreateXmlDocument("Root");
+  src.SaveStateToXML(doc.FindElement("Root"), "");
+  TVRXChartYAxis loaded(nullptr);
+  loaded.LoadStateFromXML(VRXLoadXmlDocumentFromString(doc.SaveToString()).FindElement("Root"), "", 0);
+  EXPECT_EQ(loaded.ScaleMode(), smNice);
+  EXPECT_FALSE(loaded.IncludeZero());
+  EXPECT_EQ(loaded.LabelFormat(), "${,.2}");
+  EXPECT_TRUE(loaded.Logarithmic());
+  // A document without the elements reads the defaults.
+  copy.LoadStateFromXML(
+      VRXLoadXmlDocumentFromString("<Root><ChartAxis><MinValue value=\"-5\"/></ChartAxis></Root>")
+          .FindElement("Root"),
+      "", 0);
+  EXPECT_EQ(copy.ScaleMode(), smRule);
+  EXPECT_TRUE(copy.IncludeZero());
+  EXPECT_EQ(copy.LabelFormat(), "");
+  EXPECT_FALSE(copy.Logarithmic());
+
+  const std::string none = WriteObjectToText(fresh);
+  for (const char* name : names) EXPECT_EQ(none.find(name), std::string::npos) << name;
+  const std::string text = WriteObjectToText(src);
+  for (const char* line :
+       {"ScaleMode = smNice", "IncludeZero = False", "LabelFormat = '${,.2}'", "Logarithmic = True"})
+    EXPECT_NE(text.find(line), std::string::npos) << text;
+  TVRXChartYAxis back(nullptr);
+  ReadObjectFromText(text, back);
+  EXPECT_EQ(back.ScaleMode(), smNice);
+  EXPECT_FALSE(back.IncludeZero());
+  EXPECT_EQ(back.LabelFormat(), "${,.2}");
+  EXPECT_TRUE(back.Logarithmic());
+}
+
+TEST(YAxis, ALabelFormatThatIsNoPatternIsRefused) {
+  test::CountingObserver owner;
+  TVRXChartYAxis axis(&owner);
+  axis.SetLabelFormat(",");
+  axis.NoChanged();
+  const int repaints = owner.objectChanged;
+  EXPECT_THROW(axis.SetLabelFormat("{,"), EConvertError);
+  EXPECT_EQ(axis.LabelFormat(), ",");
+  EXPECT_FALSE(axis.IsChanged());
+  axis.SetLabelFormat(",");  // the same pattern again does nothing
+  EXPECT_EQ(owner.objectChanged, repaints);
+  EXPECT_THROW(axis.LoadStateFromXML(VRXLoadXmlDocumentFromString(
+                                         "<Root><ChartAxis><LabelFormat value=\"{,\"/></ChartAxis></Root>")
+                                         .FindElement("Root"),
+                                     "", 0),
+               EConvertError);
+}
+
+// The pixel mapping of CalcPosFromBottom follows a logarithmic axis.
+TEST(CalcPos, FollowsALogarithmicAxis) {
+  auto chart = ChartWithValues({1, 1000});
+  TVRXChartYAxis axis(nullptr);
+  axis.SetData(chart->Data());
+  axis.SetLogarithmic(true);
+  EXPECT_EQ(axis.CalcPosFromBottom(300, 1), 0);
+  EXPECT_EQ(axis.CalcPosFromBottom(300, 100), 200);
+  EXPECT_EQ(axis.CalcPosFromBottom(300, -1), 0);
+}
+
+// ---- Date categories ----
+
+TEST(XAxis, DateCategoriesIsGuardedCopiedAndOnlyTheCategoryAxisHasIt) {
+  test::CountingObserver owner;
+  TVRXChartXAxis axis(&owner);
+  EXPECT_FALSE(axis.DateCategories());
+  axis.NoChanged();
+  axis.SetDateCategories(true);
+  EXPECT_TRUE(axis.IsChanged());
+  EXPECT_EQ(owner.objectChanged, 1);
+  axis.NoChanged();
+  axis.SetDateCategories(true);  // the same value: nothing
+  EXPECT_FALSE(axis.IsChanged());
+  EXPECT_EQ(owner.objectChanged, 1);
+
+  TVRXChartXAxis copy(nullptr);
+  copy.Assign(&axis);
+  EXPECT_TRUE(copy.DateCategories());
+  // From a plain axis the axis part only.
+  TVRXChartAxis plain(nullptr);
+  plain.SetMajorTickSize(7);
+  copy.Assign(&plain);
+  EXPECT_TRUE(copy.DateCategories());
+  EXPECT_EQ(copy.MajorTickSize(), 7);
+
+  // Published right after the axis part; the value axis has no such property.
+  const auto& props = ClassInfoOf(axis)->Properties();
+  const auto date = std::find_if(props.begin(), props.end(), [](const auto& p) { return p->name == "DateCategories"; });
+  ASSERT_NE(date, props.end());
+  ASSERT_NE(date, props.begin());
+  EXPECT_EQ((*(date - 1))->name, "ValuesType");
+  EXPECT_EQ(ClassInfoOf(TVRXChartYAxis(nullptr))->FindProperty("DateCategories"), nullptr);
+}
+
+TEST(XAxis, DateCategoriesIsSavedOnlyWhenOnAndStreamed) {
+  const auto saved = [](const TVRXChartXAxis& a) {
+    const IVRXXmlNode doc = VRXCreateXmlDocument("Root");
+    a.SaveStateToXML(doc.FindElement("Root"), "");
+    return doc.SaveToString();
+  };
+  // Off: the element of a plain axis, as documents have always been.
+  TVRXChartXAxis off(nullptr);
+  TVRXChartAxis plain(nullptr);
+  const IVRXXmlNode plainDoc = VRXCreateXmlDocument("Root");
+  plain.SaveStateToXML(plainDoc.FindElement("Root"), "");
+  EXPECT_EQ(saved(off), plainDoc.SaveToString());
+
+  TVRXChartXAxis on(nullptr);
+  on.SetDateCategories(true);
+  const std::string onText = saved(on);
+  EXPECT_EQ(VRXLoadXmlDocumentFromString(onText).FindElement("Root").FindElement("ChartAxis").ChildCount(),
+            plainDoc.FindElement("Root").FindElement("ChartAxis").ChildCount() + 1);
+  EXPECT_GT(onText.find("<DateCategories value=\"true\""), onText.find("<ValuesType"));
+  TVRXChartXAxis loaded(nullptr);
+  loaded.LoadStateFromXML(VRXLoadXmlDocumentFromString(saved(on)).FindElement("Root"), "", 0);
+  EXPECT_TRUE(loaded.DateCategories());
+  // A document without the element reads false.
+  loaded.LoadStateFromXML(VRXLoadXmlDocumentFromString(saved(off)).FindElement("Root"), "", 0);
+  EXPECT_FALSE(loaded.DateCategories());
+
+  EXPECT_EQ(WriteObjectToText(off).find("DateCategories"), std::string::npos);
+  const std::string text = WriteObjectToText(on);
+  EXPECT_NE(text.find("DateCategories = True"), std::string::npos) << text;
+  TVRXChartXAxis back(nullptr);
+  ReadObjectFromText(text, back);
+  EXPECT_TRUE(back.DateCategories());
+}
+
+// ---- The X axis's label settings ----
 
 // ---- The X axis's label settings ----
 
@@ -750,14 +906,14 @@ TEST(XAxis, LabelSettingsStartOffAndFollowTheAxisPartInPublishedOrder) {
   TVRXChartXAxis axis(nullptr);
   EXPECT_FALSE(axis.LabelThinning());
   EXPECT_EQ(axis.LabelAngle(), la0);
-  // Appended after the axis's own properties.
+  // Appended after the axis's own properties and DateCategories.
   const std::vector<std::string> paths = PropertyPaths(axis);
   const auto at = [&](const std::string& name) {
     return std::find(paths.begin(), paths.end(), name) - paths.begin();
   };
   ASSERT_LT(at("LabelAngle"), static_cast<std::ptrdiff_t>(paths.size()));
   EXPECT_EQ(at("LabelThinning") + 1, at("LabelAngle"));
-  EXPECT_LT(at("ValuesType"), at("LabelThinning"));
+  EXPECT_EQ(at("DateCategories") + 1, at("LabelThinning"));
   EXPECT_EQ(at("LabelAngle") + 1, static_cast<std::ptrdiff_t>(paths.size()));
 }
 

@@ -7,8 +7,13 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "axes/VRXChartAxis.h"
+#include "data/DataTestUtil.h"
+#include "data/VRXChartData.h"
 #include "framework/core/Math.h"
 #include "framework/graphics/Bitmap.h"
 
@@ -131,6 +136,299 @@ TEST(ValueScaleTest, StepCountIsTheWholePartOfTheRoundedQuotient) {
   for (const Case& c : cases) {
     double steps = 0;
     EXPECT_EQ(ScaleStepCount(c.min, c.max, c.step, c.single, &steps), c.n) << c.max.ToDouble();
+  }
+}
+
+// ---- The nice scale ----
+
+struct NiceCase {
+  double low, high;
+  int length;
+  bool includeZero;
+  double min, max, step;
+};
+
+class NiceScaleTest : public ::testing::TestWithParam<NiceCase> {};
+
+TEST_P(NiceScaleTest, PicksTheStepNearestSixtyPixels) {
+  const NiceCase& c = GetParam();
+  const TVRXNiceScale s = NiceScale(c.low, c.high, c.length, c.includeZero);
+  EXPECT_DOUBLE_EQ(s.min, c.min) << c.low << " .. " << c.high;
+  EXPECT_DOUBLE_EQ(s.max, c.max) << c.low << " .. " << c.high;
+  EXPECT_DOUBLE_EQ(s.step, c.step) << c.low << " .. " << c.high;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NiceScaleTest,
+                         ::testing::Values(
+                             // 0 .. 100 on 400 pixels: by 20 (80 px) is nearer 60 than by 10 (40 px).
+                             NiceCase{0, 100, 400, true, 0, 100, 20},
+                             // CO2 without 0 fills the plot; with it, it starts at 0.
+                             NiceCase{320, 420, 500, false, 320, 420, 10},
+                             NiceCase{320, 420, 500, true, 0, 450, 50},
+                             // Losses only: 0 is the top.
+                             NiceCase{-86, -3, 400, true, -100, 0, 20},
+                             // Anomalies around 0 in their own decimals.
+                             NiceCase{-0.47, 1.17, 400, false, -0.5, 1.25, 0.25},
+                             // Billions.
+                             NiceCase{650000000, 3200000000, 450, true, 0, 3500000000, 500000000},
+                             // No range: all 0 keeps its one level, one value is widened by 5 % around it.
+                             NiceCase{0, 0, 400, true, 0, 0, 1}, NiceCase{0, 0, 400, false, 0, 0, 1},
+                             NiceCase{42.5, 42.5, 400, false, 40, 45, 1},
+                             NiceCase{1e300, 1e300, 400, false, 9.4e299, 1.06e300, 2e298},
+                             // Steps below 1e-9, and values of 1e300.
+                             NiceCase{0, 5e-9, 400, true, 0, 5e-9, 1e-9},
+                             NiceCase{0, 1e300, 400, true, 0, 1e300, 2e299},
+                             // A plot shorter than 40 pixels gets the fewest steps.
+                             NiceCase{0, 100, 20, true, 0, 100, 100},
+                             // What is no number reads 0; beyond 10^306 is taken as 10^306.
+                             NiceCase{std::numeric_limits<double>::quiet_NaN(), 10, 400, true, 0, 10, 2},
+                             NiceCase{-1e308, 1e308, 400, true, -1e306, 1e306, 2.5e305}));
+
+// On random data the scale holds the data, its limits are multiples of a 1-2-2.5-5 step, it
+// has at most 15 ticks, and they stand roughly 40 to 90 pixels apart (farther where fewer
+// than 15 would not do: a step that halves 16 steps leaves 8).
+TEST(NiceScale, HoldsTheDataWithRoundTicksApart) {
+  std::mt19937_64 gen(41);
+  std::uniform_real_distribution<double> exponent(-12, 12);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> length(200, 1200);
+  for (int i = 0; i < 20000; ++i) {
+    const double magnitude = std::pow(10.0, exponent(gen));
+    const double a = unit(gen) * magnitude,
+                 b = i % 3 == 0 ? a + std::fabs(unit(gen)) * magnitude * 1e-3 : unit(gen) * magnitude;
+    const bool zero = i % 2 == 0;
+    const int len = length(gen);
+    const TVRXNiceScale s = NiceScale(a, b, len, zero);
+    const double lo = std::min(a, b), hi = std::max(a, b);
+    ASSERT_LE(s.min, lo) << a << " " << b;
+    ASSERT_GE(s.max, hi) << a << " " << b;
+    if (zero) {
+      ASSERT_TRUE(s.min <= 0 && s.max >= 0);
+    }
+    ASSERT_GE(s.steps, 1);
+    ASSERT_LE(s.steps, 14);
+    const double mantissa = s.step / std::pow(10.0, std::floor(std::log10(s.step) + 1e-9));
+    ASSERT_TRUE(std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 ||
+                std::fabs(mantissa - 2.5) < 1e-9 || std::fabs(mantissa - 5) < 1e-9)
+        << s.step;
+    EXPECT_NEAR(s.min / s.step, std::round(s.min / s.step), 1e-6);
+    EXPECT_NEAR((s.max - s.min) / s.step, s.steps, 1e-6);
+    const double spacing = static_cast<double>(len) / s.steps;
+    ASSERT_GE(spacing, 40) << a << " .. " << b << " along " << len;
+    if (len <= 7 * 90) {
+      ASSERT_LE(spacing, 100) << a << " .. " << b << " along " << len;
+    }
+  }
+}
+
+// ---- The logarithmic scale ----
+
+struct DecadeCase {
+  double lowest, highest;
+  int length;
+  int first, last, every;
+};
+
+class LogDecadesTest : public ::testing::TestWithParam<DecadeCase> {};
+
+TEST_P(LogDecadesTest, SpansWholePowersOfTen) {
+  const DecadeCase& c = GetParam();
+  const TVRXLogDecades d = LogDecades(c.lowest, c.highest, c.length);
+  EXPECT_EQ(d.first, c.first) << c.lowest << " .. " << c.highest;
+  EXPECT_EQ(d.last, c.last) << c.lowest << " .. " << c.highest;
+  EXPECT_EQ(d.every, c.every) << c.lowest << " .. " << c.highest;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LogDecadesTest,
+    ::testing::Values(DecadeCase{1, 1000, 400, 0, 3, 1}, DecadeCase{320, 420, 400, 2, 3, 1},
+                      DecadeCase{100, 100, 400, 2, 3, 1}, DecadeCase{0.004, 7, 400, -3, 1, 1},
+                      // Fifteen decades on 300 pixels: every third.
+                      DecadeCase{1e-3, 1e12, 300, -3, 12, 3}, DecadeCase{1, 1e300, 400, 0, 300, 30},
+                      // No positive value: the decade 1 .. 10.
+                      DecadeCase{0, 0, 400, 0, 1, 1}, DecadeCase{-5, -1, 400, 0, 1, 1},
+                      DecadeCase{0, 50, 400, 1, 2, 1}, DecadeCase{5e-324, 1, 400, -307, 0, 50}));
+
+TEST(LogScale, MapsLogarithmsAndPutsWhatIsNotPositiveAtTheFloor) {
+  const TVRXValueScale s = TVRXValueScale::Logarithmic({0, 3, 1}).Along(300);
+  EXPECT_TRUE(s.IsLogarithmic());
+  EXPECT_EQ(s.Min(), 1);
+  EXPECT_EQ(s.Max(), 1000);
+  EXPECT_EQ(s.Pos(1), 0);
+  EXPECT_EQ(s.Pos(10), 100);
+  EXPECT_EQ(s.Pos(1000), 300);
+  EXPECT_EQ(s.Pos(31.622776601683793), 150);
+  EXPECT_EQ(s.Pos(1e6), 600);
+  for (const double v : {0.0, -5.0, -1e300, std::numeric_limits<double>::quiet_NaN()})
+    EXPECT_EQ(s.Pos(v), 0) << v;
+}
+
+TEST(LogScale, TicksAtThePowersOfTenAndMinorTicksBetween) {
+  const TVRXValueTicks ticks = TVRXValueScale::Logarithmic({-3, 1, 1}).Ticks(false);
+  ASSERT_EQ(ticks.Count(), 4);
+  const std::vector<std::string> texts = {"0.001", "0.01", "0.1", "1", "10"};
+  for (int k = 0; k <= 4; ++k) EXPECT_EQ(ticks.Text(k), texts[static_cast<size_t>(k)]) << k;
+  EXPECT_DOUBLE_EQ(ticks.Value(2), 0.1);
+  const std::vector<double> minor = ticks.MinorValues();
+  ASSERT_EQ(minor.size(), 32u);
+  EXPECT_DOUBLE_EQ(minor.front(), 0.002);
+  EXPECT_DOUBLE_EQ(minor.back(), 9);
+  // Every third decade has no minor ticks.
+  const TVRXValueTicks sparse = TVRXValueScale::Logarithmic({-3, 12, 3}).Ticks(false);
+  EXPECT_EQ(sparse.Count(), 5);
+  EXPECT_EQ(sparse.Text(5), "1000000000000");
+  EXPECT_TRUE(sparse.MinorValues().empty());
+}
+
+// ---- Scales picked from an axis ----
+
+// An axis reading a table of one series.
+struct AxisOnData {
+  explicit AxisOnData(const std::vector<double>& values) : chart(nullptr), axis(nullptr) {
+    TVRXChartData* data = chart.Data();
+    data->SetTableSize(static_cast<int>(values.size()), 1);
+    for (size_t c = 0; c < values.size(); ++c) data->SetTableValue(values[c], static_cast<int>(c), 0);
+    data->Refresh();
+    axis.SetData(data);
+    axis.SetAutoScale(true);
+  }
+  test::DataChart chart;
+  TVRXChartYAxis axis;
+};
+
+TEST(ValueExtent, ReadsTheCellsOrThePiles) {
+  test::DataChart chart(nullptr);
+  TVRXChartData* data = chart.Data();
+  EXPECT_EQ(ValueExtent(*data).highest, 0);
+  data->SetTableSize(2, 2);
+  const double cells[2][2] = {{320, -4}, {415, 12}};  // [row][col]
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) data->SetTableValue(cells[r][c], c, r);
+  TVRXValueExtent x = ValueExtent(*data);
+  EXPECT_EQ(x.lowest, -4);
+  EXPECT_EQ(x.highest, 415);
+  EXPECT_EQ(x.lowestPositive, 12);
+  data->SetHighestForStacked(true);
+  x = ValueExtent(*data);
+  EXPECT_EQ(x.lowest, -4);
+  EXPECT_EQ(x.highest, 735);
+}
+
+TEST(ValueScaleFromAxis, TheRuleScaleIsTheAxisAsItStands) {
+  AxisOnData d({320, 415});
+  const TVRXValueScale scale(d.axis, 500);
+  EXPECT_EQ(scale.Min(), d.axis.GetMinValue().ToDouble());
+  EXPECT_EQ(scale.Max(), d.axis.GetMaxValue().ToDouble());
+  EXPECT_EQ(scale.Step(), d.axis.GetMajorStep().ToDouble());
+  EXPECT_EQ(scale.Break(), d.axis.ScaleBreak());
+}
+
+TEST(ValueScaleFromAxis, TheNiceScaleHoldsZeroUnlessTheValuesAreOnlyPoints) {
+  AxisOnData d({320, 415});
+  d.axis.SetScaleMode(smNice);
+  d.axis.SetIncludeZero(false);
+  TVRXValueAxisUse points;
+  points.fromZero = false;
+  const TVRXValueScale line(d.axis, 500, points);
+  EXPECT_EQ(line.Min(), 320);
+  EXPECT_EQ(line.Max(), 420);
+  EXPECT_EQ(line.Step(), 10);
+  // Columns grow from 0 whatever IncludeZero says.
+  const TVRXValueScale columns(d.axis, 500);
+  EXPECT_EQ(columns.Min(), 0);
+  EXPECT_EQ(columns.Max(), 450);
+  // Without AutoScale the stored scale is drawn.
+  d.axis.SetAutoScale(false);
+  EXPECT_EQ(TVRXValueScale(d.axis, 500, points).Max(), d.axis.GetMaxValue().ToDouble());
+}
+
+// The data at 0 and below are left out of a logarithmic scale and drawn at its floor.
+TEST(ValueScaleFromAxis, ALogarithmicScaleLeavesOutWhatIsNotPositive) {
+  AxisOnData d({-5, 0, 20, 300});
+  d.axis.SetLogarithmic(true);
+  const TVRXValueScale scale = TVRXValueScale(d.axis, 400).Along(200);
+  EXPECT_TRUE(scale.IsLogarithmic());
+  EXPECT_EQ(scale.Min(), 10);
+  EXPECT_EQ(scale.Max(), 1000);
+  EXPECT_EQ(scale.Pos(-5), 0);
+  EXPECT_EQ(scale.Pos(0), 0);
+  EXPECT_EQ(scale.Pos(100), 100);
+  EXPECT_FALSE(scale.Break()->Enabled());
+  // Stored limits are used where asked for and both above 0, widened to their decades.
+  d.axis.SetAutoScale(false);
+  d.axis.SetUseMinValue(true);
+  d.axis.SetMaxValue(Variant(5000));
+  d.axis.SetMinValue(Variant(2));
+  const TVRXValueScale stored(d.axis, 400);
+  EXPECT_EQ(stored.Min(), 1);
+  EXPECT_EQ(stored.Max(), 10000);
+  // A percent axis stays linear.
+  TVRXValueAxisUse percent;
+  percent.percent = true;
+  EXPECT_FALSE(TVRXValueScale(d.axis, 400, percent).IsLogarithmic());
+  // All data at 0 or below: the decade 1 .. 10.
+  AxisOnData none({-3, 0});
+  none.axis.SetLogarithmic(true);
+  EXPECT_EQ(TVRXValueScale(none.axis, 400).Max(), 10);
+}
+
+// Automatic decimals never show two ticks with the same text, in any format, on scales of
+// small and huge steps, of one value and of none.
+TEST(ValueScaleFromAxis, NoTwoTicksReadTheSame) {
+  const std::vector<std::vector<double>> tables = {{0, 1},
+                                                   {0, 0.25, 1},
+                                                   {-1, 0.25},
+                                                   {0, 4e-9},
+                                                   {3e-10, 9e-10},
+                                                   {1e300, 0},
+                                                   {42.5, 42.5},
+                                                   {0, 0},
+                                                   {1e300, 1e300},
+                                                   {-0.47, 1.17},
+                                                   {650000000, 3200000000},
+                                                   {0.1, 0.2, 0.3},
+                                                   {999999, 1000001},
+                                                   {1e-300, 0},
+                                                   {-86, -3},
+                                                   {1e14, 1e14 + 1}};
+  for (const char* pattern : {"", ",", "s", "%", ",s", "{.*}", ",L"}) {
+    for (const auto& values : tables) {
+      for (const bool logarithmic : {false, true}) {
+        AxisOnData d(values);
+        d.axis.SetScaleMode(smNice);
+        d.axis.SetIncludeZero(false);
+        d.axis.SetLabelFormat(pattern);
+        d.axis.SetLogarithmic(logarithmic);
+        TVRXValueAxisUse points;
+        points.fromZero = false;
+        const TVRXValueTicks ticks = TVRXValueScale(d.axis, 400, points).Ticks(false);
+        ASSERT_TRUE(ticks.Any());
+        ASSERT_LE(ticks.Count(), 14);
+        std::set<std::string> texts;
+        for (int k = 0; k <= ticks.Count(); ++k)
+          EXPECT_TRUE(texts.insert(ticks.Text(k)).second)
+              << "'" << pattern << "' " << values.front() << " .. " << values.back() << ": " << ticks.Text(k);
+      }
+    }
+    // Scales set by hand, of the steps named above.
+    struct Stored {
+      double min, max, step;
+    } const scales[] = {{0, 1, 0.1},       {-1, 1, 0.25},         {0, 1e-8, 1e-9},     {3e-10, 9e-10, 1e-10},
+                        {0, 1e301, 1e300}, {1e300, 2e300, 1e299}, {-0.47, 1.53, 0.25}, {5, 5, 1}};
+    for (const Stored& st : scales) {
+      TVRXChartYAxis axis(nullptr);
+      axis.SetUseMinValue(true);
+      axis.LoadStoredMaxValue(Variant(st.max));
+      axis.LoadStoredMinValue(Variant(st.min));
+      axis.SetMajorStep(Variant(st.step));
+      axis.SetLabelFormat(pattern);
+      const TVRXValueTicks ticks = TVRXValueScale(axis, 400).Ticks(false);
+      ASSERT_TRUE(ticks.Any());
+      std::set<std::string> texts;
+      for (int k = 0; k <= ticks.Count(); ++k)
+        EXPECT_TRUE(texts.insert(ticks.Text(k)).second)
+            << "'" << pattern << "' " << st.min << " by " << st.step << ": " << ticks.Text(k);
+    }
   }
 }
 

@@ -162,8 +162,10 @@ void SetUpPile(Fixture& f, const StackCase& c) {
 // drawing the expected labels onto it. The axis is scaled to the data, or 0 .. 100 stacked.
 template <class Fixture>
 void ExpectLabelsAsDrawnByHand(const std::vector<std::vector<double>>& rows, bool stacked,
-                               const std::function<void(Fixture&)>& byHand, const std::string& picture) {
+                               const std::function<void(Fixture&)>& byHand, const std::string& picture,
+                               const std::string& format = "") {
   auto setUp = [&](Fixture& f, bool labels) {
+    f.type.LabelSettings().SetFormat(format);
     FillTable(f.chart, rows);
     if (stacked)
       f.YAxis()->SetMaxValue(Variant(100));
@@ -333,6 +335,7 @@ void ExpectStateDocumentRoundTrip(const TStacking<ChartType>& stacking, int char
   src.Sizing().SetAutoSize(false);
   src.Sizing().SetAutoSizeValue(13);
   src.Sizing().SetCustomSize(55);
+  src.LabelSettings().SetAutoHideDensity(0.25);
   src.LabelSettings().Label()->SetIndent(5);
   src.AxisLines().YLine()->SetWidth(4);  // not part of the document
   IVRXXmlNode doc = VRXCreateXmlDocument("Root").FindElement("Root");
@@ -357,6 +360,7 @@ void ExpectStateDocumentRoundTrip(const TStacking<ChartType>& stacking, int char
   EXPECT_FALSE(dst->Sizing().AutoSize());
   EXPECT_EQ(dst->Sizing().AutoSizeValue(), 13);
   EXPECT_EQ(dst->Sizing().CustomSize(), 55);
+  EXPECT_EQ(dst->LabelSettings().AutoHideDensity(), 0.25);
   EXPECT_EQ(dst->LabelSettings().Label()->Indent(), 5);
   EXPECT_EQ(dst->AxisLines().YLine()->Width(), 1);
 
@@ -385,12 +389,13 @@ void ExpectFormStreamRoundTrip(const TStacking<ChartType>& stacking, int customS
   type->Sizing().SetTransparency(90);
   type->LabelSettings().SetYDeviation(-4);
   type->LabelSettings().SetShow(false);
+  type->LabelSettings().SetAutoHideDensity(0.125);
   type->AxisLines().YLine()->SetWidth(3);
   type->LabelSettings().Label()->SetIndent(7);
   const std::string text = WriteComponentToText(form);
   const std::string freshPart = text.substr(text.find("Fresh"), text.find("Changed") - text.find("Fresh"));
   for (const char* name : {"ColumnCustomSize", "ColumnsTransparency", stacking.name, "FullStacked", "YLine",
-                           "ColumnsLabels.Indent"})
+                           "ColumnsLabels.Indent", "AutoHideDensity"})
     EXPECT_EQ(freshPart.find(name), std::string::npos) << name << "\n" << text;
   TComponent copy(nullptr);
   ReadComponentFromText(text, copy);
@@ -402,6 +407,7 @@ void ExpectFormStreamRoundTrip(const TStacking<ChartType>& stacking, int customS
   EXPECT_EQ(read->Sizing().Transparency(), 90);
   EXPECT_EQ(read->LabelSettings().YDeviation(), -4);
   EXPECT_FALSE(read->LabelSettings().Show());
+  EXPECT_EQ(read->LabelSettings().AutoHideDensity(), 0.125);
   EXPECT_EQ(read->AxisLines().YLine()->Width(), 3);
   EXPECT_EQ(read->LabelSettings().Label()->Indent(), 7);
   auto* readFresh = dynamic_cast<ChartType*>(copy.FindComponent("Fresh"));

@@ -226,6 +226,7 @@ TYPED_TEST_P(Solid3DCommon, StateSubtreeRoundTrip) {
   type.SetShadedBoxes(false);
   type.SetNoEdge(true);
   type.Sizing().SetFullStacked(true);
+  type.LabelSettings().SetAutoHideDensity(0.125);
   type.LabelSettings().Label()->SetIndent(7);
   type.Planes().LeftLine()->SetColor(clRed);
   type.Planes().BottomLine()->SetWidth(3);
@@ -248,7 +249,8 @@ TYPED_TEST_P(Solid3DCommon, StateSubtreeRoundTrip) {
   for (const char* value :
        {"ColumnsTransparency", "ShowColumnsLabels", "LabelsYDeviation", "LabelsXDeviation", "LabelsMargin",
         "ColumnAutoSize", "ColumnAutoSizeValue", "ColumnCustomSize", "ChartDepth", "MultiRow",
-        "MultiRowIndent", "ShadedBoxes", "ColumnNoLine", "Stacked", "FullStacked"})
+        "MultiRowIndent", "ShadedBoxes", "ColumnNoLine", "Stacked", "FullStacked",
+        "AutoHideDensity"})
     order.emplace_back(value);
   ASSERT_EQ(e.ChildCount(), static_cast<int>(order.size()));
   // The elements stand in this order in the document's text.
@@ -281,6 +283,7 @@ TYPED_TEST_P(Solid3DCommon, StateSubtreeRoundTrip) {
   EXPECT_TRUE(back.NoEdge());
   EXPECT_TRUE(back.Sizing().Stacked());
   EXPECT_TRUE(back.Sizing().FullStacked());
+  EXPECT_EQ(back.LabelSettings().AutoHideDensity(), 0.125);
   EXPECT_EQ(back.LabelSettings().Label()->Indent(), 7);
   EXPECT_EQ(back.Planes().LeftLine()->Color(), clRed);
   EXPECT_EQ(back.Planes().BottomLine()->Width(), 3);

@@ -63,7 +63,9 @@ TEST(AreaLineTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
                                              "ShowAreaLabels",
                                              "AreaLabels",
                                              "AreaTransparency",
-                                             "AreaStacked"};
+                                             "AreaStacked",
+                                             "AutoHideDensity",
+                                             "LabelsFormat"};
   EXPECT_EQ(names, expected);
   // A new one writes nothing of its own into a form stream; changed values come back.
   const std::string fresh = WriteObjectToText(type);
@@ -534,6 +536,7 @@ TEST(AreaLineTest, StateSubtreeRoundTrip) {
   type.LabelSettings().SetXDeviation(6);
   type.LabelSettings().SetMargin(12);
   type.SetAreaStacked(true);
+  type.LabelSettings().SetAutoHideDensity(0.125);
   type.LabelSettings().Label()->SetIndent(7);
   type.AxisLines().YLine()->SetColor(clRed);
   IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
@@ -543,7 +546,7 @@ TEST(AreaLineTest, StateSubtreeRoundTrip) {
   EXPECT_EQ(root.FindElement("ChartType").ReadAttr("value", Variant()).ToInteger(), 0);
   const IVRXXmlNode e = root.FindElement("AreaLineX");
   ASSERT_FALSE(e.IsNull());
-  EXPECT_EQ(e.ChildCount(), 7);  // the label and six values; the lines are not stored
+  EXPECT_EQ(e.ChildCount(), 8);  // the label and seven values; the lines are not stored
   const Variant stacked = e.FindElement("AreaStacked").ReadAttr("value", Variant(0));
   EXPECT_EQ(stacked.VarType(), varBoolean);
   EXPECT_TRUE(stacked.ToBoolean());
@@ -557,6 +560,7 @@ TEST(AreaLineTest, StateSubtreeRoundTrip) {
   EXPECT_EQ(back.LabelSettings().XDeviation(), 6);
   EXPECT_EQ(back.LabelSettings().Margin(), 12);
   EXPECT_TRUE(back.AreaStacked());
+  EXPECT_EQ(back.LabelSettings().AutoHideDensity(), 0.125);
   EXPECT_EQ(back.LabelSettings().Label()->Indent(), 7);
   EXPECT_EQ(back.AxisLines().YLine()->Color(), clBlack);  // not part of the document
   EXPECT_FALSE(back.IsChanged());             // no setter ran

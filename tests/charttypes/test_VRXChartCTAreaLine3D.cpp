@@ -91,7 +91,9 @@ TEST(AreaLine3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults)
                                              "Shaded",
                                              "NoEdge",
                                              "Stacked",
-                                             "BackPlaneFill"};
+                                             "BackPlaneFill",
+                                             "AutoHideDensity",
+                                             "LabelsFormat"};
   EXPECT_EQ(names, expected);
   type.SetIndent3D(7);
   type.SetNoEdge(true);
@@ -218,6 +220,7 @@ TEST(AreaLine3DTest, StateDocumentRoundTrip) {
   type.SetShaded(false);
   type.SetNoEdge(true);
   type.SetStacked(true);
+  type.LabelSettings().SetAutoHideDensity(0.125);
   type.LabelSettings().Label()->SetIndent(7);
   type.Planes().LeftLine()->SetColor(clRed);
   type.Planes().BottomLine()->SetWidth(3);
@@ -233,11 +236,11 @@ TEST(AreaLine3DTest, StateDocumentRoundTrip) {
   EXPECT_EQ(root.FindElement("ChartType").ReadAttr("value", Variant()).ToInteger(), 1);
   const IVRXXmlNode e = root.FindElement("AreaLine3DX");
   ASSERT_FALSE(e.IsNull());
-  ASSERT_EQ(e.ChildCount(), 7 + 10);
+  ASSERT_EQ(e.ChildCount(), 7 + 11);
   for (const char* name :
        {"ChartLabel", "ChartLineLeftPlaneLine", "ChartLineBottomPlaneLine", "ChartBackgroundBottomPlaneFill",
         "ChartBackgroundLeftPlaneFill", "ChartLineLeftZGrid", "ChartBackgroundBackPlaneFill", "NoLine",
-        "Indent3D", "Stacked"})
+        "Indent3D", "Stacked", "AutoHideDensity"})
     EXPECT_FALSE(e.FindElement(name).IsNull()) << name;
   EXPECT_TRUE(e.FindElement("NoEdge").IsNull());
   EXPECT_TRUE(e.FindElement("ChartLineBackPlaneLine").IsNull());
@@ -256,6 +259,7 @@ TEST(AreaLine3DTest, StateDocumentRoundTrip) {
   EXPECT_FALSE(back.Shaded());
   EXPECT_TRUE(back.NoEdge());
   EXPECT_TRUE(back.Stacked());
+  EXPECT_EQ(back.LabelSettings().AutoHideDensity(), 0.125);
   EXPECT_EQ(back.LabelSettings().Label()->Indent(), 7);
   EXPECT_EQ(back.Planes().LeftLine()->Color(), clRed);
   EXPECT_EQ(back.Planes().BottomLine()->Width(), 3);

@@ -134,7 +134,9 @@ TEST(Bar3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
                                              "Stacked",
                                              "FullStacked",
                                              "ShowColumnsLabels",
-                                             "BackPlaneFill"};
+                                             "BackPlaneFill",
+                                             "AutoHideDensity",
+                                             "LabelsFormat"};
   EXPECT_EQ(names, expected);
   const std::string fresh = WriteObjectToText(type);
   EXPECT_EQ(fresh.find("ChartDepth"), std::string::npos) << fresh;

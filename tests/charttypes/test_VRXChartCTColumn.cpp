@@ -190,6 +190,7 @@ struct LabelCase {
   std::vector<std::vector<double>> rows;
   // text, x, the row of the value the label belongs to, y offset, corner, centring
   std::vector<std::tuple<const char*, int, int, int, TVRXChartLableAlign, TVRXChartLableCentring>> labels;
+  const char* format = "";  // LabelsFormat
 };
 
 class ColumnLabels : public ::testing::TestWithParam<LabelCase> {};
@@ -202,7 +203,7 @@ TEST_P(ColumnLabels, DrawnWhereExpected) {
         for (const auto& [text, x, y, dy, align, centring] : c.labels)
           f.column.LabelSettings().Label()->Draw(*f.canvas.Canvas(), text, x + 3, y + dy, align, centring);
       },
-      std::string("column_labels_") + c.name + ".png");
+      std::string("column_labels_") + c.name + ".png", c.format);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -222,7 +223,14 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   {{30}, {20}},
                   {{"30", kLeft + 200, 190, -4 + 2, claLeftTop, clcHorzVert},
-                   {"20", kLeft + 200, 140, -4 + 2, claLeftTop, clcHorzVert}}}),
+                   {"20", kLeft + 200, 140, -4 + 2, claLeftTop, clcHorzVert}}},
+        // The same places, the texts in the labels' format.
+        LabelCase{"SideBySideFormatted",
+                  false,
+                  {{60000}, {-2500000}},
+                  {{"60k", kLeft + 106, 20, -4 + 2, claLeftBottom, clcHorizontal},
+                   {"-2.5M", kLeft + 295, 220, 4 - 2, claLeftTop, clcHorizontal}},
+                  "s"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The scale break: PositiveLowLimit 100, PositiveHighLimit 1000, sbaPositive. A value of 1200

@@ -142,7 +142,9 @@ TEST(Column3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
                                              "NoEdge",
                                              "Stacked",
                                              "FullStacked",
-                                             "BackPlaneFill"};
+                                             "BackPlaneFill",
+                                             "AutoHideDensity",
+                                             "LabelsFormat"};
   EXPECT_EQ(names, expected);
   const std::string fresh = WriteObjectToText(type);
   EXPECT_EQ(fresh.find("ChartDepth"), std::string::npos) << fresh;

@@ -702,7 +702,7 @@ TEST(Rectangular2DTest, PublishedPropertiesHoldTheirInitialValuesAsDefaults) {
   const TClassInfo* info = ClassInfoOf(line);
   ASSERT_NE(info, nullptr);
   for (const char* name : {"YLine", "XLine", "LabelsXDeviation", "LabelsYDeviation", "LabelsMargin",
-                           "ShowLabels", "Labels", "ElementsTransparency", "Series"}) {
+                           "ShowLabels", "Labels", "ElementsTransparency", "AutoHideDensity", "Series"}) {
     const TPropInfo* prop = info->FindProperty(name);
     ASSERT_NE(prop, nullptr) << name;
     if (prop->kind != TPropKind::Object) {
@@ -721,6 +721,7 @@ TEST(Rectangular2DTest, AssignCopiesSettingsAndRefusesForeignSources) {
   a.LabelSettings().SetMargin(9);
   a.LabelSettings().SetXDeviation(-3);
   a.LabelSettings().SetYDeviation(5);
+  a.LabelSettings().SetAutoHideDensity(0.5);
   a.LabelSettings().Label()->SetIndent(6);
   a.AxisLines().YLine()->SetColor(clRed);
   a.AxisLines().XLine()->SetWidth(4);
@@ -731,6 +732,7 @@ TEST(Rectangular2DTest, AssignCopiesSettingsAndRefusesForeignSources) {
   EXPECT_EQ(b.LabelSettings().Margin(), 9);
   EXPECT_EQ(b.LabelSettings().XDeviation(), -3);
   EXPECT_EQ(b.LabelSettings().YDeviation(), 5);
+  EXPECT_EQ(b.LabelSettings().AutoHideDensity(), 0.5);
   EXPECT_EQ(b.LabelSettings().Label()->Indent(), 6);
   EXPECT_EQ(b.AxisLines().YLine()->Color(), clRed);
   EXPECT_EQ(b.AxisLines().XLine()->Width(), 4);
@@ -746,6 +748,7 @@ TEST(Rectangular2DTest, StateDocumentRoundTrip) {
   a.LabelSettings().SetMargin(7);
   a.LabelSettings().SetXDeviation(-2);
   a.LabelSettings().SetYDeviation(3);
+  a.LabelSettings().SetAutoHideDensity(0.25);
   a.LabelSettings().Label()->SetIndent(5);
   a.AxisLines().YLine()->SetColor(clRed);
   IVRXXmlNode root = VRXCreateXmlDocument("Chart");
@@ -765,6 +768,7 @@ TEST(Rectangular2DTest, StateDocumentRoundTrip) {
   EXPECT_EQ(b.LabelSettings().Margin(), 7);
   EXPECT_EQ(b.LabelSettings().XDeviation(), -2);
   EXPECT_EQ(b.LabelSettings().YDeviation(), 3);
+  EXPECT_EQ(b.LabelSettings().AutoHideDensity(), 0.25);
   EXPECT_EQ(b.LabelSettings().Label()->Indent(), 5);
   EXPECT_EQ(b.AxisLines().YLine()->Color(), clBlack);  // the lines are not part of the document
   EXPECT_FALSE(b.IsChanged());

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <tuple>
 #include <memory>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
+#include "framework/graphics/Font.h"
 #include "framework/streaming/Published.h"
 
 namespace vrx {
@@ -185,6 +189,176 @@ TEST(ChartLegendTest, FarOffTheCanvasDrawsOnlyWhatShows) {
   EXPECT_EQ(s.bmp.Canvas()->Pixel(390, 295), clBlack);
 }
 
+// ---- Wrapping ----
+
+// `count` series named "S1", "S2", ..., each with a red square.
+LegendScene& Populate(LegendScene& s, int count, const char* prefix = "S") {
+  for (int i = 0; i < count; ++i) {
+    s.series.push_back(std::make_unique<TVRXChartSeries>(nullptr));
+    s.series.back()->SetSeriesName(prefix + std::to_string(i + 1));
+    TVRXChartSeriesCollectionItem* entry = s.chart.SeriesObjects()->Add();
+    entry->SetSeries(s.series.back().get());
+    entry->Fill()->SetStyle(cbsSolid);
+    entry->Fill()->SetSolidColor(clRed);
+  }
+  return s;
+}
+
+// Red squares of the entries drawn: the top-left corners of red runs.
+int CountSquares(TBitmap& bmp, const TRect& box) {
+  int count = 0;
+  for (int y = std::max(box.Top, 1); y < box.Bottom; ++y)
+    for (int x = std::max(box.Left, 1); x < box.Right; ++x)
+      count += bmp.Canvas()->Pixel(x, y) == clRed && bmp.Canvas()->Pixel(x - 1, y) != clRed &&
+               bmp.Canvas()->Pixel(x, y - 1) != clRed;
+  return count;
+}
+
+bool SameBitmaps(TBitmap& a, TBitmap& b) {
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.Canvas()->Pixel(x, y) != b.Canvas()->Pixel(x, y)) return false;
+  return true;
+}
+
+struct FitsCase {
+  const char* name;
+  TVRXLegendAlignment alignment;
+  bool horizontal;
+};
+// The placements whose one row or column is what wrapping would grow from.
+const FitsCase kFits[] = {{"Top", laTop, true},      {"Bottom", laBottom, true}, {"Left", laLeft, false},
+                          {"Right", laRight, false}, {"Absolute", laAbsolute, true}};
+
+class ChartLegendFitsTest : public ::testing::TestWithParam<std::tuple<FitsCase, int>> {};
+
+// A legend that fits on one row (one column at the sides) takes the room and draws the pixels
+// it does without Wrap.
+TEST_P(ChartLegendFitsTest, WrapLeavesItAsItWas) {
+  const auto& [c, count] = GetParam();
+  LegendScene plain, wrapped;
+  for (LegendScene* s : {&plain, &wrapped}) {
+    Populate(*s, count);
+    s->legend().SetAlignment(c.alignment);
+    s->legend().SetHorizontalListing(c.horizontal);
+    s->legend().SetAbsoluteX(30);
+    s->legend().SetAbsoluteY(40);
+  }
+  wrapped.legend().SetWrap(true);
+  const TRect room = Rect(0, 0, 400, 300);
+  EXPECT_EQ(wrapped.legend().SpaceLeftAfter(room, wrapped.data()), plain.legend().SpaceLeftAfter(room, plain.data()));
+  EXPECT_EQ(wrapped.DrawLegend(), plain.DrawLegend());
+  EXPECT_TRUE(SameBitmaps(wrapped.bmp, plain.bmp));
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, ChartLegendFitsTest,
+                         ::testing::Combine(::testing::ValuesIn(kFits), ::testing::Values(0, 1, 3)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+struct CrowdCase {
+  const char* name;
+  TVRXLegendAlignment alignment;
+};
+const CrowdCase kCrowds[] = {{"Top", laTop},           {"TopLeft", laTopLeft},       {"TopRight", laTopRight},
+                             {"Bottom", laBottom},     {"BottomLeft", laBottomLeft}, {"BottomRight", laBottomRight},
+                             {"Left", laLeft},         {"Right", laRight}};
+
+class ChartLegendCrowdTest : public ::testing::TestWithParam<std::tuple<CrowdCase, int>> {};
+
+// However many entries: the legend's ink stays inside its box, the box inside the room less
+// the edge margin, off the rest it leaves for the chart area, within its share of the room.
+TEST_P(ChartLegendCrowdTest, StaysInsideItsShareOfTheRoom) {
+  const auto& [c, count] = GetParam();
+  LegendScene s;
+  Populate(s, count);
+  s.legend().SetAlignment(c.alignment);
+  s.legend().SetWrap(true);
+  const TRect room = Rect(0, 0, 400, 300);
+  const TRect rest = s.legend().SpaceLeftAfter(room, s.data());
+  const TRect box = s.DrawLegend();
+  EXPECT_GE(box.Left, 5);
+  EXPECT_GE(box.Top, 5);
+  EXPECT_LE(box.Right, 395);
+  EXPECT_LE(box.Bottom, 295);
+  EXPECT_FALSE(box.Left < rest.Right && rest.Left < box.Right && box.Top < rest.Bottom && rest.Top < box.Bottom);
+  const bool side = c.alignment == laLeft || c.alignment == laRight;
+  EXPECT_LE(3 * (side ? box.Right - box.Left : box.Bottom - box.Top), side ? 400 : 300);
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const bool inBox = x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom;
+      ASSERT_TRUE(inBox || s.bmp.Canvas()->Pixel(x, y) == clYellow) << x << "," << y;
+    }
+  const int squares = CountSquares(s.bmp, box);
+  EXPECT_GT(squares, 0);
+  EXPECT_TRUE(count < 100 || squares < count) << squares;
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, ChartLegendCrowdTest,
+                         ::testing::Combine(::testing::ValuesIn(kCrowds), ::testing::Values(17, 60, 1000)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+// A smaller font is tried before entries are left out: 50 short names do not all fit at 8
+// points, and all fit once the font may shrink.
+TEST(ChartLegendTest, WrappedLegendShrinksItsFontBeforeLeavingEntriesOut) {
+  auto shown = [](int floor) {
+    LegendScene s;
+    Populate(s, 50);
+    s.legend().SetWrap(true);
+    s.legend().SetMinFontSize(floor);
+    return CountSquares(s.bmp, s.DrawLegend());
+  };
+  EXPECT_LT(shown(8), 50);
+  EXPECT_EQ(shown(6), 50);
+}
+
+// A name wider than the room ends in an ellipsis inside the box, where without Wrap the box
+// runs off the room.
+TEST(ChartLegendTest, ANameWiderThanTheRoomIsCutWithAnEllipsis) {
+  LegendScene plain;
+  Populate(plain, 1, std::string(80, 'W').c_str());
+  EXPECT_GT(plain.DrawLegend().Right, 400);
+
+  LegendScene s;
+  Populate(s, 1, std::string(80, 'W').c_str());
+  s.legend().SetWrap(true);
+  const TRect box = s.DrawLegend();
+  EXPECT_GE(box.Left, 5);
+  EXPECT_LE(box.Right, 395);
+  EXPECT_GT(box.Right - box.Left, 370);  // the name takes the row, less at most a character
+  // The last ink of the name: three dots on the baseline, each a short stroke.
+  int last = 0;
+  for (int x = box.Left + 1; x < box.Right - 1; ++x)
+    for (int y = box.Top + 1; y < box.Bottom - 1; ++y)
+      if (s.bmp.Canvas()->Pixel(x, y) == clBlack) last = x;
+  ASSERT_GT(last, 0);
+  TFont font;
+  const int dots = font.TextWidth("\xE2\x80\xA6");
+  int top = box.Bottom, bottom = box.Top;
+  for (int x = last - dots + 2; x <= last; ++x)
+    for (int y = box.Top + 1; y < box.Bottom - 1; ++y)
+      if (s.bmp.Canvas()->Pixel(x, y) == clBlack) top = std::min(top, y), bottom = std::max(bottom, y);
+  EXPECT_LE(bottom - top, 2) << "ink of rows " << top << " to " << bottom;
+  EXPECT_LE(last, box.Right - 1 - 4);  // within the inner indent
+}
+
+// Where not even "+N more" fits, the legend is neither drawn nor given room.
+TEST(ChartLegendTest, AWrappedLegendWithoutRoomIsLeftOut) {
+  LegendScene s;
+  Populate(s, 17);
+  s.legend().SetWrap(true);
+  s.legend().SetMaxShare(5);  // 15 of 300 pixels less the margins: no room for a line
+  EXPECT_EQ(s.legend().SpaceLeftAfter(Rect(0, 0, 400, 300), s.data()), Rect(0, 0, 400, 300));
+  EXPECT_EQ(s.DrawLegend(), Rect(-1, -1, -1, -1));
+  for (int y = 0; y < 300; y += 3)
+    for (int x = 0; x < 400; x += 3) ASSERT_EQ(s.bmp.Canvas()->Pixel(x, y), clYellow);
+}
+
 struct SetterCase {
   const char* name;
   std::function<void(TVRXChartLegend&)> set;
@@ -225,7 +399,10 @@ INSTANTIATE_TEST_SUITE_P(
         SetterCase{"InnerIndentTop", [](TVRXChartLegend& l) { l.SetInnerIndentTop(1); }, false},
         SetterCase{"InnerIndentBottom", [](TVRXChartLegend& l) { l.SetInnerIndentBottom(1); }, false},
         SetterCase{"SpaceAfterIcon", [](TVRXChartLegend& l) { l.SetSpaceAfterIcon(1); }, false},
-        SetterCase{"Alignment", [](TVRXChartLegend& l) { l.SetAlignment(laLeft); }, true}),
+        SetterCase{"Alignment", [](TVRXChartLegend& l) { l.SetAlignment(laLeft); }, true},
+        SetterCase{"Wrap", [](TVRXChartLegend& l) { l.SetWrap(true); }, true},
+        SetterCase{"MinFontSize", [](TVRXChartLegend& l) { l.SetMinFontSize(4); }, true},
+        SetterCase{"MaxShare", [](TVRXChartLegend& l) { l.SetMaxShare(50); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 void SetAllAway(TVRXChartLegend& l) {
@@ -247,6 +424,9 @@ void SetAllAway(TVRXChartLegend& l) {
   l.SetInnerIndentBottom(20);
   l.SetSpaceAfterIcon(21);
   l.SetAlignment(laBottomRight);
+  l.SetWrap(true);
+  l.SetMinFontSize(9);
+  l.SetMaxShare(50);
 }
 
 void ExpectAllAway(TVRXChartLegend& l) {
@@ -268,6 +448,9 @@ void ExpectAllAway(TVRXChartLegend& l) {
   EXPECT_EQ(l.InnerIndentBottom(), 20);
   EXPECT_EQ(l.SpaceAfterIcon(), 21);
   EXPECT_EQ(l.Alignment(), laBottomRight);
+  EXPECT_TRUE(l.Wrap());
+  EXPECT_EQ(l.MinFontSize(), 9);
+  EXPECT_EQ(l.MaxShare(), 50);
 }
 
 TEST(ChartLegendTest, AssignCopiesEverythingWithoutMarking) {
@@ -301,6 +484,19 @@ TEST(ChartLegendTest, StateDocumentRoundTripAndMissingValues) {
   EXPECT_EQ(zero.IconSize(), 0);
   EXPECT_EQ(zero.MarginEdge(), 0);
   EXPECT_EQ(zero.Alignment(), laTop);
+  // Wrapping came later: a document without its elements reads as the defaults, not as 0.
+  EXPECT_FALSE(zero.Wrap());
+  EXPECT_EQ(zero.MinFontSize(), TVRXChartLegend::kDefaultMinFontSize);
+  EXPECT_EQ(zero.MaxShare(), TVRXChartLegend::kDefaultMaxShare);
+}
+
+// The defaults are not written, so a chart that keeps them writes the document it always did.
+TEST(ChartLegendTest, StateDocumentLeavesTheWrapDefaultsOut) {
+  TVRXChartLegend legend(nullptr);
+  IVRXXmlNode doc = VRXCreateXmlDocument("Chart", "1.0", "", nullptr);
+  legend.SaveStateToXML(doc.FindElement("Chart"), "");
+  const IVRXXmlNode e = doc.FindElement("Chart").FindElement("ChartLegend");
+  for (const char* name : {"Wrap", "MinFontSize", "MaxShare"}) EXPECT_TRUE(e.FindElement(name).IsNull()) << name;
 }
 
 TEST(ChartLegendTest, PublishedDefaultsAreTheInitialValues) {
@@ -313,7 +509,7 @@ TEST(ChartLegendTest, PublishedDefaultsAreTheInitialValues) {
     ++scalars;
     EXPECT_TRUE(p->HoldsDefault(legend)) << p->name;
   }
-  EXPECT_EQ(scalars, 15);
+  EXPECT_EQ(scalars, 18);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The program's subcommands working together, run in-process: a look saved by `state` draws
-// what `render` draws, the table's layout follows the chart type wherever it came from, and
-// pies with nothing to draw are refused.
+// what `render` draws, the table's layout follows the chart type wherever it came from, pies
+// with nothing to draw are refused, and a table's many points draw without markers and labels.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -12,12 +14,14 @@
 #include "ChartInput.h"
 #include "CliRun.h"
 #include "Options.h"
+#include "Readable.h"
 #include "axes/VRXChartAxis.h"
 #include "control/VRXChart.h"
 #include "control/VRXChartArea.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/imaging/PngImage.h"
 #include "framework/streaming/FormStream.h"
+#include "support/TestSupport.h"
 
 namespace vrx::cli {
 namespace {
@@ -87,9 +91,11 @@ TEST_F(RunCli, LayoutFollowsTheChartTypeOfTheLook) {
     ASSERT_EQ(Run({"render", csv, "-o", Path("direct.png"), "--type", type, "--size", "320x240"}), 0)
         << err_.str();
     ASSERT_EQ(Run({"state", csv, "-o", Path("look.xml"), "--type", type}), 0) << err_.str();
-    // A form of a chart of that type; only its look is taken, so its own series do not matter.
+    // A form of a chart of that type, dressed as render dresses a chart made from a table; only
+    // its look is taken, so its own series do not matter.
     ChartDocument form = LoadChartInput(csv);
     SetChartType(form, type);
+    MakeReadable(form);
     const std::string vfm = Write("look.vfm", WriteComponentToText(*form.root));
     for (const std::string& look : {Path("look.xml"), vfm}) {
       ASSERT_EQ(Run({"render", csv, "-o", Path("looked.png"), "--state", look, "--size", "320x240"}), 0)
@@ -152,6 +158,64 @@ TEST_F(RunCli, ChartsFromTablesKeepTheirCategoryLabelsApart) {
   const TVRXChartXAxis& xAxis = *doc.chart->ChartArea()->XAxis();
   EXPECT_TRUE(xAxis.LabelThinning());
   EXPECT_EQ(xAxis.LabelAngle(), la45);
+}
+
+// A chart made from a table labels date names as dates; --set reaches the switch, and a
+// form file keeps its own setting.
+TEST_F(RunCli, ChartsOfTablesReadDateCategories) {
+  const std::string csv = Write("months.csv", "Month,Sales\n2023-01,3\n2023-02,4\n");
+  const std::string on = "\nChartArea.XAxis.DateCategories = True\n";
+  ASSERT_EQ(Run({"properties", csv}), 0) << err_.str();
+  EXPECT_NE(out_.str().find(on), std::string::npos);
+  const auto read = [](const std::string& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  ASSERT_EQ(Run({"state", csv, "-o", Path("on.xml")}), 0) << err_.str();
+  EXPECT_NE(read(Path("on.xml")).find("<DateCategories value=\"true\""), std::string::npos);
+  ASSERT_EQ(Run({"state", csv, "-o", Path("off.xml"), "--set", "ChartArea.XAxis.DateCategories=False"}), 0)
+      << err_.str();
+  EXPECT_EQ(read(Path("off.xml")).find("DateCategories"), std::string::npos);
+
+  const std::string vfm = Write("chart.vfm", WriteComponentToText(*LoadChartInput(csv).root));
+  ASSERT_EQ(Run({"properties", vfm}), 0) << err_.str();
+  EXPECT_NE(out_.str().find("\nChartArea.XAxis.DateCategories = False\n"), std::string::npos);
+}
+
+// A chart made from a table leaves out the markers and value labels of points that stand closer
+// than 16 pixels (741 days on an 800-pixel picture), and keeps those of ten points; the
+// switch's 0 (the library's default) draws them at any density.
+TEST_F(RunCli, TablesOfManyPointsDrawWithoutMarkersAndValueLabels) {
+  struct Kind {
+    const char* type;
+    const char* labelSwitch;
+  };
+  const Kind kinds[] = {{"line", "ShowLabels"},
+                        {"area", "ShowAreaLabels"},
+                        {"column", "ShowColumnsLabels"},
+                        {"bar3d", "ShowColumnsLabels"}};
+  std::string ten = "Day,Riders\n";
+  for (int i = 0; i < 10; ++i) ten += "d" + std::to_string(i) + "," + std::to_string(40 + i * i % 7) + "\n";
+  const std::string sparse = Write("ten.csv", ten);
+  const std::string dense = test::DataPath("realshapes/daily.csv");
+  for (const Kind& k : kinds) {
+    const std::string type = k.type;
+    auto render = [&](const std::string& csv, const std::string& png, std::vector<std::string> settings) {
+      std::vector<std::string> args = {"render", csv, "-o", Path(png), "--type", type};
+      for (const std::string& s : settings) args.insert(args.end(), {"--set", s});
+      ASSERT_EQ(Run(args), 0) << type << ": " << err_.str();
+    };
+    const std::string markers = "ChartArea.ShowMarkers=True", always = "ChartType.AutoHideDensity=0";
+    render(dense, "dense.png", {markers});
+    render(dense, "dense-bare.png",
+           {"ChartArea.ShowMarkers=False", std::string("ChartType.") + k.labelSwitch + "=False"});
+    render(dense, "dense-always.png", {markers, always});
+    EXPECT_EQ(PixelDifference(Path("dense.png"), Path("dense-bare.png")), "") << type;
+    EXPECT_NE(PixelDifference(Path("dense.png"), Path("dense-always.png")), "") << type;
+    render(sparse, "sparse.png", {markers});
+    render(sparse, "sparse-always.png", {markers, always});
+    EXPECT_EQ(PixelDifference(Path("sparse.png"), Path("sparse-always.png")), "") << type;
+  }
 }
 
 }  // namespace

@@ -11,12 +11,14 @@
 #include "ChartInput.h"
 #include "CliRun.h"
 #include "appearance/VRXChartLine.h"
+#include "axes/VRXCategoryDates.h"
 #include "axes/VRXChartAxis.h"
 #include "charttypes/VRXChartTypes.h"
 #include "control/VRXChart.h"
 #include "control/VRXChartArea.h"
 #include "control/VRXChartLegend.h"
 #include "control/VRXChartTitleBox.h"
+#include "data/VRXChartData.h"
 #include "data/VRXChartSeries.h"
 #include "data/VRXChartSeriesCollection.h"
 #include "data/VRXChartSource.h"
@@ -124,6 +126,10 @@ TEST(SliceValues, DoughnutNamesSeriesAndCategory) {
   EXPECT_EQ(CheckSliceValues(doc), "negative values are left out of the pie: B (-2)");
   SetChartType(doc, "column");
   EXPECT_EQ(CheckSliceValues(doc), "");
+  // Names from the input are shown with their control bytes escaped.
+  ChartDocument odd = BuildChart(ParseCsv(std::string("M,A\0B\n\"J\nan\",-2\nFeb,1\n", 22), "t.csv"));
+  SetChartType(odd, "doughnut");
+  EXPECT_EQ(CheckSliceValues(odd), "negative values are left out of the doughnut: A\\x00B in J\\nan (-2)");
 
   // A long list names the first ten.
   std::string csv = "S,V\nFirst,1\n";
@@ -133,6 +139,26 @@ TEST(SliceValues, DoughnutNamesSeriesAndCategory) {
   const std::string warning = CheckSliceValues(many);
   EXPECT_NE(warning.find(": N1 (-1), N2 (-2), "), std::string::npos) << warning;
   EXPECT_NE(warning.find(", N10 (-10) and 2 more"), std::string::npos) << warning;
+}
+
+// ISO dates and date-times reach the chart's category names as written, quoted or not and
+// with the blanks around them gone, so that the category axis reads them as dates.
+TEST(BuildChart, DateCategoryNamesAsWritten) {
+  const std::vector<std::string> names = {"2023-03-26T00:30", "2023-03-26T01:00+01:00",
+                                          "2023-03-26 03:00+02:00", "2023-03-26T01:00:00.5Z", "2023-03-27"};
+  const ChartTable table = ParseCsv(
+      "When,V\n2023-03-26T00:30,1\n  2023-03-26T01:00+01:00 ,2\n"
+      "\"2023-03-26 03:00+02:00\",3\r\n2023-03-26T01:00:00.5Z,4\n2023-03-27,5\n",
+      "t.csv");
+  ChartDocument doc = BuildChart(table);
+  const TVRXChartData& data = *doc.chart->Data();
+  ASSERT_EQ(data.GetColCount(), static_cast<int>(names.size()));
+  for (int i = 0; i < data.GetColCount(); ++i)
+    EXPECT_EQ(data.GetColumnsNames(i), names[static_cast<size_t>(i)]);
+  const std::optional<TVRXCategoryDates> dates = ReadCategoryDates(data);
+  ASSERT_TRUE(dates.has_value());
+  EXPECT_EQ(dates->precision, TVRXDatePrecision::Day);
+  EXPECT_EQ(dates->entries.size(), names.size());
 }
 
 TEST(BuildChart, HeaderOnlyGivesSeriesWithoutValues) {
@@ -281,7 +307,9 @@ TEST(Settings, PublishedPropertiesByPath) {
   for (const Bad& b :
        {Bad{"Legend.Show", "is not PATH=VALUE"}, Bad{"=1", "is not PATH=VALUE"},
         Bad{"Legend.Nope=1", "no property 'Legend.Nope'"}, Bad{"Legend.Show=maybe", "--set: Legend.Show: "},
-        Bad{"ChartType.ShowColumnsLabels=True", "the chart has no chart type"}}) {
+        Bad{"ChartType.ShowColumnsLabels=True", "the chart has no chart type"},
+        Bad{"ChartArea.MarginLeft=4294967295",
+            "--set: ChartArea.MarginLeft: property 'ChartArea.MarginLeft': integer 4294967295 out of range"}}) {
     try {
       ApplySetting(doc, b.setting);
       ADD_FAILURE() << b.setting << " accepted";

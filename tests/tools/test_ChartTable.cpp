@@ -130,7 +130,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"M,A\nJan,1\nFeb,\"2\"x\n", "data.csv:3: malformed quoted field"},
         BadCase{"M,A\nJan,1\nFeb,\"2\n", "data.csv:3: a quoted field is not closed"},
         // A row's line is where it starts, also after a quoted line break.
-        BadCase{"M,A\n\"Ja\nn\",x\n", "data.csv:2: column 'A': 'x' is not a number"}));
+        BadCase{"M,A\n\"Ja\nn\",x\n", "data.csv:2: column 'A': 'x' is not a number"},
+        // Control bytes of the input are escaped: a NUL would end the message there.
+        BadCase{std::string("M,A\nJan,1\0x\n", 12), "data.csv:2: column 'A': '1\\x00x' is not a number"},
+        BadCase{std::string("M,A\0B\nJan,x\n", 12), "data.csv:2: column 'A\\x00B': 'x' is not a number"},
+        BadCase{"M,A\nJan,\"\x1B[2J\tx\"\n", "data.csv:2: column 'A': '\\x1B[2J\\tx' is not a number"},
+        // A long cell is shown by its start, cut between characters.
+        BadCase{"M,A\nJan,x" + [] {
+                  std::string s;
+                  for (int i = 0; i < 25; ++i) s += "\xC3\xA9";
+                  return s;
+                }() + "\n",
+                "data.csv:2: column 'A': 'x\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+                "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9...' is not a number"},
+        // Text in another encoding, told by its byte order mark.
+        BadCase{std::string("\xFF\xFEM\0,\0A\0\n\0", 10), "data.csv: UTF-16 text is not supported; save the file as UTF-8"},
+        BadCase{std::string("\xFE\xFF\0M\0,\0A\0\n", 10), "data.csv: UTF-16 text is not supported; save the file as UTF-8"},
+        BadCase{std::string("\xFF\xFE\0\0M\0\0\0", 8), "data.csv: UTF-32 text is not supported; save the file as UTF-8"}));
 
 // Everything a table holds, as text, or the error it gives.
 std::string Describe(std::string_view text, ChartTable (*parse)(std::string_view, const std::string&)) {

@@ -57,6 +57,28 @@ TEST(FormatArg, ExtensionPicksFormat) {
   }
 }
 
+TEST(FormatArg, FormatByNameAndItsExtension) {
+  const std::pair<const char*, PictureFormat> good[] = {{"png", PictureFormat::png},
+                                                        {"BMP", PictureFormat::bmp},
+                                                        {"jpg", PictureFormat::jpeg},
+                                                        {"Jpeg", PictureFormat::jpeg}};
+  for (const auto& [name, format] : good) EXPECT_EQ(ParsePictureFormat(name), format) << name;
+  for (const char* name : {"gif", "", ".png", "png "}) EXPECT_THROW(ParsePictureFormat(name), UsageError) << name;
+  // A folder's pictures are named so that their extension gives their format back.
+  for (const PictureFormat f : {PictureFormat::png, PictureFormat::bmp, PictureFormat::jpeg})
+    EXPECT_EQ(PictureFormatOf("a" + PictureExtension(f)), f);
+}
+
+TEST(JobsArg, OneToTheMostJobs) {
+  EXPECT_EQ(CheckJobs(1), 1);
+  EXPECT_EQ(CheckJobs(kMaxJobs), kMaxJobs);
+  EXPECT_THROW(CheckJobs(0), UsageError);
+  EXPECT_THROW(CheckJobs(-3), UsageError);
+  EXPECT_THROW(CheckJobs(kMaxJobs + 1), UsageError);
+  EXPECT_GE(DefaultJobs(), 1);
+  EXPECT_LE(DefaultJobs(), kMaxJobs);
+}
+
 TEST(PartArg, KnownParts) {
   EXPECT_EQ(ParseChartPart("chart"), ChartPart::chart);
   EXPECT_EQ(ParseChartPart("Plot"), ChartPart::plot);

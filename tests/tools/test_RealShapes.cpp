@@ -1,6 +1,6 @@
 // Charts of data shaped like real data sets (tests/data/realshapes: thin pie slices, anomalies
-// around zero, negative-only values, all zeros, one value, 1e-4 and 3e9, 120 and 1,000
-// categories, several series), drawn by vrxchart's own path for every chart type at 800 x 600
+// around zero, negative-only values, all zeros, one value, 1e-4 and 3e9, 120, 720, 741 and
+// 1,000 categories, several series), drawn by vrxchart's own path for every chart type at 800 x 600
 // and checked on the pixels where the properties show:
 // - pies and doughnuts: each slice covers its share of the disc (ring), and no slice's colour
 //   appears outside its wedge;
@@ -8,6 +8,9 @@
 //   line, their values are a linear function of their positions, no two read the same, and the
 //   data elements stand where that function puts their values (a label that names another
 //   value than its tick moves the function away from the data).
+// The charts are drawn with the library's defaults and again as vrxchart makes them readable
+// (MakeReadable: nice scales, number formats), where the value axis has besides at most 15
+// ticks, roughly 40 to 90 pixels apart.
 // Every picture is written to the build's test-output/realshapes/ for a person to look at.
 #include <gtest/gtest.h>
 
@@ -27,6 +30,7 @@
 
 #include "ChartInput.h"
 #include "ChartTable.h"
+#include "Readable.h"
 #include "appearance/VRXChartBackground.h"
 #include "appearance/VRXChartLabel.h"
 #include "appearance/VRXChartLine.h"
@@ -137,7 +141,8 @@ struct DataSet {
 constexpr DataSet kDataSets[] = {
     {"countries", true}, {"disasters", true}, {"anomalies", true}, {"losses", false},
     {"zeros", false},    {"single", true},    {"tiny", true},      {"billions", false},
-    {"co2", true},       {"thousand", true},  {"several", false},
+    {"co2", true},       {"thousand", true},  {"several", false},  {"shares", true},
+    {"co2_60y", true},   {"daily", true},
 };
 
 std::string CsvPath(const std::string& name) { return test::DataPath("realshapes/" + name + ".csv"); }
@@ -164,7 +169,15 @@ struct Case {
   std::string data;
   ChartKind kind;
   bool fullStacked = false;
-  std::string Name() const { return data + "_" + kind.type + (fullStacked ? "_fullstacked" : ""); }
+  bool readable = false;  // as vrxchart makes it (MakeReadable)
+  int width = kWidth, height = kHeight;
+  std::string Name() const {
+    std::string name =
+        data + "_" + kind.type + (fullStacked ? "_fullstacked" : "") + (readable ? "_readable" : "");
+    if (width != kWidth || height != kHeight)
+      name += "_" + std::to_string(width) + "x" + std::to_string(height);
+    return name;
+  }
 };
 
 std::vector<Case> AllCases() {
@@ -178,6 +191,20 @@ std::vector<Case> AllCases() {
   for (const char* t : {"column", "bar", "column3d", "bar3d"})
     for (const ChartKind& k : kKinds)
       if (std::string(k.type) == t) cases.push_back({"billions", k, true});
+  // Every value axis again as vrxchart draws it.
+  for (const DataSet& d : kDataSets)
+    for (const ChartKind& k : kKinds)
+      if (k.family != Family::pie && k.family != Family::doughnut) cases.push_back({d.name, k, false, true});
+  // The scale is picked for the plot's length: small and large pictures too (not the small 3D
+  // ones, whose depth leaves an axis too short to be found, nor the small bars: bars one pixel
+  // thick end 3 pixels short of the value 0 whatever the scale).
+  for (const char* d : {"billions", "co2", "losses"})
+    for (const ChartKind& k : kKinds) {
+      if (k.family == Family::pie || k.family == Family::doughnut) continue;
+      const bool small = k.family == Family::points || k.family == Family::columns;
+      if (small) cases.push_back({d, k, false, true, 400, 300});
+      cases.push_back({d, k, false, true, 1600, 1000});
+    }
   return cases;
 }
 
@@ -193,11 +220,11 @@ void SetIfPublished(ChartDocument& doc, const char* path, const char* value) {
     ApplySetting(doc, std::string("ChartType.") + path + "=" + value);
 }
 
-void Draw(Rendering& r) {
-  r.bmp = std::make_unique<TBitmap>(kWidth, kHeight);
+void Draw(Rendering& r, int width = kWidth, int height = kHeight) {
+  r.bmp = std::make_unique<TBitmap>(width, height);
   TCanvas& c = *r.bmp->Canvas();
   c.Brush()->SetColor(clWhite);
-  c.FillRect(Rect(0, 0, kWidth, kHeight));
+  c.FillRect(Rect(0, 0, width, height));
   r.doc.chart->ChartArea()->SetChanged();
   r.doc.chart->DrawTo(c);
 }
@@ -213,6 +240,7 @@ Rendering Render(const Case& c, bool plain, const std::vector<TColor>& sliceColo
   SetChartType(r.doc, c.kind.type);
   FitLayoutToChartType(r.doc);
   if (c.fullStacked) ApplySetting(r.doc, "ChartType.FullStacked=True");
+  if (c.readable) MakeReadable(r.doc);
   if (plain) {
     ApplySetting(r.doc, "ChartArea.ShowMarkers=False");
     for (const char* p : {"ShowLabels", "ShowColumnsLabels", "ShowAreaLabels"})
@@ -229,7 +257,7 @@ Rendering Render(const Case& c, bool plain, const std::vector<TColor>& sliceColo
     entries->Items(i)->Line()->SetColor(col);
     entries->Items(i)->Marker()->SetColor(col);
   }
-  Draw(r);
+  Draw(r, c.width, c.height);
   return r;
 }
 
@@ -332,13 +360,21 @@ std::optional<Axis> FindAxis(const TBitmap& bmp, const Frame& f, int edge, bool 
 }
 
 // The number a label names: C notation, digits grouped by commas or not (the decimal separator
-// is the point).
+// is the point), an SI suffix k, M, G or T or none.
 std::optional<double> NumberOf(std::string text) {
   text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+  double unit = 1;
+  if (!text.empty()) {
+    const size_t si = std::string_view("kMGT").find(text.back());
+    if (si != std::string_view::npos) {
+      unit = std::pow(1000.0, static_cast<double>(si + 1));
+      text.pop_back();
+    }
+  }
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
   if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
+  return v * unit;
 }
 
 // Reads the labels beside the axis: left of its ticks (vertical), below them (horizontal). The
@@ -356,7 +392,7 @@ std::vector<AxisLabel> ReadAxisLabels(const TBitmap& picture, const Frame& f, in
                                   : bmp.ScanLine(axis.at + k) + p * bmp.BytesPerPixel();
       px[0] = px[1] = px[2] = 0xFF;
     }
-  const test::TextReader reader(font);
+  const test::TextReader reader(font, std::string(test::kNumberChars) + "kMGT");
   const TRect region = axis.vertical
                            ? Rect(f.left + edge, f.top + edge, axis.at, f.bottom - edge + 1)
                            : Rect(f.left + edge, axis.at + 1, f.right - edge + 1, f.bottom - edge + 1);
@@ -501,6 +537,24 @@ void CheckTicksAndGrid(const Case& c, const TBitmap& bmp, const AxisReading& a, 
     }
     if (!ticked) out.Add("label '", l.text, "' at ", l.pos, " has no tick");
     if (!gridded) out.Add("label '", l.text, "' at ", l.pos, " has no grid line");
+  }
+}
+
+// A readable value axis has at most 15 ticks, roughly 40 to 90 pixels apart (the scale is
+// picked for the length the chart area foresees; the frame's own may be a few pixels off;
+// on a long axis the 15 ticks come first, and a step that halves 16 steps leaves 8), and
+// labels of at most six digits (never 310000000).
+void CheckReadableTicks(const AxisReading& a, Findings& out) {
+  const int farthest = std::max(100, a.axis.line.Length() / 7);
+  for (const AxisLabel& l : a.labels)
+    if (std::count_if(l.text.begin(), l.text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) > 6)
+      out.Add("label '", l.text, "' has more than six digits");
+  const std::vector<int>& ticks = a.axis.ticks;
+  if (ticks.size() > 15) out.Add(ticks.size(), " value ticks");
+  for (size_t i = 1; i < ticks.size(); ++i) {
+    const int apart = std::abs(ticks[i] - ticks[i - 1]);
+    if (apart < 36 || apart > farthest)
+      out.Add("ticks at ", ticks[i - 1], " and ", ticks[i], " stand ", apart, " apart");
   }
 }
 
@@ -668,6 +722,7 @@ void CheckValueAxis(const Case& c, Findings& out) {
   const std::vector<AxisLabel>& labels = a->labels;
   const bool vertical = a->axis.vertical;
   CheckTicksAndGrid(c, *plain.bmp, *a, out);
+  if (c.readable) CheckReadableTicks(*a, out);
   for (size_t i = 1; i < labels.size(); ++i)
     for (size_t j = 0; j < i; ++j)
       if (labels[i].text == labels[j].text)

@@ -5,14 +5,17 @@
 #include <exception>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "AtomicFile.h"
+#include "Batch.h"
 #include "ChartInput.h"
 #include "Gallery.h"
+#include "GalleryDoc.h"
 #include "Options.h"
 #include "Readable.h"
 #include "control/VRXChart.h"
@@ -28,14 +31,17 @@ namespace {
 constexpr const char* kDefaultChartType = "column";
 
 struct RenderArgs {
-  std::string input;
+  std::vector<std::string> inputs;
   std::string output;
+  std::optional<std::string> format;
+  std::optional<int> jobs;
   std::optional<std::string> size;
   std::string type;
   std::string state;
   std::string part = "chart";
   std::optional<std::string> title;
   std::vector<std::string> settings;
+  bool plain = false;
 };
 
 struct StateArgs {
@@ -44,13 +50,18 @@ struct StateArgs {
   std::string type;
   std::optional<std::string> title;
   std::vector<std::string> settings;
+  bool plain = false;
 };
+
+constexpr const char* kPlainHelp =
+    "A chart made from a CSV table keeps the library's defaults: none of what vrxchart turns on "
+    "to make it read well";
 
 // The input read and dressed as the arguments say: state document first, then an explicit
 // chart type and title over whatever it holds.
 ChartDocument PrepareChart(const std::string& input, const std::string& stateFile,
                            const std::string& typeName, const std::optional<std::string>& title,
-                           const std::vector<std::string>& settings, bool needChartType) {
+                           const std::vector<std::string>& settings, bool needChartType, bool plain) {
   ChartDocument doc = LoadChartInput(input);
   if (!stateFile.empty()) ApplyState(doc, stateFile);
   if (!typeName.empty()) {
@@ -61,7 +72,7 @@ ChartDocument PrepareChart(const std::string& input, const std::string& stateFil
   // Only now is the chart type known, wherever it came from; a table's series follow it.
   FitLayoutToChartType(doc);
   // A chart made here from a table reads well; a form's or a state document's look is its own.
-  if (doc.table && stateFile.empty()) MakeReadable(doc);
+  if (doc.table && stateFile.empty() && !plain) MakeReadable(doc);
   if (title) doc.chart->TitleBox()->SetText(*title);
   for (const std::string& setting : settings) ApplySetting(doc, setting);
   return doc;
@@ -77,26 +88,124 @@ void CheckOutputIsNoInput(const std::string& output, std::initializer_list<const
   }
 }
 
-void RunRender(const RenderArgs& args, std::ostream& err) {
-  // Every argument is checked before the input is read.
-  const PictureFormat format = PictureFormatOf(args.output);
+// What every chart of a render is drawn with, checked before any input is read.
+struct RenderPlan {
   std::optional<PictureSize> size;
-  if (args.size) size = ParsePictureSize(*args.size);
-  const ChartPart part = ParseChartPart(args.part);
-  const std::string typeName = args.type.empty() ? std::string() : ParseChartTypeName(args.type);
-  CheckOutputIsNoInput(args.output, {&args.input, &args.state});
+  ChartPart part = ChartPart::chart;
+  std::string typeName;
+};
 
+RenderPlan PlanRender(const RenderArgs& args) {
+  RenderPlan plan;
+  if (args.size) plan.size = ParsePictureSize(*args.size);
+  plan.part = ParseChartPart(args.part);
+  plan.typeName = args.type.empty() ? std::string() : ParseChartTypeName(args.type);
+  return plan;
+}
+
+// One input drawn into one picture; a warning goes to `warnings`.
+void RenderOne(const RenderArgs& args, const RenderPlan& plan, const std::string& input, const std::string& output,
+               PictureFormat format, std::string& warnings) {
   ChartDocument doc =
-      PrepareChart(args.input, args.state, typeName, args.title, args.settings, part != ChartPart::legend);
+      PrepareChart(input, args.state, plan.typeName, args.title, args.settings, plan.part != ChartPart::legend,
+                   args.plain);
   // A pie without a positive value would be an empty plot; the legend alone still shows.
-  if (part != ChartPart::legend) {
+  if (plan.part != ChartPart::legend) {
     const std::string warning = CheckSliceValues(doc);
-    if (!warning.empty()) err << "vrxchart: warning: " << warning << "\n";
+    if (!warning.empty()) warnings += "vrxchart: warning: " + warning + "\n";
   }
   // Without --size, a chart placed on a form is drawn at its size there.
-  if (!size) size = DefaultPictureSize(doc);
-  WriteFileAtomically(args.output,
-                      [&](const std::string& temp) { WritePicture(doc, part, format, *size, temp); });
+  const PictureSize size = plan.size ? *plan.size : DefaultPictureSize(doc);
+  WriteFileAtomically(output, [&](const std::string& temp) { WritePicture(doc, plan.part, format, size, temp); });
+}
+
+// Whether the pictures go into a folder: several inputs, an output ending in '/', or one that
+// is a folder already.
+bool OutputIsFolder(const RenderArgs& args) {
+  if (args.inputs.size() > 1 || args.output.ends_with('/')) return true;
+  std::error_code ec;
+  return std::filesystem::is_directory(args.output, ec);
+}
+
+void RunRenderToFile(const RenderArgs& args, std::ostream& err) {
+  // Every argument is checked before the input is read.
+  const PictureFormat format = PictureFormatOf(args.output);
+  if (args.format && ParsePictureFormat(*args.format) != format) {
+    throw UsageError("--format " + *args.format + " disagrees with the picture -o names: '" + args.output + "'");
+  }
+  const RenderPlan plan = PlanRender(args);
+  if (args.jobs) CheckJobs(*args.jobs);
+  const std::string& input = args.inputs.front();
+  CheckOutputIsNoInput(args.output, {&input, &args.state});
+  std::string warnings;
+  try {
+    RenderOne(args, plan, input, args.output, format, warnings);
+  } catch (...) {
+    err << warnings;  // a warning stands before the error that ended the run
+    throw;
+  }
+  err << warnings;
+}
+
+// Every input into a picture of the folder named after it, --jobs at a time. An input that
+// fails is reported with its file and the others are still drawn; 1 when any failed.
+int RunRenderToFolder(const RenderArgs& args, std::ostream& err) {
+  namespace fs = std::filesystem;
+  const PictureFormat format = args.format ? ParsePictureFormat(*args.format) : PictureFormat::png;
+  const RenderPlan plan = PlanRender(args);
+  const int jobs = args.jobs ? CheckJobs(*args.jobs) : DefaultJobs();
+  const fs::path folder(args.output);
+  std::error_code ec;
+  const bool exists = fs::is_directory(folder, ec);
+  if (!exists && HasPictureExtension(args.output) && !args.output.ends_with('/')) {
+    throw UsageError("-o: '" + args.output + "' names a picture, but " + std::to_string(args.inputs.size()) +
+                     " inputs are drawn into a folder (e.g. -o pictures/)");
+  }
+  std::vector<std::string> outputs;
+  std::map<std::string, std::string> claimed;  // output, the input it is drawn from
+  for (const std::string& input : args.inputs) {
+    const std::string output = (folder / (fs::path(input).stem().string() + PictureExtension(format))).string();
+    if (const auto [it, fresh] = claimed.emplace(output, input); !fresh) {
+      throw UsageError("'" + it->second + "' and '" + input + "' would both be drawn into '" + output + "'");
+    }
+    CheckOutputIsNoInput(output, {&input, &args.state});
+    outputs.push_back(output);
+  }
+  if (!exists) {
+    fs::create_directories(folder, ec);
+    if (ec) throw EFCreateError(args.output + ": cannot create the folder: " + ec.message());
+  }
+  const size_t failed = RunTasks(
+      args.inputs.size(), jobs,
+      [&](size_t i) {
+        TaskReport r;
+        const std::string& input = args.inputs[i];
+        // Every message names the input it is about.
+        auto fail = [&](const std::string& what) {
+          r.failed = true;
+          r.text += "vrxchart: " + (what.starts_with(input) ? what : input + ": " + what) + "\n";
+        };
+        try {
+          RenderOne(args, plan, input, outputs[i], format, r.text);
+        } catch (const std::bad_alloc&) {
+          fail("out of memory");
+        } catch (const std::exception& e) {
+          fail(e.what());
+        }
+        return r;
+      },
+      [&](size_t, const TaskReport& r) { err << r.text << std::flush; });
+  if (failed == 0) return 0;
+  err << "vrxchart: " << failed << " of " << args.inputs.size() << " inputs failed; the others were drawn\n";
+  return 1;
+}
+
+int RunRender(const RenderArgs& args, std::ostream& err) {
+  if (!OutputIsFolder(args)) {
+    RunRenderToFile(args, err);
+    return 0;
+  }
+  return RunRenderToFolder(args, err);
 }
 
 void RunState(const StateArgs& args) {
@@ -107,7 +216,7 @@ void RunState(const StateArgs& args) {
   }
   const std::string typeName = args.type.empty() ? std::string() : ParseChartTypeName(args.type);
   CheckOutputIsNoInput(args.output, {&args.input});
-  ChartDocument doc = PrepareChart(args.input, "", typeName, args.title, args.settings, false);
+  ChartDocument doc = PrepareChart(args.input, "", typeName, args.title, args.settings, false, args.plain);
   WriteFileAtomically(args.output, [&](const std::string& temp) { WriteState(doc, temp); });
 }
 
@@ -125,12 +234,21 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   app.require_subcommand(0, 1);
 
   RenderArgs render;
-  CLI::App* renderCmd = app.add_subcommand("render", "Draw a chart from a CSV or form file into a picture");
+  CLI::App* renderCmd = app.add_subcommand("render", "Draw charts from CSV or form files into pictures");
   renderCmd
-      ->add_option("INPUT", render.input,
-                   "CSV file (header cell, series names; category, values) or form file")
+      ->add_option("INPUT", render.inputs,
+                   "CSV files (header cell, series names; category, values) or form files")
       ->required();
-  renderCmd->add_option("-o,--output", render.output, "Picture file: .png, .bmp, .jpg or .jpeg")->required();
+  renderCmd
+      ->add_option("-o,--output", render.output,
+                   "Picture file (.png, .bmp, .jpg or .jpeg), or a folder (DIR/; needed for several inputs) "
+                   "that gets a picture per input, named after it")
+      ->required();
+  renderCmd->add_option("--format", render.format,
+                        "Format of the pictures in a folder: png, bmp, jpg (default png)");
+  renderCmd->add_option("-j,--jobs", render.jobs,
+                        "Charts drawn at once for several inputs, 1 to " + std::to_string(kMaxJobs) +
+                            " (default: one per core)");
   renderCmd->add_option("--size", render.size,
                         "Picture size WIDTHxHEIGHT (default: the form's chart size, else 800x600)");
   renderCmd->add_option("--type", render.type,
@@ -143,6 +261,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
       ->add_option("--set", render.settings, "PATH=VALUE: a chart property (repeatable; see `properties`)")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  renderCmd->add_flag("--plain", render.plain, kPlainHelp);
 
   StateArgs state;
   CLI::App* stateCmd = app.add_subcommand("state", "Write the XML state document of a chart");
@@ -153,6 +272,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   stateCmd->add_option("--set", state.settings, "PATH=VALUE: a chart property (repeatable)")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  stateCmd->add_flag("--plain", state.plain, kPlainHelp);
 
   std::string propsInput, propsType;
   CLI::App* propsCmd =
@@ -164,6 +284,11 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   CLI::App* demoCmd = app.add_subcommand("demo", "Render the built-in gallery of charts into a folder");
   demoCmd->add_option("DIR", demoDir, "Output folder")->capture_default_str();
 
+  std::string docsDir = "docs";
+  CLI::App* galleryDocCmd = app.add_subcommand(
+      "gallery-doc", "Write the gallery's page (DIR/gallery.md) and its tables (DIR/gallery/*.csv)");
+  galleryDocCmd->add_option("DIR", docsDir, "The documentation folder")->capture_default_str();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -172,13 +297,15 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 
   try {
     if (*renderCmd) {
-      RunRender(render, err);
+      return RunRender(render, err);
     } else if (*stateCmd) {
       RunState(state);
     } else if (*propsCmd) {
       const std::string typeName = propsType.empty() ? std::string() : ParseChartTypeName(propsType);
-      ChartDocument doc = PrepareChart(propsInput, "", typeName, std::nullopt, {}, false);
+      ChartDocument doc = PrepareChart(propsInput, "", typeName, std::nullopt, {}, false, false);
       out << DescribeProperties(doc);
+    } else if (*galleryDocCmd) {
+      WriteGalleryDoc(docsDir, out);
     } else if (*demoCmd) {
       if (RenderGallery(demoDir, out, err) == 0) {
         err << "vrxchart demo: no chart type is built yet: nothing to draw\n";

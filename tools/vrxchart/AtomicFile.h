@@ -8,10 +8,12 @@
 namespace vrx::cli {
 
 // Calls `write` with the name of a new, empty temporary file next to `target` (same extension,
-// for writers that look at it); when `write` returns, renames it over `target`. If `write`
-// throws, or the rename fails, the temporary file is removed and the error propagates; `target`
-// is untouched. A new target gets the permissions of a newly created file (umask applied); an
-// existing one keeps its own. Throws EFCreateError when no file can be made in that folder.
+// for writers that look at it, where the name leaves room for it); when `write` returns,
+// flushes the file to disk and renames it over `target`. If `write` throws, or the flush or
+// the rename fails, the temporary file is removed and the error propagates; `target` is
+// untouched. An existing regular file keeps its permissions; any other target (a new name, a
+// symbolic link, a device) is replaced by a file with the permissions of a newly created one
+// (umask applied). Throws EFCreateError when no file can be made in that folder.
 void WriteFileAtomically(const std::string& target,
                          const std::function<void(const std::string& tempPath)>& write);
 

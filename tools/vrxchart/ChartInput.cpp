@@ -25,6 +25,7 @@
 #include "data/VRXChartValuesBase.h"
 #include "framework/classes/Stream.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/SysUtils.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
 #include "framework/imaging/JpegCodec.h"
@@ -130,7 +131,7 @@ std::unique_ptr<TBitmap> DrawPart(ChartDocument& doc, ChartPart part, PictureSiz
       // Under the legend is white, then the chart's background, as in the whole chart.
       PaintWhite(*picture);
       chart.Background()->DrawBackground(*picture->Canvas(), Rect(0, 0, box.cx, box.cy));
-      chart.Legend()->DrawAt(*picture->Canvas(), 0, 0, chart.Data());
+      chart.DrawLegendAt(*picture->Canvas(), 0, 0);
       return picture;
     }
   }
@@ -449,8 +450,9 @@ std::string CheckSliceValues(const ChartDocument& doc) {
       anyPositive = anyPositive || v > 0;
       if (v < 0 && ++negatives <= kNamed) {
         leftOut += leftOut.empty() ? "" : ", ";
-        leftOut += data.GetRowsNames(row);
-        if (columns > 1) leftOut += " in " + data.GetColumnsNames(col);
+        // Names come from the input: control bytes escaped.
+        leftOut += EscapeControlChars(data.GetRowsNames(row));
+        if (columns > 1) leftOut += " in " + EscapeControlChars(data.GetColumnsNames(col));
         leftOut += " (" + NumberText(v) + ")";
       }
     }

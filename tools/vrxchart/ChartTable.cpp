@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/SysUtils.h"
 
 namespace vrx::cli {
 
@@ -20,13 +21,26 @@ namespace {
 // Offsets into the text arena are 32-bit; larger inputs are refused up front.
 constexpr size_t kMaxInputBytes = size_t{1} << 30;
 
+// A cell or name as a message shows it: its start, cut between characters, control bytes
+// escaped (a NUL would end the message there).
 std::string Quoted(std::string_view s) {
   constexpr size_t kShown = 40;
+  size_t shown = std::min(s.size(), kShown);
+  while (shown > 0 && shown < s.size() && (static_cast<unsigned char>(s[shown]) & 0xC0) == 0x80) --shown;
   std::string out = "'";
-  out.append(s.substr(0, kShown));
-  if (s.size() > kShown) out += "...";
+  out += EscapeControlChars(s.substr(0, shown));
+  if (s.size() > shown) out += "...";
   out += "'";
   return out;
+}
+
+// The encoding a byte order mark announces that this reader does not take ("" for none).
+std::string_view UnsupportedEncoding(std::string_view text) {
+  if (text.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4) ||
+      text.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4))
+    return "UTF-32";
+  if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") return "UTF-16";
+  return "";
 }
 
 }  // namespace
@@ -113,13 +127,13 @@ class CsvTableBuilder {
       auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
       if (ec == std::errc::result_out_of_range ||
           (ec == std::errc() && end == last && !std::isfinite(value))) {
-        Fail(recordLine_,
-             "column '" + table_.seriesNames_[series] + "': " + Quoted(field) + " is not a finite number");
+        Fail(recordLine_, "column '" + EscapeControlChars(table_.seriesNames_[series]) + "': " + Quoted(field) +
+                              " is not a finite number");
         return;
       }
       if (ec != std::errc() || end != last) {
-        Fail(recordLine_,
-             "column '" + table_.seriesNames_[series] + "': " + Quoted(field) + " is not a number");
+        Fail(recordLine_, "column '" + EscapeControlChars(table_.seriesNames_[series]) + "': " + Quoted(field) +
+                              " is not a number");
         return;
       }
       cell.value = value;
@@ -167,6 +181,9 @@ namespace {
 ChartTable Parse(std::string_view text, const std::string& sourceName, bool plainLinesByHand) {
   if (text.size() > kMaxInputBytes) {
     throw EReadError(sourceName + ": the file is too large (more than 1 GiB)");
+  }
+  if (const std::string_view encoding = UnsupportedEncoding(text); !encoding.empty()) {
+    throw EReadError(sourceName + ": " + std::string(encoding) + " text is not supported; save the file as UTF-8");
   }
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
 

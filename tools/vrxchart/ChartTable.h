@@ -52,7 +52,9 @@ class ChartTable {
 // Parses CSV text (comma separated, double quotes, CRLF or LF line ends, an optional UTF-8 byte
 // order mark; blank lines are skipped). Numbers are read in the C form ("1234.5", "-1e3")
 // whatever the process's decimal separator. A header without data rows gives a table without
-// categories. Throws EReadError "<source>:<line>: <what is wrong>".
+// categories. Throws EReadError "<source>:<line>: <what is wrong>", the text it quotes with
+// control bytes escaped; text that starts with a UTF-16 or UTF-32 byte order mark is refused
+// as such ("<source>: UTF-16 text is not supported; save the file as UTF-8").
 ChartTable ParseCsv(std::string_view text, const std::string& sourceName);
 namespace detail {
 // ParseCsv with every line going through libcsv, none split by hand: the reference that the

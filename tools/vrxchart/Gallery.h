@@ -1,6 +1,7 @@
 #pragma once
 // The built-in gallery: named chart scenes (data, chart type, settings by property path), each
-// rendered to a picture by `vrxchart demo`. Tests can render the same list.
+// rendered to a picture by `vrxchart demo` and shown with its commands in docs/gallery.md
+// (GalleryDoc.h). Tests can render the same list.
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,10 +18,14 @@ struct GalleryScene {
   std::vector<std::string> settings;  // PATH=VALUE, as for --set
   int width = 800;
   int height = 600;
+  // Drawn as `vrxchart render` draws a CSV table, with what it turns on to make the chart read
+  // well (MakeReadable); otherwise with the library's defaults, as `render --plain`.
+  bool readable = false;
 };
 
 const std::vector<GalleryScene>& GalleryScenes();
-// The scene's chart; NotBuiltError when its chart type is not part of this build.
+// The scene's chart, as `vrxchart render` makes it from the scene's table with its type, title
+// and settings; NotBuiltError when its chart type is not part of this build.
 ChartDocument BuildScene(const GalleryScene& scene);
 
 // Writes every scene whose chart type is built as DIR/NAME.png, then one state document and one

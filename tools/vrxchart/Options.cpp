@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
+#include <thread>
 
 namespace vrx::cli {
 
@@ -59,6 +60,38 @@ PictureFormat PictureFormatOf(const std::string& fileName) {
 }
 
 bool HasPictureExtension(const std::string& fileName) { return FormatOfExtension(fileName).has_value(); }
+
+PictureFormat ParsePictureFormat(std::string_view text) {
+  const std::string t = Lower(text);
+  if (t == "png") return PictureFormat::png;
+  if (t == "bmp") return PictureFormat::bmp;
+  if (t == "jpg" || t == "jpeg") return PictureFormat::jpeg;
+  throw UsageError("--format: '" + std::string(text) + "' is not one of png, bmp, jpg, jpeg");
+}
+
+std::string PictureExtension(PictureFormat format) {
+  switch (format) {
+    case PictureFormat::png:
+      return ".png";
+    case PictureFormat::bmp:
+      return ".bmp";
+    case PictureFormat::jpeg:
+      return ".jpg";
+  }
+  return ".png";
+}
+
+int CheckJobs(int jobs) {
+  if (jobs < 1 || jobs > kMaxJobs) {
+    throw UsageError("--jobs: " + std::to_string(jobs) + " is out of range: 1 to " + std::to_string(kMaxJobs));
+  }
+  return jobs;
+}
+
+int DefaultJobs() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(cores, 1u, static_cast<unsigned>(kMaxJobs)));
+}
 
 ChartPart ParseChartPart(std::string_view text) {
   const std::string t = Lower(text);

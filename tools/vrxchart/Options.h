@@ -29,6 +29,16 @@ enum class PictureFormat { png, bmp, jpeg };
 PictureFormat PictureFormatOf(const std::string& fileName);
 // True for a name PictureFormatOf accepts.
 bool HasPictureExtension(const std::string& fileName);
+// --format: png, bmp, jpg or jpeg, case-insensitive. UsageError otherwise.
+PictureFormat ParsePictureFormat(std::string_view text);
+// The extension a picture of the format is named with in an output folder: .png, .bmp, .jpg.
+std::string PictureExtension(PictureFormat format);
+
+// --jobs: how many charts are rendered at once, 1 to kMaxJobs. UsageError otherwise.
+constexpr int kMaxJobs = 256;
+int CheckJobs(int jobs);
+// The default: one job per core (at most kMaxJobs).
+int DefaultJobs();
 
 enum class ChartPart { chart, plot, legend };
 ChartPart ParseChartPart(std::string_view text);

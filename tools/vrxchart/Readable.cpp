@@ -1,18 +1,79 @@
 #include "Readable.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "axes/VRXChartAxis.h"
+#include "charttypes/VRXChartCTCircular.h"
 #include "control/VRXChart.h"
 #include "control/VRXChartArea.h"
+#include "control/VRXChartLegend.h"
+#include "framework/streaming/FormStream.h"
 
 namespace vrx::cli {
 
+namespace {
+
+// Markers and value labels only where the categories stand at least 16 pixels apart: closer,
+// markers run into each other and the labels into one band (741 days on 800 pixels draw a
+// black rectangle of them).
+constexpr const char* kAutoHideDensity = "0.0625";
+
+// Slices below this share (per cent) become one "Other" slice.
+constexpr double kOtherShare = 2;
+
+// A pie or a doughnut says what each slice is and how much of the whole, merges the slices
+// too thin to read, and places its labels so that none overlaps another or leaves the picture.
+void MakePieReadable(TVRXChartCTCircular& pie) {
+  pie.SetLabelContent(plcNameShare);
+  pie.SetLabelLayout(pllAvoidOverlaps);
+  pie.SetOtherShare(kOtherShare);
+}
+
+}  // namespace
+
+std::string ReadableNumberFormat(const ChartTable& table) {
+  double largest = 0;
+  for (int r = 0; r < table.RowCount(); ++r)
+    for (int s = 0; s < table.SeriesCount(); ++s)
+      if (table.HasValue(r, s) && std::isfinite(table.Value(r, s)))
+        largest = std::max(largest, std::fabs(table.Value(r, s)));
+  // From a million on the digits no longer read at a glance (310000000); below, grouped
+  // thousands do (12,500); small numbers keep their plain texts.
+  if (largest >= 1e6) return "s";
+  if (largest >= 1e4) return ",";
+  return "";
+}
+
 void MakeReadable(ChartDocument& doc) {
   TVRXChart& chart = *doc.chart;
+  TVRXChartCTAbstract* type = chart.ChartType();
+  TVRXChartXAxis& xAxis = *chart.ChartArea()->XAxis();
+  // Names that are not all dates are labelled as before, so this costs a table of words nothing.
+  xAxis.SetDateCategories(true);
   // Category labels that would run into each other are thinned, and turned where that keeps
   // more of them.
-  TVRXChartXAxis& xAxis = *chart.ChartArea()->XAxis();
   xAxis.SetLabelThinning(true);
   xAxis.SetLabelAngle(laAuto);
+  // A table may have more series than one legend row holds.
+  chart.Legend()->SetWrap(true);
+  // Every chart type but the round ones publishes the density switch.
+  if (type != nullptr)
+    if (const TPropertyRef density = FindProperty(*type, "AutoHideDensity"))
+      density.SetText(kAutoHideDensity);
+  if (auto* pie = dynamic_cast<TVRXChartCTCircular*>(type)) MakePieReadable(*pie);
+
+  TVRXChartYAxis& y = *chart.ChartArea()->YAxis();
+  // Round steps for the plot's length; the chart type keeps 0 in where its values grow from
+  // it, so only a line chart's points may fill the plot (CO2 at 320 .. 420).
+  y.SetScaleMode(smNice);
+  y.SetIncludeZero(false);
+  if (!doc.table) return;
+  const std::string format = ReadableNumberFormat(*doc.table);
+  y.SetLabelFormat(format);
+  // The value labels read as the axis does.
+  if (type != nullptr)
+    if (const TPropertyRef labels = FindProperty(*type, "LabelsFormat")) labels.SetText(format);
 }
 
 }  // namespace vrx::cli

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "framework/core/Exceptions.h"
 
@@ -9,10 +10,12 @@ namespace vrx {
 
 namespace {
 
-bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
+char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Names, handler names: equal ignoring ASCII case (identifiers are ASCII).
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
 }
 
 void Erase(std::vector<TComponent*>& list, TComponent* c) {
@@ -21,6 +24,20 @@ void Erase(std::vector<TComponent*>& list, TComponent* c) {
 }
 
 }  // namespace
+
+size_t TComponent::NameHash::operator()(std::string_view name) const noexcept {
+  // FNV-1a over the folded bytes.
+  uint64_t h = 14695981039346656037ull;
+  for (char c : name) {
+    h ^= static_cast<unsigned char>(FoldCase(c));
+    h *= 1099511628211ull;
+  }
+  return static_cast<size_t>(h);
+}
+
+bool TComponent::NameEqual::operator()(std::string_view a, std::string_view b) const noexcept {
+  return SameText(a, b);
+}
 
 bool IsValidIdent(const std::string& name) {
   if (name.empty()) return false;
@@ -99,7 +116,13 @@ void TComponent::SetName(const std::string& newName) {
     owner_->ValidateRename(this, name_, newName);
   else
     ValidateRename(nullptr, name_, newName);
-  name_ = newName;
+  std::string name = newName;  // copied first: the swap below cannot fail
+  if (owner_ != nullptr && !SameText(name_, name)) {
+    // A change of letter case alone keeps its entry: the keys compare ignoring case.
+    if (!name.empty()) owner_->named_.emplace(name, this);
+    owner_->Forget(this);
+  }
+  name_.swap(name);
 }
 
 void TComponent::ValidateRename(TComponent* component, const std::string& curName,
@@ -109,19 +132,27 @@ void TComponent::ValidateRename(TComponent* component, const std::string& curNam
     throw EComponentError("A component named " + newName + " already exists");
 }
 
-TComponent* TComponent::FindComponent(const std::string& name) const {
+TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
-  for (TComponent* c : components_)
-    if (SameText(c->name_, name)) return c;
-  return nullptr;
+  auto it = named_.find(name);
+  return it == named_.end() ? nullptr : it->second;
+}
+
+void TComponent::Forget(const TComponent* component) {
+  if (component->name_.empty()) return;
+  auto it = named_.find(component->name_);
+  if (it != named_.end() && it->second == component) named_.erase(it);
 }
 
 void TComponent::InsertComponent(TComponent* component) {
   if (component == nullptr || component->owner_ == this) return;
-  if (component->owner_ != nullptr) component->owner_->RemoveComponent(component);
-  // A name clash refuses the newcomer before anything changes.
+  // A name clash refuses the newcomer before anything changes (it stays with its owner).
   if (!component->name_.empty() && FindComponent(component->name_) != nullptr)
     throw EComponentError("A component named " + component->name_ + " already exists");
+  // What can fail comes first, so that a failure leaves the component where it was.
+  components_.reserve(components_.size() + 1);
+  if (!component->name_.empty()) named_.emplace(component->name_, component);
+  if (component->owner_ != nullptr) component->owner_->RemoveComponent(component);
   components_.push_back(component);
   component->owner_ = this;
   if (state_.Contains(csDesigning)) component->SetDesigning(true);
@@ -132,6 +163,7 @@ void TComponent::RemoveComponent(TComponent* component) {
   if (component == nullptr || component->owner_ != this) return;
   Notification(component, opRemove);
   Erase(components_, component);
+  Forget(component);
   component->owner_ = nullptr;
 }
 
@@ -139,6 +171,7 @@ void TComponent::DestroyComponents() {
   while (!components_.empty()) {
     TComponent* c = components_.back();
     components_.pop_back();
+    Forget(c);
     c->owner_ = nullptr;  // freed by its owner: the owner is not told
     delete c;
   }

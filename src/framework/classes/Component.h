@@ -32,6 +32,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -93,12 +94,14 @@ class TComponent : public TPersistent {
 
   const std::string& Name() const { return name_; }
   // Renames: the name must be empty or an identifier (letter or '_', then letters, digits, '_')
-  // and unique, ignoring case, among the owner's components; EComponentError otherwise.
+  // and unique, ignoring ASCII case, among the owner's components; EComponentError otherwise.
   virtual void SetName(const std::string& newName);
-  // The owned component of that name (ignoring case); nullptr when there is none or for "".
-  TComponent* FindComponent(const std::string& name) const;
+  // The owned component of that name (ignoring ASCII case); nullptr when there is none or for
+  // "". A hashed lookup: forms and charts made from wide tables name many thousands.
+  TComponent* FindComponent(std::string_view name) const;
 
-  // Takes `component` over as an owned component (from its previous owner, if any).
+  // Takes `component` over as an owned component (from its previous owner, if any). A name
+  // taken among this component's own refuses it (EComponentError) before anything changes.
   void InsertComponent(TComponent* component);
   // Gives up an owned component; the caller owns it afterwards.
   void RemoveComponent(TComponent* component);
@@ -158,9 +161,22 @@ class TComponent : public TPersistent {
  private:
   void MarkDestroying();
   void RemoveLink(TComponent* other);
+  void Forget(const TComponent* component);
+
+  // Names compared and hashed ignoring ASCII case; looked up by string_view without a copy.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const noexcept;
+  };
+  struct NameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept;
+  };
 
   TComponent* owner_ = nullptr;
   std::vector<TComponent*> components_;    // owned, in insertion order
+  // The named ones among components_, by name (each name once: names are unique there).
+  std::unordered_map<std::string, TComponent*, NameHash, NameEqual> named_;
   std::vector<TComponent*> freeNotifies_;  // mutual removal-notice partners
   std::string name_;
   TComponentState state_;

@@ -25,11 +25,15 @@ int64_t TStream::Size() {
 void TStream::SetSize(int64_t) { throw EStreamError("This stream cannot change its size"); }
 
 void TStream::ReadBuffer(void* buffer, size_t count) {
-  if (count != 0 && Read(buffer, count) != count) throw EReadError("Stream read error");
+  if (count != 0 && Read(buffer, count) != count) throw EReadError(ShortTransferMessage(false));
 }
 
 void TStream::WriteBuffer(const void* buffer, size_t count) {
-  if (count != 0 && Write(buffer, count) != count) throw EWriteError("Stream write error");
+  if (count != 0 && Write(buffer, count) != count) throw EWriteError(ShortTransferMessage(true));
+}
+
+std::string TStream::ShortTransferMessage(bool writing) const {
+  return writing ? "Stream write error" : "Stream read error";
 }
 
 int64_t TStream::CopyFrom(TStream& source, int64_t count) {
@@ -161,11 +165,13 @@ TFileStream::~TFileStream() {
 }
 
 size_t TFileStream::Read(void* buffer, size_t count) {
+  lastError_ = 0;
   size_t done = 0;
   auto* p = static_cast<char*>(buffer);
   while (done < count) {
     ssize_t n = ::read(fd_, p + done, count - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0) lastError_ = errno;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
@@ -173,15 +179,25 @@ size_t TFileStream::Read(void* buffer, size_t count) {
 }
 
 size_t TFileStream::Write(const void* buffer, size_t count) {
+  lastError_ = 0;
   size_t done = 0;
   const auto* p = static_cast<const char*>(buffer);
   while (done < count) {
     ssize_t n = ::write(fd_, p + done, count - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0) lastError_ = errno;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
   return done;
+}
+
+std::string TFileStream::ShortTransferMessage(bool writing) const {
+  // A read that meets the end has no error of the system's; a write always has one.
+  const std::string reason = lastError_ != 0 ? std::strerror(lastError_)
+                             : writing       ? "Nothing was written"
+                                             : "Unexpected end of file";
+  return std::string(writing ? "Cannot write file \"" : "Cannot read file \"") + fileName_ + "\". " + reason;
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {

@@ -34,13 +34,19 @@ class TStream {
   // The default cannot resize: EStreamError.
   virtual void SetSize(int64_t newSize);
 
-  // Exactly `count` bytes or EReadError "Stream read error".
+  // Exactly `count` bytes or EReadError (ShortTransferMessage says why).
   void ReadBuffer(void* buffer, size_t count);
-  // Exactly `count` bytes or EWriteError "Stream write error".
+  // Exactly `count` bytes or EWriteError (ShortTransferMessage says why).
   void WriteBuffer(const void* buffer, size_t count);
   // Copies `count` bytes from `source`'s position on; count 0 copies the whole source from its
   // beginning. Returns the number of bytes copied; a short source is an EReadError.
   int64_t CopyFrom(TStream& source, int64_t count);
+
+ protected:
+  // The message for a Read or Write that moved fewer bytes than asked, just after it:
+  // "Stream read error" / "Stream write error" here; a stream that knows more says where and
+  // why.
+  virtual std::string ShortTransferMessage(bool writing) const;
 };
 
 // A stream over a growable block of memory. Seeking past the end is allowed; a write there
@@ -99,7 +105,9 @@ constexpr uint16_t fmCreate = 0xFF00;
 
 // A stream over a file. fmOpenWrite and fmOpenReadWrite keep the existing content.
 // Failures: EFOpenError `Cannot open file "X". <reason>`, EFCreateError
-// `Cannot create file "X". <reason>`.
+// `Cannot create file "X". <reason>`; ReadBuffer and WriteBuffer throw EReadError
+// `Cannot read file "X". <reason>` and EWriteError `Cannot write file "X". <reason>` (the
+// system's reason, "No space left on device", or "Unexpected end of file").
 class TFileStream : public TStream {
  public:
   TFileStream(const std::string& fileName, uint16_t mode);
@@ -115,9 +123,13 @@ class TFileStream : public TStream {
 
   const std::string& FileName() const { return fileName_; }
 
+ protected:
+  std::string ShortTransferMessage(bool writing) const override;
+
  private:
   std::string fileName_;
   int fd_ = -1;
+  int lastError_ = 0;  // errno of the last Read or Write that failed, 0 after one that did not
 };
 
 }  // namespace vrx

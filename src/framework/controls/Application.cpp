@@ -19,6 +19,9 @@ TApplication& Application() {
 void TApplication::Enqueue(TWinControl* control) { queue_.push_back(Entry{++ticket_, control}); }
 
 void TApplication::Dequeue(TWinControl* control) {
+  // Only a control waiting for its paint is in the queue. One that is not (every chart drawn
+  // off screen) leaves the queue alone, so it may be destroyed on any thread.
+  if (!control->paintPending_) return;
   control->paintPending_ = false;
   for (Entry& e : queue_)
     if (e.control == control) e.control = nullptr;

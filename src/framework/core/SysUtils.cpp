@@ -590,7 +590,7 @@ bool ParseNumber(std::string_view s, char decimal_separator, ParsedNumber& out) 
 }
 
 [[noreturn]] void ThrowNotA(std::string_view s, const char* what) {
-  throw EConvertError("'" + std::string(s) + "' is not a valid " + what);
+  throw EConvertError("'" + EscapeControlChars(s) + "' is not a valid " + what);
 }
 
 }  // namespace
@@ -1200,6 +1200,29 @@ std::string TrimRight(std::string_view s) {
   size_t e = s.size();
   while (e > 0 && IsBlank(s[e - 1])) --e;
   return std::string(s.substr(0, e));
+}
+
+std::string EscapeControlChars(std::string_view s) {
+  std::string r;
+  r.reserve(s.size());
+  for (char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c != 0x7F) {
+      r += ch;
+    } else if (c == '\t') {
+      r += "\\t";
+    } else if (c == '\n') {
+      r += "\\n";
+    } else if (c == '\r') {
+      r += "\\r";
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      r += "\\x";
+      r += kHex[c >> 4];
+      r += kHex[c & 0xF];
+    }
+  }
+  return r;
 }
 
 std::string UpperCase(std::string_view s) {

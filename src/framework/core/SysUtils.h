@@ -169,6 +169,10 @@ bool TryStrToBool(std::string_view s, bool& out);
 std::string Trim(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
+// Text a message quotes from input: control bytes (below 0x20, and 0x7F) written as \t, \n,
+// \r or \xNN, so that no message is cut at a NUL or carries terminal commands; other bytes
+// (UTF-8 sequences included) pass unchanged.
+std::string EscapeControlChars(std::string_view s);
 // ASCII letters only; other bytes (UTF-8 sequences included) pass unchanged.
 std::string UpperCase(std::string_view s);
 std::string LowerCase(std::string_view s);

@@ -195,7 +195,7 @@ TDateTime Variant::ToDateTime() const {
       if (TryStrToDateTime(s, dt)) return dt;
       double d;
       if (TryStrToFloat(s, d)) return TDateTime(d);
-      throw EConvertError("'" + s + "' is not a valid date and time");
+      throw EConvertError("'" + EscapeControlChars(s) + "' is not a valid date and time");
     }
     case kNull:
       CannotConvert(*this, varDate);

@@ -1,6 +1,7 @@
 #include "framework/graphics/Canvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <bit>
 #include <cstring>
@@ -779,15 +780,17 @@ void TCanvas::LineTo(int x, int y) {
 }
 
 namespace {
-bool polylineColumnRuns = true;  // drawing happens on the user-interface thread only
+// A process-wide switch for tests, set before drawing; atomic so that threads drawing while it
+// is read do not race.
+std::atomic<bool> polylineColumnRuns{true};
 }  // namespace
 
-void SetPolylineColumnRuns(bool on) { polylineColumnRuns = on; }
+void SetPolylineColumnRuns(bool on) { polylineColumnRuns.store(on, std::memory_order_relaxed); }
 
 void TCanvas::Polyline(std::span<const TPoint> points) {
   if (target_ == nullptr || points.size() < 2) return;
   Impl im(*this);
-  if (polylineColumnRuns && points.size() > 2 && im.ThinSolidCopyPen()) {
+  if (polylineColumnRuns.load(std::memory_order_relaxed) && points.size() > 2 && im.ThinSolidCopyPen()) {
     im.StrokeThinSolid(points);
     return;
   }

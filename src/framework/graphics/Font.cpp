@@ -1,6 +1,7 @@
 #include "framework/graphics/Font.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -11,9 +12,11 @@
 namespace vrx {
 
 namespace {
-bool gSmoothing = false;
+// Process-wide, set before drawing (docs/threads.md); atomic so that reading it while another
+// thread draws is no race.
+std::atomic<bool> gSmoothing{false};
 // Bumped when the smoothing switch flips, so fonts re-resolve their render mode.
-uint64_t gSmoothingStamp = 1;
+std::atomic<uint64_t> gSmoothingStamp{1};
 
 int NormaliseTenths(int tenths) {
   int e = tenths % 3600;
@@ -45,18 +48,43 @@ void CosSin(int tenths, double& c, double& s) {
 
 int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
+// A list that keeps its first N entries in place and moves to the heap past them.
+template <typename T, size_t N>
+class PlacedGlyphs {
+ public:
+  void push_back(const T& v) {
+    if (size_ < N) [[likely]] {
+      local_[size_++] = v;
+      return;
+    }
+    Spill(v);
+  }
+  const T* begin() const { return heap_.empty() ? local_.data() : heap_.data(); }
+  const T* end() const { return begin() + size_; }
+
+ private:
+  [[gnu::noinline]] void Spill(const T& v) {
+    if (heap_.empty()) heap_.assign(local_.begin(), local_.end());
+    heap_.push_back(v);
+    ++size_;
+  }
+
+  std::array<T, N> local_;
+  std::vector<T> heap_;
+  size_t size_ = 0;
+};
+
 // Text wider than this many pixels is measured and drawn cut off there: no screen or print page
 // is that wide, and the mask must stay allocatable.
 constexpr int64_t kMaxTextAdvance = 1 << 20;
 constexpr int64_t kMaxRasterPixels = int64_t{1} << 24;
 }  // namespace
 
-bool GetFontSmoothing() { return gSmoothing; }
+bool GetFontSmoothing() { return gSmoothing.load(std::memory_order_relaxed); }
 
 void SetFontSmoothing(bool on) {
-  if (on == gSmoothing) return;
-  gSmoothing = on;
-  ++gSmoothingStamp;
+  if (gSmoothing.exchange(on, std::memory_order_relaxed) == on) return;
+  gSmoothingStamp.fetch_add(1, std::memory_order_relaxed);
 }
 
 TFont::TFont() = default;
@@ -148,17 +176,28 @@ bool TFont::Antialiased() const {
     case fqClearTypeNatural:
       return true;
     default:
-      return gSmoothing;
+      return gSmoothing.load(std::memory_order_relaxed);
   }
 }
 
 fontengine::Instance& TFont::Resolve() const {
-  if (instance_ != nullptr && instanceStamp_ == gSmoothingStamp) return *instance_;
+  // An instance of another thread's engine is that thread's to use: a font drawn on this
+  // thread after another resolves again, in this thread's engine.
+  if (instance_ != nullptr && instanceStamp_ == gSmoothingStamp.load(std::memory_order_relaxed) &&
+      instanceEngine_ == fontengine::ThreadEngine()) [[likely]]
+    return *instance_;
+  return ResolveAgain();
+}
+
+// Apart from Resolve, so that the check before every text call stays a few loads.
+fontengine::Instance& TFont::ResolveAgain() const {
+  const uint64_t stamp = gSmoothingStamp.load(std::memory_order_relaxed);
   const fontengine::FaceChoice fc =
       fontengine::FindFace(name_, style_.Contains(fsBold), style_.Contains(fsItalic), pitch_ == fpFixed);
   const fontengine::InstanceKey key{fc.face, height_, fc.synthBold, fc.synthItalic, Antialiased()};
   instance_ = &fontengine::GetInstance(key);
-  instanceStamp_ = gSmoothingStamp;
+  instanceStamp_ = stamp;
+  instanceEngine_ = fontengine::ThreadEngine();
   return *instance_;
 }
 
@@ -218,9 +257,8 @@ TTextRaster TFont::Rasterize(std::string_view utf8) const {
     const fontengine::Glyph* g;
     int x, y;  // top-left of the glyph's mask
   };
-  // Reused between calls: text is drawn on one thread, and most strings are short labels.
-  static std::vector<Placed> placed;
-  placed.clear();
+  // Most strings are short labels: their glyphs are placed on the stack, longer ones spill.
+  PlacedGlyphs<Placed, 64> placed;
   // Text longer than any target is cut where its mask would stop being allocatable; a slanted
   // line's bounding box grows with the square of its length.
   const int64_t band = int64_t{in.ascent} + in.descent + 2 * in.ppem + 2;

@@ -17,6 +17,7 @@ namespace vrx {
 
 namespace fontengine {
 class Instance;
+struct Engine;
 }
 
 enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
@@ -137,6 +138,7 @@ class TFont : public TPersistent {
 
  private:
   fontengine::Instance& Resolve() const;
+  [[gnu::noinline]] fontengine::Instance& ResolveAgain() const;
 
   std::string name_ = "Tahoma";
   int height_ = -11;
@@ -147,13 +149,15 @@ class TFont : public TPersistent {
   TFontQuality quality_ = fqDefault;
   int orientation_ = 0;
   int escapement_ = 0;
-  // The resolved face at this size (owned by the process-wide cache); reset by changes.
+  // The resolved face at this size (owned by the engine of the thread that resolved it, which
+  // is kept beside it); reset by changes.
   mutable fontengine::Instance* instance_ = nullptr;
   mutable uint64_t instanceStamp_ = 0;
+  mutable const fontengine::Engine* instanceEngine_ = nullptr;
 };
 
 // The process-wide font-smoothing switch (off by default): with it on, fonts of the default
-// quality render antialiased.
+// quality render antialiased. Set it before charts are drawn on other threads.
 bool GetFontSmoothing();
 void SetFontSmoothing(bool on);
 

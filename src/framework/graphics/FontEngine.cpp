@@ -1,5 +1,6 @@
 // FreeType + fontconfig behind TFont. Everything here lives for the process: faces, sizes and
 // glyphs are few (a chart uses a handful of fonts) and re-resolving them would cost far more.
+// Each thread draws with an engine of its own; what the threads share is under locks.
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <numbers>
 #include <tuple>
 
@@ -51,29 +53,88 @@ struct FaceData {
   int strikePos = 0, strikeSize = 0;  // font units, 0 = unknown
 };
 
-namespace {
-
+// What one thread draws text with. FreeType's objects may be used by one thread at a time, and
+// caches read without a lock need a single writer, so each thread that draws text holds an
+// engine of its own: a FreeType library, the faces it opened, their sizes and their glyphs.
 struct Engine {
   FT_Library library = nullptr;
-  bool fcReady = false;
-  bool cacheLoaded = false;
-  bool cacheWatching = false;  // the cache records the state of this process's fontconfig
-  std::string cachePath;       // empty: no cache
-  FaceCache cache;
   std::map<std::pair<std::string, int>, std::unique_ptr<FaceData>> faces;  // (file, index)
   std::map<std::tuple<std::string, bool, bool, bool>, FaceChoice> choices;
   std::vector<std::pair<InstanceKey, std::unique_ptr<Instance>>> instances;
 };
 
-Engine& E() {
-  // Deliberately never destroyed: fonts may be used by static objects during exit.
-  static Engine* engine = [] {
-    auto* e = new Engine;
-    if (FT_Init_FreeType(&e->library) != 0) throw EOutOfResources("The font renderer cannot start.");
-    return e;
-  }();
-  return *engine;
+__thread Engine* tThreadEngine = nullptr;
+
+namespace {
+
+// What the threads share, each part under its own lock (taken in this order when both are):
+// fontconfig's answers (kept for the process, and on disk in the face cache), fontconfig
+// itself, and the engines of threads that ended, for the next thread that draws text.
+struct Shared {
+  std::mutex answersLock;
+  bool cacheLoaded = false;
+  bool cacheWatching = false;  // the cache records the state of this process's fontconfig
+  std::string cachePath;       // empty: no cache
+  FaceCache cache;
+  std::map<std::string, FaceMatch> answers;  // fontconfig's in this process, by face cache key
+
+  std::mutex fcLock;
+  bool fcReady = false;
+
+  std::mutex idleLock;
+  std::vector<Engine*> idle;
+};
+
+Shared& S() {
+  // Deliberately never destroyed, nor are the engines: fonts may be used by static objects
+  // during exit, and faces are few (a chart uses a handful of fonts).
+  static Shared* shared = new Shared;
+  return *shared;
 }
+
+// Set once this thread has given its engine back: text drawn after that (by destructors that
+// run later at the thread's end) takes an engine for good.
+thread_local bool tEngineReturned = false;
+
+// Gives the thread's engine back when the thread ends.
+struct EngineLease {
+  EngineLease() = default;
+  EngineLease(const EngineLease&) = delete;
+  EngineLease& operator=(const EngineLease&) = delete;
+  ~EngineLease() {
+    Engine* e = tThreadEngine;
+    tThreadEngine = nullptr;
+    tEngineReturned = true;
+    if (e == nullptr) return;
+    Shared& s = S();
+    const std::lock_guard<std::mutex> lock(s.idleLock);
+    s.idle.push_back(e);
+  }
+};
+
+Engine& TakeEngine() {
+  Shared& s = S();
+  Engine* e = nullptr;
+  {
+    const std::lock_guard<std::mutex> lock(s.idleLock);
+    if (!s.idle.empty()) {
+      e = s.idle.back();
+      s.idle.pop_back();
+    }
+  }
+  if (e == nullptr) {
+    auto made = std::make_unique<Engine>();
+    if (FT_Init_FreeType(&made->library) != 0) throw EOutOfResources("The font renderer cannot start.");
+    e = made.release();
+  }
+  tThreadEngine = e;
+  if (!tEngineReturned) {
+    thread_local EngineLease lease;
+  }
+  return *e;
+}
+
+Engine& E() { return tThreadEngine != nullptr ? *tThreadEngine : TakeEngine(); }
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -118,46 +179,62 @@ struct Match {
   bool familyMatches = false;
 };
 
-void StartFontconfig() {
-  Engine& e = E();
-  if (e.fcReady) return;
+// Under fcLock.
+void StartFontconfig(Shared& s) {
+  if (s.fcReady) return;
   if (!FcInit()) throw EOutOfResources("The font configuration cannot be loaded.");
-  e.fcReady = true;
+  s.fcReady = true;
 }
 
-FaceCache& Cache() {
-  Engine& e = E();
-  if (!e.cacheLoaded) {
-    e.cacheLoaded = true;
-    e.cachePath = FaceCachePath();
-    if (!e.cachePath.empty()) e.cache = FaceCache::Load(e.cachePath);
+// Under answersLock.
+FaceCache& Cache(Shared& s) {
+  if (!s.cacheLoaded) {
+    s.cacheLoaded = true;
+    s.cachePath = FaceCachePath();
+    if (!s.cachePath.empty()) s.cache = FaceCache::Load(s.cachePath);
   }
-  return e.cache;
+  return s.cache;
+}
+
+// What is known of the request without asking fontconfig: an answer it gave in this process,
+// else the face cache's.
+std::optional<FaceMatch> KnownAnswer(const std::string& key) {
+  Shared& s = S();
+  const std::lock_guard<std::mutex> lock(s.answersLock);
+  if (const auto it = s.answers.find(key); it != s.answers.end()) return it->second;
+  if (const FaceMatch* c = Cache(s).Find(key)) return *c;
+  return std::nullopt;
+}
+
+// Keeps fontconfig's answer for the process and, when its face opened, in the face cache.
+void RememberAnswer(const std::string& key, const FaceMatch& m, bool opened) {
+  Shared& s = S();
+  const std::lock_guard<std::mutex> lock(s.answersLock);
+  s.answers[key] = m;
+  FaceCache& cache = Cache(s);
+  if (!opened || s.cachePath.empty()) return;
+  // fontconfig keeps the configuration it loaded for the rest of the process, so every answer
+  // it gives here belongs to the state recorded right after it started.
+  if (!s.cacheWatching) {
+    cache.Watch(FontconfigInputs());
+    s.cacheWatching = true;
+  }
+  cache.Add(key, m);
+  cache.Save(s.cachePath);
 }
 
 Match FcMatchFamily(const std::string& family, bool bold, bool italic, bool fixedPitch) {
-  Engine& e = E();
-  FaceCache& cache = Cache();
   // fontconfig's rules may test the program's name, which it takes from the same place.
   const std::string key = FaceCache::Key(program_invocation_short_name, family, bold, italic, fixedPitch);
-  // A cached face whose file no longer opens is asked again.
-  if (const FaceMatch* c = cache.Find(key)) {
+  // A known face whose file no longer opens is asked again.
+  if (const std::optional<FaceMatch> c = KnownAnswer(key)) {
     if (FaceData* face = OpenFace(c->file, c->index, c->family))
       return Match{face, c->weight, c->slant, c->familyMatches};
   }
   const std::optional<FaceMatch> m = AskFontconfig(family, bold, italic, fixedPitch);
   if (!m) return {};
   Match result{OpenFace(m->file, m->index, m->family), m->weight, m->slant, m->familyMatches};
-  if (result.face != nullptr && !e.cachePath.empty()) {
-    // fontconfig keeps the configuration it loaded for the rest of the process, so every answer
-    // it gives here belongs to the state recorded right after it started.
-    if (!e.cacheWatching) {
-      cache.Watch(FontconfigInputs());
-      e.cacheWatching = true;
-    }
-    cache.Add(key, *m);
-    cache.Save(e.cachePath);
-  }
+  RememberAnswer(key, *m, result.face != nullptr);
   return result;
 }
 
@@ -223,7 +300,9 @@ constexpr std::string_view kCacheHeader = "vrxchart face cache 2";
 }  // namespace
 
 std::optional<FaceMatch> AskFontconfig(const std::string& family, bool bold, bool italic, bool fixedPitch) {
-  StartFontconfig();
+  Shared& s = S();
+  const std::lock_guard<std::mutex> lock(s.fcLock);
+  StartFontconfig(s);
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -426,15 +505,20 @@ std::string FaceCachePath() {
 }
 
 std::vector<std::string> FontconfigInputs() {
-  StartFontconfig();
-  FcConfig* config = FcConfigGetCurrent();
-  std::vector<std::string> paths;
-  auto addAll = [&](FcStrList* list) {
+  std::vector<std::string> paths, fontDirs;
+  auto addAll = [](std::vector<std::string>& to, FcStrList* list) {
     if (list == nullptr) return;
-    while (FcChar8* s = FcStrListNext(list)) paths.emplace_back(reinterpret_cast<const char*>(s));
+    while (FcChar8* s = FcStrListNext(list)) to.emplace_back(reinterpret_cast<const char*>(s));
     FcStrListDone(list);
   };
-  addAll(FcConfigGetConfigFiles(config));
+  {
+    Shared& s = S();
+    const std::lock_guard<std::mutex> lock(s.fcLock);
+    StartFontconfig(s);
+    FcConfig* config = FcConfigGetCurrent();
+    addAll(paths, FcConfigGetConfigFiles(config));
+    addAll(fontDirs, FcConfigGetFontDirs(config));
+  }
   // The folders holding the configuration files: a file added beside them (a local.conf)
   // would be read by the next start.
   const size_t configFiles = paths.size();
@@ -442,7 +526,7 @@ std::vector<std::string> FontconfigInputs() {
     const std::string parent = std::filesystem::path(paths[i]).parent_path().string();
     if (!parent.empty()) paths.push_back(parent);
   }
-  addAll(FcConfigGetFontDirs(config));
+  paths.insert(paths.end(), fontDirs.begin(), fontDirs.end());
   // A user's configuration is read only where it exists; its absence is part of the state.
   const char* home = std::getenv("HOME");
   const char* xdg = std::getenv("XDG_CONFIG_HOME");

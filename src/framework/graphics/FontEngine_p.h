@@ -1,8 +1,11 @@
 #pragma once
-// The process-wide font engine behind TFont: one FreeType library, faces found through
-// fontconfig (once per family and style, remembered across processes by the face cache), and
-// per-size instances that cache metrics and rendered glyphs. Not thread-safe: text is drawn on
-// the UI thread.
+// The font engine behind TFont: faces found through fontconfig (once per family and style for
+// the process, remembered across processes by the face cache), opened with FreeType, and
+// per-size instances that cache metrics and rendered glyphs. Each thread that draws text holds
+// an engine of its own (its FreeType library, faces, instances and glyphs), so the caches are
+// read and filled without locks; only fontconfig and its answers are shared, under locks. An
+// engine a thread leaves behind when it ends goes to the next thread that needs one, caches
+// warm (docs/threads.md).
 #include <array>
 #include <cstdint>
 #include <map>
@@ -90,8 +93,14 @@ class Instance {
   std::unordered_map<uint32_t, int> advances_;
 };
 
-// Resolves a family and style (fontconfig runs once per distinct request, and not at all when
-// the face cache already holds its answer).
+// The engine of this thread; nullptr before the thread's first text. Read at every text call
+// (a font's resolved instance belongs to one engine), so it is a plain load: initial-exec TLS.
+struct Engine;
+extern __thread Engine* tThreadEngine __attribute__((tls_model("initial-exec")));
+inline const Engine* ThreadEngine() { return tThreadEngine; }
+
+// Resolves a family and style for this thread's engine (fontconfig runs once per distinct
+// request in the process, and not at all when the face cache already holds its answer).
 FaceChoice FindFace(const std::string& family, bool bold, bool italic, bool fixedPitch);
 
 // fontconfig's answer to one request: the face's file and index, its weight and slant, whether
@@ -106,7 +115,8 @@ struct FaceMatch {
   bool operator==(const FaceMatch&) const = default;
 };
 
-// Asks fontconfig itself (loading its configuration on first use); nothing when it has no face.
+// Asks fontconfig itself (loading its configuration on first use; one caller at a time);
+// nothing when it has no face.
 std::optional<FaceMatch> AskFontconfig(const std::string& family, bool bold, bool italic, bool fixedPitch);
 
 // fontconfig's answers kept on disk between processes. Loading fontconfig's configuration costs
@@ -151,7 +161,8 @@ std::string FaceCachePath();
 // The files and folders fontconfig's current configuration was read from and looks for fonts
 // in, plus the places a user configuration would be read from (loads fontconfig).
 std::vector<std::string> FontconfigInputs();
-// The cached instance for the key (created on first use, lives for the process).
+// The instance for the key in this thread's engine (created on first use, lives for the
+// process). The key's face must come from FindFace on the same thread.
 Instance& GetInstance(const InstanceKey& key);
 
 // Calls f(code point) for each character of the UTF-8 text; each byte that starts no valid

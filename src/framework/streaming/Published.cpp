@@ -384,7 +384,12 @@ TColor ColorOf(const form::TValue& v) {
     throw TValueMismatch{v.pos, "'" + v.text + "' is not a colour name"};
   }
   if (v.kind != form::TValueKind::Integer) Mismatch(v, "a colour");
-  return Scalar<int32_t>::IntegerInRange(v);
+  // A colour is 32 bits of pattern: the unsigned range in any spelling (4294967295 is
+  // $FFFFFFFF), kept as its bits.
+  if (v.integer >= std::numeric_limits<int32_t>::min() &&
+      v.integer <= static_cast<int64_t>(std::numeric_limits<uint32_t>::max()))
+    return static_cast<TColor>(static_cast<uint32_t>(v.integer));
+  throw TValueMismatch{v.pos, "integer " + v.text + " out of range"};
 }
 
 }  // namespace detail

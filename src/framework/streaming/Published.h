@@ -309,6 +309,8 @@ form::TValue ColorValue(TColor c);
 form::TValue MappedValue(int64_t v, const TIdentMap& map);
 int64_t MappedOf(const form::TValue& v, const TIdentMap& map);
 TColor ColorOf(const form::TValue& v);
+// Whether an integer was written in hexadecimal ($FF, -$1).
+inline bool IsHexSpelled(const form::TValue& v) { return v.text.find('$') != std::string::npos; }
 // The handler name an event's value gives: an identifier, or "" for nil (throws
 // TValueMismatch for anything else).
 std::string HandlerNameOf(const form::TValue& v);
@@ -376,11 +378,14 @@ struct Scalar {
   }
 
   static V IntegerInRange(const form::TValue& v) {
-    // 32-bit properties also take unsigned 32-bit spellings ($FF000000), kept as their bits.
     int64_t n = v.integer;
     if constexpr (std::is_same_v<V, int32_t>) {
-      if (n >= std::numeric_limits<int32_t>::min() && n <= static_cast<int64_t>(std::numeric_limits<uint32_t>::max()))
-        return static_cast<int32_t>(static_cast<uint32_t>(n));
+      // Signed 32-bit properties also take unsigned 32-bit hexadecimal spellings ($FF000000),
+      // kept as their bits; a decimal beyond the signed range (4294967295) is refused rather
+      // than wrapped to a negative value. Colours take both (ColorOf).
+      const int64_t top = IsHexSpelled(v) ? static_cast<int64_t>(std::numeric_limits<uint32_t>::max())
+                                          : static_cast<int64_t>(std::numeric_limits<int32_t>::max());
+      if (n >= std::numeric_limits<int32_t>::min() && n <= top) return static_cast<int32_t>(static_cast<uint32_t>(n));
     } else if constexpr (std::is_signed_v<V>) {
       if (n >= static_cast<int64_t>(std::numeric_limits<V>::min()) &&
           n <= static_cast<int64_t>(std::numeric_limits<V>::max()))

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <pugixml.hpp>
 #include <utility>
+#include <vector>
 
 #include "framework/core/Exceptions.h"
 #include "framework/xml/XmlValueText_p.h"
@@ -17,6 +18,7 @@ namespace vrx {
 struct IVRXXmlNode::Document {
   pugi::xml_document xml;
   std::string version = "1.0";
+  std::string source;  // where it was loaded from
 };
 
 struct XmlAccess {
@@ -239,6 +241,7 @@ IVRXXmlNode Parse(std::string_view text, const std::string& sourceName) {
   if (MaxDepth(doc->xml, kVRXXmlMaxDepth) > kVRXXmlMaxDepth)
     throw EXmlError("Cannot load " + where + ": elements are nested deeper than " +
                     std::to_string(kVRXXmlMaxDepth) + " levels");
+  doc->source = sourceName;
   return XmlAccess::Make(doc, doc->xml);
 }
 
@@ -281,6 +284,40 @@ int IVRXXmlNode::ChildCount() const {
     if (c.type() == pugi::node_element) ++n;
   return n > INT_MAX ? INT_MAX : static_cast<int>(n);
 }
+
+IVRXXmlNode IVRXXmlNode::FirstElement() const {
+  if (!node_) return {};
+  return XmlAccess::Make(doc_, Node(node_).find_child([](pugi::xml_node c) { return c.type() == pugi::node_element; }));
+}
+
+IVRXXmlNode IVRXXmlNode::NextElement() const {
+  if (!node_ || IsDocument()) return {};
+  pugi::xml_node c = Node(node_).next_sibling();
+  while (c && c.type() != pugi::node_element) c = c.next_sibling();
+  return XmlAccess::Make(doc_, c);
+}
+
+std::string IVRXXmlNode::Path() const {
+  if (!node_ || IsDocument()) return {};
+  std::vector<std::string> steps;
+  for (pugi::xml_node n = Node(node_); n && n.type() == pugi::node_element; n = n.parent()) {
+    // The place among same-named siblings, where there are several.
+    int before = 0, after = 0;
+    for (pugi::xml_node s = n.previous_sibling(n.name()); s; s = s.previous_sibling(n.name())) ++before;
+    if (before == 0 && n.next_sibling(n.name())) after = 1;
+    std::string step = n.name();
+    if (before > 0 || after > 0) step += "[" + std::to_string(before + 1) + "]";
+    steps.push_back(std::move(step));
+  }
+  std::string path;
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+    if (!path.empty()) path += '/';
+    path += *it;
+  }
+  return path;
+}
+
+std::string IVRXXmlNode::SourceName() const { return doc_ ? doc_->source : std::string(); }
 
 Variant IVRXXmlNode::ReadAttr(std::string_view name, const Variant& def) const {
   if (!node_) return def;

@@ -57,6 +57,19 @@ class IVRXXmlNode {
   IVRXXmlNode AddElement(std::string_view name) const;
   // The number of child elements (text, comments and other nodes are not counted).
   int ChildCount() const;
+  // The first child element, and the next element after this one among its parent's
+  // children: a walk over every child in one pass, where FindElement would look from the
+  // first child again for each. The null element where there is none.
+  IVRXXmlNode FirstElement() const;
+  IVRXXmlNode NextElement() const;
+
+  // Where the element is, for messages: the element names from the root down
+  // ("Chart/ChartArea/MarginLeft"), each one that has siblings of its name numbered from 1
+  // ("ChartAxis[2]"). Empty for a document and the null element.
+  std::string Path() const;
+  // The file the document was loaded from (the source name for text loaded from memory);
+  // empty for a document made here and for the null element.
+  std::string SourceName() const;
 
   // Variant attributes. The text is plain for integers ("-12"), booleans ("true", "false") and
   // strings; doubles, 64-bit integers, currency, date-times, empty and null variants, and

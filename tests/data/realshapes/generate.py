@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Writes the real-shape CSV tables beside this script.
 
-The tables imitate public data sets (population by country, deaths by kind of disaster, yearly
-temperature anomalies, monthly CO2, company earnings) in vrxchart's CSV layout. Everything is
-computed from fixed formulas, so running the script again writes the same bytes.
+The tables imitate public data sets (population by country and its share of the world, deaths
+by kind of disaster, yearly temperature anomalies, monthly CO2 over ten and over sixty years,
+company earnings, monthly temperatures of 17 cities, daily ridership) in vrxchart's CSV layout.
+Everything is computed from fixed formulas, so running the script again writes the same bytes.
 """
+import datetime
 import math
 import os
 
@@ -40,7 +42,7 @@ COUNTRIES = [
 ]
 
 
-def countries():
+def country_rows():
     rows = []
     for i, name in enumerate(COUNTRIES[:50]):
         # A Zipf-like fall from 1.41e9, with a small wobble so no two are equal.
@@ -51,9 +53,18 @@ def countries():
         rows.append([name, v])
     # The tiniest slices go to the middle of the table, between large slices.
     thin = rows[50:53]
-    rows = rows[:20] + thin[:1] + rows[20:35] + thin[1:] + rows[35:50] + rows[53:]
-    write("countries.csv", ["country", "population"], rows)
+    return rows[:20] + thin[:1] + rows[20:35] + thin[1:] + rows[35:50] + rows[53:]
 
+
+def countries():
+    write("countries.csv", ["country", "population"], country_rows())
+
+
+def shares():
+    # The same 60 countries as percent of their total: 28 % down to 0.0001 %, summing to 100.
+    rows = country_rows()
+    total = sum(v for _, v in rows)
+    write("shares.csv", ["country", "share"], [[name, num(100 * v / total, 4)] for name, v in rows])
 
 def disasters():
     rows = [("Drought", 11731294), ("Earthquake", 2576801), ("Flood", 6954992), ("Epidemic", 9596463),
@@ -160,6 +171,77 @@ def several():
     write("several.csv", ["year"] + names, rows)
 
 
+# Electricity generation of a country by source over 25 years: 17 series, some names long, the
+# fossil sources falling, the renewables rising from almost nothing.
+SOURCES = [
+    "Hard coal", "Lignite", "Natural gas", "Oil", "Nuclear", "Hydro (reservoir)",
+    "Hydro (run-of-river)", "Pumped storage", "Wind onshore", "Wind offshore",
+    "Solar photovoltaic", "Solar thermal", "Biomass", "Biogas", "Waste incineration",
+    "Geothermal", "Other",
+]
+
+
+def generation():
+    rows = []
+    for i, year in enumerate(range(1999, 2024)):
+        t = i / 24
+        values = [
+            140 * (1 - 0.7 * t), 150 * (1 - 0.45 * t), 50 + 40 * t + 6 * math.sin(i), 8 * (1 - 0.8 * t),
+            170 * (1 - t ** 2), 20 + 2 * math.sin(i * 0.9), 17 + 1.5 * math.cos(i * 0.7), 6 + 2 * t,
+            5 + 110 * t ** 1.3, 25 * max(0.0, t - 0.4) ** 1.2 * 1.6, 60 * t ** 2.2, 0.1 + 1.2 * t,
+            4 + 40 * t, 1 + 30 * min(1.0, t * 1.4), 9 + 3 * t, 0.01 + 0.3 * t, 3 + math.sin(i * 1.3),
+        ]
+        rows.append([year] + [num(v, 1) for v in values])
+    write("generation.csv", ["year"] + SOURCES, rows)
+def co2_60():
+    # Sixty years of monthly values, 1964-01 .. 2023-12: a rise from about 318 to 420 that
+    # speeds up, with a seasonal wave of +-3.2 and a small irregular wobble.
+    rows = []
+    for i in range(720):
+        t = i / 719
+        v = 318 + 60 * t + 43 * t * t + 3.2 * math.sin(i * 2 * math.pi / 12) + 0.4 * math.sin(i * 0.37)
+        rows.append([f"{1964 + i // 12}-{i % 12 + 1:02d}", num(v, 2)])
+    write("co2_60y.csv", ["month", "ppm"], rows)
+
+
+CITIES = [
+    ("Oslo", 6, 9), ("Moscow", 5.8, 13), ("Berlin", 10, 9.5), ("London", 11.5, 7),
+    ("Madrid", 15, 10), ("Cairo", 22.5, 7), ("Lagos", 27, 1.5), ("Nairobi", 18, 1.5),
+    ("Cape Town", 17, -4.5), ("Mumbai", 27.5, 2.5), ("Beijing", 12.5, 15), ("Tokyo", 16, 10.5),
+    ("Jakarta", 27.5, 0.5), ("Sydney", 18.5, -5), ("Buenos Aires", 17.5, -6.5),
+    ("New York", 13, 12.5), ("Yakutsk", -8.5, 30),
+]
+
+
+def cities():
+    # 17 series: the mean temperature of each month in 17 cities, a yearly wave around each
+    # city's mean (a negative swing: southern hemisphere, warmest in January); Yakutsk stays
+    # below zero most of the year.
+    rows = []
+    for m, name in enumerate(["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct",
+                              "Nov", "Dec"]):
+        wave = math.cos((m - 6.2) * 2 * math.pi / 12)
+        rows.append([name] + [num(mean + swing * wave, 1) for _, mean, swing in CITIES])
+    write("cities.csv", ["month"] + [c for c, _, _ in CITIES], rows)
+
+
+def daily():
+    # 741 days from 2022-01-01 to 2024-01-11: riders per day, fewer at weekends, a yearly wave
+    # (fewer in winter), a slow growth and a few holidays.
+    rows = []
+    day = datetime.date(2022, 1, 1)
+    for i in range(741):
+        weekend = day.weekday() >= 5
+        v = 52000 + 6 * i + 7000 * math.sin((i - 80) * 2 * math.pi / 365.25)
+        v *= 0.55 if weekend else 1.0
+        v += 1500 * math.sin(i * 1.9) + 900 * math.cos(i * 0.7)
+        if (day.month, day.day) in ((1, 1), (12, 25), (12, 26), (5, 1)):
+            v *= 0.35
+        rows.append([day.isoformat(), int(round(v))])
+        day += datetime.timedelta(days=1)
+    write("daily.csv", ["date", "riders"], rows)
+
+
 if __name__ == "__main__":
     countries()
     disasters()
@@ -173,3 +255,8 @@ if __name__ == "__main__":
     months()
     thousand()
     several()
+    generation()
+    shares()
+    co2_60()
+    cities()
+    daily()

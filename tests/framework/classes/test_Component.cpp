@@ -318,6 +318,82 @@ TEST(Component, NamesAreUniqueAmongTheOwnersComponentsIgnoringCase) {
   EXPECT_EQ(form.ComponentCount(), 2);
 }
 
+// Every way a component gives its name up within an owner: afterwards the owner no longer
+// finds it under that name, and another component may take the name (in any letter case).
+struct NameRelease {
+  const char* way;
+  void (*release)(TComponent& form, TComponent*& named, TComponent& elsewhere);
+};
+
+class ComponentNameRelease : public ::testing::TestWithParam<NameRelease> {};
+
+TEST_P(ComponentNameRelease, TheNameIsFreeAgain) {
+  TComponent form(nullptr);
+  TComponent elsewhere(nullptr);
+  new TComponent(&form);  // an unnamed sibling
+  TComponent* named = new TComponent(&form);
+  named->SetName("Series1");
+  new TComponent(&form);
+  GetParam().release(form, named, elsewhere);
+  EXPECT_EQ(form.FindComponent("SERIES1"), nullptr);
+  auto* next = new TComponent(&form);
+  next->SetName("series1");
+  EXPECT_EQ(form.FindComponent("Series1"), next);
+  if (named != nullptr && named->Owner() == nullptr) delete named;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ComponentNameRelease,
+    ::testing::Values(
+        NameRelease{"Renamed", [](TComponent& form, TComponent*& named, TComponent&) {
+                      named->SetName("Other");
+                      EXPECT_EQ(form.FindComponent("other"), named);
+                    }},
+        NameRelease{"NameCleared", [](TComponent&, TComponent*& named, TComponent&) { named->SetName(""); }},
+        NameRelease{"Deleted",
+                    [](TComponent&, TComponent*& named, TComponent&) {
+                      delete named;
+                      named = nullptr;
+                    }},
+        NameRelease{"Removed", [](TComponent& form, TComponent*& named,
+                                  TComponent&) { form.RemoveComponent(named); }},
+        NameRelease{"MovedToAnotherOwner",
+                    [](TComponent&, TComponent*& named, TComponent& elsewhere) {
+                      elsewhere.InsertComponent(named);
+                      EXPECT_EQ(elsewhere.FindComponent("series1"), named);
+                    }},
+        NameRelease{"AllDestroyed",
+                    [](TComponent& form, TComponent*& named, TComponent&) {
+                      form.DestroyComponents();
+                      named = nullptr;
+                    }}),
+    [](const auto& info) { return std::string(info.param.way); });
+
+TEST(Component, ANameTakenInTheNewOwnerKeepsTheComponentWithItsOwner) {
+  TComponent from(nullptr), to(nullptr);
+  auto* moving = new TComponent(&from);
+  moving->SetName("Chart1");
+  (new TComponent(&to))->SetName("CHART1");
+  EXPECT_THROW(to.InsertComponent(moving), EComponentError);
+  EXPECT_EQ(moving->Owner(), &from);
+  EXPECT_EQ(from.FindComponent("Chart1"), moving);
+  EXPECT_EQ(to.ComponentCount(), 1);
+}
+
+TEST(Component, ARenamedComponentIsFoundUnderItsNewNameOnly) {
+  TComponent form(nullptr);
+  auto* a = new TComponent(&form);
+  a->SetName("Series1");
+  a->SetName("Series2");
+  EXPECT_EQ(form.FindComponent("series2"), a);
+  EXPECT_EQ(form.FindComponent("series1"), nullptr);
+  // A component without an owner keeps its name on joining one, and is found by it.
+  auto* loose = new TComponent(nullptr);
+  loose->SetName("Series3");
+  form.InsertComponent(loose);
+  EXPECT_EQ(form.FindComponent("SERIES3"), loose);
+}
+
 TEST(Component, StateFlagsAndLoaded) {
   TComponent form(nullptr);
   form.SetDesigning(true);

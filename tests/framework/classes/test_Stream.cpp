@@ -192,6 +192,62 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFailure{"CreateOverDirectory", ".", fmCreate, true, "Cannot create file \".\". Is a directory"}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// A read or write that falls short names the file and the system's reason.
+struct TransferFailure {
+  const char* what;
+  const char* path;  // nullptr: a file of four bytes the test writes
+  uint16_t mode;
+  bool writing;
+  const char* reason;
+};
+
+class FileStreamTransferFailure : public ::testing::TestWithParam<TransferFailure> {};
+
+TEST_P(FileStreamTransferFailure, NamesTheFileAndTheReason) {
+  const auto& p = GetParam();
+  std::string path = p.path ? p.path : test::OutputPath(std::string("four-bytes-") + p.what + ".bin");
+  if (!p.path) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("four", f);
+    std::fclose(f);
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) GTEST_SKIP() << path << " is not there";
+  TFileStream f(path, p.mode);
+  char bytes[16] = {};
+  try {
+    if (p.writing)
+      f.WriteBuffer(bytes, sizeof bytes);
+    else
+      f.ReadBuffer(bytes, sizeof bytes);
+    FAIL() << p.what;
+  } catch (const EStreamError& e) {
+    EXPECT_EQ(e.Message(), (p.writing ? "Cannot write file \"" : "Cannot read file \"") + path + "\". " + p.reason);
+    EXPECT_EQ(dynamic_cast<const EWriteError*>(&e) != nullptr, p.writing);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileStreamTransferFailure,
+    ::testing::Values(
+        TransferFailure{"FullDisk", "/dev/full", fmOpenWrite, true, "No space left on device"},
+        TransferFailure{"WriteToAFileOpenForReading", nullptr, fmOpenRead, true, "Bad file descriptor"},
+        TransferFailure{"ReadPastTheEnd", nullptr, fmOpenRead, false, "Unexpected end of file"},
+        TransferFailure{"ReadFromAFileOpenForWriting", nullptr, fmOpenWrite, false, "Bad file descriptor"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(MemoryStream, AShortReadSaysSoWithoutAFile) {
+  TStringStream s("ab");
+  char bytes[4];
+  try {
+    s.ReadBuffer(bytes, sizeof bytes);
+    FAIL();
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message(), "Stream read error");
+  }
+}
+
 TEST(MemoryStream, LoadFromMissingFileKeepsContent) {
   TStringStream s("keep");
   EXPECT_THROW(s.LoadFromFile(kMissing), EFOpenError);

@@ -514,6 +514,28 @@ TEST_F(SettingsTest, ProcessWideSettingsAreHonouredAndReset) {
   EXPECT_EQ(DateToStr(EncodeDate(2020, 12, 31)), "12/31/2020");
 }
 
+// Quoted input in messages: a NUL would cut the message short, an escape sequence would reach
+// the terminal.
+TEST(StringHelpersTest, EscapeControlCharsInQuotedInput) {
+  struct {
+    std::string text;
+    const char* escaped;
+  } cases[] = {
+      {"plain text, 'quotes' and \\", "plain text, 'quotes' and \\"},
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"tab\tline\nreturn\r", "tab\\tline\\nreturn\\r"},
+      {"\x1B[31mred\x7F", "\\x1B[31mred\\x7F"},
+      {"\xC3\xA4\xFF", "\xC3\xA4\xFF"},  // bytes above ASCII pass unchanged
+  };
+  for (const auto& c : cases) EXPECT_EQ(EscapeControlChars(c.text), c.escaped) << c.escaped;
+  try {
+    StrToFloat(std::string("1\0" "5", 3));
+    FAIL();
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "'1\\x005' is not a valid floating point value");
+  }
+}
+
 TEST(StringHelpersTest, Behave) {
   EXPECT_EQ(Trim("\t a b \n"), "a b");
   EXPECT_EQ(TrimLeft("  a "), "a ");

@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "framework/graphics/Font.h"
 #include "framework/graphics/FontEngine_p.h"
@@ -381,6 +382,36 @@ TEST(FaceCache, FontconfigInputsHoldTheFoldersOfTheDefaultFace) {
   if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
     EXPECT_NE(std::find(inputs.begin(), inputs.end(), std::string(home) + "/.fonts.conf"), inputs.end());
   }
+}
+
+// Each thread draws text with an engine of its own; the engine of a thread that ended goes to
+// the next thread, glyphs warm. A font handed to another thread resolves again there and
+// draws the same.
+TEST(FontEngine, EachThreadDrawsWithItsOwnEngineAndEndedThreadsHandThemOn) {
+  TFont font;
+  font.SetSize(11);
+  const TTextRaster here = font.Rasterize("Engine 42");
+  const fontengine::Engine* mine = fontengine::ThreadEngine();
+  ASSERT_NE(mine, nullptr);
+  const fontengine::Engine* first = nullptr;
+  const fontengine::Engine* second = nullptr;
+  TTextRaster there;
+  std::thread([&] {
+    there = font.Rasterize("Engine 42");
+    first = fontengine::ThreadEngine();
+  }).join();
+  std::thread([&] {
+    TFont other;
+    other.TextWidth("x");
+    second = fontengine::ThreadEngine();
+  }).join();
+  EXPECT_NE(first, mine);
+  EXPECT_EQ(second, first) << "the ended thread's engine is taken again";
+  EXPECT_EQ(there.Coverage, here.Coverage);
+  EXPECT_EQ(there.Width, here.Width);
+  EXPECT_EQ(there.Left, here.Left);
+  EXPECT_EQ(fontengine::ThreadEngine(), mine);
+  EXPECT_EQ(font.Rasterize("Engine 42").Coverage, here.Coverage) << "back on this thread";
 }
 
 }  // namespace

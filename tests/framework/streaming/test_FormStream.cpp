@@ -354,6 +354,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadForm{"WrongKindBoolean", "object Root: TTestComponent\n  Enabled = Yes\nend\n",
                 "line 2, column 13: property 'Enabled' of TTestComponent: expected True or False"},
         BadForm{"IntegerRange", "object Root: TTestComponent\n  Count = 99999999999\nend\n", "out of range"},
+        BadForm{"UnsignedDecimalForASignedInteger", "object Root: TTestComponent\n  Count = 4294967295\nend\n",
+                "line 2, column 11: property 'Count' of TTestComponent: integer 4294967295 out of range"},
         BadForm{"BadEnumMember", "object Root: TTestComponent\n  Kind = tkThird\nend\n",
                 "line 2, column 10: property 'Kind' of TTestComponent: 'tkThird' is not a member of TTestKind"},
         BadForm{"BadSetMember", "object Root: TTestComponent\n  Flags = [tfRed, tfPink]\nend\n",

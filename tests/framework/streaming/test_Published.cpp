@@ -236,6 +236,48 @@ TEST_F(PropertyPath, RefusesWhatItCannotFindOrTake) {
   }
 }
 
+// The unsigned 32-bit range is a colour's (a bit pattern) and a hexadecimal spelling's: a
+// signed integer property refuses it in decimal instead of wrapping it to a negative value.
+TEST_F(PropertyPath, ThirtyTwoBitRanges) {
+  struct {
+    const char* path;
+    const char* text;
+    const char* after;  // GetText afterwards; nullptr where refused
+  } cases[] = {
+      {"Count", "2147483647", "2147483647"},
+      {"Count", "-2147483648", "-2147483648"},
+      {"Count", "2147483648", nullptr},
+      {"Count", "4294967295", nullptr},
+      {"Count", "4294967296", nullptr},
+      {"Count", "$FFFFFFFF", "-1"},
+      {"Count", "$80000000", "-2147483648"},
+      {"Color", "4294967295", "-1"},
+      {"Color", "2147483648", "-2147483648"},
+      {"Color", "$FFFFFFFF", "-1"},
+      {"Color", "-5", "-5"},
+      {"Color", "4294967296", nullptr},
+      {"Font.Charset", "250", "250"},
+      {"Font.Charset", "256", nullptr},
+  };
+  for (const auto& c : cases) {
+    TPropertyRef ref = FindProperty(root, c.path);
+    ASSERT_TRUE(ref) << c.path;
+    if (c.after) {
+      ref.SetText(c.text, &root);
+      EXPECT_EQ(ref.GetText(), c.after) << c.path << " = " << c.text;
+      continue;
+    }
+    const std::string before = ref.GetText();
+    try {
+      ref.SetText(c.text, &root);
+      ADD_FAILURE() << c.path << " took " << c.text;
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("property '") + c.path + "': integer " + c.text + " out of range");
+    }
+    EXPECT_EQ(ref.GetText(), before) << c.path;
+  }
+}
+
 TEST(Published, LambdasAndStoredPredicates) {
   // "Half" is declared with lambdas and is written only while Extra is even.
   TTestDerived d(nullptr);

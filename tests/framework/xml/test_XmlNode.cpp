@@ -11,6 +11,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <string>
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/SysUtils.h"
@@ -102,6 +103,23 @@ TEST(XmlNode, ChildCountCountsElementsOnly) {
           .FindElement("R");
   EXPECT_EQ(root.ChildCount(), 3);
   EXPECT_EQ(root.FindElement("b").ChildCount(), 1);
+}
+
+TEST(XmlNode, AWalkOverTheChildrenVisitsElementsOnlyInOrder) {
+  const IVRXXmlNode doc =
+      VRXLoadXmlDocumentFromString("<R>text<!-- c --><a/> more <b><c/></b><![CDATA[x]]><a/></R>", "walk.xml");
+  std::string names;
+  for (IVRXXmlNode e = doc.FindElement("R").FirstElement(); !e.IsNull(); e = e.NextElement()) names += e.Name();
+  EXPECT_EQ(names, "aba");
+  EXPECT_TRUE(doc.FindElement("R").NextElement().IsNull());  // the root has no siblings
+  EXPECT_TRUE(IVRXXmlNode().FirstElement().IsNull());
+  // Where an element is, for messages.
+  const IVRXXmlNode second = doc.FindElement("R").FindElement("a", 1);
+  EXPECT_EQ(second.Path(), "R/a[2]");
+  EXPECT_EQ(doc.FindElement("R").FindElement("b").FirstElement().Path(), "R/b/c");
+  EXPECT_EQ(second.SourceName(), "walk.xml");
+  EXPECT_EQ(VRXCreateXmlDocument("R").FindElement("R").SourceName(), "");
+  EXPECT_EQ(IVRXXmlNode().Path(), "");
 }
 
 TEST(XmlNode, FindElementGivesTheFirstOfItsName) {

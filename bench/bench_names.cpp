@@ -1,0 +1,51 @@
+// Naming components: each new name is checked against the owner's other components, and a
+// form reader or a chart built from a wide table names tens of thousands of them. Naming n
+// components and finding each by name should cost about n lookups, whatever n is.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/classes/Component.h"
+
+namespace {
+
+// An owner with `n` unnamed components, made once per size: inserting them is not what is
+// measured here.
+struct Family {
+  explicit Family(int n) : owner(std::make_unique<vrx::TComponent>(nullptr)) {
+    for (int i = 0; i < n; ++i) {
+      parts.push_back(new vrx::TComponent(owner.get()));
+      names.push_back("Series" + std::to_string(i + 1));
+    }
+  }
+  std::unique_ptr<vrx::TComponent> owner;
+  std::vector<vrx::TComponent*> parts;
+  std::vector<std::string> names;
+};
+
+Family& FamilyOf(int n) {
+  static Family small(10'000);
+  static Family large(100'000);
+  return n == 10'000 ? small : large;
+}
+
+// Names every component, finds each by its name in another letter case, and clears the
+// names again for the next round.
+void BM_NameComponents(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Family& f = FamilyOf(n);
+  std::vector<std::string> upper = f.names;
+  for (std::string& s : upper)
+    for (char& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i) f.parts[static_cast<size_t>(i)]->SetName(f.names[static_cast<size_t>(i)]);
+    for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(f.owner->FindComponent(upper[static_cast<size_t>(i)]));
+    for (vrx::TComponent* c : f.parts) c->SetName("");
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_NameComponents)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
