@@ -13,6 +13,7 @@
 
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartUtils.h"
+#include "axes/VRXCategoryDates.h"
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXChartScaleBreak.h"
 #include "control/VRXChartArea.h"
@@ -574,6 +575,20 @@ void TVRXChartFrameBox::KeepCategoryLabels(int length) {
     turnedFont_ = std::make_unique<TFont>();
     turnedFont_->Assign(xAxis.Font());
     turnedFont_->SetEscapement(turn);
+  }
+  // Names that are all dates are labelled on calendar boundaries instead of by a stride; the
+  // plan measures only the texts it writes, each needing the room a stride's label would.
+  if (xAxis.DateCategories()) {
+    const auto extent = [&](const std::string& t) {
+      if (turn > 0) return static_cast<int>(std::ceil((h + space + 2) / std::sin(turn * M_PI / 1800.0)));
+      return static_cast<int>(std::ceil(Horizontal() ? h + 3 : meter.Width(t) + 2 * space + 2));
+    };
+    if (std::optional<TVRXDatePlan> plan = PlanDateCategories(*data_, pitch, extent, 0);
+        plan && !plan->labels.empty()) {
+      labels_.reserve(plan->labels.size());
+      for (TVRXDateLabel& l : plan->labels) labels_.push_back(TVRXCategoryLabel{l.index, std::move(l.text)});
+      return;
+    }
   }
   if (!xAxis.LabelThinning()) {
     stride = 1;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -32,6 +33,7 @@
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
 #include "framework/graphics/Font.h"
+#include "support/TestSupport.h"
 #include "support/TextReader.h"
 
 namespace vrx {
@@ -88,7 +90,7 @@ struct Scene {
   TBitmap plot;
 
   Scene(const TypeCase& tc, const std::vector<std::string>& names, bool thinning, TVRXLabelAngle angle = la0,
-        int width = kPlotW, int height = kPlotH, int rightIndent = 0)
+        int width = kPlotW, int height = kPlotH, int rightIndent = 0, bool dates = false)
       : plot(test::WhiteBitmap(width, height)) {
     const int n = static_cast<int>(names.size());
     std::vector<double> values;
@@ -113,6 +115,7 @@ struct Scene {
     xAxis.Font()->SetColor(kCategoryInk);
     xAxis.SetLabelThinning(thinning);
     xAxis.SetLabelAngle(angle);
+    xAxis.SetDateCategories(dates);
     type = tc.make();
     if (auto* t = dynamic_cast<TVRXChartRectangular2DCT*>(type.get())) {
       t->AxisLines().XLine()->SetColor(kCategoryAxisInk);
@@ -397,6 +400,57 @@ TEST(TurnedCategoryLabels, AutomaticTurnAndTheBars) {
   for (const char* name : {"bar", "bar3d"}) {
     Scene turned(Type(name), Months(120), true, la90), level(Type(name), Months(120), true, la0);
     EXPECT_EQ(test::DifferingPixels(turned.plot, level.plot), 0) << name;
+  }
+}
+
+// Sixty years of months named YYYY-MM, with DateCategories on: the labels come from the date
+// plan, years on their Januaries, instead of a stride. Each label read back names a January
+// and stands where that category's place lies on the line through the others (places are
+// linear in the index on every frame), and no two touch.
+TEST(DateCategoryLabels, SixtyYearsOfMonthsAreLabelledOnJanuariesApart) {
+  std::vector<std::string> names;
+  std::ifstream in(test::DataPath("realshapes/co2_60y.csv"));
+  std::string line;
+  std::getline(in, line);  // the header
+  while (std::getline(in, line)) names.push_back(line.substr(0, line.find(',')));
+  ASSERT_EQ(names.size(), 720u);
+  for (const TypeCase& tc : kTypes) {
+    SCOPED_TRACE(tc.name);
+    for (const bool thinning : {false, true}) {
+      Scene s(tc, names, thinning, la0, kPlotW, kPlotH, 0, true);
+      const test::TextReader::Reading r = s.Labels();
+      EXPECT_TRUE(r.unreadable.empty()) << r.unreadable.size() << " blots";
+      std::vector<test::TextReader::Text> texts = r.texts;
+      std::sort(texts.begin(), texts.end(), [&](const auto& a, const auto& b) {
+        return tc.horizontal ? a.y > b.y : a.x < b.x;
+      });
+      ASSERT_GE(texts.size(), 3u);
+      EXPECT_LE(texts.size(), 30u);
+      std::vector<int> index;
+      for (const auto& t : texts) {
+        const auto it = std::find(names.begin(), names.end(), t.text + "-01");
+        ASSERT_NE(it, names.end()) << t.text << " is no January of the table";
+        index.push_back(static_cast<int>(it - names.begin()));
+      }
+      for (size_t i = 1; i < texts.size(); ++i) {
+        EXPECT_GT(index[i], index[i - 1]);
+        if (tc.horizontal)
+          EXPECT_GT(texts[i - 1].y, texts[i].y + s.CategoryFont().TextHeight("1") - 1) << texts[i].text;
+        else
+          EXPECT_GT(texts[i].x, texts[i - 1].x + texts[i - 1].width) << texts[i].text;
+      }
+      // Places along the axis: linear in the index, through the first and the last label.
+      const double p0 = s.Place(texts.front(), tc.horizontal), p1 = s.Place(texts.back(), tc.horizontal);
+      const double slope = (p1 - p0) / (index.back() - index.front());
+      for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_NEAR(s.Place(texts[i], tc.horizontal), p0 + slope * (index[i] - index.front()), 2.5) << texts[i].text;
+      // On the line chart's points the grid lines stand at the labels, one each.
+      if (tc.flat && !tc.slots) {
+        const std::vector<int> grid = s.InkAlong(false, kPlotH / 2, kGridInk);
+        ASSERT_EQ(grid.size(), texts.size());
+        for (size_t i = 0; i < grid.size(); ++i) EXPECT_NEAR(grid[i], s.Place(texts[i], false), 2) << texts[i].text;
+      }
+    }
   }
 }
 
