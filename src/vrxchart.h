@@ -39,6 +39,7 @@
 
 // Axes and the scale break.
 #include "axes/VRXCategoryDates.h"
+#include "axes/VRXCategoryLabels.h"
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXChartScaleBreak.h"
 

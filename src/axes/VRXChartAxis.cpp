@@ -133,6 +133,14 @@ VRX_PUBLISHED(TVRXChartAxis, TPersistent) {
       .Stored(&TVRXChartAxis::ValuesTypeStored);
 }
 
+VRX_ENUM_NAMES(TVRXLabelAngle, "la0", "la45", "la90", "laAuto");
+
+VRX_PUBLISHED(TVRXChartXAxis, TVRXChartAxis) {
+  p.Prop("DateCategories", &TVRXChartXAxis::DateCategories, &TVRXChartXAxis::SetDateCategories, false);
+  p.Prop("LabelThinning", &TVRXChartXAxis::LabelThinning, &TVRXChartXAxis::SetLabelThinning, false);
+  p.Prop("LabelAngle", &TVRXChartXAxis::LabelAngle, &TVRXChartXAxis::SetLabelAngle, la0);
+}
+
 VRX_PUBLISHED(TVRXChartYAxis, TVRXChartAxis) {
   VariantProp(
       p, "MaxValue", [](TVRXChartYAxis& a) { return a.StoredMaxValue(); },
@@ -155,10 +163,6 @@ VRX_PUBLISHED(TVRXChartYAxis, TVRXChartAxis) {
       "LabelFormat", [](TVRXChartYAxis& a) { return a.LabelFormat(); },
       [](TVRXChartYAxis& a, const std::string& v) { a.SetLabelFormat(v); }, std::string());
   p.Prop("Logarithmic", &TVRXChartYAxis::Logarithmic, &TVRXChartYAxis::SetLogarithmic, false);
-}
-
-VRX_PUBLISHED(TVRXChartXAxis, TVRXChartAxis) {
-  p.Prop("DateCategories", &TVRXChartXAxis::DateCategories, &TVRXChartXAxis::SetDateCategories, false);
 }
 
 // ---- Label texts ----
@@ -330,6 +334,40 @@ void TVRXChartAxis::LoadStateFromElement(const IVRXXmlNode& e) {
   majorTickSize_ = ReadIntProp(e, "MajorTickSize");
   minorTickSize_ = ReadIntProp(e, "MinorTickSize");
   valuesType_ = static_cast<TVRXChartAxisValuesTypes>(ReadIntProp(e, "ValuesType"));
+}
+
+// ---- TVRXChartXAxis ----
+
+TVRXChartXAxis::TVRXChartXAxis(TPersistent* owner) : TVRXChartAxis(owner) {}
+
+TVRXChartXAxis::~TVRXChartXAxis() = default;
+
+void TVRXChartXAxis::SetDateCategories(bool value) { SetGuarded(dateCategories_, value); }
+void TVRXChartXAxis::SetLabelThinning(bool value) { SetGuarded(labelThinning_, value); }
+void TVRXChartXAxis::SetLabelAngle(TVRXLabelAngle value) { SetGuarded(labelAngle_, value); }
+
+void TVRXChartXAxis::Assign(const TPersistent* source) {
+  TVRXChartAxis::Assign(source);
+  if (const auto* src = dynamic_cast<const TVRXChartXAxis*>(source)) {
+    dateCategories_ = src->dateCategories_;
+    labelThinning_ = src->labelThinning_;
+    labelAngle_ = src->labelAngle_;
+  }
+}
+
+void TVRXChartXAxis::SaveValues(const IVRXXmlNode& e) const {
+  TVRXChartAxis::SaveValues(e);
+  if (dateCategories_) WriteBoolProp(e, "DateCategories", true);
+  if (labelThinning_) WriteBoolProp(e, "LabelThinning", true);
+  if (labelAngle_ != la0) WriteIntProp(e, "LabelAngle", labelAngle_);
+}
+
+void TVRXChartXAxis::LoadStateFromElement(const IVRXXmlNode& e) {
+  TVRXChartAxis::LoadStateFromElement(e);
+  dateCategories_ = ReadBoolProp(e, "DateCategories");
+  labelThinning_ = ReadBoolProp(e, "LabelThinning");
+  const int angle = ReadIntProp(e, "LabelAngle");
+  labelAngle_ = angle >= la0 && angle <= laAuto ? static_cast<TVRXLabelAngle>(angle) : la0;
 }
 
 // ---- TVRXChartYAxis ----
@@ -521,25 +559,6 @@ void TVRXChartYAxis::LoadStateFromElement(const IVRXXmlNode& e) {
   includeZero_ = ReadBoolProp(e, "IncludeZero", true);
   labelFormat_ = TVRXNumberFormat(ReadStrProp(e, "LabelFormat", std::string()));
   logarithmic_ = ReadBoolProp(e, "Logarithmic", false);
-}
-
-// ---- TVRXChartXAxis ----
-
-void TVRXChartXAxis::SetDateCategories(bool value) { SetGuarded(dateCategories_, value); }
-
-void TVRXChartXAxis::Assign(const TPersistent* source) {
-  if (const auto* src = dynamic_cast<const TVRXChartXAxis*>(source)) dateCategories_ = src->dateCategories_;
-  TVRXChartAxis::Assign(source);
-}
-
-void TVRXChartXAxis::SaveValues(const IVRXXmlNode& e) const {
-  TVRXChartAxis::SaveValues(e);
-  if (dateCategories_) WriteBoolProp(e, "DateCategories", true);
-}
-
-void TVRXChartXAxis::LoadStateFromElement(const IVRXXmlNode& e) {
-  TVRXChartAxis::LoadStateFromElement(e);
-  dateCategories_ = ReadBoolProp(e, "DateCategories");
 }
 
 }  // namespace vrx

@@ -1,7 +1,8 @@
 #pragma once
-// The chart area's two axes. TVRXChartAxis (the horizontal, category axis) describes tick
-// marks and the label font the chart types draw with; TVRXChartYAxis (the value axis) adds
-// the value range, automatic scaling from the chart's data table, and the scale break. A
+// The chart area's two axes. TVRXChartAxis describes tick marks and the label font the chart
+// types draw with; TVRXChartXAxis (the category axis) adds how its labels are kept apart;
+// TVRXChartYAxis (the value axis) adds the value range, automatic scaling from the chart's
+// data table, and the scale break. A
 // drawing reads it once into a TVRXValueScale (axes/VRXValueScale.h), the one value-to-pixel
 // mapping of every rectangular chart type; CalcPosFromBottom maps through the same.
 #include <cstdint>
@@ -147,6 +148,52 @@ class TVRXChartAxis : public TVRXChartPersistent {
   int majorTickSize_ = 2;
   int minorTickSize_ = 2;
   TVRXChartAxisValuesTypes valuesType_ = avtDateTime;
+};
+
+// The turn of the category labels under a plot (TVRXChartXAxis::LabelAngle): level, 45 or 90
+// degrees (read upwards), or the first of those at which thinning keeps at least every
+// second label (90 degrees where none does).
+enum TVRXLabelAngle : uint8_t { la0, la45, la90, laAuto };
+
+// The category axis: the axis's ticks and font, how its category names are read, and how its
+// labels keep from running into each other. All settings are off initially, so that charts
+// and stored documents that never asked for them draw as before.
+class TVRXChartXAxis : public TVRXChartAxis {
+ public:
+  explicit TVRXChartXAxis(TPersistent* owner);
+  ~TVRXChartXAxis() override;
+
+  // Whether names that all read as ISO 8601 dates are labelled as dates: on calendar
+  // boundaries, in a format chosen from their span (axes/VRXCategoryDates.h). Guarded like
+  // the other setters.
+  bool DateCategories() const { return dateCategories_; }
+  void SetDateCategories(bool value);
+
+  // Where the category labels would overlap, only every k-th is drawn (k the smallest that
+  // keeps them apart, the first category always kept), and the category grid lines and
+  // ticks stand only at the kept ones. Guarded like the other setters.
+  bool LabelThinning() const { return labelThinning_; }
+  void SetLabelThinning(bool value);
+  // The turn of the labels under a vertical frame's plot, room made below the plot for the
+  // turned text (see TVRXLabelAngle); la0 leaves them as the axis's font has them. The bar
+  // charts' labels, beside the plot, stay level. Guarded.
+  TVRXLabelAngle LabelAngle() const { return labelAngle_; }
+  void SetLabelAngle(TVRXLabelAngle value);
+
+  // The axis part, then, from another X axis, DateCategories, LabelThinning and LabelAngle.
+  void Assign(const TPersistent* source) override;
+  // After the axis part: "DateCategories", "LabelThinning" and "LabelAngle" (its ordinal),
+  // each written only where it differs from its initial value (documents written before they
+  // existed lack them, and read as those). A missing or unknown value reads the initial one.
+  void LoadStateFromElement(const IVRXXmlNode& element) override;
+
+ protected:
+  void SaveValues(const IVRXXmlNode& element) const override;
+
+ private:
+  bool dateCategories_ = false;
+  bool labelThinning_ = false;
+  TVRXLabelAngle labelAngle_ = la0;
 };
 
 class TVRXChartYAxis : public TVRXChartAxis {
@@ -296,32 +343,6 @@ class TVRXChartYAxis : public TVRXChartAxis {
   TVRXChartData* data_ = nullptr;
   bool chartStacked_ = false;
   bool invertRequest_ = false;
-};
-
-// The chart area's category axis: the axis part, and how its category names are read.
-class TVRXChartXAxis : public TVRXChartAxis {
- public:
-  explicit TVRXChartXAxis(TPersistent* owner) : TVRXChartAxis(owner) {}
-
-  // Whether names that all read as ISO 8601 dates are labelled as dates: on calendar
-  // boundaries, in a format chosen from their span (axes/VRXCategoryDates.h). Off initially,
-  // so that charts and stored documents label every name as before. Guarded like the other
-  // setters.
-  bool DateCategories() const { return dateCategories_; }
-  void SetDateCategories(bool value);
-
-  // From another X axis also DateCategories; the rest as the axis part copies.
-  void Assign(const TPersistent* source) override;
-  // After the axis part: "DateCategories" (missing: false).
-  void LoadStateFromElement(const IVRXXmlNode& element) override;
-
- protected:
-  // "DateCategories" only when on: a document of a chart that never asked for it stays as
-  // it was written before the element existed.
-  void SaveValues(const IVRXXmlNode& element) const override;
-
- private:
-  bool dateCategories_ = false;
 };
 
 }  // namespace vrx

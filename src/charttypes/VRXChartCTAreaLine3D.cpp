@@ -229,6 +229,7 @@ void TVRXChartCTArea3D::Draw(const TVRXChartDrawContext& context) {
 
   TVRXFrame3DStyle style;
   style.xLabelGap = 15;
+  style.categories = cpPoints;
   TVRXChartFrame3D frame(*bitmap, *area, *data, context.scale, planes_.Depth(), style);
   const TVRXValueScale& scale = frame.Scale();
   TCanvas& canvas = frame.Canvas();
@@ -238,7 +239,7 @@ void TVRXChartCTArea3D::Draw(const TVRXChartDrawContext& context) {
   frame.DrawBackPlane(*planes_.BackFill());
   if (LeftPlaneBeforeGrid()) frame.DrawLeftPlane(*planes_.LeftFill(), *planes_.LeftLine());
   frame.DrawBackValueGrid();
-  frame.DrawBackCategoryGrid(cpPoints);
+  frame.DrawBackCategoryGrid();
   if (!LeftPlaneBeforeGrid()) frame.DrawLeftPlane(*planes_.LeftFill(), *planes_.LeftLine());
   frame.DrawValueTicksAndLabels(*planes_.LeftLine(), *leftZGrid_);
   const std::array<TPoint, 4> leftPts = frame.LeftPlanePoints();
@@ -270,7 +271,7 @@ void TVRXChartCTArea3D::Draw(const TVRXChartDrawContext& context) {
   AfterAreas(*bitmap, x0, x1, z, r);
 
   // The X axis on the categories.
-  frame.DrawCategoryTicksAndLabels(cpPoints, *planes_.BottomLine());
+  frame.DrawCategoryTicksAndLabels(*planes_.BottomLine());
   // The floor's right depth edge, last, in the floor's pen (also when no tick set it).
   planes_.BottomLine()->SetupCanvasPen(canvas.Pen());
   vrx::Line(canvas, TPoint{x1, z}, planes_.Depth());

@@ -61,7 +61,7 @@ void TVRXChartCTBar::Draw(const TVRXChartDrawContext& context) {
   style.orientation = foHorizontal;
   TVRXChartFrame2D frame(*context.plot, *area, *data, context.scale, style);
 
-  frame.DrawCategoryGrid(cpSlots);
+  frame.DrawCategoryGrid();
   frame.DrawValueTicksAndLabels(*AxisLines().YLine());
   frame.DrawValueAxisLine(*AxisLines().YLine());
   frame.DrawValueGrid();
@@ -73,7 +73,7 @@ void TVRXChartCTBar::Draw(const TVRXChartDrawContext& context) {
       DrawBars(work, data, frame.Y0(), frame.Y1(), frame.X0(), frame.X1(), frame.Scale(), showMarkers);
   });
   frame.DrawCategoryAxisLine(*AxisLines().XLine());
-  frame.DrawCategoryTicksAndLabels(*AxisLines().XLine(), cpSlots);
+  frame.DrawCategoryTicksAndLabels(*AxisLines().XLine());
 }
 
 void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left, int right,
@@ -86,6 +86,9 @@ void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int
   auto x = [&](double v) { return SaturatingAdd(left, along.Pos(v)); };
   const int zeroX = x(0);
   const bool crowded = LabelSettings().Crowded(data->GetColCount(), int64_t{bottom} - top);
+  // Markers and labels stand over their own cell: the runs before it are painted first.
+  const bool over = !crowded && (showMarkers || LabelSettings().Show());
+  colbar::TVRXCellRuns runs(canvas, *data);
   ForEachSideBySideCell(canvas, *data, brk, SaturatingSub(bottom, top), [&](const TVRXSideBySideCell& cell) {
     // The group is centred on the slot, the first series lowest; neighbours share their border
     // pixel row.
@@ -96,10 +99,11 @@ void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int
     const int mid = ClampToInt(static_cast<double>(s) - cell.thickness / 2.0);
     const int endX = x(cell.value);
     if (cell.value > 0)
-      colbar::FillCell(canvas, *data, cell.row, zeroX, sTop, SaturatingAdd(endX, 1), sBottom);
+      runs.Fill(cell.row, zeroX, sTop, SaturatingAdd(endX, 1), sBottom);
     else
-      colbar::FillCell(canvas, *data, cell.row, endX, sTop, SaturatingAdd(zeroX, 1), sBottom);
+      runs.Fill(cell.row, endX, sTop, SaturatingAdd(zeroX, 1), sBottom);
     if (crowded) return;
+    if (over) runs.Flush();
     if (showMarkers)
       if (TVRXChartMarker* marker = data->GetRowMarker(cell.row)) marker->Draw(canvas, endX, mid);
     // Right of a positive bar's end, left of a negative one's, centred on the bar.
@@ -115,6 +119,7 @@ void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int
           SaturatingSub(SaturatingSub(endX, LabelSettings().Margin()), LabelSettings().XDeviation()), ly,
           claRightTop, clcVertical);
   });
+  runs.Flush();
   colbar::ForEachBreakLine(brk, [&](double limit) {
     const int bx = x(limit);
     brk.RenderBreak(canvas, TPoint{bx, top}, TPoint{bx, bottom}, true, true);
@@ -127,15 +132,18 @@ void TVRXChartCTBar::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int t
   const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
   auto x = [&](double v) { return SaturatingAdd(left, along.Pos(v)); };
   const bool crowded = LabelSettings().Crowded(data->GetColCount(), int64_t{bottom} - top);
+  const bool over = !crowded && LabelSettings().Show();
+  colbar::TVRXCellRuns runs(canvas, *data);
   ForEachPileSegment(*data, scale, SaturatingSub(bottom, top), [&](const TVRXPileSegment& s) {
     const int t = ClampToInt(s.thickness);
     const int yB = ClampToInt(int64_t{bottom} - s.centre + t / 2);
     const int yT = SaturatingSub(yB, t);
     if (s.value < 0)
-      colbar::FillCell(canvas, *data, s.row, x(s.to), yT, SaturatingAdd(x(s.from), 1), yB);
+      runs.Fill(s.row, x(s.to), yT, SaturatingAdd(x(s.from), 1), yB);
     else
-      colbar::FillCell(canvas, *data, s.row, x(s.from), yT, SaturatingAdd(x(s.to), 1), yB);
+      runs.Fill(s.row, x(s.from), yT, SaturatingAdd(x(s.to), 1), yB);
     if (crowded) return;
+    if (over) runs.Flush();
     // Centred vertically on the pile, starting at the middle of its segment.
     DrawValueLabel(
         canvas, s.value,

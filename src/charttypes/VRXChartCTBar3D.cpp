@@ -100,7 +100,7 @@ void TVRXChartCTBar3D::Draw(const TVRXChartDrawContext& context) {
   TVRXChartFrame3D frame(*context.plot, *area, *data, context.scale, planes_.Depth(), style);
 
   frame.DrawBackPlane(*planes_.BackFill());
-  frame.DrawBackCategoryGrid(cpSlots);
+  frame.DrawBackCategoryGrid();
   frame.DrawBackValueGrid();
   frame.DrawFloor(*planes_.BottomFill(), *planes_.BottomLine());
   frame.DrawValueTicksAndLabels(*planes_.LeftLine(), *area->MajorGridLineVertical());
@@ -113,7 +113,7 @@ void TVRXChartCTBar3D::Draw(const TVRXChartDrawContext& context) {
 
   // The zero wall and the category axis.
   frame.DrawLeftPlane(*planes_.LeftFill(), *planes_.LeftLine());
-  frame.DrawCategoryTicksAndLabels(cpSlots, *planes_.BottomLine());
+  frame.DrawCategoryTicksAndLabels(*planes_.BottomLine());
   frame.DrawFloorOutline(*planes_.BottomLine(), false);
   frame.DrawLeftOutline(*planes_.LeftLine());
   frame.DrawBackOutline(*planes_.BackLine(), false);

@@ -64,7 +64,7 @@ void TVRXChartCTColumn::Draw(const TVRXChartDrawContext& context) {
   TVRXChartFrame2D frame(*context.plot, *area, *data, context.scale, style);
 
   frame.DrawValueGrid();
-  frame.DrawCategoryGrid(cpSlots);
+  frame.DrawCategoryGrid();
   frame.DrawValueTicksAndLabels(*AxisLines().YLine());
   frame.DrawValueAxisLine(*AxisLines().YLine());
   const bool showMarkers = area->ShowMarkers();
@@ -76,7 +76,7 @@ void TVRXChartCTColumn::Draw(const TVRXChartDrawContext& context) {
       DrawColumns(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(), showMarkers);
   });
   frame.DrawCategoryAxisLine(*AxisLines().XLine());
-  frame.DrawCategoryTicksAndLabels(*AxisLines().XLine(), cpSlots);
+  frame.DrawCategoryTicksAndLabels(*AxisLines().XLine());
 }
 
 void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
@@ -89,6 +89,9 @@ void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int le
   auto y = [&](double v) { return SaturatingSub(bottom, along.Pos(v)); };
   const int zeroY = y(0);
   const bool crowded = LabelSettings().Crowded(data->GetColCount(), int64_t{right} - left);
+  // Markers and labels stand over their own cell: the runs before it are painted first.
+  const bool over = !crowded && (showMarkers || LabelSettings().Show());
+  colbar::TVRXCellRuns runs(canvas, *data);
   ForEachSideBySideCell(canvas, *data, brk, SaturatingSub(right, left), [&](const TVRXSideBySideCell& cell) {
     // The group is centred on the slot; neighbours share their border pixel column.
     const int64_t w = cell.thickness;
@@ -98,10 +101,11 @@ void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int le
     const int mid = ClampToInt(static_cast<double>(x) + cell.thickness / 2.0);
     const int endY = y(cell.value);
     if (cell.value > 0)
-      colbar::FillCell(canvas, *data, cell.row, xl, endY, xr, SaturatingAdd(zeroY, 1));
+      runs.Fill(cell.row, xl, endY, xr, SaturatingAdd(zeroY, 1));
     else
-      colbar::FillCell(canvas, *data, cell.row, xl, zeroY, xr, SaturatingAdd(endY, 1));
+      runs.Fill(cell.row, xl, zeroY, xr, SaturatingAdd(endY, 1));
     if (crowded) return;
+    if (over) runs.Flush();
     if (showMarkers)
       if (TVRXChartMarker* marker = data->GetRowMarker(cell.row)) marker->Draw(canvas, mid, endY);
     // Centred above the top of a rising column, below the end of a hanging one.
@@ -117,6 +121,7 @@ void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int le
           SaturatingSub(SaturatingAdd(endY, LabelSettings().Margin()), LabelSettings().YDeviation()),
           claLeftTop, clcHorizontal);
   });
+  runs.Flush();
   colbar::ForEachBreakLine(brk, [&](double limit) {
     const int by = y(limit);
     brk.RenderBreak(canvas, TPoint{left, by}, TPoint{right, by}, false, true);
@@ -129,15 +134,18 @@ void TVRXChartCTColumn::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data,
   const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
   auto y = [&](double v) { return SaturatingSub(bottom, along.Pos(v)); };
   const bool crowded = LabelSettings().Crowded(data->GetColCount(), int64_t{right} - left);
+  const bool over = !crowded && LabelSettings().Show();
+  colbar::TVRXCellRuns runs(canvas, *data);
   ForEachPileSegment(*data, scale, SaturatingSub(right, left), [&](const TVRXPileSegment& s) {
     const int t = ClampToInt(s.thickness);
     const int xl = ClampToInt(int64_t{left} + s.centre - t / 2);
     const int xr = SaturatingAdd(xl, t);
     if (s.value < 0)
-      colbar::FillCell(canvas, *data, s.row, xl, y(s.from), xr, SaturatingAdd(y(s.to), 1));
+      runs.Fill(s.row, xl, y(s.from), xr, SaturatingAdd(y(s.to), 1));
     else
-      colbar::FillCell(canvas, *data, s.row, xl, y(s.to), xr, SaturatingAdd(y(s.from), 1));
+      runs.Fill(s.row, xl, y(s.to), xr, SaturatingAdd(y(s.from), 1));
     if (crowded) return;
+    if (over) runs.Flush();
     // Centred on the middle of its segment.
     DrawValueLabel(
         canvas, s.value, SaturatingAdd(SaturatingAdd(xl, t / 2), LabelSettings().XDeviation()),

@@ -135,7 +135,7 @@ void TVRXChartCTColumn3D::Draw(const TVRXChartDrawContext& context) {
   frame.DrawBackPlane(*planes_.BackFill());
   frame.DrawLeftPlane(*planes_.LeftFill(), *planes_.LeftLine());
   frame.DrawBackValueGrid();
-  frame.DrawBackCategoryGrid(cpSlots, bottomZMajorGrid_.get());
+  frame.DrawBackCategoryGrid(bottomZMajorGrid_.get());
   frame.DrawValueTicksAndLabels(*planes_.LeftLine(), *leftZGrid_);
   frame.DrawLeftOutline(*planes_.LeftLine());
   frame.DrawBackOutline(*planes_.BackLine(), true);
@@ -146,7 +146,7 @@ void TVRXChartCTColumn3D::Draw(const TVRXChartDrawContext& context) {
   DrawBoxes(frame, data, markers, true);
 
   frame.DrawFloor(*planes_.BottomFill(), *planes_.BottomLine());
-  frame.DrawCategoryTicksAndLabels(cpSlots, *planes_.BottomLine(), bottomZMajorGrid_.get(), bottomZMinorGrid_.get());
+  frame.DrawCategoryTicksAndLabels(*planes_.BottomLine(), bottomZMajorGrid_.get(), bottomZMinorGrid_.get());
   frame.DrawFloorOutline(*planes_.BottomLine(), true);
   frame.DrawFloorOutline(*planes_.BottomLine(), false);
 

@@ -1,7 +1,9 @@
 #include "charttypes/VRXChartColumnBar2D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "appearance/VRXChartBackground.h"
 #include "appearance/VRXChartLabel.h"
@@ -13,7 +15,9 @@
 #include "data/VRXChartData.h"
 #include "framework/core/Math.h"
 #include "framework/core/SysUtils.h"
+#include "framework/graphics/Brush.h"
 #include "framework/graphics/Canvas.h"
+#include "framework/graphics/Pen.h"
 #include "persistence/VRXXMLNodeNames.h"
 
 namespace vrx {
@@ -54,6 +58,59 @@ void FillCell(TCanvas& canvas, TVRXChartData& data, int row, int left, int top, 
   TVRXChartBackground* fill = data.GetRowFill(row);
   TVRXChartLine* line = data.GetRowsLines(row);
   if (fill != nullptr && line != nullptr) fill->DrawRectangle(canvas, *line, left, top, right, bottom);
+}
+
+bool TVRXCellRuns::OneColour(int row) {
+  if (known_ && knownRow_ == row) return knownOne_;
+  known_ = true;
+  knownRow_ = row;
+  knownOne_ = OneColourOf(row);
+  return knownOne_;
+}
+
+bool TVRXCellRuns::OneColourOf(int row) const {
+  const TVRXChartBackground* fill = data_.GetRowFill(row);
+  const TVRXChartLine* line = data_.GetRowsLines(row);
+  if (fill == nullptr || line == nullptr || canvas_.Pen()->Mode() != pmCopy) return false;
+  // A pen that shows paints the whole of a rectangle one pixel across (its outline, grown by
+  // half a wide pen's width, covers it); without one a solid fill does.
+  if (line->Style() != psClear) return true;
+  return fill->Style() == cbsSolid && canvas_.Brush()->Bitmap() == nullptr;
+}
+
+void TVRXCellRuns::Fill(int row, int left, int top, int right, int bottom) {
+  const int l = std::min(left, right), r = std::max(left, right);
+  const int t = std::min(top, bottom), b = std::max(top, bottom);
+  const int64_t w = int64_t{r} - l, h = int64_t{b} - t;
+  if (!(w == 1 && h >= 1) && !(h == 1 && w >= 1)) {
+    Flush();
+    FillCell(canvas_, data_, row, left, top, right, bottom);
+    return;
+  }
+  if (!OneColour(row)) {
+    Flush();
+    FillCell(canvas_, data_, row, left, top, right, bottom);
+    return;
+  }
+  const TRun cell = w == 1 ? TRun{row, true, l, t, b} : TRun{row, false, t, l, r};
+  if (run_ && run_->row == cell.row && run_->vertical == cell.vertical && run_->at == cell.at &&
+      cell.lo <= run_->hi && run_->lo <= cell.hi) {
+    run_->lo = std::min(run_->lo, cell.lo);
+    run_->hi = std::max(run_->hi, cell.hi);
+    return;
+  }
+  Flush();
+  run_ = cell;
+}
+
+void TVRXCellRuns::Flush() {
+  if (!run_) return;
+  const TRun r = *run_;
+  run_.reset();
+  if (r.vertical)
+    FillCell(canvas_, data_, r.row, r.at, r.lo, r.at + 1, r.hi);
+  else
+    FillCell(canvas_, data_, r.row, r.lo, r.at, r.hi, r.at + 1);
 }
 
 }  // namespace colbar
@@ -100,10 +157,13 @@ void TVRXChartColumnBar2D::ForEachSideBySideCell(
   if (c <= 0 || r <= 0) return;
   // A side-by-side bar covers one row more than its thickness.
   const int least = kind_.chartTypeID == ChartBarID ? 0 : 1;
+  const TVRXChartColumnSizing::TCells cells(data);
+  std::vector<TVRXChartLine*> lines(static_cast<size_t>(r));
+  for (int j = 0; j < r; ++j) lines[static_cast<size_t>(j)] = data.GetRowsLines(j);
   sizing_.ForEachSlot(c, size, r, least, [&](int i, int centre, int64_t thickness) {
     for (int j = 0; j < r; ++j) {
-      if (TVRXChartLine* line = data.GetRowsLines(j)) line->SetupCanvasPen(canvas.Pen());
-      const double label = TVRXChartColumnSizing::CellValue(data, i, j);
+      if (TVRXChartLine* line = lines[static_cast<size_t>(j)]) line->SetupCanvasPen(canvas.Pen());
+      const double label = cells(i, j);
       const double v = colbar::ShiftedValue(brk, label);
       if (v > 0 || v < 0) cell(TVRXSideBySideCell{i, j, centre, ClampToInt(thickness), label, v});
     }
@@ -114,8 +174,8 @@ void TVRXChartColumnBar2D::ForEachPileSegment(TVRXChartData& data, const TVRXVal
                                               const std::function<void(const TVRXPileSegment&)>& segment) const {
   sizing_.ForEachPileSegment(
       data, size,
-      [&](int col) {
-        const std::optional<double> f = sizing_.PileFactor(data, col, scale.Max());
+      [&](const TVRXChartColumnSizing::TCells& cells, int col) {
+        const std::optional<double> f = sizing_.PileFactor(cells, data.GetRowCount(), col, scale.Max());
         return f && *f == 0 ? std::nullopt : f;
       },
       segment);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,12 +32,14 @@ namespace colbar {
 // and bar charts: moved through the scale break unless the chart is stacked. The text is
 // written with the scale's decimals (TVRXValueTicks).
 double AxisLabelValue(const TVRXChartScaleBreak& brk, double v, bool stacked);
-// The style of a frame (flat or 3D) for columns, bars or boxes: the value labels show the
-// values the axis stands for (through the scale break unless `stacked`); with `percent`
-// (full-stacked piles) they read in percent. `brk` outlives the frame.
+// The style of a frame (flat or 3D) for columns, bars or boxes: categories in slots; the
+// value labels show the values the axis stands for (through the scale break unless
+// `stacked`); with `percent` (full-stacked piles) they read in percent. `brk` outlives the
+// frame.
 template <class Style>
 Style FrameStyle(const TVRXChartScaleBreak& brk, bool stacked, bool percent) {
   Style style;
+  style.categories = cpSlots;
   style.yLabelValue = [&brk, stacked](double v) { return AxisLabelValue(brk, v, stacked); };
   style.percentAxis = percent;
   return style;
@@ -50,6 +53,44 @@ void ForEachBreakLine(const TVRXChartScaleBreak& brk, const std::function<void(d
 
 // Fills and outlines one column, bar or pile segment with series `row`'s fill and line.
 void FillCell(TCanvas& canvas, TVRXChartData& data, int row, int left, int top, int right, int bottom);
+
+// Fills cells as FillCell does and in their order, but paints a run of them at once where
+// that gives the same pixels: cells of one series one pixel across (the columns or bars of a
+// table with many more categories than the plot has pixels) that stand in the same pixel
+// column or row and meet or overlap. Such a rectangle paints one colour over one box: its
+// outline covers it where the series' pen shows (grown by half a wide pen's width on every
+// side), its solid fill where the pen is clear; so the run, painted once, paints what its
+// cells would (with the canvas's pen copying). Every other cell is filled at once, after the
+// run before it. Flush paints what is gathered; call it before anything else is drawn
+// over the cells (markers, labels, break lines); the destructor does too.
+class TVRXCellRuns {
+ public:
+  TVRXCellRuns(TCanvas& canvas, TVRXChartData& data) : canvas_(canvas), data_(data) {}
+  TVRXCellRuns(const TVRXCellRuns&) = delete;
+  TVRXCellRuns& operator=(const TVRXCellRuns&) = delete;
+  ~TVRXCellRuns() { Flush(); }
+  void Fill(int row, int left, int top, int right, int bottom);
+  void Flush();
+
+ private:
+  // Whether a cell of series `row` one pixel across paints one colour, as the canvas stands
+  // (the answer for the series asked last is kept: nothing in a pass of cells changes it).
+  bool OneColour(int row);
+  bool OneColourOf(int row) const;
+
+  struct TRun {
+    int row;
+    bool vertical;  // one pixel wide: a span of rows in column `at`; else of columns in row `at`
+    int at;
+    int lo, hi;  // the span, hi exclusive
+  };
+  TCanvas& canvas_;
+  TVRXChartData& data_;
+  std::optional<TRun> run_;
+  bool known_ = false;
+  int knownRow_ = 0;
+  bool knownOne_ = false;
+};
 
 }  // namespace colbar
 

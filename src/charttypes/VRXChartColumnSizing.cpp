@@ -1,5 +1,6 @@
 #include "charttypes/VRXChartColumnSizing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -83,8 +84,14 @@ void TVRXChartColumnSizing::LoadStackingFromXML(const IVRXXmlNode& element, std:
   fullStacked_ = ReadBoolProp(element, "FullStacked");
 }
 
-double TVRXChartColumnSizing::CellValue(const TVRXChartData& data, int col, int row) {
-  const double v = data.GetTableValue(col, row);
+TVRXChartColumnSizing::TCells::TCells(const TVRXChartData& data) {
+  const int r = data.GetRowCount();
+  rows_.reserve(static_cast<size_t>(std::max(r, 0)));
+  for (int j = 0; j < r; ++j) rows_.emplace_back(data, j);
+}
+
+double TVRXChartColumnSizing::TCells::operator()(int col, int row) const {
+  const double v = rows_[static_cast<size_t>(row)].Value(col);
   return v == EmptyID ? 0.0 : v;
 }
 
@@ -103,26 +110,28 @@ void TVRXChartColumnSizing::ForEachSlot(int cols, int size, int share, int least
   }
 }
 
-std::optional<double> TVRXChartColumnSizing::PileFactor(const TVRXChartData& data, int col, double maximum) const {
+std::optional<double> TVRXChartColumnSizing::PileFactor(const TCells& cells, int rows, int col,
+                                                        double maximum) const {
   if (!fullStacked_) return 1.0;
   double sum = 0;
-  for (int j = 0; j < data.GetRowCount(); ++j) sum += std::fabs(CellValue(data, col, j));
+  for (int j = 0; j < rows; ++j) sum += std::fabs(cells(col, j));
   if (!(sum != 0) || !std::isfinite(sum)) return std::nullopt;
   return maximum / sum;
 }
 
-void TVRXChartColumnSizing::ForEachPileSegment(const TVRXChartData& data, int size,
-                                               const std::function<std::optional<double>(int col)>& factor,
+void TVRXChartColumnSizing::ForEachPileSegment(
+    const TVRXChartData& data, int size, const std::function<std::optional<double>(const TCells& cells, int col)>& factor,
                                                const std::function<void(const TPileSegment&)>& segment) const {
   const int r = data.GetRowCount();
   if (data.GetColCount() <= 0 || r <= 0) return;
+  const TCells cells(data);
   ForEachSlot(data.GetColCount(), size, 1, 1, [&](int i, int centre, int64_t thickness) {
-    const std::optional<double> f = factor(i);
+    const std::optional<double> f = factor(cells, i);
     if (!f) return;
     for (const bool negative : {true, false}) {
       double base = 0;
       for (int j = 0; j < r; ++j) {
-        const double v = CellValue(data, i, j);
+        const double v = cells(i, j);
         if (negative ? !(v < 0) : !(v > 0)) continue;
         const double end = base + v * *f;
         segment(TPileSegment{i, j, centre, thickness, v, base, end, base + v * *f / 2, negative});

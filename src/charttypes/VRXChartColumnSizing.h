@@ -10,13 +10,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "data/VRXChartData.h"
 #include "framework/xml/XmlNode.h"
 
 namespace vrx {
 
 class TVRXChartCTAbstract;
-class TVRXChartData;
 
 class TVRXChartColumnSizing {
  public:
@@ -74,8 +75,16 @@ class TVRXChartColumnSizing {
 
   // ---- Slots and piles along a category axis `size` pixels long (C categories) ----
 
-  // A value the way the column and bar charts count the data table's empty cells: as 0.
-  static double CellValue(const TVRXChartData& data, int col, int row);
+  // The table's cells as the column and bar charts read them (GetTableValue, the data
+  // table's empty-cell marker counting as 0), each series' reader made once.
+  class TCells {
+   public:
+    explicit TCells(const TVRXChartData& data);
+    double operator()(int col, int row) const;
+
+   private:
+    std::vector<TVRXChartDataRow> rows_;
+  };
   // The thickness of the columns, bars or boxes in the slot centred at the odd place k of
   // `halves` equal parts of `size`: with AutoSize the slot less AutoSizeValue on each side,
   // divided by `share` (the series side by side), at least `least` (FrameAutoThickness);
@@ -88,7 +97,7 @@ class TVRXChartColumnSizing {
   // The factor of a category's pile: with FullStacked, `maximum` over the sum of the
   // category's |values|, else 1. None for a full pile whose sum is 0 (all zero or empty) or
   // not finite: such a category has no pile.
-  std::optional<double> PileFactor(const TVRXChartData& data, int col, double maximum) const;
+  std::optional<double> PileFactor(const TCells& cells, int rows, int col, double maximum) const;
   // One segment of a pile.
   struct TPileSegment {
     int col;            // category
@@ -103,10 +112,10 @@ class TVRXChartColumnSizing {
   };
   // Category by category, the segments of its pile: the negative values first, then the
   // positive ones, each pass from 0 and in series order; zeros and empty cells make none.
-  // `factor` gives a category's factor (PileFactor as the chart reads it); none: no pile.
-  // Nothing without categories or series.
+  // `factor` gives a category's factor (PileFactor as the chart reads it) from the table's
+  // cells; none: no pile. Nothing without categories or series.
   void ForEachPileSegment(const TVRXChartData& data, int size,
-                          const std::function<std::optional<double>(int col)>& factor,
+                          const std::function<std::optional<double>(const TCells& cells, int col)>& factor,
                           const std::function<void(const TPileSegment&)>& segment) const;
 
   // Declarations of the published properties for a family T whose Sizing() hands out its

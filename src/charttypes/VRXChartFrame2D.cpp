@@ -1,6 +1,7 @@
 #include "charttypes/VRXChartFrame2D.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartUtils.h"
+#include "axes/VRXCategoryDates.h"
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXChartScaleBreak.h"
 #include "control/VRXChartArea.h"
@@ -350,12 +352,6 @@ void FrameVerticalLines(TCanvas& canvas, const std::vector<int>& xs, int ya, int
   if (!xs.empty()) canvas.MoveTo(xs.back(), yb);
 }
 
-int FrameSlotPos(int64_t k, int size, int64_t n) {
-  if (n <= 0) return 0;
-  const double v = (1.0 / static_cast<double>(n)) * static_cast<double>(k) * static_cast<double>(size);
-  return TruncToInt(v);
-}
-
 int64_t FrameAutoThickness(int64_t slot, int margin, int share, int least) {
   const int64_t t = (slot - 2 * int64_t{margin}) / (share > 0 ? share : 1);
   return t > least ? t : least;
@@ -377,26 +373,6 @@ int FrameBarTickRoom(const TVRXChartAxis& axis) {
 
 bool FrameTextTurned(const TCanvas& canvas) { return canvas.Font()->Escapement() % 3600 != 0; }
 
-TSize FrameCategoryBoxes(const TCanvas& canvas, const TVRXChartData& data) {
-  const TVRXChartDataRow names(data, 0);
-  TSize most{0, 0};
-  for (int j = 0, c = data.GetColCount(); j < c; ++j) {
-    std::string text = names.Name(j);
-    if (text.empty()) text = IntToStr(SaturatingAdd(j, 1));
-    const TRect box = canvas.TextBounds(text);
-    most.cx = std::max(most.cx, box.Width());
-    most.cy = std::max(most.cy, box.Height());
-  }
-  return most;
-}
-
-int FrameCategoryColumn(const TCanvas& canvas, const TVRXChartData& data) {
-  if (FrameTextTurned(canvas)) return FrameCategoryBoxes(canvas, data).cx;
-  int most = 0;
-  for (int j = 0, c = data.GetColCount(); j < c; ++j) most = std::max(most, canvas.TextWidth(data.GetColumnsNames(j)));
-  return most;
-}
-
 namespace {
 
 // The start of a span of `size` from `start`, moved into lo .. hi (exclusive) where it fits,
@@ -414,6 +390,12 @@ TPoint FrameBoxTopCentre(const TRect& box, int x, int y, int lo, int hi) {
   return TPoint{ClampToInt(kept - box.Left), SaturatingSub(y, box.Top)};
 }
 
+TPoint FrameBoxTopRight(const TRect& box, int x, int y, int lo, int hi) {
+  const int64_t width = int64_t{box.Right} - box.Left;
+  const int64_t kept = KeepInside(int64_t{x} - width, width, lo, hi);
+  return TPoint{ClampToInt(kept - box.Left), SaturatingSub(y, box.Top)};
+}
+
 TPoint FrameBoxLeftMiddle(const TRect& box, int x, int y, int lo, int hi) {
   const int64_t t = int64_t{y} - (int64_t{box.Top} + box.Bottom) / 2 + box.Top;
   const int64_t kept = KeepInside(t, int64_t{box.Bottom} - box.Top, lo, hi);
@@ -422,7 +404,7 @@ TPoint FrameBoxLeftMiddle(const TRect& box, int x, int y, int lo, int hi) {
 
 TVRXChartFrameBox::TVRXChartFrameBox(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
                                      TVRXValueTicks ticks, const TVRXValueScale& scale,
-                                     TVRXFrameOrientation orientation)
+                                     TVRXFrameOrientation orientation, TVRXCategoryPlacement placement)
     : plot_(&plot),
       canvas_(plot.Canvas()),
       area_(&area),
@@ -431,6 +413,7 @@ TVRXChartFrameBox::TVRXChartFrameBox(TBitmap& plot, const TVRXChartArea& area, T
       ticks_(std::move(ticks)),
       scale_(scale),
       orientation_(orientation),
+      placement_(placement),
       cols_(data.GetColCount()),
       rows_(data.GetRowCount()) {}
 
@@ -449,11 +432,6 @@ int TVRXChartFrameBox::ValueAt(double v) const {
   return Horizontal() ? SaturatingAdd(x0_, Pos(v)) : ClampToInt(int64_t{y1_} - Pos(v));
 }
 
-int TVRXChartFrameBox::CategoryAt(int64_t k, int64_t n) const {
-  const int off = FrameSlotPos(k, CategoryLength(), n);
-  return Horizontal() ? SaturatingSub(y1_, off) : SaturatingAdd(x0_, off);
-}
-
 namespace {
 
 // Places k = first + i * stride, i = 0 .. last, of n parts, a place next to itself once.
@@ -470,29 +448,197 @@ std::vector<int> Places(const At& at, int64_t n, int64_t last, int64_t first, in
 
 }  // namespace
 
-std::vector<int> TVRXChartFrameBox::CategoryMarks(TVRXCategoryPlacement placement) const {
-  if (cols_ <= 1) return {};
-  const auto at = [this](int64_t k, int64_t n) { return CategoryAt(k, n); };
-  if (placement == cpPoints) return Places(at, cols_ - 1, cols_ - 1, 0, 1);
-  return Places(at, cols_, cols_, 0, 1);
+std::vector<int> TVRXChartFrameBox::CategoryMarks() const {
+  std::vector<int> out;
+  if (cols_ <= 1) return out;
+  out.reserve(labels_.size() + 1);
+  const auto put = [&out](int p) {
+    if (out.empty() || out.back() != p) out.push_back(p);
+  };
+  if (placement_ == cpPoints) {
+    for (const TVRXCategoryLabel& l : labels_) put(CategoryAt(l.index, cols_ - 1));
+  } else {
+    for (const TVRXCategoryLabel& l : labels_) put(CategoryAt(l.index, cols_));
+    put(CategoryAt(cols_, cols_));
+  }
+  return out;
 }
 
 std::vector<int> TVRXChartFrameBox::SlotCentres() const {
-  if (cols_ <= 1) return {};
-  const auto at = [this](int64_t k, int64_t n) { return CategoryAt(k, n); };
-  return Places(at, int64_t{cols_} * 2, cols_ - 1, 1, 2);
+  std::vector<int> out;
+  if (cols_ <= 1) return out;
+  out.reserve(labels_.size());
+  for (const TVRXCategoryLabel& l : labels_) {
+    const int p = CategoryAt(2 * int64_t{l.index} + 1, 2 * int64_t{cols_});
+    if (out.empty() || out.back() != p) out.push_back(p);
+  }
+  return out;
 }
 
-void TVRXChartFrameBox::DrawCategoryLabels(TVRXCategoryPlacement placement) {
+int TVRXChartFrameBox::CategoryTurn() const {
+  return turn_ >= 0 ? turn_ : area_->XAxis()->Font()->Escapement();
+}
+
+namespace {
+
+// Label widths in one font: the sum of the characters' advances, as TextExtent sums them,
+// each ASCII character's advance asked for once.
+class TWidthMeter {
+ public:
+  explicit TWidthMeter(const TCanvas& canvas) : canvas_(canvas) { advance_.fill(-1); }
+  int Width(std::string_view text) {
+    int64_t w = 0;
+    for (unsigned char ch : text) {
+      if (ch >= 0x80) return canvas_.TextWidth(text);
+      int& a = advance_[ch];
+      if (a < 0) {
+        const char c = static_cast<char>(ch);
+        a = canvas_.TextWidth(std::string_view(&c, 1));
+      }
+      w += a;
+    }
+    return static_cast<int>(std::min<int64_t>(w, INT32_MAX));
+  }
+
+ private:
+  const TCanvas& canvas_;
+  std::array<int, 128> advance_;
+};
+
+// The turns LabelAngle stands for, in tenths of a degree.
+int TurnOf(TVRXLabelAngle angle) { return angle == la45 ? 450 : angle == la90 ? 900 : 0; }
+
+}  // namespace
+
+void TVRXChartFrameBox::KeepCategoryLabels(int length) {
+  labels_.clear();
+  turn_ = -1;
+  turnedFont_.reset();
+  const TVRXChartXAxis& xAxis = *area_->XAxis();
+  canvas_->SetFont(xAxis.Font());
   const TVRXChartDataRow names(*data_, 0);
-  const bool turned = FrameTextTurned(*canvas_);
+  const auto text = [&names](int j) {
+    std::string t = names.Name(j);
+    if (t.empty()) t = IntToStr(SaturatingAdd(j, 1));
+    return t;
+  };
+  // A single category has no axis to label, but the bar charts keep the room of its name.
+  if (cols_ <= 1) {
+    for (int j = 0; j < cols_; ++j) labels_.push_back(TVRXCategoryLabel{j, text(j)});
+    return;
+  }
+  const double pitch =
+      static_cast<double>(length) / static_cast<double>(placement_ == cpPoints ? cols_ - 1 : cols_);
+  const double h = canvas_->TextHeight("1");
+  const double space = canvas_->TextWidth(" ");
+  // The room a label needs along the axis: level labels their width and two spaces beside
+  // each other, or their height and a few pixels stacked; a turned font's box (its cell turned,
+  // a pixel of ink beyond) likewise; labels turned by LabelAngle stand as parallel bands that
+  // keep a space between them across their length. Each allows 2 pixels for the rounding of
+  // places and halves.
+  TWidthMeter meter(*canvas_);
+  const double fontTurn = xAxis.Font()->Escapement() % 3600 * M_PI / 1800.0;
+  const auto room = [&](int turn, int64_t i) -> double {
+    if (turn > 0) return (h + space + 2) / std::sin(turn * M_PI / 1800.0);
+    const double w = fontTurn != 0 || !Horizontal() ? meter.Width(text(static_cast<int>(i))) : 0;
+    if (fontTurn != 0) {
+      const double c = std::fabs(std::cos(fontTurn)), s = std::fabs(std::sin(fontTurn));
+      return Horizontal() ? w * s + h * c + 2 + 3 : w * c + h * s + 2 + 2 * space + 2;
+    }
+    return Horizontal() ? h + 3 : w + 2 * space + 2;
+  };
+  const auto strideAt = [&](int turn) {
+    return CategoryLabelStride(cols_, [&](int64_t i) { return room(turn, i); }, pitch);
+  };
+  // The turn: none beside a horizontal frame's plot; else LabelAngle's, the automatic one the
+  // first that keeps at least every second label.
+  int turn = 0;
+  int64_t stride = 0;
+  if (!Horizontal()) {
+    const TVRXLabelAngle angle = xAxis.LabelAngle();
+    if (angle == laAuto) {
+      turn = 900;
+      for (const int t : {0, 450, 900}) {
+        const int64_t k = strideAt(t);
+        if (k <= 2 || t == 900) {
+          turn = t;
+          stride = k;
+          break;
+        }
+      }
+    } else {
+      turn = TurnOf(angle);
+    }
+  }
+  if (turn > 0) {
+    turn_ = turn;
+    turnedFont_ = std::make_unique<TFont>();
+    turnedFont_->Assign(xAxis.Font());
+    turnedFont_->SetEscapement(turn);
+  }
+  // Names that are all dates are labelled on calendar boundaries instead of by a stride; the
+  // plan measures only the texts it writes, each needing the room a stride's label would.
+  if (xAxis.DateCategories()) {
+    const auto extent = [&](const std::string& t) {
+      if (turn > 0) return static_cast<int>(std::ceil((h + space + 2) / std::sin(turn * M_PI / 1800.0)));
+      return static_cast<int>(std::ceil(Horizontal() ? h + 3 : meter.Width(t) + 2 * space + 2));
+    };
+    if (std::optional<TVRXDatePlan> plan = PlanDateCategories(*data_, pitch, extent, 0);
+        plan && !plan->labels.empty()) {
+      labels_.reserve(plan->labels.size());
+      for (TVRXDateLabel& l : plan->labels) labels_.push_back(TVRXCategoryLabel{l.index, std::move(l.text)});
+      return;
+    }
+  }
+  if (!xAxis.LabelThinning()) {
+    stride = 1;
+  } else if (stride == 0) {
+    stride = strideAt(turn);
+  }
+  const std::vector<int> kept = StrideIndices(cols_, stride);
+  labels_.reserve(kept.size());
+  for (int j : kept) labels_.push_back(TVRXCategoryLabel{j, text(j)});
+}
+
+void TVRXChartFrameBox::SelectCategoryFont() {
+  if (turnedFont_)
+    canvas_->SetFont(turnedFont_.get());
+  else
+    canvas_->SetFont(area_->XAxis()->Font());
+}
+
+int TVRXChartFrameBox::CategoryLabelRoom() {
+  SelectCategoryFont();
+  const bool turned = CategoryLabelsTurned();
+  if (!turned && !Horizontal()) return canvas_->TextHeight("1");
+  int most = 0;
+  if (!turned) {
+    const TVRXChartDataRow names(*data_, 0);
+    TWidthMeter meter(*canvas_);
+    for (const TVRXCategoryLabel& l : labels_) most = std::max(most, meter.Width(names.Name(l.index)));
+    return most;
+  }
+  if (!Horizontal() && cols_ <= 1) return canvas_->TextHeight("1");
+  for (const TVRXCategoryLabel& l : labels_) {
+    const TRect box = canvas_->TextBounds(l.text);
+    most = std::max(most, Horizontal() ? box.Width() : box.Height());
+  }
+  return most;
+}
+
+void TVRXChartFrameBox::DrawCategoryLabels() {
+  const bool turned = CategoryLabelsTurned();
   const int e = area_->Edge()->Width();  // turned labels stay inside the plot bitmap's edge
+  const int lo = e, hi = SaturatingSub(plot_->Width(), e);
+  // Labels turned by LabelAngle: the middle of their end, half the cell's height across the
+  // band from its top corner, stands on the place.
+  const int endOffset =
+      turn_ > 0 ? RoundToInt(canvas_->TextHeight("1") * std::sin(turn_ * M_PI / 1800.0) / 2) : 0;
   TLabelWriter writer(*canvas_);
-  for (int j = 0; j < cols_; ++j) {
-    std::string text = names.Name(j);
-    if (text.empty()) text = IntToStr(SaturatingAdd(j, 1));
-    const int at =
-        placement == cpPoints ? CategoryAt(j, cols_ - 1) : CategoryAt(2 * int64_t{j} + 1, 2 * int64_t{cols_});
+  for (const TVRXCategoryLabel& l : labels_) {
+    const std::string& text = l.text;
+    const int at = placement_ == cpPoints ? CategoryAt(l.index, cols_ - 1)
+                                          : CategoryAt(2 * int64_t{l.index} + 1, 2 * int64_t{cols_});
     if (Horizontal()) {
       if (turned) {
         // Beside its slot, within the plot's height.
@@ -502,10 +648,13 @@ void TVRXChartFrameBox::DrawCategoryLabels(TVRXCategoryPlacement placement) {
       } else {
         FrameTextOut(*canvas_, categoryLabelsAt_, SaturatingSub(at, canvas_->TextHeight(text) / 2), text);
       }
+    } else if (turn_ > 0) {
+      const TRect box = canvas_->TextBounds(text);
+      const TPoint p = FrameBoxTopRight(box, SaturatingAdd(at, endOffset), categoryLabelsAt_, lo, hi);
+      canvas_->TextOut(p.X, p.Y, text);
     } else if (turned) {
       // The turned box hangs from the label row, centred on the category.
-      const TPoint p =
-          FrameBoxTopCentre(canvas_->TextBounds(text), at, categoryLabelsAt_, e, SaturatingSub(plot_->Width(), e));
+      const TPoint p = FrameBoxTopCentre(canvas_->TextBounds(text), at, categoryLabelsAt_, lo, hi);
       canvas_->TextOut(p.X, p.Y, text);
     } else {
       writer.Centred(at, categoryLabelsAt_, text);
@@ -521,7 +670,7 @@ TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVR
                                    const TVRXValueScale& scale, const TVRXFrame2DStyle& style)
     : TVRXChartFrameBox(plot, area, data,
                         TVRXValueTicks(scale, style.singlePrecisionSteps, style.percentAxis, style.yLabelValue),
-                        scale, style.orientation) {
+                        scale, style.orientation, style.categories) {
   if (Horizontal())
     LayOutHorizontal(scale);
   else
@@ -529,7 +678,6 @@ TVRXChartFrame2D::TVRXChartFrame2D(TBitmap& plot, const TVRXChartArea& area, TVR
 }
 
 void TVRXChartFrame2D::LayOutVertical(const TVRXValueScale& scale, const TVRXFrame2DStyle& style) {
-  const TVRXChartArea& area = *area_;
   const int bw = plot_->Width(), bh = plot_->Height();
   auto [left, top, right, bottom] = Room(0);
 
@@ -550,16 +698,15 @@ void TVRXChartFrame2D::LayOutVertical(const TVRXValueScale& scale, const TVRXFra
   valueLabelsAt_ = SaturatingAdd(left - t, -15);
   left = SaturatingAdd(left, labelWidth_);
 
-  canvas_->SetFont(area.XAxis()->Font());
-  // The category label row: one cell high, or as high as the tallest turned label.
-  int labelRow = canvas_->TextHeight("1");
-  if (cols_ > 1 && FrameTextTurned(*canvas_)) labelRow = FrameCategoryBoxes(*canvas_, *data_).cy;
-  bottom = SaturatingAdd(bottom, SaturatingAdd(labelRow, style.xLabelGap));
+  x0_ = SaturatingAdd(left, 1);
+  x1_ = ClampToInt(int64_t{bw} - 1 - right);
+  KeepCategoryLabels(W());
+
+  // The category label row: one cell high, or as high as the tallest turned label kept.
+  bottom = SaturatingAdd(bottom, SaturatingAdd(CategoryLabelRoom(), style.xLabelGap));
   categoryLabelsAt_ = ClampToInt(int64_t{bh} - 1 - bottom + style.xLabelGap);
 
-  x0_ = SaturatingAdd(left, 1);
   y0_ = SaturatingAdd(top, 1);
-  x1_ = ClampToInt(int64_t{bw} - 1 - right);
   y1_ = ClampToInt(int64_t{bh} - 1 - bottom);
   scale_ = scale.Along(H());
   // A scale that leaves 0 out (points far from it) has its category axis along the bottom (on
@@ -575,20 +722,22 @@ void TVRXChartFrame2D::LayOutHorizontal(const TVRXValueScale& scale) {
   const int e = area.Edge()->Width();
   auto [left, top, right, bottom] = Room(0);
 
-  // The category label column at the left, then the room for the category ticks; the value
-  // label row at the bottom, one "0,0" high in the category font, then the value ticks' room.
+  // The category label column at the left (as wide as the widest name kept, or the widest
+  // turned label kept), then the room for the category ticks; the value label row at the
+  // bottom, one "0,0" high in the category font, then the value ticks' room.
   canvas_->SetFont(xAxis.Font());
-  const int labelW = FrameCategoryColumn(*canvas_, *data_);
   categoryLabelsAt_ = SaturatingAdd(left, 1);
   left = SaturatingAdd(left, FrameBarTickRoom(xAxis));
   const int th = canvas_->TextHeight("0,0");
   valueLabelsAt_ = SaturatingSub(SaturatingSub(bh, bottom), th);
   bottom = SaturatingAdd(bottom, FrameBarTickRoom(*yAxis_));
+  y0_ = SaturatingAdd(top, 1);
+  y1_ = SaturatingSub(SaturatingSub(bh, bottom), th);
+  KeepCategoryLabels(H());
+  const int labelW = CategoryLabelRoom();
 
   x0_ = SaturatingAdd(SaturatingAdd(left, labelW), 1);
-  y0_ = SaturatingAdd(top, 1);
   x1_ = SaturatingSub(SaturatingSub(bw, 1), right);
-  y1_ = SaturatingSub(SaturatingSub(bh, bottom), th);
   // The label of the axis's end stands on its tick inside the picture: where the right indent
   // leaves too little room for it, the plot ends earlier.
   canvas_->SetFont(yAxis_->Font());
@@ -620,16 +769,16 @@ void TVRXChartFrame2D::DrawValueGrid() {
   }
 }
 
-void TVRXChartFrame2D::DrawCategoryGrid(TVRXCategoryPlacement placement) {
+void TVRXChartFrame2D::DrawCategoryGrid() {
   if (Horizontal()) {
     area_->MajorGridLineHorizontal()->SetupCanvasPen(canvas_->Pen());
     if (!area_->MajorGridHorizontal() || cols_ <= 1) return;
-    for (int y : CategoryMarks(placement)) DrawLine(x0_, y, x1_, y, *canvas_);
+    for (int y : CategoryMarks()) DrawLine(x0_, y, x1_, y, *canvas_);
     return;
   }
   area_->MajorGridLineVertical()->SetupCanvasPen(canvas_->Pen());
   if (!area_->MajorGridVertical() || cols_ <= 1) return;
-  FrameVerticalLines(*canvas_, CategoryMarks(placement), y1_, y0_);
+  FrameVerticalLines(*canvas_, CategoryMarks(), y1_, y0_);
 }
 
 void TVRXChartFrame2D::DrawValueTicksAndLabels(const TVRXChartLine& valueLine,
@@ -696,27 +845,26 @@ void TVRXChartFrame2D::DrawCategoryTicks(const std::vector<int>& at, int size, T
   FrameVerticalLines(*canvas_, at, from, to);
 }
 
-void TVRXChartFrame2D::DrawCategoryTicksAndLabels(const TVRXChartLine& categoryLine,
-                                                  TVRXCategoryPlacement placement) {
+void TVRXChartFrame2D::DrawCategoryTicksAndLabels(const TVRXChartLine& categoryLine) {
   canvas_->Brush()->SetStyle(bsClear);
   if (cols_ <= 1) return;
   const TVRXChartAxis& xAxis = *area_->XAxis();
-  DrawCategoryTicks(CategoryMarks(placement), xAxis.MajorTickSize(), xAxis.MajorTick(), categoryLine);
-  if (placement == cpSlots)
+  DrawCategoryTicks(CategoryMarks(), xAxis.MajorTickSize(), xAxis.MajorTick(), categoryLine);
+  if (placement_ == cpSlots)
     DrawCategoryTicks(SlotCentres(), xAxis.MinorTickSize(), xAxis.MinorTick(), categoryLine);
-  canvas_->SetFont(xAxis.Font());
-  DrawCategoryLabels(placement);
+  SelectCategoryFont();
+  DrawCategoryLabels();
 }
 
 void TVRXChartFrame2D::DrawStandard(const TVRXChartLine& valueLine, const TVRXChartLine& categoryLine,
                                     uint8_t transparency, const TVRXFrameRender& render) {
   DrawValueGrid();
-  DrawCategoryGrid(cpPoints);
+  DrawCategoryGrid();
   DrawValueTicksAndLabels(valueLine);
   DrawValueAxisLine(valueLine);
   DrawData(transparency, render);
   DrawCategoryAxisLine(categoryLine);
-  DrawCategoryTicksAndLabels(categoryLine, cpPoints);
+  DrawCategoryTicksAndLabels(categoryLine);
 }
 
 }  // namespace vrx

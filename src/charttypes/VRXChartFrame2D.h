@@ -13,16 +13,19 @@
 // value grid after the value axis line.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "appearance/VRXChartUtils.h"
+#include "axes/VRXCategoryLabels.h"
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXValueScale.h"
 #include "framework/core/Math.h"
 #include "framework/core/Variant.h"
+#include "framework/graphics/Font.h"
 
 namespace vrx {
 
@@ -65,6 +68,8 @@ struct TVRXFrame2DStyle {
   // Which way the frame lies; the horizontal frame (the bar chart) has no use for
   // measureAllYLabels and xLabelGap.
   TVRXFrameOrientation orientation = foVertical;
+  // Where the categories stand: on points (line, area) or in slots (column, bar).
+  TVRXCategoryPlacement categories = cpPoints;
 };
 
 // The transparency pass on its own: fills a white and a black work bitmap of the plot's
@@ -78,8 +83,15 @@ void DrawTransparencyPass(TBitmap& plot, const TVRXChartArea& area, uint8_t tran
                           const TVRXFrameRender& render);
 
 // Trunc(k * size / n) computed as (1 / n) * k * size in floating point, saturated to int
-// (n <= 0 gives 0). The slot and category positions of every flat chart.
-int FrameSlotPos(int64_t k, int size, int64_t n);
+// (n <= 0 gives 0). The slot and category positions of every flat chart, asked for several
+// times per category in a Draw: within the int range the conversion truncates as TruncToInt
+// does, without its call.
+inline int FrameSlotPos(int64_t k, int size, int64_t n) {
+  if (n <= 0) return 0;
+  const double v = (1.0 / static_cast<double>(n)) * static_cast<double>(k) * static_cast<double>(size);
+  if (v > -2147483648.0 && v < 2147483648.0) return static_cast<int>(v);
+  return TruncToInt(v);
+}
 
 // The auto-sized thickness of a column, bar or box in a slot `slot` pixels wide: the slot less
 // `margin` on each side, divided by `share` (the series side by side). Where the margins leave
@@ -102,9 +114,6 @@ int FrameBarTickRoom(const TVRXChartAxis& axis);
 // kept for them is the extent of those boxes, and each label is placed by its box, so that
 // its ink lands in that room. Labels in an unturned font keep the cell rules of each chart.
 bool FrameTextTurned(const TCanvas& canvas);
-// The widest and the tallest TextBounds of the category labels in the canvas's font (the
-// names, a category without one by its 1-based number; 0 x 0 without categories).
-TSize FrameCategoryBoxes(const TCanvas& canvas, const TVRXChartData& data);
 // The TextOut point that puts `box` (a TextBounds) centred on x with its top at y (labels
 // under a horizontal axis), moved along the row as far as needed to keep it within the
 // columns lo .. hi - 1 (the left end wins where it is wider); and the one that puts its left
@@ -112,6 +121,9 @@ TSize FrameCategoryBoxes(const TCanvas& canvas, const TVRXChartData& data);
 // A long turned label is thus shifted rather than cut by the picture or run past the plot.
 TPoint FrameBoxTopCentre(const TRect& box, int x, int y, int lo, int hi);
 TPoint FrameBoxLeftMiddle(const TRect& box, int x, int y, int lo, int hi);
+// The TextOut point that puts `box` with its top-right corner at (x, y), kept within the
+// columns lo .. hi - 1 as above: a label turned upwards that ends at its tick.
+TPoint FrameBoxTopRight(const TRect& box, int x, int y, int lo, int hi);
 
 // TextOut of `text` at (x, y) on `canvas`, or, when `centred`, at (x - TextWidth div 2, y).
 // Where the result is certain to be the same (no clip region, clear brush, aliased font,
@@ -158,10 +170,6 @@ class TVRXAxisRowLabels {
 // pixels are written straight into the bitmap's rows (a grid over a thousand categories is
 // then a fill of the plot, not a thousand line walks); any other pen goes through DrawLine.
 void FrameVerticalLines(TCanvas& canvas, const std::vector<int>& xs, int ya, int yb);
-
-// The width of the bar charts' category label column: the widest name in the canvas's font
-// (an empty name takes no room), or the widest TextBounds of a turned font.
-int FrameCategoryColumn(const TCanvas& canvas, const TVRXChartData& data);
 
 // What the flat and the 3D frame have in common once laid out: the plot's edges and size, the
 // orientation, where the value 0 and the axis labels stand, the value ticks, the categories'
@@ -214,13 +222,31 @@ class TVRXChartFrameBox {
 
   // The length of the category axis: the plot's width, or its height when horizontal.
   int CategoryLength() const { return Horizontal() ? H() : W(); }
+  // Where the categories stand (the style's placement).
+  TVRXCategoryPlacement Placement() const { return placement_; }
   // The column (X0 + Trunc(k * L / n)) or the row (Y1 - Trunc(k * L / n)) of the place k of
   // n equal parts of the category axis.
-  int CategoryAt(int64_t k, int64_t n) const;
-  // Where the major marks of the categories stand (ticks, grid lines, depth lines) and, on
-  // slots, the minor ones (the slot centres), in the order along the axis, a place repeated
-  // next to itself once (the same line again paints the same pixels). Nothing for C <= 1.
-  std::vector<int> CategoryMarks(TVRXCategoryPlacement placement) const;
+  int CategoryAt(int64_t k, int64_t n) const {
+    const int off = FrameSlotPos(k, CategoryLength(), n);
+    return Horizontal() ? SaturatingSub(y1_, off) : SaturatingAdd(x0_, off);
+  }
+  // The categories whose labels are drawn, in their order along the axis, with their texts (a
+  // category without a name by its 1-based number): every one, or with the X axis's
+  // LabelThinning the first and every stride-th after it (CategoryLabelStride on the labels'
+  // room along the axis: their length there, or a turned label's band, and two spaces' or
+  // a few pixels' clearance); with DateCategories on and names that are all dates, those of the
+  // date plan (PlanDateCategories) whatever LabelThinning says. Empty for C <= 1.
+  const std::vector<TVRXCategoryLabel>& CategoryLabels() const { return labels_; }
+  // The turn the category labels are drawn in, in tenths of a degree: LabelAngle's (an
+  // automatic one as chosen), or the X axis font's own escapement where LabelAngle is la0 or
+  // the frame is horizontal.
+  int CategoryTurn() const;
+  // Where the major marks of the kept categories stand (ticks, grid lines, depth lines): on
+  // points at their places; on slots at the border before each and at the axis's end. And,
+  // on slots, the minor ones (the kept slots' centres). In the order along the axis, a place
+  // repeated next to itself once (the same line again paints the same pixels). Nothing for
+  // C <= 1.
+  std::vector<int> CategoryMarks() const;
   std::vector<int> SlotCentres() const;
 
   int ColCount() const { return cols_; }
@@ -239,7 +265,8 @@ class TVRXChartFrameBox {
   // Draws on `plot`'s canvas and reads the chart area's Y axis and the table's size; the
   // values map through `scale`, which the frame lays along the value axis once laid out.
   TVRXChartFrameBox(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data, TVRXValueTicks ticks,
-                    const TVRXValueScale& scale, TVRXFrameOrientation orientation);
+                    const TVRXValueScale& scale, TVRXFrameOrientation orientation,
+                    TVRXCategoryPlacement placement);
 
   // The room inside the plot bitmap kept by its edge and the chart area's inner indents; the
   // top and the right keep `depth` more (the 3D frames' depth).
@@ -248,12 +275,27 @@ class TVRXChartFrameBox {
   };
   TRoom Room(int depth) const;
 
-  // The category labels in the canvas's font, each named by its category (an empty name by
-  // its 1-based number). Vertical: centred under its place at the label row, a turned font's
-  // box hung from the row and kept inside the plot bitmap's edge. Horizontal: left-aligned at
-  // the label column and centred on its place, a turned font's box kept within the plot's
-  // height.
-  void DrawCategoryLabels(TVRXCategoryPlacement placement);
+  // Picks the kept category labels (CategoryLabels) and, under a vertical frame's plot, the
+  // labels' turn (LabelAngle) for a category axis `length` pixels long. The layouts call it
+  // once that length is known, before they make room for the labels.
+  void KeepCategoryLabels(int length);
+  // Sets the canvas's font to the category labels' (the X axis's font in CategoryTurn()).
+  void SelectCategoryFont();
+  // Whether the category labels are turned, and so laid out by their TextBounds.
+  bool CategoryLabelsTurned() const { return CategoryTurn() % 3600 != 0; }
+  // The room the kept labels take across their axis, in their font (which it leaves on the
+  // canvas): under a vertical plot one cell high, or as high as the tallest turned label;
+  // beside a horizontal one as wide as the widest name (a category without one takes no
+  // room), or as the widest turned label.
+  int CategoryLabelRoom();
+
+  // The kept category labels in the canvas's font, at the places of the placement. Vertical:
+  // centred under their places at the label row; a turned font's box hung from the row,
+  // centred, and kept inside the plot bitmap's edge; labels turned by LabelAngle hang from the
+  // row with the middle of their end on their place (the text ends under its tick), kept
+  // inside likewise. Horizontal: left-aligned at the label column and centred on their
+  // places, a turned font's box kept within the plot's height.
+  void DrawCategoryLabels();
 
   TBitmap* plot_;
   TCanvas* canvas_;
@@ -263,6 +305,10 @@ class TVRXChartFrameBox {
   TVRXValueTicks ticks_;
   TVRXValueScale scale_;
   TVRXFrameOrientation orientation_;
+  TVRXCategoryPlacement placement_;
+  std::vector<TVRXCategoryLabel> labels_;
+  int turn_ = -1;                      // LabelAngle's turn in tenths; -1: the font's own
+  std::unique_ptr<TFont> turnedFont_;  // the X axis's font in that turn
   int cols_ = 0, rows_ = 0;
   int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, zero_ = 0;
   int valueLabelsAt_ = 0, categoryLabelsAt_ = 0;
@@ -294,7 +340,7 @@ class TVRXChartFrame2D : public TVRXChartFrameBox {
   // Grid lines across the plot at the categories' major marks (CategoryMarks): vertical,
   // columns from Y1 to Y0 (the chart area's vertical grid); horizontal, rows from X0 to X1
   // (horizontal grid). Nothing for C <= 1.
-  void DrawCategoryGrid(TVRXCategoryPlacement placement);
+  void DrawCategoryGrid();
   // Value ticks at the steps in the Y axis's major tick settings and `valueLine`'s pen, and
   // their labels (Ticks().Text(k) + indicator): vertical, left of the axis, each centred on
   // its tick's row; horizontal, under it, written as TVRXAxisRowLabels writes them. A
@@ -311,10 +357,10 @@ class TVRXChartFrame2D : public TVRXChartFrameBox {
   // Category ticks in the X axis's settings and `categoryLine`'s pen (the major ones at the
   // major marks, on slots the minor ones at the centres) on the category axis line, then the
   // category labels (DrawCategoryLabels). Nothing for C <= 1.
-  void DrawCategoryTicksAndLabels(const TVRXChartLine& categoryLine, TVRXCategoryPlacement placement);
+  void DrawCategoryTicksAndLabels(const TVRXChartLine& categoryLine);
 
   // The whole frame of a category-point chart (line, area): grids, value axis, the data
-  // through `render` at `transparency`, category axis on the points.
+  // through `render` at `transparency`, category axis.
   void DrawStandard(const TVRXChartLine& valueLine, const TVRXChartLine& categoryLine, uint8_t transparency,
                     const TVRXFrameRender& render);
 

@@ -85,7 +85,7 @@ TVRXChartFrame3D::TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVR
 TVRXChartFrame3D::TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVRXChartData& data,
                                    const TVRXValueScale& scale, int depth, const TVRXFrame3DStyle& style)
     : TVRXChartFrameBox(plot, area, data, TVRXValueTicks(scale, false, style.percentAxis, style.yLabelValue),
-                        scale, style.orientation),
+                        scale, style.orientation, style.categories),
       depth_(depth) {
   if (Horizontal())
     LayOutHorizontal(scale);
@@ -94,7 +94,6 @@ TVRXChartFrame3D::TVRXChartFrame3D(TBitmap& plot, const TVRXChartArea& area, TVR
 }
 
 void TVRXChartFrame3D::LayOutVertical(const TVRXValueScale& scale, const TVRXFrame3DStyle& style) {
-  const TVRXChartArea& area = *area_;
   const int bw = plot_->Width(), bh = plot_->Height();
   auto [left, top, right, bottom] = Room(depth_);
 
@@ -111,15 +110,14 @@ void TVRXChartFrame3D::LayOutVertical(const TVRXValueScale& scale, const TVRXFra
   valueLabelsAt_ = ClampToInt(int64_t{left} - t - 15);
   left = SaturatingAdd(left, labelW);
 
-  canvas_->SetFont(area.XAxis()->Font());
-  // The category label row: one cell high, or as high as the tallest turned label.
-  int labelRow = canvas_->TextHeight("1");
-  if (cols_ > 1 && FrameTextTurned(*canvas_)) labelRow = FrameCategoryBoxes(*canvas_, *data_).cy;
-  bottom = ClampToInt(int64_t{bottom} + labelRow + style.xLabelGap);
-
   x0_ = SaturatingAdd(left, 1);
-  y0_ = SaturatingAdd(top, 1);
   x1_ = ClampToInt(int64_t{bw} - 1 - right);
+  KeepCategoryLabels(W());
+
+  // The category label row: one cell high, or as high as the tallest turned label kept.
+  bottom = ClampToInt(int64_t{bottom} + CategoryLabelRoom() + style.xLabelGap);
+
+  y0_ = SaturatingAdd(top, 1);
   y1_ = ClampToInt(int64_t{bh} - 1 - bottom);
   categoryLabelsAt_ = SaturatingAdd(y1_, style.xLabelGap);
   scale_ = scale.Along(H());
@@ -131,20 +129,22 @@ void TVRXChartFrame3D::LayOutHorizontal(const TVRXValueScale& scale) {
   const int bw = plot_->Width(), bh = plot_->Height();
   auto [left, top, right, bottom] = Room(depth_);
 
-  // The category label column at the left, then the room for the category ticks; the value
-  // label row at the bottom, one "0,0" high in the category font, then the value ticks' room.
+  // The category label column at the left (as wide as the widest name kept, or the widest
+  // turned label kept), then the room for the category ticks; the value label row at the
+  // bottom, one "0,0" high in the category font, then the value ticks' room.
   canvas_->SetFont(xAxis.Font());
-  const int catW = FrameCategoryColumn(*canvas_, *data_);
   categoryLabelsAt_ = SaturatingAdd(left, 1);
   left = SaturatingAdd(left, FrameBarTickRoom(xAxis));
   const int th = canvas_->TextHeight("0,0");
   valueLabelsAt_ = ClampToInt(int64_t{bh} - bottom - th);
   bottom = SaturatingAdd(bottom, FrameBarTickRoom(*yAxis_));
+  y0_ = SaturatingAdd(top, 1);
+  y1_ = ClampToInt(int64_t{bh} - bottom - th);
+  KeepCategoryLabels(H());
+  const int catW = CategoryLabelRoom();
 
   x0_ = ClampToInt(int64_t{left} + catW + 1);
-  y0_ = SaturatingAdd(top, 1);
   x1_ = ClampToInt(int64_t{bw} - 1 - right);
-  y1_ = ClampToInt(int64_t{bh} - bottom - th);
   scale_ = scale.Along(W());
   zero_ = ValueAt(0.0);
 }
@@ -195,12 +195,12 @@ void TVRXChartFrame3D::DrawBackValueGrid() {
   }
 }
 
-void TVRXChartFrame3D::DrawBackCategoryGrid(TVRXCategoryPlacement placement, const TVRXChartLine* pen) {
+void TVRXChartFrame3D::DrawBackCategoryGrid(const TVRXChartLine* pen) {
   const TRect back = BackRect();
   if (Horizontal()) {
     area_->MajorGridLineHorizontal()->SetupCanvasPen(canvas_->Pen());
     if (!area_->MajorGridHorizontal() || cols_ <= 1) return;
-    for (int y : CategoryMarks(placement)) {
+    for (int y : CategoryMarks()) {
       const int yb = ClampToInt(int64_t{y} - depth_);
       if (pen != nullptr) pen->SetupCanvasPen(canvas_->Pen());
       DrawLine(back.Left, yb, back.Right, yb, *canvas_);
@@ -209,7 +209,7 @@ void TVRXChartFrame3D::DrawBackCategoryGrid(TVRXCategoryPlacement placement, con
   }
   area_->MajorGridLineVertical()->SetupCanvasPen(canvas_->Pen());
   if (!area_->MajorGridVertical() || cols_ <= 1) return;
-  for (int x : CategoryMarks(placement)) {
+  for (int x : CategoryMarks()) {
     const int xb = ClampToInt(int64_t{x} + depth_);
     if (pen != nullptr) pen->SetupCanvasPen(canvas_->Pen());
     DrawLine(xb, back.Bottom, xb, back.Top, *canvas_);
@@ -296,17 +296,17 @@ void TVRXChartFrame3D::DrawCategoryMarks(const std::vector<int>& at, int size, T
   }
 }
 
-void TVRXChartFrame3D::DrawCategoryTicksAndLabels(TVRXCategoryPlacement placement, const TVRXChartLine& tickLine,
-                                                  const TVRXChartLine* majorDepth,
+void TVRXChartFrame3D::DrawCategoryTicksAndLabels(const TVRXChartLine& tickLine, const TVRXChartLine* majorDepth,
                                                   const TVRXChartLine* minorDepth) {
   const TVRXChartAxis& xAxis = *area_->XAxis();
   canvas_->SetFont(xAxis.Font());
   canvas_->Brush()->SetStyle(bsClear);
   if (cols_ <= 1) return;
-  DrawCategoryMarks(CategoryMarks(placement), xAxis.MajorTickSize(), xAxis.MajorTick(), tickLine, majorDepth);
-  if (placement == cpSlots)
+  DrawCategoryMarks(CategoryMarks(), xAxis.MajorTickSize(), xAxis.MajorTick(), tickLine, majorDepth);
+  if (placement_ == cpSlots)
     DrawCategoryMarks(SlotCentres(), xAxis.MinorTickSize(), xAxis.MinorTick(), tickLine, minorDepth);
-  DrawCategoryLabels(placement);
+  SelectCategoryFont();
+  DrawCategoryLabels();
 }
 
 }  // namespace vrx

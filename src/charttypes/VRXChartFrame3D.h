@@ -48,6 +48,8 @@ struct TVRXFrame3DStyle {
   bool percentAxis = false;
   // Which way the frame lies; the horizontal frame (the bar chart) has no use for xLabelGap.
   TVRXFrameOrientation orientation = foVertical;
+  // Where the categories stand: in slots (column, bar) or on points (area).
+  TVRXCategoryPlacement categories = cpSlots;
 };
 
 namespace frame3d {
@@ -121,7 +123,7 @@ class TVRXChartFrame3D : public TVRXChartFrameBox {
   // D, with C > 1: vertical, columns over its height with the chart area's vertical grid on,
   // in its pen or, given, in `pen`; horizontal, rows over its width with the horizontal grid
   // on, in its pen.
-  void DrawBackCategoryGrid(TVRXCategoryPlacement placement, const TVRXChartLine* pen = nullptr);
+  void DrawBackCategoryGrid(const TVRXChartLine* pen = nullptr);
   // The value ticks in `tickLine`, the depth line from each in `depthLine`, and the labels
   // Ticks().Text(k) + indicator. Vertical: for k = 0 .. n - 1 (a flat scale: its one level;
   // a percent axis or a scale of one step: k = 0 .. n, up to the top), the Y tick at
@@ -144,8 +146,7 @@ class TVRXChartFrame3D : public TVRXChartFrameBox {
   // depth line in `majorDepth` where given and a major tick in `tickLine`; on slots the
   // centres likewise (`minorDepth`, minor ticks); then the category labels (X axis's font,
   // clear brush), as DrawCategoryLabels places them.
-  void DrawCategoryTicksAndLabels(TVRXCategoryPlacement placement, const TVRXChartLine& tickLine,
-                                  const TVRXChartLine* majorDepth = nullptr,
+  void DrawCategoryTicksAndLabels(const TVRXChartLine& tickLine, const TVRXChartLine* majorDepth = nullptr,
                                   const TVRXChartLine* minorDepth = nullptr);
 
  private:

@@ -83,9 +83,10 @@ void TVRXChartSolid3D::ForEachSingleRowBox(const TVRXChartData& data, int size, 
   const int c = data.GetColCount();
   const int r = data.GetRowCount();
   if (c <= 0 || r <= 0) return;
+  const TVRXChartColumnSizing::TCells cells(data);
   sizing_.ForEachSlot(c, size, r, 1, [&](int i, int centre, int64_t thickness) {
     for (int j = 0; j < r; ++j) {
-      const double label = TVRXChartColumnSizing::CellValue(data, i, j);
+      const double label = cells(i, j);
       const double v = boxes.Shifted(label);
       box(TSolidBox{i, j, centre, thickness, 0, label, v, boxes.Drawn(v)});
     }
@@ -102,11 +103,12 @@ void TVRXChartSolid3D::ForEachMultiRowBox(const TVRXChartData& data, int size, i
   if (!layout) return;
   rows = *layout;
   const int64_t halves = int64_t{2} * c;
+  const TVRXChartColumnSizing::TCells cells(data);
   int64_t o = planes_.Depth();
   for (int j = r - 1; j >= 0; --j) {
     o -= rows.m + rows.b;
     for (int i = 0; i < c; ++i) {
-      const double label = TVRXChartColumnSizing::CellValue(data, i, j);
+      const double label = cells(i, j);
       const double v = boxes.Shifted(label);
       box(TSolidBox{i, j, FrameSlotPos(2 * int64_t{i} + 1, size, halves), thickness, o, label, v, boxes.Drawn(v)});
     }
@@ -117,7 +119,11 @@ void TVRXChartSolid3D::ForEachMultiRowBox(const TVRXChartData& data, int size, i
 void TVRXChartSolid3D::ForEachStackSegment(const TVRXChartData& data, int size, double maximum,
                                            const std::function<void(const TSolidSegment&)>& segment) const {
   sizing_.ForEachPileSegment(
-      data, size, [&](int col) { return sizing_.PileFactor(data, col, maximum); }, segment);
+      data, size,
+      [&](const TVRXChartColumnSizing::TCells& cells, int col) {
+        return sizing_.PileFactor(cells, data.GetRowCount(), col, maximum);
+      },
+      segment);
 }
 
 // ---- State document ----

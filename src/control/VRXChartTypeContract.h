@@ -23,6 +23,7 @@ namespace vrx {
 class TBitmap;
 class TVRXChartArea;
 class TVRXChartAxis;
+class TVRXChartXAxis;
 class TVRXChartData;
 class TVRXChartPersistent;
 class TVRXChartSeries;
@@ -39,7 +40,7 @@ struct TVRXChartDrawContext {
   TVRXChartArea* area = nullptr;    // the chart area drawing
   TVRXChartData* data = nullptr;    // the data table
   TVRXChartYAxis* yAxis = nullptr;  // the fitted value axis (the area's), for its ticks and font
-  TVRXChartAxis* xAxis = nullptr;   // the category axis (the area's)
+  TVRXChartXAxis* xAxis = nullptr;  // the category axis (the area's)
   TVRXValueScale scale;             // the value-to-pixel mapping of this drawing
 
   // Whether there is a plot, a chart area and a data table to draw from.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -854,11 +855,12 @@ TEST(XAxis, DateCategoriesIsGuardedCopiedAndOnlyTheCategoryAxisHasIt) {
   EXPECT_TRUE(copy.DateCategories());
   EXPECT_EQ(copy.MajorTickSize(), 7);
 
-  // Published after the axis part; the value axis has no such property.
+  // Published right after the axis part; the value axis has no such property.
   const auto& props = ClassInfoOf(axis)->Properties();
-  ASSERT_FALSE(props.empty());
-  EXPECT_EQ(props.back()->name, "DateCategories");
-  EXPECT_EQ(props[props.size() - 2]->name, "ValuesType");
+  const auto date = std::find_if(props.begin(), props.end(), [](const auto& p) { return p->name == "DateCategories"; });
+  ASSERT_NE(date, props.end());
+  ASSERT_NE(date, props.begin());
+  EXPECT_EQ((*(date - 1))->name, "ValuesType");
   EXPECT_EQ(ClassInfoOf(TVRXChartYAxis(nullptr))->FindProperty("DateCategories"), nullptr);
 }
 
@@ -894,6 +896,106 @@ TEST(XAxis, DateCategoriesIsSavedOnlyWhenOnAndStreamed) {
   TVRXChartXAxis back(nullptr);
   ReadObjectFromText(text, back);
   EXPECT_TRUE(back.DateCategories());
+}
+
+// ---- The X axis's label settings ----
+
+// ---- The X axis's label settings ----
+
+TEST(XAxis, LabelSettingsStartOffAndFollowTheAxisPartInPublishedOrder) {
+  TVRXChartXAxis axis(nullptr);
+  EXPECT_FALSE(axis.LabelThinning());
+  EXPECT_EQ(axis.LabelAngle(), la0);
+  // Appended after the axis's own properties and DateCategories.
+  const std::vector<std::string> paths = PropertyPaths(axis);
+  const auto at = [&](const std::string& name) {
+    return std::find(paths.begin(), paths.end(), name) - paths.begin();
+  };
+  ASSERT_LT(at("LabelAngle"), static_cast<std::ptrdiff_t>(paths.size()));
+  EXPECT_EQ(at("LabelThinning") + 1, at("LabelAngle"));
+  EXPECT_EQ(at("DateCategories") + 1, at("LabelThinning"));
+  EXPECT_EQ(at("LabelAngle") + 1, static_cast<std::ptrdiff_t>(paths.size()));
+}
+
+TEST(XAxis, LabelSettersAreGuarded) {
+  test::CountingObserver owner;
+  TVRXChartXAxis axis(&owner);
+  struct Step {
+    const char* what;
+    void (*apply)(TVRXChartXAxis&);
+    bool accepted;
+  };
+  const Step steps[] = {
+      {"thinning same", [](TVRXChartXAxis& a) { a.SetLabelThinning(false); }, false},
+      {"thinning on", [](TVRXChartXAxis& a) { a.SetLabelThinning(true); }, true},
+      {"angle same", [](TVRXChartXAxis& a) { a.SetLabelAngle(la0); }, false},
+      {"angle 45", [](TVRXChartXAxis& a) { a.SetLabelAngle(la45); }, true},
+      {"angle auto", [](TVRXChartXAxis& a) { a.SetLabelAngle(laAuto); }, true},
+  };
+  for (const Step& s : steps) {
+    owner.objectChanged = 0;
+    axis.NoChanged();
+    s.apply(axis);
+    EXPECT_EQ(axis.IsChanged(), s.accepted) << s.what;
+    EXPECT_EQ(owner.objectChanged, s.accepted ? 1 : 0) << s.what;
+  }
+}
+
+TEST(XAxis, LabelSettingsAreCopiedSavedAndStreamed) {
+  TVRXChartXAxis src(nullptr);
+  src.SetLabelThinning(true);
+  src.SetLabelAngle(la90);
+  src.SetMajorTickSize(7);
+  TVRXChartXAxis copy(nullptr);
+  copy.Assign(&src);
+  EXPECT_TRUE(copy.LabelThinning());
+  EXPECT_EQ(copy.LabelAngle(), la90);
+  EXPECT_EQ(copy.MajorTickSize(), 7);
+  // From a plain axis only the axis part.
+  TVRXChartAxis plain(nullptr);
+  copy.Assign(&plain);
+  EXPECT_TRUE(copy.LabelThinning());
+  EXPECT_EQ(copy.MajorTickSize(), 2);
+
+  const IVRXXmlNode doc = VRXCreateXmlDocument("Root");
+  src.SaveStateToXML(doc.FindElement("Root"), "");
+  TVRXChartXAxis loaded(nullptr);
+  loaded.LoadStateFromXML(VRXLoadXmlDocumentFromString(doc.SaveToString()).FindElement("Root"), "", 0);
+  EXPECT_TRUE(loaded.LabelThinning());
+  EXPECT_EQ(loaded.LabelAngle(), la90);
+
+  const std::string text = WriteObjectToText(src);
+  EXPECT_NE(text.find("LabelThinning = True"), std::string::npos) << text;
+  EXPECT_NE(text.find("LabelAngle = la90"), std::string::npos) << text;
+  TVRXChartXAxis back(nullptr);
+  ReadObjectFromText(text, back);
+  EXPECT_TRUE(back.LabelThinning());
+  EXPECT_EQ(back.LabelAngle(), la90);
+}
+
+// The defaults leave both out of form streams and state documents, so that stored ones stay
+// as they were; documents without them, or with an angle this library does not know, read
+// the defaults.
+TEST(XAxis, DefaultLabelSettingsAreWrittenNowhere) {
+  const TVRXChartXAxis fresh(nullptr);
+  const std::string text = WriteObjectToText(fresh);
+  EXPECT_EQ(text.find("LabelThinning"), std::string::npos) << text;
+  EXPECT_EQ(text.find("LabelAngle"), std::string::npos) << text;
+  const IVRXXmlNode doc = VRXCreateXmlDocument("Root");
+  const IVRXXmlNode e = fresh.SaveStateToXML(doc.FindElement("Root"), "");
+  EXPECT_TRUE(e.FindElement("LabelThinning").IsNull());
+  EXPECT_TRUE(e.FindElement("LabelAngle").IsNull());
+
+  for (const char* xml : {"<Root><ChartAxis><MajorTickSize value=\"3\"/></ChartAxis></Root>",
+                          "<Root><ChartAxis><LabelAngle value=\"9\"/></ChartAxis></Root>",
+                          "<Root><ChartAxis><LabelAngle value=\"-1\"/></ChartAxis></Root>"}) {
+    TVRXChartXAxis old(nullptr);
+    old.SetLabelThinning(true);
+    old.SetLabelAngle(la45);
+    old.LoadStateFromXML(VRXLoadXmlDocumentFromString(xml).FindElement("Root"), "", 0);
+    EXPECT_FALSE(old.LabelThinning()) << xml;
+    EXPECT_EQ(old.LabelAngle(), la0) << xml;
+  }
 }
 
 }  // namespace

@@ -340,8 +340,8 @@ TEST(BarChartTest, TickRoomMovesThePlotEdges) {
     TVRXChartArea* area = chart.ChartArea();
     area->SetMajorGridHorizontal(false);
     area->SetMajorGridVertical(false);
-    for (TVRXChartAxis* axis :
-         {static_cast<TVRXChartAxis*>(area->XAxis()), static_cast<TVRXChartAxis*>(area->YAxis())}) {
+    TVRXChartAxis* const axes[] = {area->XAxis(), area->YAxis()};
+    for (TVRXChartAxis* axis : axes) {
       axis->SetMajorTick(c.major);
       axis->SetMajorTickSize(c.majorSize);
       axis->SetMinorTick(c.minor);

@@ -397,8 +397,8 @@ TEST(Bar3DFrameTest, AWholeDrawWorkedOutByHand) {
   for (auto set : {&TVRXChartArea::SetInnerIndentLeft, &TVRXChartArea::SetInnerIndentRight,
                    &TVRXChartArea::SetInnerIndentTop, &TVRXChartArea::SetInnerIndentBottom})
     (a.*set)(20);
-  for (TVRXChartAxis* axis :
-       {static_cast<TVRXChartAxis*>(s.Axis()), static_cast<TVRXChartAxis*>(a.XAxis())}) {
+  TVRXChartAxis* const axes[] = {s.Axis(), a.XAxis()};
+  for (TVRXChartAxis* axis : axes) {
     axis->SetMajorTick(ttInside);
     axis->SetMinorTick(ttNone);
   }

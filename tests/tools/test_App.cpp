@@ -15,6 +15,9 @@
 #include "CliRun.h"
 #include "Options.h"
 #include "Readable.h"
+#include "axes/VRXChartAxis.h"
+#include "control/VRXChart.h"
+#include "control/VRXChartArea.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/imaging/PngImage.h"
 #include "framework/streaming/FormStream.h"
@@ -133,6 +136,28 @@ TEST_F(RunCli, SliceValuesThatDrawNothingAreReported) {
   // The column chart draws negative values: no word about them.
   ASSERT_EQ(Run({"render", Write("neg.csv", "S,V\nA,-1\n"), "-o", Path("out.png"), "--type", "column"}), 0);
   EXPECT_EQ(err_.str(), "");
+}
+
+// A chart made from a table thins its category labels and turns them where that keeps more;
+// a form file keeps its own settings, and --set reaches both.
+TEST_F(RunCli, ChartsFromTablesKeepTheirCategoryLabelsApart) {
+  ASSERT_EQ(Run({"properties", csv_}), 0) << err_.str();
+  EXPECT_NE(out_.str().find("\nChartArea.XAxis.LabelThinning = True\n"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("\nChartArea.XAxis.LabelAngle = laAuto\n"), std::string::npos);
+
+  ChartDocument made = BuildChart(ParseCsv("M,A\nJan,1\n", "t.csv"));
+  const std::string vfm = Write("plain.vfm", WriteComponentToText(*made.root));
+  ASSERT_EQ(Run({"properties", vfm}), 0) << err_.str();
+  EXPECT_NE(out_.str().find("\nChartArea.XAxis.LabelThinning = False\n"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("\nChartArea.XAxis.LabelAngle = la0\n"), std::string::npos);
+
+  ASSERT_EQ(Run({"state", csv_, "-o", Path("look.xml"), "--set", "ChartArea.XAxis.LabelAngle=la45"}), 0)
+      << err_.str();
+  ChartDocument doc = BuildChart(ParseCsv("M,A\nJan,1\n", "t.csv"));
+  ApplyState(doc, Path("look.xml"));
+  const TVRXChartXAxis& xAxis = *doc.chart->ChartArea()->XAxis();
+  EXPECT_TRUE(xAxis.LabelThinning());
+  EXPECT_EQ(xAxis.LabelAngle(), la45);
 }
 
 // A chart made from a table labels date names as dates; --set reaches the switch, and a

@@ -1,5 +1,7 @@
 #include "Gallery.h"
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -89,6 +91,26 @@ const char* const kDeaths =
     "Drought,11731294\nEarthquake,2576801\nFlood,6954992\nEpidemic,9596463\nStorm,1390000\n"
     "Landslide,63000\nMass movement,4600\nWildfire,1500\nVolcanic,96000\nExtreme temperature,182000\n";
 
+// Sixty years of months, 1958-03 .. 2019-11, shaped like the long monthly CO2 record: a rise
+// from 315 to 411 that quickens, with a seasonal wave of +-3 (tests/data/realshapes/months.csv
+// holds the same table).
+std::string MonthlyRecord() {
+  std::string csv = "Month,ppm\n";
+  for (int i = 0; i < 741; ++i) {
+    const double t = i / 740.0;
+    const double v = 315 + 52 * t + 44 * t * t + 3 * std::sin((i + 2) * 2 * M_PI / 12);
+    char value[32];
+    std::snprintf(value, sizeof value, "%.2f", v);
+    std::string text = value;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    char month[16];
+    std::snprintf(month, sizeof month, "%04d-%02d", 1958 + (i + 2) / 12, (i + 2) % 12 + 1);
+    csv += std::string(month) + "," + text + "\n";
+  }
+  return csv;
+}
+
 void WriteText(const std::string& fileName, const std::string& text) {
   std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
   file << text;
@@ -153,6 +175,12 @@ const std::vector<GalleryScene>& GalleryScenes() {
        "bar",
        kDeaths,
        {"ChartArea.YAxis.Logarithmic=True", "ChartArea.YAxis.LabelFormat=,", "ChartType.LabelsFormat=s"}},
+      {"line-monthly-thinned",
+       "Sixty years of months",
+       "line",
+       MonthlyRecord(),
+       {"ChartArea.ShowMarkers=False", "ChartType.ShowLabels=False", "ChartArea.XAxis.LabelThinning=True",
+        "ChartArea.XAxis.LabelAngle=la45"}},
   };
   return scenes;
 }

@@ -48,8 +48,13 @@ std::string ReadableNumberFormat(const ChartTable& table) {
 void MakeReadable(ChartDocument& doc) {
   TVRXChart& chart = *doc.chart;
   TVRXChartCTAbstract* type = chart.ChartType();
+  TVRXChartXAxis& xAxis = *chart.ChartArea()->XAxis();
   // Names that are not all dates are labelled as before, so this costs a table of words nothing.
-  chart.ChartArea()->XAxis()->SetDateCategories(true);
+  xAxis.SetDateCategories(true);
+  // Category labels that would run into each other are thinned, and turned where that keeps
+  // more of them.
+  xAxis.SetLabelThinning(true);
+  xAxis.SetLabelAngle(laAuto);
   // A table may have more series than one legend row holds.
   chart.Legend()->SetWrap(true);
   // Every chart type but the round ones publishes the density switch.

@@ -142,6 +142,17 @@ def co2():
     write("co2.csv", ["month", "ppm"], rows)
 
 
+def months():
+    # 741 months, 1958-03 .. 2019-11, as the long monthly CO2 record runs: a rise from 315 to
+    # 411 that quickens, with a seasonal wave of +-3.
+    rows = []
+    for i in range(741):
+        t = i / 740
+        v = 315 + 52 * t + 44 * t * t + 3 * math.sin((i + 2) * 2 * math.pi / 12)
+        rows.append([f"{1958 + (i + 2) // 12}-{(i + 2) % 12 + 1:02d}", num(v, 2)])
+    write("months.csv", ["month", "ppm"], rows)
+
+
 def thousand():
     rows = []
     for i in range(1000):
@@ -241,6 +252,7 @@ if __name__ == "__main__":
     tiny()
     billions()
     co2()
+    months()
     thousand()
     several()
     generation()
