@@ -397,11 +397,20 @@ struct LayerDrawing {
   std::vector<int64_t> ties;  // the tied coordinates' rounding beyond the plain shift
   int64_t sx = 0, sy = 0;     // the drawing's points: the first layer's moved by (sx, sy)
   std::vector<std::vector<RoleRun>> rows;
+  std::vector<std::vector<std::pair<int64_t, int64_t>>> cover;  // per row, the runs joined
 };
 
 void FillPixels(uint8_t* d, int n, int bpp, uint32_t bytes) {
   if (bpp == 4) {
     for (int i = 0; i < n; ++i) std::memcpy(d + 4 * static_cast<ptrdiff_t>(i), &bytes, 4);
+    return;
+  }
+  if (n < 16) {
+    for (int i = 0; i < n; ++i, d += 3) {
+      d[0] = static_cast<uint8_t>(bytes);
+      d[1] = static_cast<uint8_t>(bytes >> 8);
+      d[2] = static_cast<uint8_t>(bytes >> 16);
+    }
     return;
   }
   // Sixteen pixels at a time from a pattern of them.
@@ -531,18 +540,29 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
       for (int y = 0; y < scratch.Height(); ++y) {
         const uint8_t* p = scratch.ScanLine(y);
         std::vector<RoleRun>& runs = out.rows[static_cast<size_t>(y)];
-        uint32_t prev = 0;
+        uint32_t prevBytes = 0, role = 0;
         for (int x = 0; x < scratch.Width(); ++x, p += bpp) {
-          const size_t key = KeyRole(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16));
+          const uint32_t bytes = uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
+          if (bytes == prevBytes) {
+            if (role != 0) runs.back().x1 = x + 1;
+            continue;
+          }
+          const size_t key = KeyRole(bytes);
           if (key > 3 * first.size()) return nullptr;  // not a role's colour: nothing to copy
-          const auto role = static_cast<uint32_t>(key);
-          if (role != 0 && role == prev)
-            runs.back().x1 = x + 1;
-          else if (role != 0)
-            runs.push_back({x, x + 1, role});
-          prev = role;
+          role = static_cast<uint32_t>(key);
+          prevBytes = bytes;
+          if (role != 0) runs.push_back({x, x + 1, role});
         }
       }
+      out.cover.resize(out.rows.size());
+      for (size_t y = 0; y < out.rows.size(); ++y)
+        for (const RoleRun& run : out.rows[y]) {
+          auto& c = out.cover[y];
+          if (!c.empty() && c.back().second == run.x0)
+            c.back().second = run.x1;
+          else
+            c.emplace_back(run.x0, run.x1);
+        }
       drawings.push_back(std::move(out));
       return &drawings.back();
     }
@@ -583,19 +603,29 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
             if (l < r) FillPixels(row + l * bpp, static_cast<int>(r - l), bpp, bytes);
           }
         };
-        for (const RoleRun& run : runs) {
-          int64_t a = run.x0 + cp.ox;
-          const int64_t b = run.x1 + cp.ox;
-          for (const auto& [ua, ub] : used) {
-            if (ub <= a) continue;
+        // The parts of the row's cover no copy in front took, each painted by the runs over it.
+        const auto& cover = cp.drawing->cover[ry];
+        size_t first = 0, run = 0;
+        auto paintPiece = [&](int64_t a, int64_t b) {
+          while (run < runs.size() && runs[run].x1 + cp.ox <= a) ++run;
+          for (size_t k = run; k < runs.size() && runs[k].x0 + cp.ox < b; ++k)
+            paint(std::max<int64_t>(a, runs[k].x0 + cp.ox), std::min<int64_t>(b, runs[k].x1 + cp.ox),
+                  cp.colours[runs[k].role]);
+        };
+        for (const auto& [ca, cb] : cover) {
+          int64_t a = ca + cp.ox;
+          const int64_t b = cb + cp.ox;
+          while (first < used.size() && used[first].second <= a) ++first;
+          for (size_t t = first; t < used.size(); ++t) {
+            const auto [ua, ub] = used[t];
             if (ua >= b) break;
-            if (ua > a) paint(a, ua, cp.colours[run.role]);
+            if (ua > a) paintPiece(a, ua);
             a = std::max(a, ub);
             if (a >= b) break;
           }
-          if (a < b) paint(a, b, cp.colours[run.role]);
+          if (a < b) paintPiece(a, b);
         }
-        // The row's runs join what is taken.
+        // The row's cover joins what is taken.
         merged.clear();
         size_t u = 0;
         auto push = [&](int64_t a, int64_t b) {
@@ -604,8 +634,8 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
           else
             merged.emplace_back(a, b);
         };
-        for (const RoleRun& run : runs) {
-          const int64_t a = run.x0 + cp.ox, b = run.x1 + cp.ox;
+        for (const auto& [ca, cb] : cover) {
+          const int64_t a = ca + cp.ox, b = cb + cp.ox;
           while (u < used.size() && used[u].first <= a) push(used[u].first, used[u].second), ++u;
           push(a, b);
         }
