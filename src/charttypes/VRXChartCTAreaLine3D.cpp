@@ -386,20 +386,6 @@ constexpr double kTieMargin = 1e-6;
 // Layers differing only in such ties get drawings of their own, up to this many.
 constexpr size_t kMaxDrawings = 4;
 
-struct RoleRun {
-  int x0, x1;
-  uint32_t role;
-};
-
-// One drawing of a layer: which role made each pixel, as runs per row, and where it lies (its
-// pixel (x, y) is the layer moved by `shift` from the first, at (x - shift.x, y - shift.y)...
-struct LayerDrawing {
-  std::vector<int64_t> ties;  // the tied coordinates' rounding beyond the plain shift
-  int64_t sx = 0, sy = 0;     // the drawing's points: the first layer's moved by (sx, sy)
-  std::vector<std::vector<RoleRun>> rows;
-  std::vector<std::vector<std::pair<int64_t, int64_t>>> cover;  // per row, the runs joined
-};
-
 void FillPixels(uint8_t* d, int n, int bpp, uint32_t bytes) {
   if (bpp == 4) {
     for (int i = 0; i < n; ++i) std::memcpy(d + 4 * static_cast<ptrdiff_t>(i), &bytes, 4);
@@ -423,6 +409,48 @@ void FillPixels(uint8_t* d, int n, int bpp, uint32_t bytes) {
   for (; n >= 16; n -= 16, d += 48) std::memcpy(d, pattern, 48);
   std::memcpy(d, pattern, static_cast<size_t>(n) * 3);
 }
+
+}  // namespace
+
+namespace area3d {
+struct RoleRun {
+  int x0, x1;
+  uint32_t role;
+};
+
+// One drawing of a layer: which role made each pixel, as runs per row, and where it lies (its
+// pixel (x, y) is the layer moved by `shift` from the first, at (x - shift.x, y - shift.y)...
+struct LayerDrawing {
+  std::vector<int64_t> ties;  // the tied coordinates' rounding beyond the plain shift
+  int64_t sx = 0, sy = 0;     // the drawing's points: the first layer's moved by (sx, sy)
+  std::vector<std::vector<area3d::RoleRun>> rows;
+  std::vector<std::vector<std::pair<int64_t, int64_t>>> cover;  // per row, the runs joined
+};
+
+}  // namespace area3d
+
+struct TVRXChartCTArea3D::TLayerDrawings {
+  std::vector<TLayerShape> shapes;  // the first layer's
+  bool edgeMarks = false;
+  std::vector<area3d::LayerDrawing> drawings;
+
+  // Drawn alike: the same points, ends and pen widths (colours play no part in a drawing).
+  bool Draws(const std::vector<TLayerShape>& other, bool marks) const {
+    if (marks != edgeMarks || other.size() != shapes.size()) return false;
+    for (size_t k = 0; k < shapes.size(); ++k) {
+      const TLayerShape &a = shapes[k], &b = other[k];
+      if (a.top != b.top || a.left != b.left || a.right != b.right || a.baseY != b.baseY || a.lastY != b.lastY ||
+          a.penWidth != b.penWidth)
+        return false;
+    }
+    return true;
+  }
+};
+
+namespace {
+
+// Shapes' drawings kept at most.
+constexpr size_t kKeptShapes = 16;
 
 }  // namespace
 
@@ -504,9 +532,19 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
                (ties[t].index % 2 == 0 ? dx : dy);
     return out;
   };
-  std::vector<LayerDrawing> drawings;
-  drawings.reserve(kMaxDrawings);  // the copies waiting hold pointers to them
-  auto draw = [&](const std::vector<int64_t>& want) -> const LayerDrawing* {
+  std::shared_ptr<TLayerDrawings> kept;
+  for (const auto& k : layerDrawings_)
+    if (k->Draws(first, edgeMarks)) kept = k;
+  if (kept == nullptr) {
+    kept = std::make_shared<TLayerDrawings>();
+    kept->shapes = first;
+    kept->edgeMarks = edgeMarks;
+    kept->drawings.reserve(kMaxDrawings);  // the copies waiting hold pointers to them
+    if (layerDrawings_.size() >= kKeptShapes) layerDrawings_.erase(layerDrawings_.begin());
+    layerDrawings_.push_back(kept);
+  }
+  std::vector<area3d::LayerDrawing>& drawings = kept->drawings;
+  auto draw = [&](const std::vector<int64_t>& want) -> const area3d::LayerDrawing* {
     // Into a bitmap of its own, the box's corner at (margin, margin); moved a pixel further
     // where that moves a tie.
     for (const auto& [ex, ey] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
@@ -531,7 +569,7 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
         DrawStackedShape(sc, top, s.left + sx, s.right + sx, s.baseY + sy, s.lastY + sy, RoleKey(3 * k + 3),
                          edgeMarks);
       }
-      LayerDrawing out;
+      area3d::LayerDrawing out;
       out.ties = want;
       out.sx = sx;
       out.sy = sy;
@@ -539,7 +577,7 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
       const int bpp = scratch.BytesPerPixel();
       for (int y = 0; y < scratch.Height(); ++y) {
         const uint8_t* p = scratch.ScanLine(y);
-        std::vector<RoleRun>& runs = out.rows[static_cast<size_t>(y)];
+        std::vector<area3d::RoleRun>& runs = out.rows[static_cast<size_t>(y)];
         uint32_t prevBytes = 0, role = 0;
         for (int x = 0; x < scratch.Width(); ++x, p += bpp) {
           const uint32_t bytes = uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
@@ -556,7 +594,7 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
       }
       out.cover.resize(out.rows.size());
       for (size_t y = 0; y < out.rows.size(); ++y)
-        for (const RoleRun& run : out.rows[y]) {
+        for (const area3d::RoleRun& run : out.rows[y]) {
           auto& c = out.cover[y];
           if (!c.empty() && c.back().second == run.x0)
             c.back().second = run.x1;
@@ -574,7 +612,7 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
   const int tw = target->Width(), th = target->Height();
   // Copies waiting to be written: back to front, each a drawing, where it lands and its colours.
   struct Copy {
-    const LayerDrawing* drawing;
+    const area3d::LayerDrawing* drawing;
     int64_t ox, oy;
     std::vector<uint32_t> colours;
   };
@@ -589,7 +627,7 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
       const Copy& cp = *it;
       for (size_t ry = 0; ry < cp.drawing->rows.size(); ++ry) {
         const int64_t y = static_cast<int64_t>(ry) + cp.oy;
-        const std::vector<RoleRun>& runs = cp.drawing->rows[ry];
+        const std::vector<area3d::RoleRun>& runs = cp.drawing->rows[ry];
         if (y < 0 || y >= th || runs.empty()) continue;
         const int yi = static_cast<int>(y);
         uint8_t* row = target->ScanLine(yi);
@@ -650,8 +688,8 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
   for (int64_t d = hi; d >= lo; --d) {
     const int64_t dx = d - hi, dy = hi - d;  // layer d: the first moved right and up by hi - d
     const std::vector<int64_t> want = tiesAt(dx, dy);
-    const LayerDrawing* drawing = nullptr;
-    for (const LayerDrawing& g : drawings)
+    const area3d::LayerDrawing* drawing = nullptr;
+    for (const area3d::LayerDrawing& g : drawings)
       if (g.ties == want) drawing = &g;
     if (drawing == nullptr && drawings.size() < kMaxDrawings) drawing = draw(want);
     bool moved = drawing != nullptr;

@@ -198,6 +198,10 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   bool shaded_ = true;
   bool noEdge_ = false;
   bool stacked_ = false;
+  // The layer drawings of the last shapes DrawLayerCopies met (the two passes of one picture
+  // draw the same): a function of the shapes alone, so never stale.
+  struct TLayerDrawings;
+  std::vector<std::shared_ptr<TLayerDrawings>> layerDrawings_;
 };
 
 // The 3D spline area copies the layers it can from one drawing of a layer (the same pixels as
