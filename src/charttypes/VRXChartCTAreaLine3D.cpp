@@ -630,12 +630,16 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
         const std::vector<area3d::RoleRun>& runs = cp.drawing->rows[ry];
         if (y < 0 || y >= th || runs.empty()) continue;
         const int yi = static_cast<int>(y);
-        uint8_t* row = target->ScanLine(yi);
-        const TRegion::Span whole{0, tw};
-        const std::span<const TRegion::Span> spans =
-            clip != nullptr ? clip->Row(yi) : std::span<const TRegion::Span>(&whole, 1);
         std::vector<std::pair<int64_t, int64_t>>& used = taken[static_cast<size_t>(yi)];
+        // The row's pixels and clip, looked up once something is painted.
+        uint8_t* row = nullptr;
+        const TRegion::Span whole{0, tw};
+        std::span<const TRegion::Span> spans;
         auto paint = [&](int64_t a, int64_t b, uint32_t bytes) {
+          if (row == nullptr) {
+            row = target->ScanLine(yi);
+            spans = clip != nullptr ? clip->Row(yi) : std::span<const TRegion::Span>(&whole, 1);
+          }
           for (const TRegion::Span& sp : spans) {
             const int64_t l = std::max<int64_t>({a, sp.X0, 0}), r = std::min<int64_t>({b, sp.X1, tw});
             if (l < r) FillPixels(row + l * bpp, static_cast<int>(r - l), bpp, bytes);
@@ -643,6 +647,13 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
         };
         // The parts of the row's cover no copy in front took, each painted by the runs over it.
         const auto& cover = cp.drawing->cover[ry];
+        // Nothing left to paint or take where one interval in front holds the whole cover.
+        {
+          const int64_t a = cover.front().first + cp.ox, b = cover.back().second + cp.ox;
+          const auto in = std::upper_bound(used.begin(), used.end(), a,
+                                           [](int64_t v, const auto& iv) { return v < iv.first; });
+          if (in != used.begin() && std::prev(in)->second >= b) continue;
+        }
         size_t first = 0, run = 0;
         auto paintPiece = [&](int64_t a, int64_t b) {
           while (run < runs.size() && runs[run].x1 + cp.ox <= a) ++run;

@@ -121,9 +121,14 @@ void TVRXChartCTAreaSpline3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data
         if (!noEdge_)
           EdgeMarks(canvas, q, int64_t{right} + o + d, base, int64_t{bottom} - posLast - o - d, col.edge);
       };
-      // The front layer plainly: the canvas is left as drawing every layer leaves it.
-      if (hi > lo) DrawLayerCopies(canvas, hi, lo + 1, layerShape, plain, !noEdge_);
-      plain(lo);
+      DrawLayerCopies(canvas, hi, lo, layerShape, plain, !noEdge_);
+      // The pen and brush as drawing the front layer leaves them (the labels set their own).
+      const bool outer = lo == b || lo == 0;
+      canvas.Pen()->SetStyle(psSolid);
+      canvas.Pen()->SetColor(outer && !noEdge_ ? col.edge : col.shade);
+      canvas.Brush()->SetStyle(bsSolid);
+      canvas.Brush()->SetColor(lo > 0 ? col.shade : col.fill);
+      if (!noEdge_) canvas.MoveTo(ClampToInt(rows.xs.back() + o + lo), ClampToInt(int64_t{bottom} - posLast - o - lo - 1));
     }
     if (labelSettings_.Show()) {
       // At the front layer's points, drawn or not.
