@@ -656,7 +656,11 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
         }
         size_t first = 0, run = 0;
         auto paintPiece = [&](int64_t a, int64_t b) {
-          while (run < runs.size() && runs[run].x1 + cp.ox <= a) ++run;
+          // The first run reaching past a (runs and pieces both go left to right).
+          run = static_cast<size_t>(
+              std::partition_point(runs.begin() + static_cast<ptrdiff_t>(run), runs.end(),
+                                   [&](const area3d::RoleRun& r) { return r.x1 + cp.ox <= a; }) -
+              runs.begin());
           for (size_t k = run; k < runs.size() && runs[k].x0 + cp.ox < b; ++k)
             paint(std::max<int64_t>(a, runs[k].x0 + cp.ox), std::min<int64_t>(b, runs[k].x1 + cp.ox),
                   cp.colours[runs[k].role]);
