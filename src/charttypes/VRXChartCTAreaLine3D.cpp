@@ -418,8 +418,9 @@ struct RoleRun {
   uint32_t role;
 };
 
-// One drawing of a layer: which role made each pixel, as runs per row, and where it lies (its
-// pixel (x, y) is the layer moved by `shift` from the first, at (x - shift.x, y - shift.y)...
+// One drawing of a layer in a bitmap of its own: which role (a shape's pen, brush or mark) made
+// each pixel, as runs per row. A layer whose points are the first's moved by (dx, dy) has its
+// pixel (x, y) at (x + dx - sx, y + dy - sy) on the canvas.
 struct LayerDrawing {
   std::vector<int64_t> ties;  // the tied coordinates' rounding beyond the plain shift
   int64_t sx = 0, sy = 0;     // the drawing's points: the first layer's moved by (sx, sy)
