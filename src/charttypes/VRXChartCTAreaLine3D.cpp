@@ -350,10 +350,34 @@ void TVRXChartCTArea3D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* dat
       out.push_back(std::move(shape));
     }
   };
-  if (any && hi > lo) {
-    // The front layer plainly, with its labels between its shapes.
+  if (any && hi > lo)
     DrawLayerCopies(canvas, hi, lo + 1, layerShapes, [&](int64_t d) { drawLayer(d, true); }, !noEdge_);
-    drawLayer(lo, true);
+  if (any && CopiesLayers()) {
+    // The front layer shape by shape, each copied alone, with its labels before the next.
+    std::vector<TLayerShape> front;
+    layerShapes(lo, front);
+    for (size_t i = 0; i < front.size(); ++i) {
+      const TLayerShape& f = front[i];
+      const int row = static_cast<int>(i);
+      DrawLayerCopies(
+          canvas, lo, lo, [&](int64_t, std::vector<TLayerShape>& out) { out.push_back(f); },
+          [&](int64_t) {
+            SetupRow(canvas, *data, row);
+            canvas.Pen()->SetColor(f.pen);
+            canvas.Brush()->SetStyle(bsSolid);
+            canvas.Brush()->SetColor(f.brush);
+            DrawStackedShape(canvas, f.top, f.left, f.right, f.baseY, f.lastY, f.edge, !noEdge_);
+          },
+          !noEdge_, true);
+      // The pen and brush as drawing the shape leaves them (the labels set their own).
+      SetupRow(canvas, *data, row);
+      canvas.Pen()->SetColor(f.pen);
+      canvas.Pen()->SetStyle(psSolid);
+      canvas.Brush()->SetStyle(bsSolid);
+      canvas.Brush()->SetColor(f.brush);
+      if (!noEdge_) canvas.MoveTo(f.top.back().X, ClampToInt(f.lastY - 1));
+      if (lo == 0 && labelSettings_.Show()) DrawRowLabels(canvas, marker, *data, rows, row, f.top);
+    }
   } else if (any) {
     drawLayer(lo, true);
   }
@@ -458,12 +482,13 @@ constexpr size_t kKeptShapes = 16;
 void SetArea3DLayerCopies(bool on) { layerCopies.store(on); }
 
 void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo, const TLayerFn& layer,
-                                        const std::function<void(int64_t d)>& plain, bool edgeMarks) {
+                                        const std::function<void(int64_t d)>& plain, bool edgeMarks,
+                                        bool alone) {
   auto allPlain = [&] {
     for (int64_t d = hi; d >= lo; --d) plain(d);
   };
   TBitmap* target = canvas.Bitmap();
-  if (!layerCopies.load() || !CopiesLayers() || hi - lo < 2 || hi - lo >= kCopyRange || target == nullptr ||
+  if (!layerCopies.load() || !CopiesLayers() || (hi - lo < 2 && !alone) || hi - lo >= kCopyRange || target == nullptr ||
       canvas.Pen()->Mode() != pmCopy || canvas.Brush()->Bitmap() != nullptr) {
     allPlain();
     return;
