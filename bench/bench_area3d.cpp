@@ -1,7 +1,9 @@
 // The 3D area charts drawn whole through their Draw on an 800 x 600 plot bitmap, with labels:
 // rows (the straight form one extruded polygon per series, the spline form b + 1 spline
 // layers per series) and the stacked slab (Round(D / 3) + 1 layers of R shapes), for a
-// growing number of categories.
+// growing number of categories. The spline form keeps its layer drawings for the shapes it
+// last drew, so a redraw of the same data copies without drawing them again; the Fresh cases
+// draw with a new chart type each time (its first picture).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,7 +22,7 @@ namespace {
 
 using namespace vrx;
 
-void DrawArea3D(benchmark::State& state, bool spline, bool stacked) {
+void DrawArea3D(benchmark::State& state, bool spline, bool stacked, bool fresh = false) {
   const int cols = static_cast<int>(state.range(0));
   constexpr int kRows = 3;
   TVRXChart chart(nullptr);
@@ -31,15 +33,21 @@ void DrawArea3D(benchmark::State& state, bool spline, bool stacked) {
     for (int c = 0; c < cols; ++c) chart.Data()->SetTableValue(5 + (c * 7 + r * 11) % 30, c, r);
   }
   chart.ChartArea()->YAxis()->SetAutoScale(true);
-  std::unique_ptr<TVRXChartCTArea3D> type;
-  if (spline)
-    type = std::make_unique<TVRXChartCTAreaSpline3D>(nullptr);
-  else
-    type = std::make_unique<TVRXChartCTAreaLine3D>(nullptr);
-  type->SetStacked(stacked);
-  type->Planes().BottomFill()->SetStyle(cbsSolid);
+  auto make = [&] {
+    std::unique_ptr<TVRXChartCTArea3D> type;
+    if (spline)
+      type = std::make_unique<TVRXChartCTAreaSpline3D>(nullptr);
+    else
+      type = std::make_unique<TVRXChartCTAreaLine3D>(nullptr);
+    type->SetStacked(stacked);
+    type->Planes().BottomFill()->SetStyle(cbsSolid);
+    return type;
+  };
+  std::unique_ptr<TVRXChartCTArea3D> type = make();
   TBitmap plot(800, 600);
   for (auto _ : state) {
+    // Fresh: a chart type that has drawn nothing yet (no layer drawings kept from before).
+    if (fresh) type = make();
     type->DrawOn(&plot, Rect(0, 0, 800, 600), chart.Data(), chart.ChartArea());
     benchmark::ClobberMemory();
   }
@@ -50,10 +58,14 @@ void BM_Area3DRows(benchmark::State& state) { DrawArea3D(state, false, false); }
 void BM_Area3DStacked(benchmark::State& state) { DrawArea3D(state, false, true); }
 void BM_AreaSpline3DRows(benchmark::State& state) { DrawArea3D(state, true, false); }
 void BM_AreaSpline3DStacked(benchmark::State& state) { DrawArea3D(state, true, true); }
+void BM_AreaSpline3DRowsFresh(benchmark::State& state) { DrawArea3D(state, true, false, true); }
+void BM_AreaSpline3DStackedFresh(benchmark::State& state) { DrawArea3D(state, true, true, true); }
 
 BENCHMARK(BM_Area3DRows)->Arg(6)->Arg(48)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Area3DStacked)->Arg(6)->Arg(48)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AreaSpline3DRows)->Arg(6)->Arg(48)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AreaSpline3DStacked)->Arg(6)->Arg(48)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaSpline3DRowsFresh)->Arg(6)->Arg(48)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaSpline3DStackedFresh)->Arg(6)->Arg(48)->Unit(benchmark::kMillisecond);
 
 }  // namespace

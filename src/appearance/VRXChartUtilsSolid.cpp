@@ -31,24 +31,14 @@ TColor Unshade(TColor c) {
 void SegmentArea(TCanvas& canvas, TPoint a, TPoint b, TPoint c, TPoint e, int steps, double tension,
                  int baseY, std::vector<TPoint>& pts) {
   if (steps < 1) return;
-  // Tangents in whole pixels; the differences are taken in doubles so far-apart points
-  // cannot overflow.
-  const double t1x = RoundToInt((static_cast<double>(c.X) - a.X) * tension),
-               t1y = RoundToInt((static_cast<double>(c.Y) - a.Y) * tension);
-  const double t2x = RoundToInt((static_cast<double>(e.X) - b.X) * tension),
-               t2y = RoundToInt((static_cast<double>(e.Y) - b.Y) * tension);
+  const double t1x = HermitSplineTangent(a.X, c.X, tension), t1y = HermitSplineTangent(a.Y, c.Y, tension);
+  const double t2x = HermitSplineTangent(b.X, e.X, tension), t2y = HermitSplineTangent(b.Y, e.Y, tension);
   const size_t n = static_cast<size_t>(steps);
   pts.resize(n + 3);
   pts[0] = {b.X, baseY};
-  const double h = 1.0 / steps;
-  for (size_t i = 0; i <= n; ++i) {
-    const double t = static_cast<double>(i) * h;
-    const double t2 = t * t;
-    const double t3 = t2 * t;
-    const double w1 = 2 * t3 - 3 * t2 + 1, w2 = -2 * t3 + 3 * t2, w3 = t3 - 2 * t2 + t, w4 = t3 - t2;
-    pts[i + 1] = {RoundToInt(b.X * w1 + c.X * w2 + t1x * w3 + t2x * w4),
-                  RoundToInt(b.Y * w1 + c.Y * w2 + t1y * w3 + t2y * w4)};
-  }
+  for (size_t i = 0; i <= n; ++i)
+    pts[i + 1] = {RoundToInt(HermitSplineCoord(b.X, c.X, t1x, t2x, i, steps)),
+                  RoundToInt(HermitSplineCoord(b.Y, c.Y, t1y, t2y, i, steps))};
   pts[n + 2] = {pts[n + 1].X, baseY};
 
   TPen& pen = *canvas.Pen();
@@ -61,6 +51,10 @@ void SegmentArea(TCanvas& canvas, TPoint a, TPoint b, TPoint c, TPoint e, int st
 }
 
 }  // namespace
+
+double HermitSplineTangent(int from, int to, double tension) {
+  return RoundToInt((static_cast<double>(to) - from) * tension);
+}
 
 void Box(TCanvas& canvas, const TRect& r, int depth, bool shaded) {
   canvas.Rectangle(r.Left, r.Top, SaturatingAdd(r.Right, 1), SaturatingAdd(r.Bottom, 1));

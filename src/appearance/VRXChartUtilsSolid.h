@@ -52,6 +52,20 @@ void PolygonExtrude(TCanvas& canvas, std::span<const TPoint> points, int depth, 
 void HermitSplineExtArea(TCanvas& canvas, std::span<const TPoint> points, int steps, double tension,
                          int baseY);
 
+// The arithmetic of HermitSplineExtArea's curve, shared with what checks that moving its points
+// moves its pixels alike. A tangent in whole pixels (the difference taken in doubles so
+// far-apart points cannot overflow), and one coordinate, unrounded, of step i of `steps` of the
+// segment from b to c with tangents t1 at b and t2 at c.
+double HermitSplineTangent(int from, int to, double tension);
+inline double HermitSplineCoord(int b, int c, double t1, double t2, size_t i, int steps) {
+  const double h = 1.0 / steps;
+  const double t = static_cast<double>(i) * h;
+  const double t2s = t * t;
+  const double t3 = t2s * t;
+  const double w1 = 2 * t3 - 3 * t2s + 1, w2 = -2 * t3 + 3 * t2s, w3 = t3 - 2 * t2s + t, w4 = t3 - t2s;
+  return b * w1 + c * w2 + t1 * w3 + t2 * w4;
+}
+
 // One segment of HermitSplineExtArea: the area from b to c, a and e being the neighbours that
 // give the tangents at b and c. A steps value below 1 draws nothing.
 void HermitSplineSegmentArea(TCanvas& canvas, TPoint a, TPoint b, TPoint c, TPoint e, int steps,

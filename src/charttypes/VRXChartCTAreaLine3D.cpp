@@ -1,6 +1,8 @@
 #include "charttypes/VRXChartCTAreaLine3D.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <cmath>
 #include <typeinfo>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "framework/graphics/Brush.h"
 #include "framework/graphics/Canvas.h"
 #include "framework/graphics/Pen.h"
+#include "framework/graphics/Region.h"
 #include "framework/streaming/Published.h"
 
 namespace vrx {
@@ -322,9 +325,443 @@ void TVRXChartCTArea3D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* dat
       if (d == 0 && labelSettings_.Show()) DrawRowLabels(canvas, marker, *data, rows, i, pts);
     }
   };
-  if (any)
-    for (int64_t d = hi; d >= lo; --d) drawLayer(d, true);
+  // The shapes of layer d with their colours, the canvas untouched.
+  TCanvas probe;
+  auto layerShapes = [&](int64_t d, std::vector<TLayerShape>& out) {
+    tops = sums;
+    for (int i = 0; i < rows.rows; ++i) {
+      const TRowColours col = SetupRow(probe, *data, i);
+      TLayerShape shape;
+      shape.pen = (d > 0 && d < layers) ? col.shade : col.edge;
+      if (d == 0 && noEdge_) shape.pen = col.fill;
+      shape.brush = d > 0 ? col.shade : col.fill;
+      shape.edge = col.edge;
+      shape.penWidth = probe.Pen()->Width();
+      const double tLast = tops[static_cast<size_t>(c) - 1];
+      shape.top.resize(static_cast<size_t>(c));
+      for (int k = 0; k < c; ++k) {
+        const size_t kk = static_cast<size_t>(k);
+        shape.top[kk] = Pt(rows.xs[kk] + e + d, int64_t{bottom} - rows.Pos(tops[kk]) - e - d);
+        tops[kk] -= rows.Cell(i, k);
+      }
+      shape.left = int64_t{left} + e + d;
+      shape.right = int64_t{right} + e + d;
+      shape.baseY = int64_t{bottom} - pos0 - e - d;
+      shape.lastY = int64_t{bottom} - rows.Pos(tLast) - e - d;
+      out.push_back(std::move(shape));
+    }
+  };
+  if (any && hi > lo)
+    DrawLayerCopies(canvas, hi, lo + 1, layerShapes, [&](int64_t d) { drawLayer(d, true); }, !noEdge_);
+  if (any && CopiesLayers()) {
+    // The front layer shape by shape, each copied alone, with its labels before the next.
+    std::vector<TLayerShape> front;
+    layerShapes(lo, front);
+    for (size_t i = 0; i < front.size(); ++i) {
+      const TLayerShape& f = front[i];
+      const int row = static_cast<int>(i);
+      DrawLayerCopies(
+          canvas, lo, lo, [&](int64_t, std::vector<TLayerShape>& out) { out.push_back(f); },
+          [&](int64_t) {
+            SetupRow(canvas, *data, row);
+            canvas.Pen()->SetColor(f.pen);
+            canvas.Brush()->SetStyle(bsSolid);
+            canvas.Brush()->SetColor(f.brush);
+            DrawStackedShape(canvas, f.top, f.left, f.right, f.baseY, f.lastY, f.edge, !noEdge_);
+          },
+          !noEdge_, true);
+      // The pen and brush as drawing the shape leaves them (the labels set their own).
+      SetupRow(canvas, *data, row);
+      canvas.Pen()->SetColor(f.pen);
+      canvas.Pen()->SetStyle(psSolid);
+      canvas.Brush()->SetStyle(bsSolid);
+      canvas.Brush()->SetColor(f.brush);
+      if (!noEdge_) canvas.MoveTo(f.top.back().X, ClampToInt(f.lastY - 1));
+      if (lo == 0 && labelSettings_.Show()) DrawRowLabels(canvas, marker, *data, rows, row, f.top);
+    }
+  } else if (any) {
+    drawLayer(lo, true);
+  }
   if (!any || lo > 0) drawLayer(0, false);
+}
+
+// ---- Layers by copies ----
+
+namespace {
+
+std::atomic<bool> layerCopies{true};
+
+// A colour as the bytes the canvas writes for it: blue | green << 8 | red << 16.
+uint32_t PixelBytes(TColor c) {
+  const TColor rgb = ColorToRGB(c);
+  return static_cast<uint32_t>(GetBValue(rgb)) | (static_cast<uint32_t>(GetGValue(rgb)) << 8) |
+         (static_cast<uint32_t>(GetRValue(rgb)) << 16);
+}
+
+// The key colour of role r (0: nothing drawn) and back.
+TColor RoleKey(size_t r) { return static_cast<TColor>(r); }
+size_t KeyRole(uint32_t bytes) { return ((bytes >> 16) & 0xFF) | (bytes & 0xFF00) | ((bytes & 0xFF) << 16); }
+
+// Coordinates beyond this (and shifts) leave the int range and the roundings' error far behind.
+constexpr int64_t kCopyRange = int64_t{1} << 22;
+// A rounded coordinate this close to a half pixel may round otherwise when its points move: it
+// is computed again for each layer. Elsewhere the rounding error (below 1e-7 in that range) cannot
+// move it across the half.
+constexpr double kTieMargin = 1e-6;
+// Layers differing only in such ties get drawings of their own, up to this many.
+constexpr size_t kMaxDrawings = 4;
+
+void FillPixels(uint8_t* d, int n, int bpp, uint32_t bytes) {
+  if (bpp == 4) {
+    for (int i = 0; i < n; ++i) std::memcpy(d + 4 * static_cast<ptrdiff_t>(i), &bytes, 4);
+    return;
+  }
+  if (n < 16) {
+    for (int i = 0; i < n; ++i, d += 3) {
+      d[0] = static_cast<uint8_t>(bytes);
+      d[1] = static_cast<uint8_t>(bytes >> 8);
+      d[2] = static_cast<uint8_t>(bytes >> 16);
+    }
+    return;
+  }
+  // Sixteen pixels at a time from a pattern of them.
+  uint8_t pattern[48];
+  for (int i = 0; i < 16; ++i) {
+    pattern[3 * i] = static_cast<uint8_t>(bytes);
+    pattern[3 * i + 1] = static_cast<uint8_t>(bytes >> 8);
+    pattern[3 * i + 2] = static_cast<uint8_t>(bytes >> 16);
+  }
+  for (; n >= 16; n -= 16, d += 48) std::memcpy(d, pattern, 48);
+  std::memcpy(d, pattern, static_cast<size_t>(n) * 3);
+}
+
+}  // namespace
+
+namespace area3d {
+struct RoleRun {
+  int x0, x1;
+  uint32_t role;
+};
+
+// One drawing of a layer in a bitmap of its own: which role (a shape's pen, brush or mark) made
+// each pixel, as runs per row. A layer whose points are the first's moved by (dx, dy) has its
+// pixel (x, y) at (x + dx - sx, y + dy - sy) on the canvas.
+struct LayerDrawing {
+  std::vector<int64_t> ties;  // the tied coordinates' rounding beyond the plain shift
+  int64_t sx = 0, sy = 0;     // the drawing's points: the first layer's moved by (sx, sy)
+  std::vector<std::vector<area3d::RoleRun>> rows;
+  std::vector<std::vector<std::pair<int64_t, int64_t>>> cover;  // per row, the runs joined
+};
+
+}  // namespace area3d
+
+struct TVRXChartCTArea3D::TLayerDrawings {
+  std::vector<TLayerShape> shapes;  // the first layer's
+  bool edgeMarks = false;
+  std::vector<area3d::LayerDrawing> drawings;
+
+  // Drawn alike: the same points, ends and pen widths (colours play no part in a drawing).
+  bool Draws(const std::vector<TLayerShape>& other, bool marks) const {
+    if (marks != edgeMarks || other.size() != shapes.size()) return false;
+    for (size_t k = 0; k < shapes.size(); ++k) {
+      const TLayerShape &a = shapes[k], &b = other[k];
+      if (a.top != b.top || a.left != b.left || a.right != b.right || a.baseY != b.baseY || a.lastY != b.lastY ||
+          a.penWidth != b.penWidth)
+        return false;
+    }
+    return true;
+  }
+};
+
+namespace {
+
+// Shapes' drawings kept at most.
+constexpr size_t kKeptShapes = 16;
+
+}  // namespace
+
+void SetArea3DLayerCopies(bool on) { layerCopies.store(on); }
+
+void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo, const TLayerFn& layer,
+                                        const std::function<void(int64_t d)>& plain, bool edgeMarks,
+                                        bool alone) {
+  auto allPlain = [&] {
+    for (int64_t d = hi; d >= lo; --d) plain(d);
+  };
+  TBitmap* target = canvas.Bitmap();
+  if (!layerCopies.load() || !CopiesLayers() || (hi - lo < 2 && !alone) || hi - lo >= kCopyRange || target == nullptr ||
+      canvas.Pen()->Mode() != pmCopy || canvas.Brush()->Bitmap() != nullptr) {
+    allPlain();
+    return;
+  }
+  std::vector<TLayerShape> first;
+  layer(hi, first);
+  // The first layer's extent (its curves', not only its points') and the roundings near a tie.
+  int64_t minX = INT64_MAX, maxX = INT64_MIN, minY = INT64_MAX, maxY = INT64_MIN;
+  auto addX = [&](int64_t x) {
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+  };
+  auto addY = [&](int64_t y) {
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  };
+  auto add = [&](int64_t x, int64_t y) {
+    addX(x);
+    addY(y);
+  };
+  struct Tie {
+    size_t shape, index;
+    int64_t rounded;
+  };
+  std::vector<Tie> ties;
+  std::vector<double> raw;
+  int penWidth = 1;
+  for (size_t k = 0; k < first.size(); ++k) {
+    const TLayerShape& s = first[k];
+    for (const TPoint& p : s.top) add(p.X, p.Y);
+    add(s.left, s.baseY);
+    add(s.right, s.baseY);
+    add(s.right, s.lastY);
+    penWidth = std::max(penWidth, s.penWidth);
+    raw.clear();
+    ShapeRoundings(s, raw);
+    for (size_t j = 0; j < raw.size(); ++j) {
+      const double v = raw[j];
+      if (!(std::abs(v) < static_cast<double>(kCopyRange))) {
+        allPlain();
+        return;
+      }
+      const double r = std::round(v);
+      j % 2 == 0 ? addX(static_cast<int64_t>(r)) : addY(static_cast<int64_t>(r));
+      if (std::abs(std::abs(v - std::floor(v)) - 0.5) < kTieMargin)
+        ties.push_back({k, j, ShapeRounded(s, j, 0, 0)});
+    }
+  }
+  if (first.empty() || minX < -kCopyRange || maxX > kCopyRange || minY < -kCopyRange || maxY > kCopyRange ||
+      penWidth > 64) {
+    allPlain();
+    return;
+  }
+  // The drawing's box: the extent grown by the pen and the marks, each side.
+  const int64_t margin = penWidth + 4;
+  const int64_t dw = maxX - minX + 2 * margin + 2, dh = maxY - minY + 2 * margin + 2;
+  const int64_t area = int64_t{target->Width()} * target->Height();
+  if (dw * dh > 4 * area + 4096) {
+    allPlain();
+    return;
+  }
+  // Each tie's rounding beyond the plain shift, for the first layer's points moved by (dx, dy).
+  auto tiesAt = [&](int64_t dx, int64_t dy) {
+    std::vector<int64_t> out(ties.size());
+    for (size_t t = 0; t < ties.size(); ++t)
+      out[t] = ShapeRounded(first[ties[t].shape], ties[t].index, dx, dy) - ties[t].rounded -
+               (ties[t].index % 2 == 0 ? dx : dy);
+    return out;
+  };
+  std::shared_ptr<TLayerDrawings> kept;
+  for (const auto& k : layerDrawings_)
+    if (k->Draws(first, edgeMarks)) kept = k;
+  if (kept == nullptr) {
+    kept = std::make_shared<TLayerDrawings>();
+    kept->shapes = first;
+    kept->edgeMarks = edgeMarks;
+    kept->drawings.reserve(kMaxDrawings);  // the copies waiting hold pointers to them
+    if (layerDrawings_.size() >= kKeptShapes) layerDrawings_.erase(layerDrawings_.begin());
+    layerDrawings_.push_back(kept);
+  }
+  std::vector<area3d::LayerDrawing>& drawings = kept->drawings;
+  auto draw = [&](const std::vector<int64_t>& want) -> const area3d::LayerDrawing* {
+    // Into a bitmap of its own, the box's corner at (margin, margin); moved a pixel further
+    // where that moves a tie.
+    for (const auto& [ex, ey] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+      const int64_t sx = margin - minX + ex, sy = margin - minY + ey;
+      if (tiesAt(sx, sy) != want) continue;
+      TBitmap scratch(static_cast<int>(dw), static_cast<int>(dh), target->PixelFormat());
+      TCanvas& sc = *scratch.Canvas();
+      sc.Pen()->SetStyle(psClear);
+      sc.Brush()->SetStyle(bsSolid);
+      sc.Brush()->SetColor(RoleKey(0));
+      sc.FillRect(Rect(0, 0, scratch.Width(), scratch.Height()));
+      sc.Pen()->SetStyle(psSolid);
+      std::vector<TPoint> top;
+      for (size_t k = 0; k < first.size(); ++k) {
+        const TLayerShape& s = first[k];
+        top.resize(s.top.size());
+        for (size_t i = 0; i < top.size(); ++i) top[i] = Pt(s.top[i].X + sx, s.top[i].Y + sy);
+        sc.Pen()->SetWidth(s.penWidth);
+        sc.Pen()->SetColor(RoleKey(3 * k + 1));
+        sc.Brush()->SetStyle(bsSolid);
+        sc.Brush()->SetColor(RoleKey(3 * k + 2));
+        DrawStackedShape(sc, top, s.left + sx, s.right + sx, s.baseY + sy, s.lastY + sy, RoleKey(3 * k + 3),
+                         edgeMarks);
+      }
+      area3d::LayerDrawing out;
+      out.ties = want;
+      out.sx = sx;
+      out.sy = sy;
+      out.rows.resize(static_cast<size_t>(dh));
+      const int bpp = scratch.BytesPerPixel();
+      for (int y = 0; y < scratch.Height(); ++y) {
+        const uint8_t* p = scratch.ScanLine(y);
+        std::vector<area3d::RoleRun>& runs = out.rows[static_cast<size_t>(y)];
+        uint32_t prevBytes = 0, role = 0;
+        for (int x = 0; x < scratch.Width(); ++x, p += bpp) {
+          const uint32_t bytes = uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
+          if (bytes == prevBytes) {
+            if (role != 0) runs.back().x1 = x + 1;
+            continue;
+          }
+          const size_t key = KeyRole(bytes);
+          if (key > 3 * first.size()) return nullptr;  // not a role's colour: nothing to copy
+          role = static_cast<uint32_t>(key);
+          prevBytes = bytes;
+          if (role != 0) runs.push_back({x, x + 1, role});
+        }
+      }
+      out.cover.resize(out.rows.size());
+      for (size_t y = 0; y < out.rows.size(); ++y)
+        for (const area3d::RoleRun& run : out.rows[y]) {
+          auto& c = out.cover[y];
+          if (!c.empty() && c.back().second == run.x0)
+            c.back().second = run.x1;
+          else
+            c.emplace_back(run.x0, run.x1);
+        }
+      drawings.push_back(std::move(out));
+      return &drawings.back();
+    }
+    return nullptr;
+  };
+
+  const TRegion* clip = canvas.ClipRegion();
+  const int bpp = target->BytesPerPixel();
+  const int tw = target->Width(), th = target->Height();
+  // Copies waiting to be written: back to front, each a drawing, where it lands and its colours.
+  struct Copy {
+    const area3d::LayerDrawing* drawing;
+    int64_t ox, oy;
+    std::vector<uint32_t> colours;
+  };
+  std::vector<Copy> pending;
+  // Per row of the bitmap, the columns a copy in front already took (sorted, apart).
+  std::vector<std::vector<std::pair<int64_t, int64_t>>> taken(static_cast<size_t>(th));
+  std::vector<std::pair<int64_t, int64_t>> merged;
+  // Written front to back, each pixel by the front-most copy over it only: what painting them
+  // back to front leaves.
+  auto flush = [&] {
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+      const Copy& cp = *it;
+      for (size_t ry = 0; ry < cp.drawing->rows.size(); ++ry) {
+        const int64_t y = static_cast<int64_t>(ry) + cp.oy;
+        const std::vector<area3d::RoleRun>& runs = cp.drawing->rows[ry];
+        if (y < 0 || y >= th || runs.empty()) continue;
+        const int yi = static_cast<int>(y);
+        std::vector<std::pair<int64_t, int64_t>>& used = taken[static_cast<size_t>(yi)];
+        // The row's pixels and clip, looked up once something is painted.
+        uint8_t* row = nullptr;
+        const TRegion::Span whole{0, tw};
+        std::span<const TRegion::Span> spans;
+        auto paint = [&](int64_t a, int64_t b, uint32_t bytes) {
+          if (row == nullptr) {
+            row = target->ScanLine(yi);
+            spans = clip != nullptr ? clip->Row(yi) : std::span<const TRegion::Span>(&whole, 1);
+          }
+          for (const TRegion::Span& sp : spans) {
+            const int64_t l = std::max<int64_t>({a, sp.X0, 0}), r = std::min<int64_t>({b, sp.X1, tw});
+            if (l < r) FillPixels(row + l * bpp, static_cast<int>(r - l), bpp, bytes);
+          }
+        };
+        // The parts of the row's cover no copy in front took, each painted by the runs over it.
+        const auto& cover = cp.drawing->cover[ry];
+        // Nothing left to paint or take where one interval in front holds the whole cover.
+        {
+          const int64_t a = cover.front().first + cp.ox, b = cover.back().second + cp.ox;
+          const auto in = std::upper_bound(used.begin(), used.end(), a,
+                                           [](int64_t v, const auto& iv) { return v < iv.first; });
+          if (in != used.begin() && std::prev(in)->second >= b) continue;
+        }
+        size_t first = 0, run = 0;
+        auto paintPiece = [&](int64_t a, int64_t b) {
+          // The first run reaching past a (runs and pieces both go left to right).
+          run = static_cast<size_t>(
+              std::partition_point(runs.begin() + static_cast<ptrdiff_t>(run), runs.end(),
+                                   [&](const area3d::RoleRun& r) { return r.x1 + cp.ox <= a; }) -
+              runs.begin());
+          for (size_t k = run; k < runs.size() && runs[k].x0 + cp.ox < b; ++k)
+            paint(std::max<int64_t>(a, runs[k].x0 + cp.ox), std::min<int64_t>(b, runs[k].x1 + cp.ox),
+                  cp.colours[runs[k].role]);
+        };
+        for (const auto& [ca, cb] : cover) {
+          int64_t a = ca + cp.ox;
+          const int64_t b = cb + cp.ox;
+          while (first < used.size() && used[first].second <= a) ++first;
+          for (size_t t = first; t < used.size(); ++t) {
+            const auto [ua, ub] = used[t];
+            if (ua >= b) break;
+            if (ua > a) paintPiece(a, ua);
+            a = std::max(a, ub);
+            if (a >= b) break;
+          }
+          if (a < b) paintPiece(a, b);
+        }
+        // The row's cover joins what is taken.
+        merged.clear();
+        size_t u = 0;
+        auto push = [&](int64_t a, int64_t b) {
+          if (!merged.empty() && a <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, b);
+          else
+            merged.emplace_back(a, b);
+        };
+        for (const auto& [ca, cb] : cover) {
+          const int64_t a = ca + cp.ox, b = cb + cp.ox;
+          while (u < used.size() && used[u].first <= a) push(used[u].first, used[u].second), ++u;
+          push(a, b);
+        }
+        while (u < used.size()) push(used[u].first, used[u].second), ++u;
+        used.swap(merged);
+      }
+    }
+    pending.clear();
+    for (auto& t : taken) t.clear();
+  };
+  std::vector<TLayerShape> shapes;
+  for (int64_t d = hi; d >= lo; --d) {
+    const int64_t dx = d - hi, dy = hi - d;  // layer d: the first moved right and up by hi - d
+    const std::vector<int64_t> want = tiesAt(dx, dy);
+    const area3d::LayerDrawing* drawing = nullptr;
+    for (const area3d::LayerDrawing& g : drawings)
+      if (g.ties == want) drawing = &g;
+    if (drawing == nullptr && drawings.size() < kMaxDrawings) drawing = draw(want);
+    bool moved = drawing != nullptr;
+    if (moved) {
+      shapes.clear();
+      layer(d, shapes);
+      // Copied only where the caller's layer is the first moved alike.
+      moved = shapes.size() == first.size();
+      for (size_t k = 0; moved && k < shapes.size(); ++k) {
+        const TLayerShape &sh = shapes[k], &f = first[k];
+        moved = sh.top.size() == f.top.size() && sh.left == f.left + dx && sh.right == f.right + dx &&
+                sh.baseY == f.baseY + dy && sh.lastY == f.lastY + dy && sh.penWidth == f.penWidth;
+        for (size_t i = 0; moved && i < sh.top.size(); ++i)
+          moved = int64_t{sh.top[i].X} == f.top[i].X + dx && int64_t{sh.top[i].Y} == f.top[i].Y + dy;
+      }
+    }
+    if (!moved) {
+      flush();
+      plain(d);
+      continue;
+    }
+    Copy cp{drawing, dx - drawing->sx, dy - drawing->sy, std::vector<uint32_t>(3 * shapes.size() + 1, 0)};
+    for (size_t k = 0; k < shapes.size(); ++k) {
+      cp.colours[3 * k + 1] = PixelBytes(shapes[k].pen);
+      cp.colours[3 * k + 2] = PixelBytes(shapes[k].brush);
+      cp.colours[3 * k + 3] = PixelBytes(shapes[k].edge);
+    }
+    pending.push_back(std::move(cp));
+  }
+  flush();
 }
 
 // ---- State document ----

@@ -9,6 +9,7 @@
 // labels, stacking, state document); the two forms differ in how one series gets depth.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -156,6 +157,34 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   // meet the canvas when moved right by d; false when none can.
   static bool VisibleLayers(const TCanvas& canvas, int64_t xMin, int64_t xMax, int64_t depth, int64_t* lo,
                             int64_t* hi);
+  // One series' shape of one layer as DrawStackedShape draws it, with its pen's width and
+  // colours (pen, brush, the corner marks').
+  struct TLayerShape {
+    std::vector<TPoint> top;
+    int64_t left = 0, right = 0, baseY = 0, lastY = 0;
+    TColor pen = 0, brush = 0, edge = 0;
+    int penWidth = 1;
+  };
+  using TLayerFn = std::function<void(int64_t d, std::vector<TLayerShape>& shapes)>;
+  // Draws the layers d = hi .. lo (hi >= lo), back to front: `layer` gives the shapes of layer
+  // d (each layer's those of layer hi moved right by hi - d and up as far), `plain` draws a
+  // layer as the caller does. Layers whose shapes paint the pixels of an earlier layer moved
+  // alike are copied from one drawing of it (in a map of which shape's pen, brush or mark made
+  // each pixel); the rest are drawn plainly. Few layers are drawn plainly unless `alone` (a
+  // drawing kept from an earlier call may serve them).
+  void DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo, const TLayerFn& layer,
+                       const std::function<void(int64_t d)>& plain, bool edgeMarks, bool alone = false);
+  // Whether the form's layers may be copied (its shapes' pixels follow its points exactly but
+  // for the roundings below).
+  virtual bool CopiesLayers() const { return false; }
+  // The coordinates (x, y alternately) the form rounds to draw `shape`, unrounded, and the
+  // rounded `index`th of them for the shape's points moved by (dx, dy).
+  virtual void ShapeRoundings(const TLayerShape& /*shape*/, std::vector<double>& /*raw*/) const {}
+  virtual int64_t ShapeRounded(const TLayerShape& /*shape*/, size_t /*index*/, int64_t /*dx*/,
+                               int64_t /*dy*/) const {
+    return 0;
+  }
+
   // A plane's brush: clear for an unfilled background, else its solid colour.
   static void PlaneBrush(TCanvas& canvas, const TVRXChartBackground& fill);
   static TPoint Pt(int64_t x, int64_t y);
@@ -170,7 +199,15 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   bool shaded_ = true;
   bool noEdge_ = false;
   bool stacked_ = false;
+  // The layer drawings of the last shapes DrawLayerCopies met (the two passes of one picture
+  // draw the same): a function of the shapes alone, so never stale.
+  struct TLayerDrawings;
+  std::vector<std::shared_ptr<TLayerDrawings>> layerDrawings_;
 };
+
+// The 3D spline area copies the layers it can from one drawing of a layer (the same pixels as
+// drawing each). Off, every layer is drawn: the reference the tests compare the copies against.
+void SetArea3DLayerCopies(bool on);
 
 // Straight segments between the values; each row an extruded polygon. Records itself as
 // ChartAreaLine3DID ("AreaLine3D"); Indent3D starts at 5.

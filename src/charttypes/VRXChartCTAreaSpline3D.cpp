@@ -89,7 +89,25 @@ void TVRXChartCTAreaSpline3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data
     const int64_t posLast = rows.Pos(rows.Cell(i, c - 1));
     int64_t lo = 0, hi = -1;
     if (b >= 0 && VisibleLayers(canvas, int64_t{left} + o, int64_t{right} + o, b, &lo, &hi)) {
-      for (int64_t d = hi; d >= lo; --d) {
+      const int penWidth = canvas.Pen()->Width();
+      auto layerShape = [&](int64_t d, std::vector<TLayerShape>& out) {
+        TLayerShape shape;
+        shape.pen = (d == b || d == 0) && !noEdge_ ? col.edge : col.shade;
+        shape.brush = d > 0 ? col.shade : col.fill;
+        shape.edge = col.edge;
+        shape.penWidth = penWidth;
+        shape.top.resize(static_cast<size_t>(c));
+        for (int k = 0; k < c; ++k) {
+          const size_t kk = static_cast<size_t>(k);
+          shape.top[kk] = Pt(rows.xs[kk] + o + d, int64_t{bottom} - o - d - rows.Pos(rows.Cell(i, k)));
+        }
+        shape.left = int64_t{left} + o + d;
+        shape.right = int64_t{right} + o + d;
+        shape.baseY = int64_t{bottom} - o - d - pos0;
+        shape.lastY = int64_t{bottom} - posLast - o - d;
+        out.push_back(std::move(shape));
+      };
+      auto plain = [&](int64_t d) {
         const bool outer = d == b || d == 0;
         canvas.Pen()->SetColor(outer && !noEdge_ ? col.edge : col.shade);
         canvas.Brush()->SetStyle(bsSolid);
@@ -102,7 +120,15 @@ void TVRXChartCTAreaSpline3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data
         HermitSplineExtArea(canvas, q, kSplineSteps, kSplineTension, ClampToInt(base));
         if (!noEdge_)
           EdgeMarks(canvas, q, int64_t{right} + o + d, base, int64_t{bottom} - posLast - o - d, col.edge);
-      }
+      };
+      DrawLayerCopies(canvas, hi, lo, layerShape, plain, !noEdge_);
+      // The pen and brush as drawing the front layer leaves them (the labels set their own).
+      const bool outer = lo == b || lo == 0;
+      canvas.Pen()->SetStyle(psSolid);
+      canvas.Pen()->SetColor(outer && !noEdge_ ? col.edge : col.shade);
+      canvas.Brush()->SetStyle(bsSolid);
+      canvas.Brush()->SetColor(lo > 0 ? col.shade : col.fill);
+      if (!noEdge_) canvas.MoveTo(ClampToInt(rows.xs.back() + o + lo), ClampToInt(int64_t{bottom} - posLast - o - lo - 1));
     }
     if (labelSettings_.Show()) {
       // At the front layer's points, drawn or not.
@@ -113,6 +139,35 @@ void TVRXChartCTAreaSpline3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data
       DrawRowLabels(canvas, marker, *data, rows, i, q);
     }
   }
+}
+
+void TVRXChartCTAreaSpline3D::ShapeRoundings(const TLayerShape& shape, std::vector<double>& raw) const {
+  const std::vector<TPoint>& p = shape.top;
+  const size_t n = p.size();
+  if (n < 2) return;
+  for (size_t j = 0; j + 1 < n; ++j) {
+    const TPoint a = p[j > 0 ? j - 1 : 0], b = p[j], c = p[j + 1], e = p[std::min(j + 2, n - 1)];
+    const double t1x = HermitSplineTangent(a.X, c.X, kSplineTension), t1y = HermitSplineTangent(a.Y, c.Y, kSplineTension);
+    const double t2x = HermitSplineTangent(b.X, e.X, kSplineTension), t2y = HermitSplineTangent(b.Y, e.Y, kSplineTension);
+    for (size_t i = 0; i <= static_cast<size_t>(kSplineSteps); ++i) {
+      raw.push_back(HermitSplineCoord(b.X, c.X, t1x, t2x, i, kSplineSteps));
+      raw.push_back(HermitSplineCoord(b.Y, c.Y, t1y, t2y, i, kSplineSteps));
+    }
+  }
+}
+
+int64_t TVRXChartCTAreaSpline3D::ShapeRounded(const TLayerShape& shape, size_t index, int64_t dx,
+                                              int64_t dy) const {
+  const std::vector<TPoint>& p = shape.top;
+  const size_t n = p.size();
+  const size_t per = static_cast<size_t>(kSplineSteps) + 1;
+  const size_t j = index / 2 / per, i = index / 2 % per;
+  const bool x = index % 2 == 0;
+  // The coordinate of the points moved by (dx, dy), in the arithmetic of the drawing.
+  auto at = [&](size_t k) { return static_cast<int>(x ? p[k].X + dx : p[k].Y + dy); };
+  const int a = at(j > 0 ? j - 1 : 0), b = at(j), c = at(j + 1), e = at(std::min(j + 2, n - 1));
+  return RoundToInt(HermitSplineCoord(b, c, HermitSplineTangent(a, c, kSplineTension),
+                                      HermitSplineTangent(b, e, kSplineTension), i, kSplineSteps));
 }
 
 void TVRXChartCTAreaSpline3D::DrawStackedShape(TCanvas& canvas, std::span<const TPoint> top, int64_t /*left*/,

@@ -35,6 +35,11 @@ class TVRXChartCTAreaSpline3D : public TVRXChartCTArea3D {
   void AfterAreas(TBitmap& plot, int x0, int x1, int zeroY, int rows) override;
   void DrawStackedShape(TCanvas& canvas, std::span<const TPoint> top, int64_t left, int64_t right,
                         int64_t baseY, int64_t lastY, TColor edge, bool edgeMarks) override;
+  // Its layers are copied: a layer's pixels move with its points, which move alike but where a
+  // coordinate rounds from (near) a half pixel.
+  bool CopiesLayers() const override { return true; }
+  void ShapeRoundings(const TLayerShape& shape, std::vector<double>& raw) const override;
+  int64_t ShapeRounded(const TLayerShape& shape, size_t index, int64_t dx, int64_t dy) const override;
 
  private:
   // The corner marks of a layer: pixels at the right end of its base and of its last value

@@ -979,6 +979,35 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle fillStyle) {
     return fillStyle == fsSurface ? same : !same;
   };
   if (!matches(x, y)) return;
+  const Ink ink = im.BrushInk();
+  if (fillStyle == fsSurface && !HasClipRegion() && ink.kind == Ink::kSolid && ink.bgr != target) {
+    // Painted pixels no longer match, so each run is painted as soon as it is found and no
+    // pixel needs marking: the same area as below, without a map of the bitmap.
+    const int bpp = im.bpp;
+    auto same = [&](const uint8_t* p) { return Get(p) == target; };
+    std::vector<TPoint> seeds{{x, y}};
+    while (!seeds.empty()) {
+      const TPoint p = seeds.back();
+      seeds.pop_back();
+      uint8_t* row = im.At(0, p.Y);
+      if (!same(row + static_cast<ptrdiff_t>(p.X) * bpp)) continue;
+      int l = p.X, r = p.X + 1;
+      while (l > 0 && same(row + static_cast<ptrdiff_t>(l - 1) * bpp)) --l;
+      while (r < im.w && same(row + static_cast<ptrdiff_t>(r) * bpp)) ++r;
+      im.Raw(p.Y, l, r, ink);
+      for (int ny : {p.Y - 1, p.Y + 1}) {
+        if (ny < 0 || ny >= im.h) continue;
+        const uint8_t* next = im.At(0, ny);
+        bool inRun = false;
+        for (int i = l; i < r; ++i) {
+          const bool ok = same(next + static_cast<ptrdiff_t>(i) * bpp);
+          if (ok && !inRun) seeds.push_back({i, ny});
+          inRun = ok;
+        }
+      }
+    }
+    return;
+  }
   std::vector<uint8_t> seen(static_cast<size_t>(im.w) * im.h, 0);
   auto visited = [&](int px, int py) -> uint8_t& { return seen[static_cast<size_t>(py) * im.w + px]; };
   struct Run {
@@ -1005,7 +1034,6 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle fillStyle) {
       }
     }
   }
-  const Ink ink = im.BrushInk();
   for (const Run& run : runs) im.Span(run.y, run.x0, run.x1, ink);
 }
 

@@ -66,10 +66,21 @@ bool EllipseRow(const TRect& b, int64_t y, int64_t& x0, int64_t& x1) {
   const int64_t dy = 2 * y + 1 - (int64_t{b.Top} + b.Bottom);
   const Int128 s = Int128(h) * h - Int128(dy) * dy;
   if (s < 0) return false;
-  // w, h < 2^32 (int boxes), so w^2 * s < 2^128 fits the unsigned product.
-  __extension__ typedef unsigned __int128 U128;
-  const U128 m2 = U128(uint64_t(w)) * uint64_t(w) * U128(s) / (U128(uint64_t(h)) * uint64_t(h));
-  const int64_t m = static_cast<int64_t>(ISqrt(static_cast<uint64_t>(m2)));
+  int64_t m;
+  if (w < (1 << 15) && h < (1 << 15)) {
+    // Boxes of a bitmap's size: w^2 * s < 2^60 and the root < 2^30, so the same floors come
+    // out of 64-bit integers and a double's root, corrected by a step either way.
+    const uint64_t m2 = uint64_t(w) * uint64_t(w) * uint64_t(s) / (uint64_t(h) * uint64_t(h));
+    uint64_t r = static_cast<uint64_t>(std::sqrt(static_cast<double>(m2)));
+    while (r > 0 && r * r > m2) --r;
+    while ((r + 1) * (r + 1) <= m2) ++r;
+    m = static_cast<int64_t>(r);
+  } else {
+    // w, h < 2^32 (int boxes), so w^2 * s < 2^128 fits the unsigned product.
+    __extension__ typedef unsigned __int128 U128;
+    const U128 m2 = U128(uint64_t(w)) * uint64_t(w) * U128(s) / (U128(uint64_t(h)) * uint64_t(h));
+    m = static_cast<int64_t>(ISqrt(static_cast<uint64_t>(m2)));
+  }
   const int64_t c = int64_t{b.Left} + b.Right - 1;  // 2x = c + dx
   x0 = -FloorDiv(Int128(m) - c, 2);                 // ceil((c - m) / 2)
   x1 = FloorDiv(Int128(c) + m, 2) + 1;
