@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -187,6 +188,15 @@ void RemoveTemporaryFileOnSignals() {
   action.sa_flags = SA_RESETHAND;
   sigemptyset(&action.sa_mask);
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &action, nullptr);
+}
+
+void WriteTextAtomically(const std::string& target, const std::string& text) {
+  WriteFileAtomically(target, [&](const std::string& temp) {
+    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+    file << text;
+    file.close();
+    if (!file) throw EWriteError(temp + ": cannot write");
+  });
 }
 
 }  // namespace vrx::cli

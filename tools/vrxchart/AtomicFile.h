@@ -16,6 +16,9 @@ namespace vrx::cli {
 // (umask applied). Throws EFCreateError when no file can be made in that folder.
 void WriteFileAtomically(const std::string& target,
                          const std::function<void(const std::string& tempPath)>& write);
+// `text` as the whole of `target`, written as WriteFileAtomically writes (EWriteError naming the
+// file when it cannot be written).
+void WriteTextAtomically(const std::string& target, const std::string& text);
 
 // Makes SIGINT, SIGTERM and SIGHUP remove the temporary file of a write in progress before the
 // process ends as the signal says, so that an interrupted run leaves nothing behind either.

@@ -111,13 +111,6 @@ std::string MonthlyRecord() {
   return csv;
 }
 
-void WriteText(const std::string& fileName, const std::string& text) {
-  std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  if (!file) throw EWriteError(fileName + ": cannot write");
-}
-
 }  // namespace
 
 const std::vector<GalleryScene>& GalleryScenes() {
@@ -222,7 +215,7 @@ int RenderGallery(const std::string& dir, std::ostream& out, std::ostream& err) 
       out << xml << "\n";
       const std::string form = (folder / (scene.name + ".vfm")).string();
       const std::string text = WriteComponentToText(*doc.root);
-      WriteFileAtomically(form, [&](const std::string& temp) { WriteText(temp, text); });
+      WriteTextAtomically(form, text);
       out << form << "\n";
       written += 2;
       documentsWritten = true;

@@ -98,13 +98,6 @@ std::string Page() {
   return md.str();
 }
 
-void WriteText(const std::string& fileName, const std::string& text) {
-  std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  if (!file) throw EWriteError(fileName + ": cannot write");
-}
-
 }  // namespace
 
 std::vector<std::string> SceneRenderArguments(const GalleryScene& scene, const std::string& csvFile,
@@ -152,7 +145,7 @@ int WriteGalleryDoc(const std::string& docsDir, std::ostream& out) {
   std::set<fs::path> kept;
   for (const auto& [name, text] : GalleryDocFiles()) {
     const fs::path path = root / name;
-    WriteFileAtomically(path.string(), [&](const std::string& temp) { WriteText(temp, text); });
+    WriteTextAtomically(path.string(), text);
     out << path.string() << "\n";
     kept.insert(path.lexically_normal());
     ++written;
