@@ -28,6 +28,7 @@ VRX_PUBLISHED(TVRXChartCTBar, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishShow<T>(p, "ShowColumnsLabels");
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
   TVRXChartLabelSettings::PublishFormat<T>(p);
+  TVRXChartColumnSizing::PublishShare<T>(p);
 }
 
 namespace {

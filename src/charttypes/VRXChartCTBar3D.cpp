@@ -43,6 +43,7 @@ VRX_PUBLISHED(TVRXChartCTBar3D, TVRXChartCTAbstract) {
   TVRXChartPlanes3D::PublishBackFill<T>(p);
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
   TVRXChartLabelSettings::PublishFormat<T>(p);
+  TVRXChartColumnSizing::PublishShare<T>(p);
 }
 
 namespace {

@@ -26,6 +26,7 @@ VRX_PUBLISHED(TVRXChartCTColumn, TVRXChartCTAbstract) {
   TVRXChartColumnSizing::PublishStacking<T>(p, "ColumnsStacked");
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
   TVRXChartLabelSettings::PublishFormat<T>(p);
+  TVRXChartColumnSizing::PublishShare<T>(p);
 }
 
 namespace {

@@ -46,6 +46,7 @@ VRX_PUBLISHED(TVRXChartCTColumn3D, TVRXChartCTAbstract) {
   TVRXChartPlanes3D::PublishBackFill<T>(p);
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
   TVRXChartLabelSettings::PublishFormat<T>(p);
+  TVRXChartColumnSizing::PublishShare<T>(p);
 }
 
 namespace {

@@ -196,6 +196,7 @@ void TVRXChartColumnBar2D::SaveStateToXML(const IVRXXmlNode& node, const std::st
   sizing_.SaveStackingToXML(e, kind_.stackedName);
   sizing_.SaveSizesToXML(e);
   labelSettings_.SaveAutoHideDensityToXML(e);
+  sizing_.SaveShareToXML(e);
 }
 
 void TVRXChartColumnBar2D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
@@ -206,6 +207,7 @@ void TVRXChartColumnBar2D::LoadStateFromXML(const IVRXXmlNode& node, const std::
   sizing_.LoadStackingFromXML(e, kind_.stackedName);
   sizing_.LoadSizesFromXML(e);
   labelSettings_.LoadAutoHideDensityFromXML(e);
+  sizing_.LoadShareFromXML(e);
 }
 
 }  // namespace vrx

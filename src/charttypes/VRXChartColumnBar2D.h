@@ -114,7 +114,8 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
   // Opacity of columns or bars, markers, labels and break lines (ColumnsTransparency); their
   // thickness from the slot less ColumnAutoSizeValue on each side (shared among the series when
-  // they stand side by side), otherwise ColumnCustomSize; the stacking switch (ColumnsStacked,
+  // they stand side by side; the margins narrowed to keep ColumnAutoSizeShare of a narrow
+  // slot), otherwise ColumnCustomSize; the stacking switch (ColumnsStacked,
   // BarsStacked: switching it off also switches FullStacked off) and FullStacked (piles scaled
   // to the Y axis's maximum: switching it on also switches stacking on).
   TVRXChartColumnSizing& Sizing() { return sizing_; }
@@ -130,7 +131,8 @@ class TVRXChartColumnBar2D : public TVRXChartCTAbstract {
   // "ChartType" (the kind's identifier), then the kind's element + suffix: ColumnsLabels,
   // then "ColumnsTransparency", "ShowColumnsLabels", "LabelsYDeviation", "LabelsXDeviation",
   // "LabelsMargin", the stacking switch, "FullStacked", "ColumnAutoSize",
-  // "ColumnAutoSizeValue", "ColumnCustomSize", "AutoHideDensity". The lines are not stored.
+  // "ColumnAutoSizeValue", "ColumnCustomSize", "AutoHideDensity", "ColumnAutoSizeShare"
+  // (the last two only when not 0). The lines are not stored.
   // The load reads straight into the fields (missing values: 0 / false; no couplings, no
   // change reported).
   void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) override;

@@ -7,6 +7,7 @@
 #include "charttypes/VRXChartFrame2D.h"
 #include "charttypes/VRXChartTypes.h"
 #include "data/VRXChartData.h"
+#include "framework/core/Math.h"
 #include "persistence/VRXXMLNodeNames.h"
 
 namespace vrx {
@@ -23,6 +24,15 @@ void TVRXChartColumnSizing::SetTransparency(uint8_t value) { chartType_.Store(tr
 void TVRXChartColumnSizing::SetAutoSize(bool value) { chartType_.Store(autoSize_, value); }
 void TVRXChartColumnSizing::SetAutoSizeValue(int value) { chartType_.Store(autoSizeValue_, value); }
 void TVRXChartColumnSizing::SetCustomSize(int value) { chartType_.Store(customSize_, value); }
+
+void TVRXChartColumnSizing::SetAutoSizeShare(int value) {
+  chartType_.Store(autoSizeShare_, std::clamp(value, 0, 100));
+}
+
+int64_t TVRXChartColumnSizing::ShareMargin(int64_t slot, int margin, int share) {
+  if (share <= 0) return margin;
+  return std::min<int64_t>(margin, slot * (100 - share) / 200);
+}
 
 void TVRXChartColumnSizing::SetStacked(bool value) {
   stacked_ = value;
@@ -51,6 +61,7 @@ void TVRXChartColumnSizing::Assign(const TVRXChartColumnSizing& source) {
   autoSize_ = source.autoSize_;
   autoSizeValue_ = source.autoSizeValue_;
   customSize_ = source.customSize_;
+  autoSizeShare_ = source.autoSizeShare_;
 }
 
 void TVRXChartColumnSizing::SaveTransparencyToXML(const IVRXXmlNode& element) const {
@@ -71,6 +82,16 @@ void TVRXChartColumnSizing::LoadSizesFromXML(const IVRXXmlNode& element) {
   autoSize_ = ReadBoolProp(element, "ColumnAutoSize");
   autoSizeValue_ = ReadIntProp(element, "ColumnAutoSizeValue");
   customSize_ = ReadIntProp(element, "ColumnCustomSize");
+}
+
+void TVRXChartColumnSizing::SaveShareToXML(const IVRXXmlNode& element) const {
+  // Only when set, so that the documents of charts that never use it stay as they were; a
+  // missing element reads as 0.
+  if (autoSizeShare_ != 0) WriteIntProp(element, "ColumnAutoSizeShare", autoSizeShare_);
+}
+
+void TVRXChartColumnSizing::LoadShareFromXML(const IVRXXmlNode& element) {
+  autoSizeShare_ = std::clamp(ReadIntProp(element, "ColumnAutoSizeShare"), 0, 100);
 }
 
 void TVRXChartColumnSizing::SaveStackingToXML(const IVRXXmlNode& element,
@@ -98,7 +119,7 @@ double TVRXChartColumnSizing::TCells::operator()(int col, int row) const {
 int64_t TVRXChartColumnSizing::SlotThickness(int64_t k, int size, int64_t halves, int share, int least) const {
   if (!autoSize_) return customSize_;
   const int64_t slot = int64_t{FrameSlotPos(k + 1, size, halves)} - FrameSlotPos(k - 1, size, halves);
-  return FrameAutoThickness(slot, autoSizeValue_, share, least);
+  return FrameAutoThickness(slot, ClampToInt(ShareMargin(slot, autoSizeValue_, autoSizeShare_)), share, least);
 }
 
 void TVRXChartColumnSizing::ForEachSlot(int cols, int size, int share, int least,

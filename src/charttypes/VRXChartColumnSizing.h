@@ -47,6 +47,14 @@ class TVRXChartColumnSizing {
   void SetAutoSizeValue(int value);
   int CustomSize() const { return customSize_; }
   void SetCustomSize(int value);
+  // With AutoSize, the share of a slot (per cent, 1 .. 100) its columns keep at least: the
+  // margins give way on narrow slots instead of leaving hairlines. 0, the default, keeps the
+  // full margins; values outside 0 .. 100 are clamped (ColumnAutoSizeShare).
+  int AutoSizeShare() const { return autoSizeShare_; }
+  void SetAutoSizeShare(int value);
+  // The margin left on each side of a slot `slot` pixels wide: `margin`, but with a share of
+  // 1 .. 100 at most what leaves that share of the slot, slot * (100 - share) / 200.
+  static int64_t ShareMargin(int64_t slot, int margin, int share);
   // One pile per category. Switching it on also does the family's `onStacking`; switching it
   // off also switches FullStacked off.
   bool Stacked() const { return stacked_; }
@@ -70,6 +78,9 @@ class TVRXChartColumnSizing {
   void LoadTransparencyFromXML(const IVRXXmlNode& element);
   void SaveSizesToXML(const IVRXXmlNode& element) const;
   void LoadSizesFromXML(const IVRXXmlNode& element);
+  // "ColumnAutoSizeShare", written only when not 0, after the family's other elements.
+  void SaveShareToXML(const IVRXXmlNode& element) const;
+  void LoadShareFromXML(const IVRXXmlNode& element);
   void SaveStackingToXML(const IVRXXmlNode& element, std::string_view stackedName) const;
   void LoadStackingFromXML(const IVRXXmlNode& element, std::string_view stackedName);
 
@@ -138,6 +149,13 @@ class TVRXChartColumnSizing {
         "ColumnCustomSize", [](T& c) { return c.Sizing().CustomSize(); },
         [](T& c, int v) { c.Sizing().SetCustomSize(v); }, defaults.customSize);
   }
+  // ColumnAutoSizeShare, default 0: after every other property of the family.
+  template <class T, class P>
+  static void PublishShare(P& p) {
+    p.Prop(
+        "ColumnAutoSizeShare", [](T& c) { return c.Sizing().AutoSizeShare(); },
+        [](T& c, int v) { c.Sizing().SetAutoSizeShare(v); }, 0);
+  }
   template <class T, class P>
   static void PublishStacking(P& p, std::string stackedName) {
     p.Prop(
@@ -155,6 +173,7 @@ class TVRXChartColumnSizing {
   bool autoSize_ = true;
   int autoSizeValue_;
   int customSize_;
+  int autoSizeShare_ = 0;
   bool stacked_ = false;
   bool fullStacked_ = false;
 };

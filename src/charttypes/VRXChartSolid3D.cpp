@@ -144,6 +144,7 @@ void TVRXChartSolid3D::SaveStateToXML(const IVRXXmlNode& node, const std::string
   WriteBoolProp(e, "ColumnNoLine", noEdge_);
   sizing_.SaveStackingToXML(e, "Stacked");
   labelSettings_.SaveAutoHideDensityToXML(e);
+  sizing_.SaveShareToXML(e);
 }
 
 void TVRXChartSolid3D::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
@@ -161,6 +162,7 @@ void TVRXChartSolid3D::LoadStateFromXML(const IVRXXmlNode& node, const std::stri
   noEdge_ = ReadBoolProp(e, "ColumnNoLine");
   sizing_.LoadStackingFromXML(e, "Stacked");
   labelSettings_.LoadAutoHideDensityFromXML(e);
+  sizing_.LoadShareFromXML(e);
 }
 
 namespace solid3d {

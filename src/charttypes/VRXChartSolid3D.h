@@ -54,7 +54,8 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   TVRXChartLabelSettings& LabelSettings() { return labelSettings_; }
   const TVRXChartLabelSettings& LabelSettings() const { return labelSettings_; }
   // Opacity of the boxes (ColumnsTransparency); their width (thickness) from the slot,
-  // ColumnAutoSizeValue left free on each side of a group (ColumnAutoSize), otherwise
+  // ColumnAutoSizeValue left free on each side of a group (ColumnAutoSize; narrowed to keep
+  // ColumnAutoSizeShare of a narrow slot in the single-row form), otherwise
   // ColumnCustomSize; Stacked (one pile per category; on: MultiRow off; off: FullStacked off)
   // and FullStacked (piles scaled to the axis maximum; on: Stacked on, MultiRow off).
   TVRXChartColumnSizing& Sizing() { return sizing_; }
@@ -90,7 +91,8 @@ class TVRXChartSolid3D : public TVRXChartCTAbstract {
   // suffix), the chart's own parts, then "ColumnsTransparency", "ShowColumnsLabels",
   // "LabelsYDeviation", "LabelsXDeviation", "LabelsMargin", "ColumnAutoSize",
   // "ColumnAutoSizeValue", "ColumnCustomSize", "ChartDepth", "MultiRow", "MultiRowIndent",
-  // "ShadedBoxes", "ColumnNoLine" (NoEdge), "Stacked", "FullStacked", "AutoHideDensity".
+  // "ShadedBoxes", "ColumnNoLine" (NoEdge), "Stacked", "FullStacked", "AutoHideDensity",
+  // "ColumnAutoSizeShare" (the last two only when not 0).
   // BackPlaneLine and BackPlaneFill are not stored. The load reads the same straight into the
   // fields.
   void SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) override;

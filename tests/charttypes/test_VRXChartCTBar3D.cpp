@@ -136,7 +136,8 @@ TEST(Bar3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
                                              "ShowColumnsLabels",
                                              "BackPlaneFill",
                                              "AutoHideDensity",
-                                             "LabelsFormat"};
+                                             "LabelsFormat",
+                                             "ColumnAutoSizeShare"};
   EXPECT_EQ(names, expected);
   const std::string fresh = WriteObjectToText(type);
   EXPECT_EQ(fresh.find("ChartDepth"), std::string::npos) << fresh;

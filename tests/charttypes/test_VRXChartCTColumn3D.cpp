@@ -144,7 +144,8 @@ TEST(Column3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
                                              "FullStacked",
                                              "BackPlaneFill",
                                              "AutoHideDensity",
-                                             "LabelsFormat"};
+                                             "LabelsFormat",
+                                             "ColumnAutoSizeShare"};
   EXPECT_EQ(names, expected);
   const std::string fresh = WriteObjectToText(type);
   EXPECT_EQ(fresh.find("ChartDepth"), std::string::npos) << fresh;

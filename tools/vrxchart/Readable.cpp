@@ -19,6 +19,10 @@ namespace {
 // black rectangle of them).
 constexpr const char* kAutoHideDensity = "0.0625";
 
+// Columns and bars keep at least this share (per cent) of their slot, so that many categories
+// draw bars rather than hairlines.
+constexpr const char* kColumnShare = "70";
+
 // Slices below this share (per cent) become one "Other" slice.
 constexpr double kOtherShare = 2;
 
@@ -61,6 +65,8 @@ void MakeReadable(ChartDocument& doc) {
   if (type != nullptr)
     if (const TPropertyRef density = FindProperty(*type, "AutoHideDensity"))
       density.SetText(kAutoHideDensity);
+  if (type != nullptr)
+    if (const TPropertyRef share = FindProperty(*type, "ColumnAutoSizeShare")) share.SetText(kColumnShare);
   if (auto* pie = dynamic_cast<TVRXChartCTCircular*>(type)) MakePieReadable(*pie);
 
   TVRXChartYAxis& y = *chart.ChartArea()->YAxis();
