@@ -765,7 +765,7 @@ void TVRXChartFrame2D::DrawValueGrid() {
   for (int k = 0; k <= StepCount(); ++k) {
     const int y = ValueAt(StepValue(k));
     if (last.Seen(y)) continue;
-    DrawLine(x0_ + 1, y, x1_, y, *canvas_);
+    DrawLine(SaturatingAdd(x0_, 1), y, x1_, y, *canvas_);
   }
 }
 
