@@ -206,10 +206,13 @@ TEST_F(RunCli, TablesOfManyPointsDrawWithoutMarkersAndValueLabels) {
       ASSERT_EQ(Run(args), 0) << type << ": " << err_.str();
     };
     const std::string markers = "ChartArea.ShowMarkers=True", always = "ChartType.AutoHideDensity=0";
-    render(dense, "dense.png", {markers});
+    // So many points have no value labels to begin with; they are asked for here, so that the
+    // density is what leaves them out.
+    const std::string labels = std::string("ChartType.") + k.labelSwitch + "=True";
+    render(dense, "dense.png", {markers, labels});
     render(dense, "dense-bare.png",
            {"ChartArea.ShowMarkers=False", std::string("ChartType.") + k.labelSwitch + "=False"});
-    render(dense, "dense-always.png", {markers, always});
+    render(dense, "dense-always.png", {markers, labels, always});
     EXPECT_EQ(PixelDifference(Path("dense.png"), Path("dense-bare.png")), "") << type;
     EXPECT_NE(PixelDifference(Path("dense.png"), Path("dense-always.png")), "") << type;
     render(sparse, "sparse.png", {markers});

@@ -43,6 +43,36 @@ TEST(Readable, NiceScaleAndFormatsForTheAxisAndTheValueLabels) {
   EXPECT_EQ(pie.chart->ChartArea()->YAxis()->LabelFormat(), "s");
 }
 
+// Value labels only on a few points in all, markers only on a few series: more cover each other.
+TEST(Readable, ValueLabelsAndMarkersOnlyWhereFewEnough) {
+  struct Case {
+    int series, categories;
+    bool labels, markers;
+  } cases[] = {{1, 60, true, true}, {1, 61, false, true}, {6, 10, true, true},
+               {7, 8, true, false}, {17, 12, false, false}};
+  for (const Case& c : cases) {
+    std::string csv = "k";
+    for (int s = 0; s < c.series; ++s) csv += ",s" + std::to_string(s);
+    csv += "\n";
+    for (int i = 0; i < c.categories; ++i) {
+      csv += "c" + std::to_string(i);
+      for (int s = 0; s < c.series; ++s) csv += "," + std::to_string(i + s);
+      csv += "\n";
+    }
+    for (const char* type : {"line", "column", "area3d"}) {
+      ChartDocument doc = BuildChart(ParseCsv(csv, "t.csv"));
+      SetChartType(doc, type);
+      const bool markersBefore = doc.chart->ChartArea()->ShowMarkers();
+      MakeReadable(doc);
+      const std::string described = DescribeProperties(doc);
+      const bool labelsOn = described.find("Labels = True") != std::string::npos;
+      EXPECT_EQ(labelsOn, c.labels) << type << " " << c.series << "x" << c.categories;
+      EXPECT_EQ(doc.chart->ChartArea()->ShowMarkers(), c.markers && markersBefore)
+          << type << " " << c.series << "x" << c.categories;
+    }
+  }
+}
+
 TEST(Readable, SetReachesEveryPropertyAndPropertiesListsThem) {
   ChartDocument doc = BuildChart(ParseCsv("m,ppm\nJan,320\nFeb,420\n", "t.csv"));
   SetChartType(doc, "line");

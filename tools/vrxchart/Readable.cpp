@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "axes/VRXChartAxis.h"
 #include "charttypes/VRXChartCTCircular.h"
@@ -22,6 +23,12 @@ constexpr const char* kAutoHideDensity = "0.0625";
 // Columns and bars keep at least this share (per cent) of their slot, so that many categories
 // draw bars rather than hairlines.
 constexpr const char* kColumnShare = "70";
+
+// A value label on every point only while there are few points: beyond this many (series
+// times categories) the labels of neighbouring series cover each other and the lines.
+constexpr int kMostValueLabels = 60;
+// Markers only for this many series at most: more run into one another at every category.
+constexpr int kMostMarkedSeries = 6;
 
 // Slices below this share (per cent) become one "Other" slice.
 constexpr double kOtherShare = 2;
@@ -80,6 +87,13 @@ void MakeReadable(ChartDocument& doc) {
   // The value labels read as the axis does.
   if (type != nullptr)
     if (const TPropertyRef labels = FindProperty(*type, "LabelsFormat")) labels.SetText(format);
+  // Pies and doughnuts lay their own labels out; the other types label every point.
+  if (type == nullptr || dynamic_cast<TVRXChartCTCircular*>(type) != nullptr) return;
+  const ChartTable& table = *doc.table;
+  if (int64_t{table.SeriesCount()} * table.RowCount() > kMostValueLabels)
+    for (const char* name : {"ShowLabels", "ShowAreaLabels", "ShowColumnsLabels"})
+      if (const TPropertyRef show = FindProperty(*type, name)) show.SetText("False");
+  if (table.SeriesCount() > kMostMarkedSeries) chart.ChartArea()->SetShowMarkers(false);
 }
 
 }  // namespace vrx::cli
