@@ -570,6 +570,23 @@ void TVRXChartFrameBox::KeepCategoryLabels(int length) {
       turn = TurnOf(angle);
     }
   }
+  // The room a date label needs at a turn, as a stride's label would.
+  const auto dateExtent = [&](int at) {
+    return [&, at](const std::string& t) {
+      if (at > 0) return static_cast<int>(std::ceil((h + space + 2) / std::sin(at * M_PI / 1800.0)));
+      return static_cast<int>(std::ceil(Horizontal() ? h + 3 : meter.Width(t) + 2 * space + 2));
+    };
+  };
+  // Dates read level where that labels a few boundaries (60 years of months: every tenth year
+  // level rather than every second turned), so the automatic turn asks the plan first.
+  std::optional<TVRXDatePlan> plan;
+  if (!Horizontal() && xAxis.DateCategories() && xAxis.LabelAngle() == laAuto) {
+    plan = PlanDateCategories(*data_, pitch, dateExtent(0), 0);
+    if (plan && plan->labels.size() >= 4)
+      turn = 0;
+    else
+      plan.reset();
+  }
   if (turn > 0) {
     turn_ = turn;
     turnedFont_ = std::make_unique<TFont>();
@@ -579,12 +596,8 @@ void TVRXChartFrameBox::KeepCategoryLabels(int length) {
   // Names that are all dates are labelled on calendar boundaries instead of by a stride; the
   // plan measures only the texts it writes, each needing the room a stride's label would.
   if (xAxis.DateCategories()) {
-    const auto extent = [&](const std::string& t) {
-      if (turn > 0) return static_cast<int>(std::ceil((h + space + 2) / std::sin(turn * M_PI / 1800.0)));
-      return static_cast<int>(std::ceil(Horizontal() ? h + 3 : meter.Width(t) + 2 * space + 2));
-    };
-    if (std::optional<TVRXDatePlan> plan = PlanDateCategories(*data_, pitch, extent, 0);
-        plan && !plan->labels.empty()) {
+    if (!plan) plan = PlanDateCategories(*data_, pitch, dateExtent(turn), 0);
+    if (plan && !plan->labels.empty()) {
       labels_.reserve(plan->labels.size());
       for (TVRXDateLabel& l : plan->labels) labels_.push_back(TVRXCategoryLabel{l.index, std::move(l.text)});
       return;

@@ -403,6 +403,23 @@ TEST(TurnedCategoryLabels, AutomaticTurnAndTheBars) {
   }
 }
 
+// The automatic turn asks the date plan first: sixty years of months read level, a label every
+// few years, where the same names as words would be turned to keep every second one.
+TEST(DateCategoryLabels, TheAutomaticTurnKeepsDatesLevel) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 720; ++i) {
+    const int month = i % 12 + 1;
+    names.push_back(std::to_string(1964 + i / 12) + (month < 10 ? "-0" : "-") + std::to_string(month));
+  }
+  TBitmap scratch(kPlotW, kPlotH);
+  Scene dates(Type("line"), names, true, laAuto, kPlotW, kPlotH, 0, true);
+  const TVRXChartFrame2D level(scratch, *dates.chart.ChartArea(), *dates.chart.Data());
+  EXPECT_EQ(level.CategoryTurn(), 0);
+  EXPECT_GE(level.CategoryLabels().size(), 4u);
+  Scene words(Type("line"), names, true, laAuto, kPlotW, kPlotH, 0, false);
+  EXPECT_GT(TVRXChartFrame2D(scratch, *words.chart.ChartArea(), *words.chart.Data()).CategoryTurn(), 0);
+}
+
 // Sixty years of months named YYYY-MM, with DateCategories on: the labels come from the date
 // plan, years on their Januaries, instead of a stride. Each label read back names a January
 // and stands where that category's place lies on the line through the others (places are
