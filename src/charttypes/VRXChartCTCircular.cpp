@@ -336,9 +336,17 @@ void TVRXChartCTCircular::DrawAnnotation(TCanvas& canvas, TVRXChartData& data, c
   labelSettings_.Label()->Draw(canvas, text, x, p2.Y, claLeftTop, clcHorzVert);
 }
 
+TPoint TVRXChartCTCircular::LeaderStart(const TPlannedSlice& p, const TRect& pie, double depth) {
+  const TPoint d = ExplodeOffset(p.Middle(), p.explode);
+  const double rx = (static_cast<double>(pie.Right) - pie.Left) / 2;
+  const double ry = (static_cast<double>(pie.Bottom) - pie.Top) / 2;
+  return TPoint{RoundToInt(pie.Left + rx + d.X + SinDeg(p.Middle()) * (rx - depth)),
+                RoundToInt(pie.Top + ry + d.Y + CosDeg(p.Middle()) * (ry - depth))};
+}
+
 void TVRXChartCTCircular::DrawLaidOut(TCanvas& canvas, TVRXChartData& data, TRect r, const TRect& bounds,
                                       const std::vector<TPlannedSlice>& plan, const TLabelNotation& notation,
-                                      const TPaintSlice& paint, const TLeaderStart& start) const {
+                                      const TPaintSlice& paint, const TLeaderDepth& start) const {
   TVRXChartLabel& label = *labelSettings_.Label();
   // A wide edge spreads beyond the box it frames: the box asks for that much room all round.
   const int spill = label.ShowBackground() ? std::max(0, label.Edge()->Width() - 1) : 0;
@@ -370,7 +378,7 @@ void TVRXChartCTCircular::DrawLaidOut(TCanvas& canvas, TVRXChartData& data, TRec
   for (size_t i = 0; i < plan.size(); ++i) {
     const piechart::TLabelPlace& place = layout.places[i];
     if (!place.shown) continue;
-    TPoint from = start(plan[i], r);
+    TPoint from = LeaderStart(plan[i], r, start(plan[i], r));
     for (const TPoint& to : place.leader) {
       DrawLine(from.X, from.Y, to.X, to.Y, canvas);
       from = to;

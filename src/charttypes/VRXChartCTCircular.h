@@ -231,15 +231,18 @@ class TVRXChartCTCircular : public TVRXChartCTAbstract {
     int explode = 0;
     double Middle() const { return from + sweep / 2; }
   };
-  // Paints a slice inside the (shrunk) pie rectangle; gives the point its leader starts from.
+  // Paints a slice inside the (shrunk) pie rectangle; gives how far inside the rectangle's edge,
+  // along the slice's middle, its leader starts.
   using TPaintSlice = std::function<void(const TPlannedSlice&, const TRect& r)>;
-  using TLeaderStart = std::function<TPoint(const TPlannedSlice&, const TRect& r)>;
+  using TLeaderDepth = std::function<double(const TPlannedSlice&, const TRect& r)>;
+  // The point `depth` inside the edge of the (exploded) slice's ellipse, along its middle.
+  static TPoint LeaderStart(const TPlannedSlice& p, const TRect& pie, double depth);
   // Measures every slice's label, lays them out about r inside `bounds` (piechart::
   // LayOutLabels), shrinks r as the layout says, paints every slice, then the leaders of the
   // shown labels, then the labels themselves, so that no slice or leader covers a label.
   void DrawLaidOut(TCanvas& canvas, TVRXChartData& data, TRect r, const TRect& bounds,
                    const std::vector<TPlannedSlice>& plan, const TLabelNotation& notation,
-                   const TPaintSlice& paint, const TLeaderStart& start) const;
+                   const TPaintSlice& paint, const TLeaderDepth& start) const;
 
  private:
   TVRXChartLabelSettings labelSettings_;

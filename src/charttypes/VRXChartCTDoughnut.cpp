@@ -92,12 +92,7 @@ void TVRXChartCTDoughnut::DrawPieIn(TBitmap* bitmap, TVRXChartData* data, TRect 
     // From the middle of the slice's ring.
     const auto start = [&](const TPlannedSlice& p, const TRect& pie) {
       const int w = ringWidth(pie);
-      const double depth = static_cast<double>(p.ring) * w + w / 2.0;
-      const TPoint d = ExplodeOffset(p.Middle(), p.explode);
-      const double rx = (static_cast<double>(pie.Right) - pie.Left) / 2;
-      const double ry = (static_cast<double>(pie.Bottom) - pie.Top) / 2;
-      return TPoint{RoundToInt(pie.Left + rx + d.X + SinDeg(p.Middle()) * (rx - depth)),
-                    RoundToInt(pie.Top + ry + d.Y + CosDeg(p.Middle()) * (ry - depth))};
+      return static_cast<double>(p.ring) * w + w / 2.0;
     };
     DrawLaidOut(canvas, *data, r, bounds, plan, notation, paint, start);
     return;

@@ -76,13 +76,7 @@ void TVRXChartCTPie2D::DrawPieIn(TBitmap* bitmap, TVRXChartData* data, TRect r, 
       PieSlice(canvas, Moved(pie, ExplodeOffset(p.Middle(), p.explode)), p.from, p.from + p.sweep);
     };
     // From just inside the slice's edge, so that the line meets its slice.
-    const auto start = [&](const TPlannedSlice& p, const TRect& pie) {
-      const TPoint d = ExplodeOffset(p.Middle(), p.explode);
-      const double rx = (static_cast<double>(pie.Right) - pie.Left) / 2;
-      const double ry = (static_cast<double>(pie.Bottom) - pie.Top) / 2;
-      return TPoint{RoundToInt(pie.Left + rx + d.X + SinDeg(p.Middle()) * (rx - kLeaderInside)),
-                    RoundToInt(pie.Top + ry + d.Y + CosDeg(p.Middle()) * (ry - kLeaderInside))};
-    };
+    const auto start = [](const TPlannedSlice&, const TRect&) { return double{kLeaderInside}; };
     DrawLaidOut(canvas, *data, r, bounds, plan, notation, paint, start);
     return;
   }
