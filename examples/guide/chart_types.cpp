@@ -1,4 +1,4 @@
-// The ten chart types, each with a property of its family set, drawn from the same series.
+// Every chart type, each with a property of its family set, drawn from the same series.
 //   chart_types [FOLDER]
 #include <functional>
 #include <iostream>
