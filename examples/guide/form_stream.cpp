@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   TComponent form(nullptr);
   form.SetName("Form1");
   TVRXChart* chart = MakeSalesChart(form);
-  chart->ChartType()->SetName("ChartType1");
+  chart->ChartType()->SetName("ChartType1");  // the chart refers to it by name, as to its series
   const std::string text = WriteComponentToText(form);  // "object Form1: TComponent ..."
   const std::string vfm = folder + "/sales.vfm";
   std::ofstream(vfm) << text;
