@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build demo test tsan clean
+.PHONY: all deps configure build demo test tsan docs clean
 
 all: build
 
@@ -42,6 +42,18 @@ tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DVRX_TSAN=ON -DVRX_BUILD_BENCH=OFF
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_threads
 	TSAN_OPTIONS="halt_on_error=1 $(TSAN_OPTIONS)" $(TSAN_BUILD)/tests/threads/test_threads
+
+# The API reference from the public headers (Doxyfile): HTML in $(BUILD)/docs/html, and
+# Doxygen's warnings, which fail the target, in $(BUILD)/docs/warnings.log. Doxygen is a
+# dependency of this target alone: install-deps adds it only when asked with --docs.
+VRX_VERSION := $(shell sed -En 's/^project.vrxchart VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
+docs:
+	@bash scripts/install-deps.sh --docs
+	rm -rf $(BUILD)/docs
+	mkdir -p $(BUILD)/docs
+	VRX_DOCS_OUT=$(BUILD)/docs VRX_VERSION=$(VRX_VERSION) doxygen Doxyfile
+	@if [ -s $(BUILD)/docs/warnings.log ]; then sort -u $(BUILD)/docs/warnings.log >&2; exit 1; fi
+	@echo "API reference: $(BUILD)/docs/html/index.html"
 
 clean:
 	rm -rf $(BUILD)

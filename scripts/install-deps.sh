@@ -3,6 +3,8 @@
 # installs only what is missing and refreshes the package index at most once.
 # Another package run (an unattended upgrade, a second install) may hold apt's locks: it waits
 # for them up to VRX_APT_LOCK_WAIT seconds (default 600), then gives up saying so.
+#   scripts/install-deps.sh          what the build and the tests need
+#   scripts/install-deps.sh --docs   that, and doxygen for the API reference (`make docs`)
 set -euo pipefail
 
 LOCK_WAIT=${VRX_APT_LOCK_WAIT:-600}
@@ -17,6 +19,15 @@ PACKAGES=(
   imagemagick xvfb
   hyperfine  # bench/cli_startup.sh times whole runs of vrxchart
 )
+# Wanted by `make docs` only, so that the build and the tests (and CI) never wait for it.
+DOC_PACKAGES=(doxygen)
+
+for arg in "$@"; do
+  case "$arg" in
+    --docs) PACKAGES+=("${DOC_PACKAGES[@]}") ;;
+    *) echo "install-deps: unknown argument '$arg' (known: --docs)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

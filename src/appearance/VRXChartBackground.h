@@ -20,6 +20,7 @@ class TVRXChartLine;
 
 enum TVRXChartBackgroundStyle : uint8_t { cbsNone, cbsGradient, cbsImageStretched, cbsImageTiled, cbsSolid };
 
+// A fill: none, a solid colour, a gradient or a picture, for plots, boxes, columns and slices.
 class TVRXChartBackground : public TVRXChartSeriesCollectionAttribute {
  public:
   static constexpr int kMinGradientLOD = 1;

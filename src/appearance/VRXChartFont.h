@@ -7,6 +7,7 @@
 
 namespace vrx {
 
+// A font of a chart part (title, legend, axis): the framework font, reporting its changes.
 class TVRXChartFont : public TFont {
  public:
   // `owner` is not owned and may be null; an owner that observes chart objects hears

@@ -26,6 +26,7 @@ enum TVRXChartLableCentring : uint8_t { clcNone, clcHorizontal, clcVertical, clc
 // The side on which pie and doughnut charts place their labels.
 enum TVRXChartLabelAlign : uint8_t { claRightSide, claLeftSide, claSmart };
 
+// The look of value labels: the framed text box a chart type puts at a point, column, bar or slice.
 class TVRXChartLabel : public TVRXChartPersistent {
  public:
   // Background (draws nothing), edge (width 1, black, solid) and font, each with `owner` as

@@ -10,6 +10,7 @@
 
 namespace vrx {
 
+// A line's width, colour and style, for grids, edges, ticks and series outlines.
 class TVRXChartLine : public TVRXChartSeriesCollectionAttribute {
  public:
   // Width 1, black, solid.

@@ -29,6 +29,7 @@ enum TVRXChartMarkerTypes : uint8_t {
   cmtSevenPointStar
 };
 
+// The symbol at a data point (square, circle, triangle, diamond, star or a picture) and its size.
 class TVRXChartMarker : public TVRXChartSeriesCollectionAttribute {
  public:
   // Black square of size 6, empty custom image.

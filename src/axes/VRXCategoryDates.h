@@ -82,12 +82,14 @@ std::optional<TVRXCategoryDates> ReadCategoryDates(const TVRXChartData& data);
 //          the first of each new day, "13 Mar 14:00"
 enum class TVRXDateUnit : uint8_t { Minute, Hour, Day, Week, Month, Year };
 
+// One label of a date axis: the category it stands at and its text.
 struct TVRXDateLabel {
   int index = 0;  // the category labelled
   std::string text;
   bool operator==(const TVRXDateLabel&) const = default;
 };
 
+// Which categories a date axis labels: the calendar unit and step of its boundaries.
 struct TVRXDatePlan {
   TVRXDateUnit unit = TVRXDateUnit::Year;
   // Units from one boundary to the next: years 1, 2, 5, 10, 20, 50, ...; months 1, 3

@@ -86,6 +86,7 @@ struct TVRXPercentTicks {
 // a step not above 0, or values that are no numbers.
 std::optional<TVRXPercentTicks> FullStackedPercentTicks(double min, double max, double step);
 
+// What both axes have: tick marks, their sizes and the label font.
 class TVRXChartAxis : public TVRXChartPersistent {
  public:
   // Font and axis line are created with the axis's owner as theirs.
@@ -197,6 +198,7 @@ class TVRXChartXAxis : public TVRXChartAxis {
   TVRXLabelAngle labelAngle_ = la0;
 };
 
+// The value axis: range, steps, the automatic, nice or logarithmic scale, label format, break.
 class TVRXChartYAxis : public TVRXChartAxis {
  public:
   // Changed after construction; maximum 100, minimum -100 (stored), steps 10 and 5.

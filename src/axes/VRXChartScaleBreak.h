@@ -21,6 +21,7 @@ enum TVRXScaleBreakStyle2D : uint8_t { sbt2DNone, sbt2DStraight, sbt2DWave, sbt2
 enum TVRXScaleBreakStyle3D : uint8_t { sbt3DNone, sbt3DEmpty, sbt3DFill };
 enum TVRXScaleBreakAppearance : uint8_t { sbaNone, sbaPositive, sbaNegative, sbaBoth };
 
+// The value axis's scale break: a band of values cut out where a few values lie far from the rest.
 class TVRXChartScaleBreak : public TVRXChartPersistent {
  public:
   // Changed after construction.

@@ -27,6 +27,7 @@
 
 namespace vrx {
 
+// A number format from a short pattern (",.2", "s", "%"): how labels write numbers.
 class TVRXNumberFormat {
  public:
   enum TKind : uint8_t { nkPlain, nkSI, nkPercent };

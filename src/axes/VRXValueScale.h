@@ -86,6 +86,7 @@ struct TVRXLogDecades {
 };
 TVRXLogDecades LogDecades(double lowest, double highest, int length);
 
+// The value scale of one drawing: the fitted axis's limits and step, and value-to-pixel mapping.
 class TVRXValueScale {
  public:
   // The scale 0 .. 100 by 10, no break, no length.

@@ -12,6 +12,7 @@
 
 namespace vrx {
 
+// The notices a chart object sends the chart it belongs to (changed, font changed, data changed).
 class IVRXChartObserver {
  public:
   // A chart object's property changed (HighestOwnerRepaint): paint again later.

@@ -6,6 +6,7 @@
 
 namespace vrx {
 
+// The base of chart objects that are not components: an owner told of changes, a changed flag.
 class TVRXChartPersistent : public TVRXObject {
  public:
   // The framework-level owner (TVRXObject's) stays null; the chart owner is kept apart.

@@ -10,6 +10,7 @@ class TComponent;
 class TVRXChartCTAbstract;
 class TVRXChartLine;
 
+// The pens of the flat chart types' axis lines and ticks (YLine, XLine).
 class TVRXChartAxisLines {
  public:
   // Both lines are made with `owner` (the chart type's owner) as theirs, the Y line first.

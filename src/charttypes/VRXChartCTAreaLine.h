@@ -22,6 +22,7 @@ class TCanvas;
 class TVRXChartLine;
 class TVRXChartMarker;
 
+// The base of the flat area charts: stacking, transparency, labels and the frame of both outlines.
 class TVRXChartCTArea2D : public TVRXChartCTAbstract {
  public:
   // AreaLabels, YLine, XLine (owned by this component's owner, as chart objects are), then
@@ -101,6 +102,7 @@ class TVRXChartCTArea2D : public TVRXChartCTAbstract {
   bool areaStacked_ = false;
 };
 
+// The flat area chart: each series an area between its values and the zero line.
 // Straight segments between the values; the area is the polygon through the value points,
 // closed along the zero line. Records itself as ChartAreaLineID ("AreaLine").
 class TVRXChartCTAreaLine : public TVRXChartCTArea2D {

@@ -29,6 +29,7 @@ class TVRXChartBackground;
 class TVRXChartLine;
 class TVRXChartMarker;
 
+// The base of the 3D area charts: planes, depth, stacking, shading and labels of both outlines.
 class TVRXChartCTArea3D : public TVRXChartCTAbstract {
  public:
   // The owned objects (with this component's owner as theirs), in the order AreaLabels,
@@ -209,6 +210,7 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
 // drawing each). Off, every layer is drawn: the reference the tests compare the copies against.
 void SetArea3DLayerCopies(bool on);
 
+// The 3D area chart: each series an area with depth, in rows or stacked.
 // Straight segments between the values; each row an extruded polygon. Records itself as
 // ChartAreaLine3DID ("AreaLine3D"); Indent3D starts at 5.
 class TVRXChartCTAreaLine3D : public TVRXChartCTArea3D {

@@ -6,6 +6,7 @@
 
 namespace vrx {
 
+// The flat area chart with smooth outlines: a spline through each series' values.
 // Records itself as ChartAreaSplineID ("AreaSpline").
 class TVRXChartCTAreaSpline : public TVRXChartCTArea2D {
  public:

@@ -6,6 +6,7 @@
 
 namespace vrx {
 
+// The 3D area chart with smooth outlines: a spline through each series' values.
 // Records itself as ChartAreaSpline3DID ("AreaSpline3D"); Indent3D starts at 10.
 class TVRXChartCTAreaSpline3D : public TVRXChartCTArea3D {
  public:

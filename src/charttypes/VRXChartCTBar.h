@@ -10,6 +10,7 @@ namespace vrx {
 
 class TCanvas;
 
+// The flat bar chart: horizontal bars per category, side by side or stacked.
 class TVRXChartCTBar : public TVRXChartColumnBar2D {
  public:
   // ColumnsLabels, YLine, XLine (with this component's owner as theirs), then the initial

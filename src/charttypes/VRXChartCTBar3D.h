@@ -14,6 +14,7 @@ namespace vrx {
 
 class TCanvas;
 
+// The 3D bar chart: horizontal boxes per category, side by side, in rows or stacked.
 class TVRXChartCTBar3D : public TVRXChartSolid3D {
  public:
   // The owned objects (with this component's owner as theirs) of the shared base; ChartDepth,

@@ -74,6 +74,7 @@ double SinDeg(double a);
 double CosDeg(double a);
 }  // namespace piechart
 
+// The base of the pie and the doughnut: labels, shares, the "Other" slice, exploded slices.
 class TVRXChartCTCircular : public TVRXChartCTAbstract {
  public:
   // PiesLabels and the own marker are made with `owner` (the form) as theirs.

@@ -10,6 +10,7 @@ namespace vrx {
 
 class TCanvas;
 
+// The flat column chart: vertical columns per category, side by side or stacked.
 class TVRXChartCTColumn : public TVRXChartColumnBar2D {
  public:
   // ColumnsLabels, YLine, XLine (with this component's owner as theirs), the initial values

@@ -15,6 +15,7 @@ namespace vrx {
 class TCanvas;
 class TVRXChartLine;
 
+// The 3D column chart: vertical boxes per category, side by side, in rows or stacked.
 class TVRXChartCTColumn3D : public TVRXChartSolid3D {
  public:
   // The owned objects (with this component's owner as theirs): those of the shared base,

@@ -12,6 +12,7 @@
 
 namespace vrx {
 
+// The doughnut chart: a ring per category, divided among the series.
 class TVRXChartCTDoughnut : public TVRXChartCTCircular {
  public:
   // Proportional and ExplodeAutoScale true (neither is published: only the state document

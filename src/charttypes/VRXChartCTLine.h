@@ -4,6 +4,7 @@
 
 namespace vrx {
 
+// The line chart: a polyline per series through its values, with markers and value labels.
 class TVRXChartCTLine : public TVRXChartRectangular2DCT {
  public:
   explicit TVRXChartCTLine(TComponent* owner);

@@ -19,6 +19,7 @@ namespace vrx {
 
 class TVRXChartCTAbstract;
 
+// The opacity, thickness and stacking of columns and bars, and their slots along the axis.
 class TVRXChartColumnSizing {
  public:
   // The initial values a family gives its part (AutoSize is on, the stacking switches off).

@@ -314,6 +314,7 @@ class TVRXChartFrameBox {
   int valueLabelsAt_ = 0, categoryLabelsAt_ = 0;
 };
 
+// The frame of one flat drawing: plot layout, grids, both axes, and the transparency pass.
 class TVRXChartFrame2D : public TVRXChartFrameBox {
  public:
   // Lays out the plot in `plot` (the plot bitmap) from the chart area's edge width, inner

@@ -83,6 +83,7 @@ void DrawBackHalf(TCanvas& canvas, const TRect& backRect, bool leftHalf, int lef
 
 }  // namespace frame3d
 
+// The frame of one 3D drawing: back plane, left plane and floor with grids, ticks and labels.
 class TVRXChartFrame3D : public TVRXChartFrameBox {
  public:
   // Lays out the plot in `plot` (the plot bitmap) from the chart area's edge width, inner

@@ -19,6 +19,7 @@ class TComponent;
 class TVRXChartCTAbstract;
 class TVRXChartLabel;
 
+// A chart type's value labels: look, switch, margin, offsets, density limit, number format.
 class TVRXChartLabelSettings {
  public:
   // The label is made with `owner` (the chart type's owner) as its owner; `margin` is the

@@ -58,6 +58,7 @@ struct TLabelPlace {
   std::vector<TPoint> leader;
 };
 
+// Where a pie's labels go: the pie's shrink factor and each label's place and leader line.
 struct TLabelLayout {
   // The pie's radii shrink by this factor (1: as given) about the centre.
   double scale = 1;

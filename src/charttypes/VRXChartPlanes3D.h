@@ -16,6 +16,7 @@ class TVRXChartBackground;
 class TVRXChartCTAbstract;
 class TVRXChartLine;
 
+// The 3D frame's depth and the lines and fills of its left plane, floor and back plane.
 class TVRXChartPlanes3D {
  public:
   // The lines and fills are made with `owner` (the chart type's owner) as theirs, in the

@@ -23,6 +23,7 @@ class TVRXValueScale;
 // One point per category.
 using TVRXChartPoints = std::vector<TPoint>;
 
+// The base of the flat point charts (the line chart): points per series in a rectangular plot.
 class TVRXChartRectangular2DCT : public TVRXChartCTAbstract {
  public:
   // Labels, YLine, XLine (with this component's owner as theirs), then ShowLabels true,

@@ -42,6 +42,7 @@ struct TVRXSolid3DForm {
   std::string_view tag;   // the class element of the state document
 };
 
+// The base of the 3D column and bar charts: sizing, planes, rows, shading and labels.
 class TVRXChartSolid3D : public TVRXChartCTAbstract {
  public:
   ~TVRXChartSolid3D() override;

@@ -31,6 +31,7 @@ class TVRXCustomChart : public TVRXCustomControl, public IVRXChartObserver {
   void ObjectChanged() override { Invalidate(); }
 };
 
+// The chart control: title, legend, series entries, chart area and chart type, as one picture.
 class TVRXChart : public TVRXCustomChart {
  public:
   explicit TVRXChart(TComponent* owner);

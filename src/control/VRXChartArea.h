@@ -26,6 +26,7 @@ class TVRXChartLine;
 class TVRXChartXAxis;
 class TVRXChartYAxis;
 
+// The plot part of a chart: axes, grids, edge, fill, margins, shadow and the chart type.
 class TVRXChartArea : public TVRXChartPersistent {
  public:
   // The sub-objects get this area's owner (the chart control) as theirs.

@@ -44,6 +44,7 @@ enum TVRXLegendAlignment : uint8_t {
   laAbsolute
 };
 
+// The legend: an entry per series in a box at a side, a corner or a position, fitted to its room.
 class TVRXChartLegend : public TVRXChartPersistent {
  public:
   static constexpr int kDefaultMinFontSize = 6;

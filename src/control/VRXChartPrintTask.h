@@ -13,6 +13,7 @@ namespace vrx {
 class TBitmap;
 class TVRXChart;
 
+// Prints a chart control to a PDF page, drawn at the control's size.
 class TVRXChartPrintTask : public TVRXCustomImagePrintTask {
  public:
   // The print library's task with the same owner, then an empty target picture.

@@ -23,6 +23,7 @@ class TVRXChartLine;
 // historical spelling: state documents and form streams use the ordinals and this name.
 enum TVRXChartAlignment : uint8_t { caTop, caBottom, caLeft, caRigth };
 
+// The chart's title: a line of text, an optional icon, in a framed box at one side of the chart.
 class TVRXChartTitleBox : public TVRXChartPersistent {
  public:
   explicit TVRXChartTitleBox(TPersistent* owner);

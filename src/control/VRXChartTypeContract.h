@@ -47,6 +47,7 @@ struct TVRXChartDrawContext {
   bool Complete() const { return plot != nullptr && area != nullptr && data != nullptr; }
 };
 
+// The base of every chart type: how a chart's series are drawn into its plot, and its state.
 // A chart type observes the chart objects it owns only to pass their changes on to its chart.
 class TVRXChartCTAbstract : public TVRXCustomComponent, public IVRXChartObserver {
  public:

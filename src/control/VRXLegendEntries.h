@@ -12,6 +12,7 @@ class TVRXChartBackground;
 class TVRXChartData;
 class TVRXChartLine;
 
+// One entry of the legend: a name, and the fill and line of its icon.
 struct TVRXLegendEntry {
   std::string name;
   // The icon is filled and framed like this; no icon when either is null.

@@ -45,6 +45,7 @@ using TDynamicArray = std::vector<std::vector<Variant>>;
 // The marker of an empty cell: counted as 0 by the stacked highest value, stored as 0.
 inline constexpr int32_t EmptyID = 2147483647;
 
+// The chart's data table: a row per series entry, a column per value, and their extremes.
 class TVRXChartData : public TVRXChartPersistent {
  public:
   TVRXChartData(TPersistent* owner, TVRXChartSeriesColl* seriesColl);

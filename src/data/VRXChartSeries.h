@@ -14,6 +14,7 @@ namespace vrx {
 class IVRXChartObserver;
 class TControl;
 
+// The base of series: named value lists, the series' name, and the charts that show it.
 class TVRXCustomChartSeries : public TVRXCustomComponent {
  public:
   ~TVRXCustomChartSeries() override;

@@ -15,6 +15,7 @@ class TVRXChartBackground;
 class TVRXChartLine;
 class TVRXChartMarker;
 
+// An entry of the series collection: the series a chart shows, with its marker, line and fill.
 // An entry hears its attributes' changes (EntryAttributeChanged) and refreshes its chart.
 class TVRXChartSeriesCollectionItem : public TCollectionItem, public IVRXChartObserver {
  public:
@@ -50,6 +51,7 @@ class TVRXChartSeriesCollectionItem : public TCollectionItem, public IVRXChartOb
   std::unique_ptr<TVRXChartBackground> fill_;
 };
 
+// The chart's series collection (SeriesObjects): which series the chart shows, in order.
 class TVRXChartSeriesColl : public TCollection {
  public:
   // `owner` is the chart control (GetOwner returns it).

@@ -26,6 +26,7 @@ inline constexpr const char* kYLabelsName = "Y Labels";
 void EnsureChartValuesExist(TVRXCustomChartSeries* series, const std::string& name,
                             TVRXChartValueType valueType);
 
+// The base of chart sources: components that give their series the lists a chart reads.
 class TVRXCustomChartSource : public TVRXCustomComponent {
  public:
   explicit TVRXCustomChartSource(TComponent* owner);
@@ -47,6 +48,7 @@ class TVRXCustomChartSource : public TVRXCustomComponent {
   TVRXCustomChartSeries* series_ = nullptr;
 };
 
+// The source of a category chart's series: the lists "X Values" and "X Labels".
 class TVRXXChartSource : public TVRXCustomChartSource {
  public:
   explicit TVRXXChartSource(TComponent* owner);
@@ -65,6 +67,7 @@ class TVRXXChartSource : public TVRXCustomChartSource {
   static bool HoldsXLists(const TVRXCustomChartSeries* series);
 };
 
+// An X source that adds the lists "Y Values" and "Y Labels".
 class TVRXXYChartSource : public TVRXXChartSource {
  public:
   explicit TVRXXYChartSource(TComponent* owner);

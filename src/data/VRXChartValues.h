@@ -21,6 +21,7 @@ namespace vrx {
 class TReader;
 class TWriter;
 
+// A value list in memory: numbers, money, dates or texts by index, with bulk writes.
 class TVRXChartValues : public TVRXChartValuesBase {
  public:
   explicit TVRXChartValues(TPersistent* owner);

@@ -15,6 +15,7 @@ class TComponent;
 // How a series stores its lists; only cvtMemory (TVRXChartValues) exists.
 enum TVRXChartValuesType : uint8_t { cvtMemory, cvtDB, cvtXML };
 
+// One named value list of a series.
 class TVRXChartValuesCollectionItem : public TCollectionItem {
  public:
   // Inside a TVRXChartValuesColl the item makes its list from the collection's value-list
@@ -32,6 +33,7 @@ class TVRXChartValuesCollectionItem : public TCollectionItem {
   std::unique_ptr<TVRXChartValuesBase> values_;
 };
 
+// A series' value lists, found by name ("X Values", "X Labels").
 class TVRXChartValuesColl : public TVRXCollection {
  public:
   // `owner` is the series (or null); `valuesClass` makes the list of each new item.

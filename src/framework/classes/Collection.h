@@ -39,6 +39,7 @@ constexpr TCollectionItemClass ItemClassOf = &CreateCollectionItem<T>;
 
 enum TCollectionNotification : uint8_t { cnAdded, cnExtracting, cnDeleting };
 
+// An item of a TCollection, owned by it.
 class TCollectionItem : public TPersistent {
  public:
   // Records the collection it is made for; the collection inserts it (Add/Insert).
@@ -74,6 +75,7 @@ class TCollectionItem : public TPersistent {
   int id_ = 0;
 };
 
+// An ordered, owning list of items of one class, reporting every change (Update).
 class TCollection : public TPersistent {
  public:
   explicit TCollection(TCollectionItemClass itemClass, TPersistent* owner = nullptr);

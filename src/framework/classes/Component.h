@@ -67,6 +67,7 @@ enum TComponentStateItem : uint8_t {
 };
 using TComponentState = TSet<TComponentStateItem>;
 
+// A named object that owns its components and hears when those it refers to go away.
 class TComponent : public TPersistent {
  public:
   explicit TComponent(TComponent* owner);

@@ -8,6 +8,7 @@
 
 namespace vrx {
 
+// An ordered list of references to T, owning nothing.
 template <class T>
 class TListOf {
  public:

@@ -8,6 +8,7 @@ namespace vrx {
 
 class TFiler;  // framework/streaming
 
+// The root of the object model: every object knows its class name.
 class TObject {
  public:
   virtual ~TObject() = default;
@@ -18,6 +19,7 @@ class TObject {
 // The framework's event with a sender.
 using TNotifyEvent = std::function<void(TObject* sender)>;
 
+// An object that can be copied from another (Assign) and kept in form streams.
 class TPersistent : public TObject {
  public:
   // Copies `source` into this object. The default hands over to source->AssignTo(this),

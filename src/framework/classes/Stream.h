@@ -17,6 +17,7 @@ enum TSeekOrigin : uint8_t {
   soEnd = soFromEnd,
 };
 
+// A stream of bytes to read, write and seek in (memory, file or string).
 class TStream {
  public:
   virtual ~TStream() = default;

@@ -33,6 +33,7 @@ class TMessageSource {
 
 using TExceptionEvent = std::function<void(TObject* sender, const std::exception& e)>;
 
+// The application (Application()): the paint queue and the message loop.
 class TApplication : public TObject {
  public:
   TApplication();

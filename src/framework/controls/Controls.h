@@ -52,6 +52,7 @@ class TSurfaceObserver {
   virtual void ControlDestroying(TWinControl* control) = 0;
 };
 
+// A control: bounds, colour, visibility, parent, alignment and mouse events.
 class TControl : public TComponent {
  public:
   explicit TControl(TComponent* owner);
@@ -156,6 +157,7 @@ class TControl : public TComponent {
   bool pressed_ = false;
 };
 
+// A control with a surface of its own (a bitmap of its size) and child controls.
 class TWinControl : public TControl {
  public:
   explicit TWinControl(TComponent* owner);
@@ -235,6 +237,7 @@ class TWinControl : public TControl {
   int64_t paintCount_ = 0;
 };
 
+// A windowed control that paints itself on its canvas (Paint).
 class TCustomControl : public TWinControl {
  public:
   explicit TCustomControl(TComponent* owner);

@@ -8,6 +8,7 @@
 
 namespace vrx {
 
+// The base of the library's visual controls, the chart among them.
 class TVRXCustomControl : public TCustomControl {
  public:
   explicit TVRXCustomControl(TComponent* owner);

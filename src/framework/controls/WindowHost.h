@@ -19,6 +19,7 @@ namespace vrx {
 
 class TBitmap;
 
+// A window showing one control: it presents its paints, resizes it and hands it the mouse.
 class TWindowHost : public TSurfaceObserver {
  public:
   // Whether this build has the window host.

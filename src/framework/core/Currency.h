@@ -12,6 +12,7 @@
 
 namespace vrx {
 
+// A fixed-point amount of money: a 64-bit count of ten-thousandths.
 struct Currency {
   static constexpr int64_t kScale = 10000;
   int64_t raw = 0;  // value * 10000

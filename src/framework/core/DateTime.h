@@ -10,6 +10,7 @@
 
 namespace vrx {
 
+// A date and time: days since 1899-12-30, the fraction the time of day.
 struct TDateTime {
   double value = 0.0;  // days since 1899-12-30; fraction = time of day
 

@@ -6,6 +6,7 @@
 
 namespace vrx {
 
+// The base of every exception the library throws; Message() says what went wrong.
 class Exception : public std::runtime_error {
  public:
   explicit Exception(const std::string& message) : std::runtime_error(message) {}

@@ -6,6 +6,7 @@
 
 namespace vrx {
 
+// A set of members of a small enumeration (at most 64).
 template <typename E>
 class TSet {
  public:

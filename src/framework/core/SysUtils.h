@@ -15,6 +15,7 @@
 
 namespace vrx {
 
+// The separators and formats number, money and date texts are written and read with.
 struct TFormatSettings {
   // Position of CurrencyString for positive amounts: 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $".
   uint8_t CurrencyFormat = 0;

@@ -65,6 +65,7 @@ enum TVarType : uint16_t {
 // Name of a kind as the framework's messages show it ("Double", "Null", "String", ...).
 std::string VarTypeName(TVarType t);
 
+// A value of one of a few kinds (empty, null, numbers, currency, date, string), converted.
 class Variant {
  public:
   // Empty (unassigned).

@@ -17,6 +17,7 @@ class TCanvas;
 // Only pf24bit and pf32bit are stored; every other format is kept as pf24bit.
 enum TPixelFormat : uint8_t { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
 
+// A bitmap in memory (24 or 32 bits a pixel) with a canvas to draw on it.
 class TBitmap : public TGraphic {
  public:
   // Limits on a bitmap's size, checked before any allocation (EOutOfResources above them).

@@ -23,6 +23,7 @@ enum TBrushStyle : uint8_t {
   bsDiagCross
 };
 
+// How a canvas fills areas: colour and style.
 class TBrush : public TPersistent {
  public:
   TBrush();

@@ -63,6 +63,7 @@ inline constexpr TCopyMode cmSrcInvert = 0x00660046;    // S ^ D
 inline constexpr TCopyMode cmSrcPaint = 0x00EE0086;     // S | D
 inline constexpr TCopyMode cmWhiteness = 0x00FF0062;    // all ones
 
+// Draws onto a bitmap: lines, shapes, text, pictures and copies, with a pen, a brush and a font.
 class TCanvas : public TPersistent {
  public:
   // A canvas drawing onto `target` (not owned; nullptr draws nothing).

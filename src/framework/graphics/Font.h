@@ -66,6 +66,7 @@ struct TTextRaster {
   std::array<TPoint, 4> Cell{};
 };
 
+// A font by family, size, style and colour, as a canvas draws text with it.
 class TFont : public TPersistent {
  public:
   // "Tahoma" (which resolves to DejaVu Sans unless installed), 8 points, black, no style.

@@ -13,6 +13,7 @@ class TBitmap;
 class TCanvas;
 class TStream;
 
+// The base of pictures (bitmap, PNG, JPEG): a size, drawing onto a canvas, loading and saving.
 class TGraphic : public TPersistent {
  public:
   virtual int Width() const = 0;

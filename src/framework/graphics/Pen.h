@@ -43,6 +43,7 @@ enum TPenMode : uint8_t {
   pmNotXor
 };
 
+// How a canvas strokes lines and outlines: colour, width, style and mode.
 class TPen : public TPersistent {
  public:
   TPen() = default;

@@ -13,6 +13,7 @@ namespace vrx {
 class TBitmap;
 class TStream;
 
+// Holds one graphic of any kind, loads files by their content, hands out a bitmap.
 class TPicture : public TPersistent {
  public:
   TPicture();

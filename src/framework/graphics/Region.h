@@ -9,6 +9,7 @@
 
 namespace vrx {
 
+// A clip region: a set of pixels, from a rectangle or a polygon.
 class TRegion {
  public:
   struct Span {

@@ -4,18 +4,21 @@
 
 namespace vrx {
 
+// A pixel position.
 struct TPoint {
   int X = 0;
   int Y = 0;
   friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
+// A size in pixels.
 struct TSize {
   int cx = 0;
   int cy = 0;
   friend bool operator==(const TSize&, const TSize&) = default;
 };
 
+// A pixel rectangle; its right and bottom edges lie outside it.
 struct TRect {
   int Left = 0;
   int Top = 0;

@@ -51,6 +51,7 @@ struct EncodeOptions {
   JpegEncodeOptions jpeg;
 };
 
+// A picture file format: recognising, decoding and encoding its files.
 class Codec {
  public:
   // Every signature fits in this many bytes, all a reader needs of a file's head to pick the

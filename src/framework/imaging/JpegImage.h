@@ -11,6 +11,7 @@
 
 namespace vrx {
 
+// A JPEG picture, read and written at a compression quality.
 class TJPEGImage : public TGraphic {
  public:
   static constexpr int kDefaultQuality = imaging::JpegEncodeOptions::kDefaultQuality;

@@ -9,6 +9,7 @@
 
 namespace vrx {
 
+// A PNG picture, read and written with its transparency.
 class TPngImage : public TGraphic {
  public:
   TPngImage();

@@ -68,6 +68,7 @@ class TVRXPrintPage {
   double height_;
 };
 
+// The base of print tasks: paper, orientation, margins, copies and the print run to a PDF file.
 class TVRXCustomPrintTask : public TVRXCustomComponent {
  public:
   // Millimetre limits of a paper side (PDF pages are at most 200 inches long).
@@ -157,6 +158,7 @@ class TVRXCustomPrintTask : public TVRXCustomComponent {
   bool printing_ = false;
 };
 
+// A print task that lays one picture on each page: fit, centre and resolution.
 class TVRXLayoutRenderPrintTask : public TVRXCustomPrintTask {
  public:
   explicit TVRXLayoutRenderPrintTask(TComponent* owner);

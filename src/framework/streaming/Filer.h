@@ -35,6 +35,7 @@ using TReaderProc = std::function<void(TReader&)>;
 using TWriterProc = std::function<void(TWriter&)>;
 using TStreamProc = std::function<void(TStream&)>;
 
+// What a class sees of a form stream in DefineProperties: where it adds properties of its own.
 class TFiler {
  public:
   virtual ~TFiler() = default;
@@ -53,6 +54,7 @@ class TFiler {
   TComponent* root_ = nullptr;
 };
 
+// The filer writing a form stream: a defined property's values.
 class TWriter : public TFiler {
  public:
   void DefineProperty(const std::string& name, const TReaderProc& readData, const TWriterProc& writeData,
@@ -82,6 +84,7 @@ class TWriter : public TFiler {
   bool writing_ = false;
 };
 
+// The filer reading a form stream: a defined property's values.
 class TReader : public TFiler {
  public:
   void DefineProperty(const std::string& name, const TReaderProc& readData, const TWriterProc& writeData,

@@ -39,6 +39,7 @@ struct TItemNode {
   std::vector<TPropertyNode> properties;
 };
 
+// A value of form text as written (number, string, identifier, set, list), with its place.
 struct TValue {
   TValueKind kind = TValueKind::Integer;
   TTextPos pos;
@@ -60,12 +61,14 @@ struct TValue {
   static TValue MakeCollection();
 };
 
+// A property of form text: its dotted name and value.
 struct TPropertyNode {
   std::string name;  // dotted path as written: "Legend.Font.Name"
   TTextPos pos;
   TValue value;
 };
 
+// An object of form text: name, class, properties and owned objects.
 struct TObjectNode {
   std::string name;       // empty for an unnamed object
   std::string className;

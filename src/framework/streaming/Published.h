@@ -85,6 +85,7 @@ std::string_view PropKindName(TPropKind kind);
 
 // ---- Enumeration names ----
 
+// An enumeration's type name and its members' names, as form text writes them.
 class TEnumInfo {
  public:
   TEnumInfo(std::string typeName, std::vector<std::string> names)
@@ -137,6 +138,7 @@ struct TValueMismatch {
   std::string message;
 };
 
+// A published property: name, kind, type and how it is read, written and defaulted.
 struct TPropInfo {
   std::string name;
   TPropKind kind = TPropKind::Integer;
@@ -175,6 +177,7 @@ struct TPropInfo {
   bool HoldsDefault(const TPersistent& obj) const { return isDefault && isDefault(obj); }
 };
 
+// A class's published properties, its base and its factory, as the class registry holds them.
 class TClassInfo {
  public:
   const std::string& Name() const { return name_; }
@@ -457,6 +460,7 @@ class TPropBuilder {
   TPropInfo& info_;
 };
 
+// Declares the published properties of class T, in order.
 template <class T>
 class TPublisher {
  public:

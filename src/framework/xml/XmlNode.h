@@ -32,6 +32,7 @@ constexpr std::size_t kVRXXmlMaxDocumentBytes = std::size_t{64} << 20;
 // Documents with elements nested deeper than this (the root being level 1) are refused.
 constexpr int kVRXXmlMaxDepth = 256;
 
+// A handle to an XML document or element, with typed attribute reads and writes.
 class IVRXXmlNode {
  public:
   // The null element.
