@@ -29,6 +29,7 @@ VRX_PUBLISHED(TVRXChartCTArea2D, TVRXChartCTAbstract) {
   p.Prop("AreaStacked", &T::AreaStacked, &T::SetAreaStacked, false);
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
   TVRXChartLabelSettings::PublishFormat<T>(p);
+  TVRXChartLabelSettings::PublishAvoidOverlaps<T>(p);
 }
 
 VRX_PUBLISHED(TVRXChartCTAreaLine, TVRXChartCTArea2D) {}
@@ -147,7 +148,7 @@ void TVRXChartCTArea2D::DrawAreaLabel(TCanvas& canvas, TVRXChartMarker& marker, 
       -kFar, kFar));
   const int y = static_cast<int>(
       std::clamp(int64_t{p.Y} + labelSettings_.YDeviation() - kLabelMarkerRise, -kFar, kFar));
-  labelSettings_.Label()->Draw(canvas, text, x, y, claLeftTop, clcHorizontal);
+  labelSettings_.DrawLabel(canvas, text, x, y, claLeftTop, clcHorizontal);
 }
 
 void TVRXChartCTArea2D::Draw(const TVRXChartDrawContext& context) {
@@ -158,6 +159,7 @@ void TVRXChartCTArea2D::Draw(const TVRXChartDrawContext& context) {
   TVRXChartFrame2D frame(*context.plot, *area, *data, context.scale);
   const bool stacked = areaStacked_;
   frame.DrawStandard(*axisLines_.YLine(), *axisLines_.XLine(), areaTransparency_, [&](TCanvas& canvas) {
+    labelSettings_.BeginLabels();
     if (stacked) {
       DrawAreaLinesStacked(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(),
                            area->ShowMarkers());

@@ -29,6 +29,7 @@ VRX_PUBLISHED(TVRXChartCTBar, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
   TVRXChartLabelSettings::PublishFormat<T>(p);
   TVRXChartColumnSizing::PublishShare<T>(p);
+  TVRXChartLabelSettings::PublishAvoidOverlaps<T>(p);
 }
 
 namespace {
@@ -68,6 +69,7 @@ void TVRXChartCTBar::Draw(const TVRXChartDrawContext& context) {
   frame.DrawValueGrid();
   const bool showMarkers = area->ShowMarkers();
   frame.DrawData(Sizing().Transparency(), [&](TCanvas& work) {
+    LabelSettings().BeginLabels();
     if (stacked)
       DrawBarsStacked(work, data, frame.Y0(), frame.Y1(), frame.X0(), frame.X1(), frame.Scale(), showMarkers);
     else

@@ -27,6 +27,7 @@ VRX_PUBLISHED(TVRXChartCTColumn, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
   TVRXChartLabelSettings::PublishFormat<T>(p);
   TVRXChartColumnSizing::PublishShare<T>(p);
+  TVRXChartLabelSettings::PublishAvoidOverlaps<T>(p);
 }
 
 namespace {
@@ -70,6 +71,7 @@ void TVRXChartCTColumn::Draw(const TVRXChartDrawContext& context) {
   frame.DrawValueAxisLine(*AxisLines().YLine());
   const bool showMarkers = area->ShowMarkers();
   frame.DrawData(Sizing().Transparency(), [&](TCanvas& canvas) {
+    LabelSettings().BeginLabels();
     if (stacked)
       DrawColumnsStacked(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(),
                          showMarkers);
