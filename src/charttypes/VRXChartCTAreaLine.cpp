@@ -87,6 +87,7 @@ void TVRXChartCTArea2D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* dat
 
 void TVRXChartCTArea2D::DrawAreas(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
                                   int bottom, const TVRXValueScale& scale, bool stacked) {
+  labelSettings_.BeginLabels();
   if (data == nullptr) return;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
@@ -159,7 +160,6 @@ void TVRXChartCTArea2D::Draw(const TVRXChartDrawContext& context) {
   TVRXChartFrame2D frame(*context.plot, *area, *data, context.scale);
   const bool stacked = areaStacked_;
   frame.DrawStandard(*axisLines_.YLine(), *axisLines_.XLine(), areaTransparency_, [&](TCanvas& canvas) {
-    labelSettings_.BeginLabels();
     if (stacked) {
       DrawAreaLinesStacked(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(),
                            area->ShowMarkers());

@@ -198,8 +198,8 @@ void TVRXChartCTArea3D::DrawRowLabels(TCanvas& canvas, TVRXChartMarker& marker, 
         px + labelSettings_.Margin() + labelSettings_.XDeviation() + kLabelMarkerSize + kLabelGap;
     const int64_t y = py + labelSettings_.YDeviation() - kLabelMarkerRise;
     if (x <= -kFar || x >= kFar || y <= -kFar || y >= kFar) continue;
-    labelSettings_.DrawLabel(canvas, name + ": " + labelSettings_.Text(rows.Cell(row, k)), static_cast<int>(x),
-                             static_cast<int>(y), claLeftTop, clcHorizontal);
+    labelSettings_.DrawLabel(canvas, name + ": " + labelSettings_.Text(rows.Cell(row, k)),
+                             static_cast<int>(x), static_cast<int>(y), claLeftTop, clcHorizontal);
   }
 }
 

@@ -69,7 +69,6 @@ void TVRXChartCTBar::Draw(const TVRXChartDrawContext& context) {
   frame.DrawValueGrid();
   const bool showMarkers = area->ShowMarkers();
   frame.DrawData(Sizing().Transparency(), [&](TCanvas& work) {
-    LabelSettings().BeginLabels();
     if (stacked)
       DrawBarsStacked(work, data, frame.Y0(), frame.Y1(), frame.X0(), frame.X1(), frame.Scale(), showMarkers);
     else
@@ -81,6 +80,7 @@ void TVRXChartCTBar::Draw(const TVRXChartDrawContext& context) {
 
 void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left, int right,
                               const TVRXValueScale& scale, bool showMarkers) {
+  LabelSettings().BeginLabels();
   if (data == nullptr || scale.Break() == nullptr) return;
   const int r = data->GetRowCount();
   if (data->GetColCount() <= 0 || r <= 0) return;  // without data not even the break line is drawn
@@ -131,6 +131,7 @@ void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int
 
 void TVRXChartCTBar::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
                                      int right, const TVRXValueScale& scale, bool /*showMarkers*/) {
+  LabelSettings().BeginLabels();
   if (data == nullptr) return;
   const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
   auto x = [&](double v) { return SaturatingAdd(left, along.Pos(v)); };

@@ -71,7 +71,6 @@ void TVRXChartCTColumn::Draw(const TVRXChartDrawContext& context) {
   frame.DrawValueAxisLine(*AxisLines().YLine());
   const bool showMarkers = area->ShowMarkers();
   frame.DrawData(Sizing().Transparency(), [&](TCanvas& canvas) {
-    LabelSettings().BeginLabels();
     if (stacked)
       DrawColumnsStacked(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(),
                          showMarkers);
@@ -84,6 +83,7 @@ void TVRXChartCTColumn::Draw(const TVRXChartDrawContext& context) {
 
 void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
                                     int bottom, const TVRXValueScale& scale, bool showMarkers) {
+  LabelSettings().BeginLabels();
   if (data == nullptr || scale.Break() == nullptr) return;
   const int r = data->GetRowCount();
   if (data->GetColCount() <= 0 || r <= 0) return;  // without data not even the break line is drawn
@@ -133,6 +133,7 @@ void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int le
 
 void TVRXChartCTColumn::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
                                            int bottom, const TVRXValueScale& scale, bool /*showMarkers*/) {
+  LabelSettings().BeginLabels();
   if (data == nullptr) return;
   const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
   auto y = [&](double v) { return SaturatingSub(bottom, along.Pos(v)); };

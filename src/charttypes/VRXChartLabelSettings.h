@@ -4,7 +4,9 @@
 // every label's place. Each family owns one. The family publishes its properties in its own
 // place of its order, naming the switch and the label after itself (ShowColumnsLabels,
 // AreaLabels, PiesLabels, ...); LabelsXDeviation, LabelsYDeviation and LabelsMargin are named
-// alike everywhere.
+// alike everywhere. The labels of the rectangular families are drawn through DrawLabel, which
+// leaves out a label that would cover one drawn before it where LabelsAvoidOverlaps says so.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -87,7 +89,9 @@ class TVRXChartLabelSettings {
   // shares (TVRXNumberFormat::FormatShare). The label writes its values through Text.
   std::string Text(double value) const { return format_.FormatValue(value); }
   std::string ShareText(double fraction) const { return format_.FormatShare(fraction); }
-  std::string ShareText(double fraction, int decimals) const { return format_.FormatShare(fraction, decimals); }
+  std::string ShareText(double fraction, int decimals) const {
+    return format_.FormatShare(fraction, decimals);
+  }
 
   // Whether a label whose box would overlap a label drawn before it in the same drawing is
   // left out (LabelsAvoidOverlaps; false initially: every label is drawn). Labels are placed

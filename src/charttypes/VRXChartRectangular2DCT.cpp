@@ -177,8 +177,8 @@ void TVRXChartRectangular2DCT::DrawChartMarkers(TCanvas& canvas, TVRXChartData* 
     if (labelSettings_.Show()) {
       const int64_t x = int64_t{p.X} + labelSettings_.Margin() + labelSettings_.XDeviation() + s + kLabelGap;
       const int64_t y = int64_t{p.Y} + labelSettings_.YDeviation() - Round(s * 1.5);
-      labelSettings_.DrawLabel(canvas, prefix + labelSettings_.Text(data->GetTableValue(i, row)), ClampToInt(x),
-                               ClampToInt(y), claLeftTop, clcHorizontal);
+      labelSettings_.DrawLabel(canvas, prefix + labelSettings_.Text(data->GetTableValue(i, row)),
+                               ClampToInt(x), ClampToInt(y), claLeftTop, clcHorizontal);
     }
   }
 }

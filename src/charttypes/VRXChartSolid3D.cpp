@@ -182,7 +182,8 @@ bool SideOn(TVRXScaleBreakAppearance a, bool negative) {
 
 void DrawValueLabel(const TVRXChartLabelSettings& labels, TCanvas& canvas, double value, int64_t x, int64_t y,
                     TVRXChartLableAlign align, TVRXChartLableCentring centring) {
-  if (!FarOff(x, y)) labels.DrawLabel(canvas, labels.Text(value), ClampToInt(x), ClampToInt(y), align, centring);
+  if (!FarOff(x, y))
+    labels.DrawLabel(canvas, labels.Text(value), ClampToInt(x), ClampToInt(y), align, centring);
 }
 
 void DrawMarker(const TVRXChartData& data, int row, TCanvas& canvas, int64_t x, int64_t y) {

@@ -96,7 +96,8 @@ TEST(PlacedBoxes, AgreesWithTryingEveryPlacedBox) {
   for (int i = 0; i < 3000; ++i) {
     const int l = x(random), t = y(random);
     const TRect box{l, t, l + w(random), t + h(random)};
-    const bool free = std::none_of(placed.begin(), placed.end(), [&](const TRect& p) { return Overlap(p, box); });
+    const bool free =
+        std::none_of(placed.begin(), placed.end(), [&](const TRect& p) { return Overlap(p, box); });
     ASSERT_EQ(boxes.Place(box), free) << i;
     if (free) placed.push_back(box);
   }
@@ -252,7 +253,9 @@ TEST_P(AvoidOverlapsKinds, OnNoTwoLabelsOverlapOffEveryLabelIsDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AvoidOverlapsKinds, ::testing::ValuesIn(kKinds),
-                         [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // ---- Two neighbouring columns on their pixels ----
 

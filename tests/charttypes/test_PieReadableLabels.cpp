@@ -318,10 +318,11 @@ TEST_P(PieShareFormatTest, TheLabelsWriteTheirSharesInTheFormat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, PieShareFormatTest,
-    ::testing::Values(FormatCase{"none", "", 1, false, {"Coal 55.0 %", "Gas 30.0 %", "Wind 15.0 %"}},
-                      FormatCase{"system", "L", 1, true, {"Coal 55,0 %", "Gas 30,0 %", "Wind 15,0 %"}},
-                      FormatCase{"own_decimals", ".0", 2, false, {"Coal 55 %", "Gas 30 %", "Wind 15 %"}},
-                      FormatCase{"suffix", "{} coal", 0, false, {"Coal 55 % coal", "Gas 30 % coal", "Wind 15 % coal"}}),
+    ::testing::Values(
+        FormatCase{"none", "", 1, false, {"Coal 55.0 %", "Gas 30.0 %", "Wind 15.0 %"}},
+        FormatCase{"system", "L", 1, true, {"Coal 55,0 %", "Gas 30,0 %", "Wind 15,0 %"}},
+        FormatCase{"own_decimals", ".0", 2, false, {"Coal 55 %", "Gas 30 %", "Wind 15 %"}},
+        FormatCase{"suffix", "{} coal", 0, false, {"Coal 55 % coal", "Gas 30 % coal", "Wind 15 % coal"}}),
     [](const ::testing::TestParamInfo<FormatCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

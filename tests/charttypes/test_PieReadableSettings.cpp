@@ -1,6 +1,6 @@
 // The readable-pie settings of the pie and the doughnut (OtherShare, LabelContent,
-// ShareDecimals, LabelLayout, LabelsFormat): published after every older property, kept in the state
-// document only when set, clamped, and what they change in the drawing and the legend.
+// ShareDecimals, LabelLayout, LabelsFormat): published after every older property, kept in the
+// state document only when set, clamped, and what they change in the drawing and the legend.
 #include <gtest/gtest.h>
 
 #include <algorithm>

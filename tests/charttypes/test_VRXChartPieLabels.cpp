@@ -118,11 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // No format: ShareDecimals fixed, trailing zeros kept, as the labels always wrote them.
         ShareCase{"", 0, 0.31, "31 %"}, ShareCase{"", 1, 0.3149, "31.5 %"}, ShareCase{"", 0, 1, "100 %"},
-        ShareCase{"", 0, 0.0005, "0 %"}, ShareCase{"", 2, 0.0005, "0.05 %"}, ShareCase{"", 3, 0.125, "12.500 %"},
-        ShareCase{"", 1, 0.315, "31,5 %", true},
+        ShareCase{"", 0, 0.0005, "0 %"}, ShareCase{"", 2, 0.0005, "0.05 %"},
+        ShareCase{"", 3, 0.125, "12.500 %"}, ShareCase{"", 1, 0.315, "31,5 %", true},
         // A format without decimals of its own: its separators and text, ShareDecimals' decimals.
         ShareCase{"L", 1, 0.315, "31,5 %", true}, ShareCase{"L", 0, 0.315, "32 %", true},
-        ShareCase{"L", 1, 0.315, "31.5 %"}, ShareCase{",", 2, 0.25, "25.00 %"}, ShareCase{"s", 0, 0.5, "50 %"},
+        ShareCase{"L", 1, 0.315, "31.5 %"}, ShareCase{",", 2, 0.25, "25.00 %"},
+        ShareCase{"s", 0, 0.5, "50 %"},
         ShareCase{"{} share", 0, 0.31, "31 % share"}, ShareCase{"{%}", 1, 0.0005, "0.1 %"},
         // Its own decimals win.
         ShareCase{".1", 0, 0.3149, "31.5 %"}, ShareCase{"L.1", 3, 0.315, "31,5 %", true},

@@ -59,7 +59,8 @@ Picture Render(ChartDocument& doc) {
   c.Brush()->SetColor(clWhite);
   c.FillRect(Rect(0, 0, 800, 600));
   doc.chart->DrawTo(c);
-  const TVRXChartLabelSettings& labels = static_cast<TVRXChartCTColumn*>(doc.chart->ChartType())->LabelSettings();
+  const TVRXChartLabelSettings& labels =
+      static_cast<TVRXChartCTColumn*>(doc.chart->ChartType())->LabelSettings();
   p.placed = labels.PlacedLabels().Boxes();
   p.refused = labels.PlacedLabels().Refused();
   return p;
@@ -83,7 +84,8 @@ TEST(ReadableLabelOverlaps, TheBillionsKeepTheirLabelsApart) {
     for (size_t j = i + 1; j < on.placed.size(); ++j) {
       const TRect& a = on.placed[i];
       const TRect& b = on.placed[j];
-      EXPECT_FALSE(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom) << i << " " << j;
+      EXPECT_FALSE(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
+          << i << " " << j;
     }
   ChartDocument plainDoc = Prepared("column", {"ChartType.LabelsAvoidOverlaps=False"});
   const Picture off = Render(plainDoc);
