@@ -195,4 +195,16 @@ std::string TVRXNumberFormat::FormatShare(double fraction) const {
   return Write(fraction, -1, nkPercent);
 }
 
+std::string TVRXNumberFormat::FormatShare(double fraction, int decimals) const {
+  const int d = decimals_ >= 0 ? decimals_ : std::clamp(decimals, 0, kMaxDecimals);
+  // FloatToStrF's fixed text whatever the format: a format changes a share's separators and
+  // the text around it, never how it rounds (31.5 % reads 32 % with and without one).
+  if (Empty()) return FloatToStrF(fraction * 100, ffFixed, 15, d) + kPercentSign;
+  const TFormatSettings fs = system_ ? FormatSettings() : DefaultFormatSettings();
+  std::string text = FloatToStrF(fraction * 100, thousands_ ? ffNumber : ffFixed, 15, d, fs);
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.erase(0, 1);
+  return (negative ? "-" : "") + prefix_ + text + kPercentSign + suffix_;
+}
+
 }  // namespace vrx

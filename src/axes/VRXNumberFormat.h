@@ -57,6 +57,12 @@ class TVRXNumberFormat {
   // A share of a whole, 0.31 of it: always as percent ("31 %"), with the decimals,
   // separators, prefix and suffix of this format (the empty format: as "{%}").
   std::string FormatShare(double fraction) const;
+  // A share as a slice's label writes it: the per cent as FloatToStrF's fixed text with
+  // `decimals` decimals (0 .. 15; the round charts' ShareDecimals), trailing zeros kept, and
+  // " %" ("12.500 %"). The empty format writes it in the process's separators, as it always
+  // was; another format in its own separators (`L`, `,`), with its ".N" in place of
+  // `decimals`, between its prefix and suffix. The kind does not matter: a share is a percent.
+  std::string FormatShare(double fraction, int decimals) const;
 
   friend bool operator==(const TVRXNumberFormat& a, const TVRXNumberFormat& b) {
     return a.pattern_ == b.pattern_;

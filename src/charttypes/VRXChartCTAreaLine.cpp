@@ -29,6 +29,7 @@ VRX_PUBLISHED(TVRXChartCTArea2D, TVRXChartCTAbstract) {
   p.Prop("AreaStacked", &T::AreaStacked, &T::SetAreaStacked, false);
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
   TVRXChartLabelSettings::PublishFormat<T>(p);
+  TVRXChartLabelSettings::PublishAvoidOverlaps<T>(p);
 }
 
 VRX_PUBLISHED(TVRXChartCTAreaLine, TVRXChartCTArea2D) {}
@@ -86,6 +87,7 @@ void TVRXChartCTArea2D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* dat
 
 void TVRXChartCTArea2D::DrawAreas(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
                                   int bottom, const TVRXValueScale& scale, bool stacked) {
+  labelSettings_.BeginLabels();
   if (data == nullptr) return;
   const int c = data->GetColCount();
   const int r = data->GetRowCount();
@@ -147,7 +149,7 @@ void TVRXChartCTArea2D::DrawAreaLabel(TCanvas& canvas, TVRXChartMarker& marker, 
       -kFar, kFar));
   const int y = static_cast<int>(
       std::clamp(int64_t{p.Y} + labelSettings_.YDeviation() - kLabelMarkerRise, -kFar, kFar));
-  labelSettings_.Label()->Draw(canvas, text, x, y, claLeftTop, clcHorizontal);
+  labelSettings_.DrawLabel(canvas, text, x, y, claLeftTop, clcHorizontal);
 }
 
 void TVRXChartCTArea2D::Draw(const TVRXChartDrawContext& context) {

@@ -43,6 +43,7 @@ VRX_PUBLISHED(TVRXChartCTArea3D, TVRXChartCTAbstract) {
   TVRXChartPlanes3D::PublishBackFill<T>(p);
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
   TVRXChartLabelSettings::PublishFormat<T>(p);
+  TVRXChartLabelSettings::PublishAvoidOverlaps<T>(p);
 }
 
 VRX_PUBLISHED(TVRXChartCTAreaLine3D, TVRXChartCTArea3D) {}
@@ -197,8 +198,8 @@ void TVRXChartCTArea3D::DrawRowLabels(TCanvas& canvas, TVRXChartMarker& marker, 
         px + labelSettings_.Margin() + labelSettings_.XDeviation() + kLabelMarkerSize + kLabelGap;
     const int64_t y = py + labelSettings_.YDeviation() - kLabelMarkerRise;
     if (x <= -kFar || x >= kFar || y <= -kFar || y >= kFar) continue;
-    labelSettings_.Label()->Draw(canvas, name + ": " + labelSettings_.Text(rows.Cell(row, k)),
-                                 static_cast<int>(x), static_cast<int>(y), claLeftTop, clcHorizontal);
+    labelSettings_.DrawLabel(canvas, name + ": " + labelSettings_.Text(rows.Cell(row, k)),
+                             static_cast<int>(x), static_cast<int>(y), claLeftTop, clcHorizontal);
   }
 }
 
@@ -266,6 +267,7 @@ void TVRXChartCTArea3D::Draw(const TVRXChartDrawContext& context) {
   BeforeAreas(*bitmap, x0, x1, z, r);
   const bool markers = area->ShowMarkers();
   frame.DrawData(areaTransparency_, [&](TCanvas& work) {
+    labelSettings_.BeginLabels();
     if (stacked_)
       DrawAreaLinesStacked(work, data, x0, x1, y0, y1, scale, markers);
     else

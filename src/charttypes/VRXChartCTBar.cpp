@@ -29,6 +29,7 @@ VRX_PUBLISHED(TVRXChartCTBar, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
   TVRXChartLabelSettings::PublishFormat<T>(p);
   TVRXChartColumnSizing::PublishShare<T>(p);
+  TVRXChartLabelSettings::PublishAvoidOverlaps<T>(p);
 }
 
 namespace {
@@ -79,6 +80,7 @@ void TVRXChartCTBar::Draw(const TVRXChartDrawContext& context) {
 
 void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left, int right,
                               const TVRXValueScale& scale, bool showMarkers) {
+  LabelSettings().BeginLabels();
   if (data == nullptr || scale.Break() == nullptr) return;
   const int r = data->GetRowCount();
   if (data->GetColCount() <= 0 || r <= 0) return;  // without data not even the break line is drawn
@@ -129,6 +131,7 @@ void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int
 
 void TVRXChartCTBar::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int top, int bottom, int left,
                                      int right, const TVRXValueScale& scale, bool /*showMarkers*/) {
+  LabelSettings().BeginLabels();
   if (data == nullptr) return;
   const TVRXValueScale along = scale.Along(SaturatingSub(right, left));
   auto x = [&](double v) { return SaturatingAdd(left, along.Pos(v)); };

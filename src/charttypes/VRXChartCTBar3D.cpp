@@ -44,6 +44,7 @@ VRX_PUBLISHED(TVRXChartCTBar3D, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
   TVRXChartLabelSettings::PublishFormat<T>(p);
   TVRXChartColumnSizing::PublishShare<T>(p);
+  TVRXChartLabelSettings::PublishAvoidOverlaps<T>(p);
 }
 
 namespace {
@@ -126,6 +127,7 @@ void TVRXChartCTBar3D::Draw(const TVRXChartDrawContext& context) {
 void TVRXChartCTBar3D::DrawForm(TSolidForm form, bool negative, TCanvas& canvas, TVRXChartData* data,
                                 const TRect& plot, const TVRXValueScale& scale, bool showMarkers) {
   const int top = plot.Top, bottom = plot.Bottom, left = plot.Left, right = plot.Right;
+  labelSettings_.BeginLabels();
   if (form == sfPiles)
     DrawBarsStacked(canvas, data, top, bottom, left, right, scale, showMarkers);
   else if (form == sfMultiRow)
@@ -161,11 +163,11 @@ void TVRXChartCTBar3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int t
     if (showMarkers && !crowded) DrawMarker(*data, b.row, canvas, endX + m, y - w / 2 - m);
     if (labelSettings_.Show() && !crowded) {
       if (negative)
-        DrawValueLabel(*labelSettings_.Label(), canvas, b.label,
+        DrawValueLabel(labelSettings_, canvas, b.label,
                        endX - labelSettings_.Margin() + labelSettings_.XDeviation() + hd,
                        y - w / 2 - labelSettings_.YDeviation() - hd, claRightTop, clcVertical);
       else
-        DrawValueLabel(*labelSettings_.Label(), canvas, b.label,
+        DrawValueLabel(labelSettings_, canvas, b.label,
                        endX + labelSettings_.Margin() + labelSettings_.XDeviation() + hd,
                        static_cast<int64_t>(std::trunc(static_cast<double>(y) - static_cast<double>(w) / 2.0)) +
                            labelSettings_.YDeviation() - hd,
@@ -198,11 +200,11 @@ void TVRXChartCTBar3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int to
     if (labelSettings_.Show() && !crowded) {
       const int64_t ly = yB - o - w / 2 - d / 2;
       if (negative)
-        DrawValueLabel(*labelSettings_.Label(), canvas, b.label,
+        DrawValueLabel(labelSettings_, canvas, b.label,
                        endX + o - labelSettings_.Margin() - labelSettings_.XDeviation() - d / 2, ly, claRightTop,
                        clcVertical);
       else
-        DrawValueLabel(*labelSettings_.Label(), canvas, b.label,
+        DrawValueLabel(labelSettings_, canvas, b.label,
                        endX + o + labelSettings_.Margin() + labelSettings_.XDeviation() + d / 2, ly, claLeftTop,
                        clcVertical);
     }
@@ -249,7 +251,7 @@ void TVRXChartCTBar3D::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int
   });
   solid3d::DrawStackedLayers(
       canvas, *data, planes_.Depth(), segs,
-      {shadedBoxes_, noEdge_, true, labelSettings_.Show() && !crowded ? labelSettings_.Label() : nullptr});
+      {shadedBoxes_, noEdge_, true, labelSettings_.Show() && !crowded ? &labelSettings_ : nullptr});
 }
 
 }  // namespace vrx

@@ -282,9 +282,9 @@ std::string TVRXChartCTCircular::SliceLabel(const TVRXChartData& data, const pie
                                             const TLabelNotation& notation) const {
   switch (labelContent_) {
     case plcNameShare:
-      return SliceName(data, slice) + " " + piechart::ShareText(slice.fraction, shareDecimals_);
+      return SliceName(data, slice) + " " + labelSettings_.ShareText(slice.fraction, shareDecimals_);
     case plcShare:
-      return piechart::ShareText(slice.fraction, shareDecimals_);
+      return labelSettings_.ShareText(slice.fraction, shareDecimals_);
     case plcName:
       return SliceName(data, slice);
     case plcValue:

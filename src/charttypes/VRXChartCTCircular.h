@@ -113,7 +113,9 @@ class TVRXChartCTCircular : public TVRXChartCTAbstract {
   TVRXPieLabelContent LabelContent() const { return labelContent_; }
   void SetLabelContent(TVRXPieLabelContent value);
   // Decimals of the share in plcNameShare and plcShare labels, 0 .. kMaxShareDecimals (values
-  // beyond are stored as the nearer end).
+  // beyond are stored as the nearer end). The share is written in the labels' number format
+  // (LabelsFormat, LabelSettings().Format()): its separators, prefix and suffix, and its
+  // decimals where it fixes them (".1"); ShareDecimals where it does not, or is empty.
   int ShareDecimals() const { return shareDecimals_; }
   void SetShareDecimals(int value);
   static constexpr int kMaxShareDecimals = 6;
@@ -130,15 +132,16 @@ class TVRXChartCTCircular : public TVRXChartCTAbstract {
   // slice give way to one "Other" entry at the end. Every row while OtherShare is 0.
   TVRXLegendEntries LegendEntries(const TVRXChartData* data) override;
 
-  // Declares OtherShare, LabelContent, ShareDecimals and LabelLayout, in that order, for a
-  // family T: each family calls it after its own properties, so that they follow every
-  // property published before them.
+  // Declares OtherShare, LabelContent, ShareDecimals, LabelLayout and LabelsFormat, in that
+  // order, for a family T: each family calls it after its own properties, so that they follow
+  // every property published before them.
   template <class T, class P>
   static void PublishReadable(P& p) {
     p.Prop("OtherShare", &T::OtherShare, &T::SetOtherShare, 0.0);
     p.Prop("LabelContent", &T::LabelContent, &T::SetLabelContent, plcValue);
     p.Prop("ShareDecimals", &T::ShareDecimals, &T::SetShareDecimals, 0);
     p.Prop("LabelLayout", &T::LabelLayout, &T::SetLabelLayout, pllAtSlice);
+    TVRXChartLabelSettings::PublishFormat<T>(p);
   }
 
   // The label's and the own marker's flags fold into the chart type's.

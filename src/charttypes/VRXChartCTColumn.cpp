@@ -27,6 +27,7 @@ VRX_PUBLISHED(TVRXChartCTColumn, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
   TVRXChartLabelSettings::PublishFormat<T>(p);
   TVRXChartColumnSizing::PublishShare<T>(p);
+  TVRXChartLabelSettings::PublishAvoidOverlaps<T>(p);
 }
 
 namespace {
@@ -82,6 +83,7 @@ void TVRXChartCTColumn::Draw(const TVRXChartDrawContext& context) {
 
 void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
                                     int bottom, const TVRXValueScale& scale, bool showMarkers) {
+  LabelSettings().BeginLabels();
   if (data == nullptr || scale.Break() == nullptr) return;
   const int r = data->GetRowCount();
   if (data->GetColCount() <= 0 || r <= 0) return;  // without data not even the break line is drawn
@@ -131,6 +133,7 @@ void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int le
 
 void TVRXChartCTColumn::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
                                            int bottom, const TVRXValueScale& scale, bool /*showMarkers*/) {
+  LabelSettings().BeginLabels();
   if (data == nullptr) return;
   const TVRXValueScale along = scale.Along(SaturatingSub(bottom, top));
   auto y = [&](double v) { return SaturatingSub(bottom, along.Pos(v)); };

@@ -47,6 +47,7 @@ VRX_PUBLISHED(TVRXChartCTColumn3D, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
   TVRXChartLabelSettings::PublishFormat<T>(p);
   TVRXChartColumnSizing::PublishShare<T>(p);
+  TVRXChartLabelSettings::PublishAvoidOverlaps<T>(p);
 }
 
 namespace {
@@ -158,6 +159,7 @@ void TVRXChartCTColumn3D::Draw(const TVRXChartDrawContext& context) {
 void TVRXChartCTColumn3D::DrawForm(TSolidForm form, bool negative, TCanvas& canvas, TVRXChartData* data,
                                    const TRect& plot, const TVRXValueScale& scale, bool showMarkers) {
   const int left = plot.Left, right = plot.Right, top = plot.Top, bottom = plot.Bottom;
+  labelSettings_.BeginLabels();
   if (form == sfPiles)
     DrawColumnsStacked(canvas, data, left, right, top, bottom, scale, showMarkers);
   else if (form == sfMultiRow)
@@ -188,10 +190,10 @@ void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, in
     if (labelSettings_.Show() && !crowded) {
       const int64_t lx = mid + labelSettings_.XDeviation();
       if (negative)
-        DrawValueLabel(*labelSettings_.Label(), canvas, b.label, lx,
+        DrawValueLabel(labelSettings_, canvas, b.label, lx,
                        endY + labelSettings_.Margin() - labelSettings_.YDeviation() - m, claLeftTop, clcHorizontal);
       else
-        DrawValueLabel(*labelSettings_.Label(), canvas, b.label, lx,
+        DrawValueLabel(labelSettings_, canvas, b.label, lx,
                        endY - labelSettings_.Margin() + labelSettings_.YDeviation() - m, claLeftBottom,
                        clcHorizontal);
     }
@@ -220,11 +222,11 @@ void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int
     if (labelSettings_.Show() && !crowded) {
       const int64_t lx = xL + o + d / 2 + w / 2 + labelSettings_.XDeviation();
       if (negative)
-        DrawValueLabel(*labelSettings_.Label(), canvas, b.label, lx,
+        DrawValueLabel(labelSettings_, canvas, b.label, lx,
                        endY + labelSettings_.Margin() - labelSettings_.YDeviation() - m - o, claLeftTop,
                        clcHorizontal);
       else
-        DrawValueLabel(*labelSettings_.Label(), canvas, b.label, lx,
+        DrawValueLabel(labelSettings_, canvas, b.label, lx,
                        endY - labelSettings_.Margin() + labelSettings_.YDeviation() - o - d / 2, claLeftBottom,
                        clcHorizontal);
     }
@@ -273,7 +275,7 @@ void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* dat
   });
   solid3d::DrawStackedLayers(
       canvas, *data, planes_.Depth(), segs,
-      {shadedBoxes_, noEdge_, false, labelSettings_.Show() && !crowded ? labelSettings_.Label() : nullptr});
+      {shadedBoxes_, noEdge_, false, labelSettings_.Show() && !crowded ? &labelSettings_ : nullptr});
 }
 
 // ---- State document ----

@@ -184,7 +184,7 @@ void TVRXChartColumnBar2D::ForEachPileSegment(TVRXChartData& data, const TVRXVal
 void TVRXChartColumnBar2D::DrawValueLabel(TCanvas& canvas, double value, int x, int y,
                                           TVRXChartLableAlign align, TVRXChartLableCentring centring) const {
   if (labelSettings_.Show())
-    labelSettings_.Label()->Draw(canvas, labelSettings_.Text(value), x, y, align, centring);
+    labelSettings_.DrawLabel(canvas, labelSettings_.Text(value), x, y, align, centring);
 }
 
 void TVRXChartColumnBar2D::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {

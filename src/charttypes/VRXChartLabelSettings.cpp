@@ -1,10 +1,63 @@
 #include "charttypes/VRXChartLabelSettings.h"
 
+#include <algorithm>
+
 #include "appearance/VRXChartLabel.h"
 #include "charttypes/VRXChartTypes.h"
+#include "framework/core/Math.h"
+#include "framework/graphics/Canvas.h"
 #include "persistence/VRXXMLNodeNames.h"
 
 namespace vrx {
+
+namespace {
+
+// The cell of a pixel coordinate, rounding towards minus infinity.
+int64_t CellOf(int64_t v) {
+  const int64_t c = v / TVRXPlacedBoxes::kCell;
+  return (v % TVRXPlacedBoxes::kCell != 0 && v < 0) ? c - 1 : c;
+}
+
+uint64_t CellKey(int64_t cx, int64_t cy) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
+}
+
+bool Overlap(const TRect& a, const TRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+}  // namespace
+
+// ---- TVRXPlacedBoxes ----
+
+void TVRXPlacedBoxes::Clear() {
+  boxes_.clear();
+  cells_.clear();
+  refused_ = 0;
+}
+
+bool TVRXPlacedBoxes::Place(const TRect& box) {
+  if (box.Right <= box.Left || box.Bottom <= box.Top) return true;
+  const int64_t x0 = CellOf(box.Left), x1 = CellOf(int64_t{box.Right} - 1);
+  const int64_t y0 = CellOf(box.Top), y1 = CellOf(int64_t{box.Bottom} - 1);
+  for (int64_t cx = x0; cx <= x1; ++cx)
+    for (int64_t cy = y0; cy <= y1; ++cy) {
+      const auto it = cells_.find(CellKey(cx, cy));
+      if (it == cells_.end()) continue;
+      for (const uint32_t k : it->second)
+        if (Overlap(boxes_[k], box)) {
+          ++refused_;
+          return false;
+        }
+    }
+  const auto index = static_cast<uint32_t>(boxes_.size());
+  boxes_.push_back(box);
+  for (int64_t cx = x0; cx <= x1; ++cx)
+    for (int64_t cy = y0; cy <= y1; ++cy) cells_[CellKey(cx, cy)].push_back(index);
+  return true;
+}
+
+// ---- TVRXChartLabelSettings ----
 
 TVRXChartLabelSettings::TVRXChartLabelSettings(TVRXChartCTAbstract& chartType, TComponent* owner, int margin)
     : chartType_(chartType), label_(std::make_unique<TVRXChartLabel>(owner)), margin_(margin) {
@@ -23,6 +76,30 @@ void TVRXChartLabelSettings::SetFormat(const std::string& value) {
   chartType_.Touch();
 }
 void TVRXChartLabelSettings::SetAutoHideDensity(double value) { chartType_.Store(autoHideDensity_, value); }
+void TVRXChartLabelSettings::SetAvoidOverlaps(bool value) { chartType_.Store(avoidOverlaps_, value); }
+
+void TVRXChartLabelSettings::BeginLabels() const { placed_.Clear(); }
+
+TRect TVRXChartLabelSettings::LabelBox(TCanvas& canvas, std::string_view text, int x, int y,
+                                       TVRXChartLableAlign align, TVRXChartLableCentring centring) const {
+  canvas.Font()->Assign(label_->Font());
+  const TSize size = canvas.TextExtent(text);
+  const int indent = label_->Indent();
+  const TPoint at = TVRXChartLabel::PlaceBox(size.cx, size.cy, indent, x, y, align, centring);
+  // What Draw fills: the frame over (left, top) .. (left + w + 2i + 1, top + h + 2i); a wide
+  // edge spreads beyond it all round.
+  const int64_t spill = label_->ShowBackground() ? std::max(0, label_->Edge()->Width() - 1) : 0;
+  return TRect{ClampToInt(at.X - spill), ClampToInt(at.Y - spill),
+               ClampToInt(int64_t{at.X} + size.cx + 2 * int64_t{indent} + 1 + spill),
+               ClampToInt(int64_t{at.Y} + size.cy + 2 * int64_t{indent} + spill)};
+}
+
+bool TVRXChartLabelSettings::DrawLabel(TCanvas& canvas, std::string_view text, int x, int y,
+                                       TVRXChartLableAlign align, TVRXChartLableCentring centring) const {
+  if (avoidOverlaps_ && !placed_.Place(LabelBox(canvas, text, x, y, align, centring))) return false;
+  label_->Draw(canvas, text, x, y, align, centring);
+  return true;
+}
 
 bool TVRXChartLabelSettings::Crowded(int64_t categories, int64_t pixels) const {
   // Not above 0 (NaN too): the switch is off.
@@ -38,6 +115,7 @@ void TVRXChartLabelSettings::Assign(const TVRXChartLabelSettings& source) {
   margin_ = source.margin_;
   format_ = source.format_;
   autoHideDensity_ = source.autoHideDensity_;
+  avoidOverlaps_ = source.avoidOverlaps_;
 }
 
 void TVRXChartLabelSettings::SaveStateToXML(const IVRXXmlNode& element, std::string_view showName) const {
@@ -46,6 +124,8 @@ void TVRXChartLabelSettings::SaveStateToXML(const IVRXXmlNode& element, std::str
   WriteIntProp(element, "LabelsXDeviation", xDeviation_);
   WriteIntProp(element, "LabelsMargin", margin_);
   if (!format_.Empty()) WriteStrProp(element, "LabelsFormat", format_.Pattern());
+  // Only when on: the document of a chart that draws every label is the one written before.
+  if (avoidOverlaps_) WriteBoolProp(element, "LabelsAvoidOverlaps", true);
 }
 
 void TVRXChartLabelSettings::LoadStateFromXML(const IVRXXmlNode& element, std::string_view showName) {
@@ -54,6 +134,7 @@ void TVRXChartLabelSettings::LoadStateFromXML(const IVRXXmlNode& element, std::s
   xDeviation_ = ReadIntProp(element, "LabelsXDeviation");
   margin_ = ReadIntProp(element, "LabelsMargin");
   format_ = TVRXNumberFormat(ReadStrProp(element, "LabelsFormat", std::string()));
+  avoidOverlaps_ = ReadBoolProp(element, "LabelsAvoidOverlaps");
 }
 
 void TVRXChartLabelSettings::SaveAutoHideDensityToXML(const IVRXXmlNode& element) const {

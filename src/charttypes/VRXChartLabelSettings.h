@@ -4,20 +4,48 @@
 // every label's place. Each family owns one. The family publishes its properties in its own
 // place of its order, naming the switch and the label after itself (ShowColumnsLabels,
 // AreaLabels, PiesLabels, ...); LabelsXDeviation, LabelsYDeviation and LabelsMargin are named
-// alike everywhere.
+// alike everywhere. The labels of the rectangular families are drawn through DrawLabel, which
+// leaves out a label that would cover one drawn before it where LabelsAvoidOverlaps says so.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
+#include "appearance/VRXChartLabel.h"
 #include "axes/VRXNumberFormat.h"
+#include "framework/graphics/Types.h"
 #include "framework/xml/XmlNode.h"
 
 namespace vrx {
 
+class TCanvas;
 class TComponent;
 class TVRXChartCTAbstract;
-class TVRXChartLabel;
+
+// The boxes of the labels one drawing has placed, none overlapping another. They are kept in
+// square cells of kCell pixels, each box in every cell it covers, so that a new box is tried
+// only against the boxes of its own cells: placing n labels costs O(n), a cell holding no
+// more boxes than fit beside each other in it.
+class TVRXPlacedBoxes {
+ public:
+  static constexpr int kCell = 32;
+  // Forgets every box.
+  void Clear();
+  // Whether `box` (right and bottom exclusive) overlaps no placed box; if so it is placed. A
+  // box without pixels overlaps nothing and is not kept.
+  bool Place(const TRect& box);
+  // The boxes placed, in order, and how many Place refused since Clear.
+  const std::vector<TRect>& Boxes() const { return boxes_; }
+  size_t Refused() const { return refused_; }
+
+ private:
+  std::vector<TRect> boxes_;
+  size_t refused_ = 0;
+  std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+};
 
 // A chart type's value labels: look, switch, margin, offsets, density limit, number format.
 class TVRXChartLabelSettings {
@@ -57,20 +85,44 @@ class TVRXChartLabelSettings {
   // with EConvertError and is not stored.
   const std::string& Format() const { return format_.Pattern(); }
   void SetFormat(const std::string& value);
-  // A value label's text in that format, and a share's (0.31 of a whole reads "31 %"; the
-  // round charts' labels are meant to call it). The label writes its values through Text.
+  // A value label's text in that format, and a share's (0.31 of a whole reads "31 %"): with
+  // `decimals` decimals where the format fixes none, as the round charts' labels write their
+  // shares (TVRXNumberFormat::FormatShare). The label writes its values through Text.
   std::string Text(double value) const { return format_.FormatValue(value); }
   std::string ShareText(double fraction) const { return format_.FormatShare(fraction); }
+  std::string ShareText(double fraction, int decimals) const {
+    return format_.FormatShare(fraction, decimals);
+  }
 
-  // The label (its Assign), the switch, the offsets, the margin, the format and the density
-  // of `source`; no change is reported.
+  // Whether a label whose box would overlap a label drawn before it in the same drawing is
+  // left out (LabelsAvoidOverlaps; false initially: every label is drawn). Labels are placed
+  // in drawing order, so the earlier one stays.
+  bool AvoidOverlaps() const { return avoidOverlaps_; }
+  void SetAvoidOverlaps(bool value);
+  // Starts the labels of one rendering: the boxes placed before are forgotten. Each pass of a
+  // drawing (the white and the black work bitmap) starts its own, so both leave out the same
+  // labels.
+  void BeginLabels() const;
+  // Draws `text` as Label()->Draw places it, unless AvoidOverlaps is on and its box (the
+  // frame, and a wide edge's spill) overlaps one drawn since BeginLabels; whether it was drawn.
+  bool DrawLabel(TCanvas& canvas, std::string_view text, int x, int y, TVRXChartLableAlign align,
+                 TVRXChartLableCentring centring) const;
+  // The labels the latest rendering placed and left out (with AvoidOverlaps; none without).
+  const TVRXPlacedBoxes& PlacedLabels() const { return placed_; }
+  // The box Label()->Draw would fill for `text` at (x, y), right and bottom exclusive.
+  TRect LabelBox(TCanvas& canvas, std::string_view text, int x, int y, TVRXChartLableAlign align,
+                 TVRXChartLableCentring centring) const;
+
+  // The label (its Assign), the switch, the offsets, the margin, the format, the density and
+  // AvoidOverlaps of `source`; no change is reported.
   void Assign(const TVRXChartLabelSettings& source);
 
   // Into a family's element: the switch as `showName` (none when empty), then
   // "LabelsYDeviation", "LabelsXDeviation", "LabelsMargin", and "LabelsFormat" where it is
   // not empty. The label is not written (each family writes it first, with its other
-  // objects). The load reads straight into the fields (missing values: 0 / false, an empty
-  // format), reporting no change; a stored pattern that is none fails with EConvertError.
+  // objects). "LabelsAvoidOverlaps" follows, only where it is on. The load reads straight
+  // into the fields (missing values: 0 / false, an empty format), reporting no change; a
+  // stored pattern that is none fails with EConvertError.
   void SaveStateToXML(const IVRXXmlNode& element, std::string_view showName) const;
   void LoadStateFromXML(const IVRXXmlNode& element, std::string_view showName);
   // "AutoHideDensity" (a double variant), which the families that publish it write last in
@@ -111,6 +163,13 @@ class TVRXChartLabelSettings {
         "LabelsFormat", [](T& c) { return c.LabelSettings().Format(); },
         [](T& c, const std::string& v) { c.LabelSettings().SetFormat(v); }, std::string());
   }
+  // LabelsAvoidOverlaps, default false: after every other property of the family.
+  template <class T, class P>
+  static void PublishAvoidOverlaps(P& p) {
+    p.Prop(
+        "LabelsAvoidOverlaps", [](T& c) { return c.LabelSettings().AvoidOverlaps(); },
+        [](T& c, bool v) { c.LabelSettings().SetAvoidOverlaps(v); }, false);
+  }
   // AutoHideDensity, default 0: after the family's other properties but LabelsFormat.
   template <class T, class P>
   static void PublishAutoHideDensity(P& p) {
@@ -128,6 +187,9 @@ class TVRXChartLabelSettings {
   int margin_;
   TVRXNumberFormat format_;
   double autoHideDensity_ = 0;
+  bool avoidOverlaps_ = false;
+  // The boxes of the rendering under way (AvoidOverlaps): scratch, not a setting.
+  mutable TVRXPlacedBoxes placed_;
 };
 
 }  // namespace vrx

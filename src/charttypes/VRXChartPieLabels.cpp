@@ -9,7 +9,6 @@
 #include "charttypes/VRXChartCTCircular.h"
 #include "data/VRXChartData.h"
 #include "framework/core/Math.h"
-#include "framework/core/SysUtils.h"
 
 namespace vrx::piechart {
 
@@ -36,10 +35,6 @@ std::vector<TSlice> Slices(const TVRXChartData& data, int col, double otherShare
   });
   slices.push_back(other);
   return slices;
-}
-
-std::string ShareText(double fraction, int decimals) {
-  return FloatToStrF(fraction * 100, ffFixed, 15, decimals) + " %";
 }
 
 // ---- Label placement ----

@@ -1,8 +1,8 @@
 #pragma once
 // What makes a round chart read at any number of slices, apart from the drawing: the slice
-// list of one pie or ring (small slices merged into one "Other" slice), the share text of a
-// label, and the placement of the labels around the pie so that no two overlap and all stay
-// inside the picture.
+// list of one pie or ring (small slices merged into one "Other" slice) and the placement of
+// the labels around the pie so that no two overlap and all stay inside the picture. A label's
+// share is written by the chart type's number format (TVRXChartLabelSettings::ShareText).
 //
 // Angles are degrees from straight down, growing counter-clockwise on screen, as everywhere
 // in the round charts: 0 is the bottom, 90 the right, 180 the top, 270 the left.
@@ -32,10 +32,6 @@ struct TSlice {
 // slice of row kOtherRow at the end, when there are at least two of them (one alone keeps its
 // own name). The fractions add up to the column's whole.
 std::vector<TSlice> Slices(const TVRXChartData& data, int col, double otherShare);
-
-// A share as a label writes it: the per cent with `decimals` decimals, a space, "%"
-// ("31 %", "0.25 %"). The one place that writes a share in the overlap-free labels.
-std::string ShareText(double fraction, int decimals);
 
 // ---- Label placement ----
 

@@ -29,6 +29,7 @@ VRX_PUBLISHED(TVRXChartRectangular2DCT, TVRXChartCTAbstract) {
   p.Prop("ElementsTransparency", &T::ElementsTransparency, &T::SetElementsTransparency, 150);
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
   TVRXChartLabelSettings::PublishFormat<T>(p);
+  TVRXChartLabelSettings::PublishAvoidOverlaps<T>(p);
 }
 
 namespace {
@@ -99,6 +100,7 @@ void TVRXChartRectangular2DCT::Draw(const TVRXChartDrawContext& context) {
 void TVRXChartRectangular2DCT::DrawChart(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
                                          int bottom, const TVRXValueScale& scale, bool /*showMarkers*/) {
   if (data == nullptr) return;
+  labelSettings_.BeginLabels();
   const int rows = data->GetRowCount();
   // Inside one Draw the white and the black rendering ask for the same points: the second
   // takes those the first computed.
@@ -175,8 +177,8 @@ void TVRXChartRectangular2DCT::DrawChartMarkers(TCanvas& canvas, TVRXChartData* 
     if (labelSettings_.Show()) {
       const int64_t x = int64_t{p.X} + labelSettings_.Margin() + labelSettings_.XDeviation() + s + kLabelGap;
       const int64_t y = int64_t{p.Y} + labelSettings_.YDeviation() - Round(s * 1.5);
-      labelSettings_.Label()->Draw(canvas, prefix + labelSettings_.Text(data->GetTableValue(i, row)),
-                                   ClampToInt(x), ClampToInt(y), claLeftTop, clcHorizontal);
+      labelSettings_.DrawLabel(canvas, prefix + labelSettings_.Text(data->GetTableValue(i, row)),
+                               ClampToInt(x), ClampToInt(y), claLeftTop, clcHorizontal);
     }
   }
 }

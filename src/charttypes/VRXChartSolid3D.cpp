@@ -180,10 +180,10 @@ bool SideOn(TVRXScaleBreakAppearance a, bool negative) {
 
 }  // namespace
 
-void DrawValueLabel(TVRXChartLabel& label, TCanvas& canvas, double value, int64_t x, int64_t y,
+void DrawValueLabel(const TVRXChartLabelSettings& labels, TCanvas& canvas, double value, int64_t x, int64_t y,
                     TVRXChartLableAlign align, TVRXChartLableCentring centring) {
   if (!FarOff(x, y))
-    label.Draw(canvas, label.ValueText(value), ClampToInt(x), ClampToInt(y), align, centring);
+    labels.DrawLabel(canvas, labels.Text(value), ClampToInt(x), ClampToInt(y), align, centring);
 }
 
 void DrawMarker(const TVRXChartData& data, int row, TCanvas& canvas, int64_t x, int64_t y) {
@@ -328,8 +328,8 @@ void DrawStackedLayers(TCanvas& canvas, const TVRXChartData& data, int depth,
       }
       // Labels sit at the same place in every layer, so the front layer's are the ones that
       // show, each under the segments drawn after it: drawn there only.
-      if (front && look.label != nullptr)
-        DrawValueLabel(*look.label, canvas, s.value, s.labelX, s.labelY, claLeftTop, clcHorzVert);
+      if (front && look.labels != nullptr)
+        DrawValueLabel(*look.labels, canvas, s.value, s.labelX, s.labelY, claLeftTop, clcHorzVert);
     }
   };
   int64_t next = start;  // the deepest layer not drawn yet

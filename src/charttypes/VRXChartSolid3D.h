@@ -176,7 +176,8 @@ namespace solid3d {
 
 // A label anchored this far off any bitmap shows nothing: it is not drawn, which also keeps
 // the label box arithmetic far from the int limits. Likewise a marker.
-void DrawValueLabel(TVRXChartLabel& label, TCanvas& canvas, double value, int64_t x, int64_t y,
+// The label is drawn through the settings (TVRXChartLabelSettings::DrawLabel).
+void DrawValueLabel(const TVRXChartLabelSettings& labels, TCanvas& canvas, double value, int64_t x, int64_t y,
                     TVRXChartLableAlign align, TVRXChartLableCentring centring);
 void DrawMarker(const TVRXChartData& data, int row, TCanvas& canvas, int64_t x, int64_t y);
 
@@ -238,12 +239,12 @@ struct TStackSegment {
 // channel when `shaded`, else fill; edge = the series' line colour, or with `noEdge` the shade
 // (`noEdgeEdgeIsShade`) or fill less 100. Inner layers are outlined in shade, the back and
 // front layers in edge (the front one in fill with `noEdge`); every layer but the front one
-// is filled with shade. `label` none draws no labels.
+// is filled with shade. `labels` none draws no labels.
 struct TStackLook {
   bool shaded;
   bool noEdge;
   bool noEdgeEdgeIsShade;
-  TVRXChartLabel* label;
+  const TVRXChartLabelSettings* labels;
 };
 
 // The piles as layers from depth D back to the front, each layer a copy of every segment

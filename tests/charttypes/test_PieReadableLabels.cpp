@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "charttypes/PieTestScene.h"
 #include "charttypes/VRXChartCTDoughnut.h"
 #include "charttypes/VRXChartCTPie2D.h"
+#include "framework/core/SysUtils.h"
 #include "support/TextReader.h"
 
 namespace vrx {
@@ -62,13 +64,14 @@ struct Case {
   int minShown;
 };
 
-// A chart of the slices, drawn opaque with the readable settings; ShareDecimals 1.
+// A chart of the slices, drawn opaque with the readable settings; ShareDecimals 1, then
+// whatever `more` sets.
 struct Drawing {
   test::PieScene scene;
   std::unique_ptr<TVRXChartCTCircular> type;
   TBitmap bmp{1, 1};
 
-  explicit Drawing(const Case& c) {
+  explicit Drawing(const Case& c, const std::function<void(TVRXChartCTCircular&)>& more = {}) {
     const std::vector<Slice> slices = c.slices();
     test::Rows rows;
     for (const Slice& s : slices) rows.push_back({s.value});
@@ -89,6 +92,7 @@ struct Drawing {
     type->SetShareDecimals(1);
     type->SetLabelLayout(pllAvoidOverlaps);
     type->SetOtherShare(c.otherShare);
+    if (more) more(*type);
     TVRXChartLabel& label = *type->LabelSettings().Label();
     label.Edge()->SetColor(kFrame);
     label.Background()->SetStyle(cbsSolid);
@@ -275,6 +279,51 @@ TEST_P(PieOtherTest, OtherMergesTheSlicesBelowTheShare) {
 
 INSTANTIATE_TEST_SUITE_P(PieAndDoughnut, PieOtherTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Doughnut" : "Pie"; });
+
+// ---- The share in the labels' number format ----
+
+struct FormatCase {
+  const char* name;
+  const char* format;  // LabelsFormat
+  int decimals;        // ShareDecimals
+  bool comma;          // the process's decimal separator is ','
+  std::vector<std::string> texts;  // the labels read back, sorted
+};
+
+class PieShareFormatTest : public ::testing::TestWithParam<FormatCase> {};
+
+// Three slices of 55, 30 and 15 %: each label's share is written by LabelsFormat, with
+// ShareDecimals where the format has no decimals of its own.
+TEST_P(PieShareFormatTest, TheLabelsWriteTheirSharesInTheFormat) {
+  const FormatCase& f = GetParam();
+  if (f.comma) FormatSettings().DecimalSeparator = ',';
+  const Case c{f.name, [] { return std::vector<Slice>{{"Coal", 5.5}, {"Gas", 3}, {"Wind", 1.5}}; }, 400, 300,
+               false, 0, -1};
+  Drawing d(c, [&](TVRXChartCTCircular& type) {
+    type.SetShareDecimals(f.decimals);
+    type.LabelSettings().SetFormat(f.format);
+  });
+  ResetFormatSettings();
+  const TFont& font = *d.type->LabelSettings().Label()->Font();
+  const test::TextReader reader(font, "CGWacdilnos0123456789.,% ");
+  std::vector<std::string> texts;
+  for (const TRect& b : FindBoxes(d.bmp).boxes) {
+    const test::TextReader::Reading r = reader.Read(d.bmp, b, font.Color());
+    ASSERT_EQ(r.texts.size(), 1u) << "box at (" << b.Left << ", " << b.Top << ")";
+    texts.push_back(r.texts[0].text);
+  }
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, f.texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PieShareFormatTest,
+    ::testing::Values(
+        FormatCase{"none", "", 1, false, {"Coal 55.0 %", "Gas 30.0 %", "Wind 15.0 %"}},
+        FormatCase{"system", "L", 1, true, {"Coal 55,0 %", "Gas 30,0 %", "Wind 15,0 %"}},
+        FormatCase{"own_decimals", ".0", 2, false, {"Coal 55 %", "Gas 30 %", "Wind 15 %"}},
+        FormatCase{"suffix", "{} coal", 0, false, {"Coal 55 % coal", "Gas 30 % coal", "Wind 15 % coal"}}),
+    [](const ::testing::TestParamInfo<FormatCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace vrx

@@ -1,6 +1,6 @@
 // The readable-pie settings of the pie and the doughnut (OtherShare, LabelContent,
-// ShareDecimals, LabelLayout): published after every older property, kept in the state
-// document only when set, clamped, and what they change in the drawing and the legend.
+// ShareDecimals, LabelLayout, LabelsFormat): published after every older property, kept in the
+// state document only when set, clamped, and what they change in the drawing and the legend.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,6 +46,7 @@ void SetAll(TVRXChartCTCircular& c) {
   c.SetLabelContent(plcNameShare);
   c.SetShareDecimals(1);
   c.SetLabelLayout(pllAvoidOverlaps);
+  c.LabelSettings().SetFormat("L.1");
 }
 
 TEST_P(PieReadableSettingsTest, PublishedAfterTheOlderPropertiesDefaultsLeftOut) {
@@ -55,7 +56,8 @@ TEST_P(PieReadableSettingsTest, PublishedAfterTheOlderPropertiesDefaultsLeftOut)
   const auto at = std::find(names.begin(), names.end(), GetParam().lastOlder);
   ASSERT_NE(at, names.end());
   const std::vector<std::string> added(at + 1, names.end());
-  EXPECT_EQ(added, (std::vector<std::string>{"OtherShare", "LabelContent", "ShareDecimals", "LabelLayout"}));
+  EXPECT_EQ(added, (std::vector<std::string>{"OtherShare", "LabelContent", "ShareDecimals", "LabelLayout",
+                                             "LabelsFormat"}));
   const std::string plain = WriteComponentToText(*type);
   for (const std::string& n : added) EXPECT_EQ(plain.find(n), std::string::npos) << n;
 
@@ -70,6 +72,7 @@ TEST_P(PieReadableSettingsTest, PublishedAfterTheOlderPropertiesDefaultsLeftOut)
   EXPECT_EQ(back->LabelContent(), plcNameShare);
   EXPECT_EQ(back->ShareDecimals(), 1);
   EXPECT_EQ(back->LabelLayout(), pllAvoidOverlaps);
+  EXPECT_EQ(back->LabelSettings().Format(), "L.1");
 }
 
 TEST_P(PieReadableSettingsTest, StateDocumentKeepsThemOnlyWhenSet) {
@@ -99,6 +102,7 @@ TEST_P(PieReadableSettingsTest, StateDocumentKeepsThemOnlyWhenSet) {
   EXPECT_EQ(back->LabelContent(), plcNameShare);
   EXPECT_EQ(back->ShareDecimals(), 1);
   EXPECT_EQ(back->LabelLayout(), pllAvoidOverlaps);
+  EXPECT_EQ(back->LabelSettings().Format(), "L.1");
   EXPECT_FALSE(back->IsChanged());
   // A document written before they existed reads the defaults, whatever was set.
   back->LoadStateFromXML(VRXLoadXmlDocumentFromString(plain).FindElement("ChartArea"), "");

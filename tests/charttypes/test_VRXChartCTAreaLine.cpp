@@ -65,7 +65,8 @@ TEST(AreaLineTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
                                              "AreaTransparency",
                                              "AreaStacked",
                                              "AutoHideDensity",
-                                             "LabelsFormat"};
+                                             "LabelsFormat",
+                                             "LabelsAvoidOverlaps"};
   EXPECT_EQ(names, expected);
   // A new one writes nothing of its own into a form stream; changed values come back.
   const std::string fresh = WriteObjectToText(type);

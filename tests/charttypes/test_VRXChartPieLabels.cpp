@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "charttypes/PieTestScene.h"
+#include "charttypes/VRXChartCTPie2D.h"
+#include "framework/core/SysUtils.h"
 
 namespace vrx {
 namespace {
@@ -85,22 +87,47 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Share text ----
 
+// A share as the round charts' labels write it: through the chart type's LabelsFormat, with
+// ShareDecimals where the format fixes no decimals (the empty format: FloatToStrF's fixed text).
 struct ShareCase {
+  const char* format;  // LabelsFormat
+  int decimals;        // ShareDecimals
   double fraction;
-  int decimals;
   const char* text;
+  bool comma = false;  // the process's decimal separator is ',' (for "L")
 };
 
 class PieShareTextTest : public ::testing::TestWithParam<ShareCase> {};
 
-TEST_P(PieShareTextTest, PerCentWithTheDecimalsASpaceAndTheSign) {
-  EXPECT_EQ(piechart::ShareText(GetParam().fraction, GetParam().decimals), GetParam().text);
+TEST_P(PieShareTextTest, TheFormatDecidesShareDecimalsWhereItFixesNone) {
+  const ShareCase& c = GetParam();
+  if (c.comma) {
+    FormatSettings().DecimalSeparator = ',';
+    FormatSettings().ThousandSeparator = '.';
+  }
+  TVRXChartCTPie2D pie(nullptr);
+  pie.SetShareDecimals(c.decimals);
+  pie.LabelSettings().SetFormat(c.format);
+  const std::string text = pie.LabelSettings().ShareText(c.fraction, pie.ShareDecimals());
+  ResetFormatSettings();
+  EXPECT_EQ(text, c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shares, PieShareTextTest,
-                         ::testing::Values(ShareCase{0.31, 0, "31 %"}, ShareCase{0.3149, 1, "31.5 %"},
-                                           ShareCase{1, 0, "100 %"}, ShareCase{0.0005, 0, "0 %"},
-                                           ShareCase{0.0005, 2, "0.05 %"}, ShareCase{0.125, 3, "12.500 %"}));
+INSTANTIATE_TEST_SUITE_P(
+    Shares, PieShareTextTest,
+    ::testing::Values(
+        // No format: ShareDecimals fixed, trailing zeros kept, as the labels always wrote them.
+        ShareCase{"", 0, 0.31, "31 %"}, ShareCase{"", 1, 0.3149, "31.5 %"}, ShareCase{"", 0, 1, "100 %"},
+        ShareCase{"", 0, 0.0005, "0 %"}, ShareCase{"", 2, 0.0005, "0.05 %"},
+        ShareCase{"", 3, 0.125, "12.500 %"}, ShareCase{"", 1, 0.315, "31,5 %", true},
+        // A format without decimals of its own: its separators and text, ShareDecimals' decimals.
+        ShareCase{"L", 1, 0.315, "31,5 %", true}, ShareCase{"L", 0, 0.315, "32 %", true},
+        ShareCase{"L", 1, 0.315, "31.5 %"}, ShareCase{",", 2, 0.25, "25.00 %"},
+        ShareCase{"s", 0, 0.5, "50 %"},
+        ShareCase{"{} share", 0, 0.31, "31 % share"}, ShareCase{"{%}", 1, 0.0005, "0.1 %"},
+        // Its own decimals win.
+        ShareCase{".1", 0, 0.3149, "31.5 %"}, ShareCase{"L.1", 3, 0.315, "31,5 %", true},
+        ShareCase{"{.0} of all", 3, 0.3121, "31 % of all"}, ShareCase{".2", 0, 1, "100.00 %"}));
 
 // ---- Placement ----
 

@@ -105,9 +105,10 @@ TEST_P(ColumnAutoSizeShareFamily, PublishedLastAndStreamedWhenSet) {
   const auto type = GetParam().make();
   std::vector<std::string> names;
   for (const TPropInfo* p : ClassInfoOf(*type)->Properties()) names.push_back(p->name);
-  ASSERT_GE(names.size(), 2u);
-  EXPECT_EQ(names[names.size() - 2], "LabelsFormat");
-  EXPECT_EQ(names.back(), "ColumnAutoSizeShare");
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(names[names.size() - 3], "LabelsFormat");
+  EXPECT_EQ(names[names.size() - 2], "ColumnAutoSizeShare");
+  EXPECT_EQ(names.back(), "LabelsAvoidOverlaps");
   EXPECT_EQ(WriteComponentToText(*type).find("ColumnAutoSizeShare"), std::string::npos);
 
   GetParam().sizing(*type).SetAutoSizeShare(70);

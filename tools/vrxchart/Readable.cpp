@@ -74,6 +74,10 @@ void MakeReadable(ChartDocument& doc) {
       density.SetText(kAutoHideDensity);
   if (type != nullptr)
     if (const TPropertyRef share = FindProperty(*type, "ColumnAutoSizeShare")) share.SetText(kColumnShare);
+  // A value label that would cover its neighbour's is left out (clustered columns in the
+  // billions: 1.33G over 1.25G).
+  if (type != nullptr)
+    if (const TPropertyRef avoid = FindProperty(*type, "LabelsAvoidOverlaps")) avoid.SetText("True");
   if (auto* pie = dynamic_cast<TVRXChartCTCircular*>(type)) MakePieReadable(*pie);
 
   TVRXChartYAxis& y = *chart.ChartArea()->YAxis();
