@@ -36,7 +36,7 @@ TEST(Readable, NiceScaleAndFormatsForTheAxisAndTheValueLabels) {
   EXPECT_EQ(y.LabelFormat(), "s");
   EXPECT_EQ(static_cast<TVRXChartCTColumn*>(doc.chart->ChartType())->LabelSettings().Text(2100000000),
             "2.1G");
-  // A chart type without value-label formats (the pie's are its own) is left as it is.
+  // A pie takes the same format for its values; its shares keep their decimals (no `.N` in "s").
   ChartDocument pie = BuildChart(ParseCsv("k,v\na,2100000\nb,1\n", "t.csv"), TableLayout::seriesPerRow);
   SetChartType(pie, "pie");
   EXPECT_NO_THROW(MakeReadable(pie));
