@@ -46,6 +46,9 @@ struct TVRXValueAxisUse {
   bool fromZero = true;     // columns, bars and areas grow from 0: a nice scale holds it
   bool percent = false;     // full-stacked piles fill the axis: it reads percent, linearly
   int depth = 0;            // what a 3D chart's depth takes from the axis's length
+  // A vertical axis: the gap the frame keeps between the plot and the category labels' row
+  // (the 3D column chart's is 2).
+  int categoryGap = 15;
 };
 
 // The data a scale is fitted to: the lowest and highest value of the table's cells (where

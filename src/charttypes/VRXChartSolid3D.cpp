@@ -40,6 +40,8 @@ TVRXValueAxisUse TVRXChartSolid3D::ValueAxisUse() const {
   use.alongWidth = form_.typeId == ChartBar3DID;
   use.percent = FullStackedPiles();
   use.depth = planes_.Depth();
+  // The 3D column chart's category labels stand 2 pixels under its plot.
+  use.categoryGap = 2;
   return use;
 }
 
