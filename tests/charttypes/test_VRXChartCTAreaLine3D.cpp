@@ -93,7 +93,8 @@ TEST(AreaLine3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults)
                                              "Stacked",
                                              "BackPlaneFill",
                                              "AutoHideDensity",
-                                             "LabelsFormat"};
+                                             "LabelsFormat",
+                                             "DepthShare"};
   EXPECT_EQ(names, expected);
   type.SetIndent3D(7);
   type.SetNoEdge(true);

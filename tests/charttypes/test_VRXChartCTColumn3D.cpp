@@ -145,7 +145,8 @@ TEST(Column3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
                                              "BackPlaneFill",
                                              "AutoHideDensity",
                                              "LabelsFormat",
-                                             "ColumnAutoSizeShare"};
+                                             "ColumnAutoSizeShare",
+                                             "DepthShare"};
   EXPECT_EQ(names, expected);
   const std::string fresh = WriteObjectToText(type);
   EXPECT_EQ(fresh.find("ChartDepth"), std::string::npos) << fresh;

@@ -37,6 +37,7 @@
 #include "appearance/VRXChartMarker.h"
 #include "appearance/VRXChartUtils.h"
 #include "axes/VRXChartAxis.h"
+#include "axes/VRXValueScale.h"
 #include "charttypes/VRXChartCTPie2D.h"
 #include "charttypes/VRXChartTypes.h"
 #include "control/VRXChart.h"
@@ -567,7 +568,13 @@ void CheckElements(const Case& c, const Rendering& plain, const ChartTable& tabl
   const int edge = a.edge;
   const Axis& axis = a.axis;
   TVRXChartCTAbstract& type = *plain.doc.chart->ChartType();
-  const auto intProp = [&](const char* name) { return std::stoi(FindProperty(type, name).GetText()); };
+  const auto intProp = [&](const char* name) {
+    const int v = std::stoi(FindProperty(type, name).GetText());
+    // The depth is drawn as fitted to the plot (DepthShare).
+    if (std::string_view(name) != "ChartDepth" || !FindProperty(type, "DepthShare")) return v;
+    const int share = std::stoi(FindProperty(type, "DepthShare").GetText());
+    return FittedDepth(v, share, f.right - f.left + 1, f.bottom - f.top + 1);
+  };
   const Extremes e = DataExtremes(table);
   const double top = std::max(e.max, 0.0), bottom = std::min(e.min, 0.0);
   // The plot, from the value axis on.
