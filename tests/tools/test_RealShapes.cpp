@@ -11,6 +11,9 @@
 // The charts are drawn with the library's defaults and again as vrxchart makes them readable
 // (MakeReadable: nice scales, number formats), where the value axis has besides at most 15
 // ticks, roughly 40 to 90 pixels apart.
+// Last, every data set by every chart type that fits, at 800 x 600 and 400 x 300, exactly as
+// vrxchart draws it: category labels apart, value labels few and reaching the data, the legend
+// and the pie labels whole inside the picture (ReadablePictures).
 // Every picture is written to the build's test-output/realshapes/ for a person to look at.
 #include <gtest/gtest.h>
 
