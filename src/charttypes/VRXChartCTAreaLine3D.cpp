@@ -231,7 +231,17 @@ void TVRXChartCTArea3D::Draw(const TVRXChartDrawContext& context) {
   TBitmap* bitmap = context.plot;
   TVRXChartArea* area = context.area;
   TVRXChartData* data = context.data;
+  const int chartDepth = planes_.Depth();
   const TVRXChartPlanes3D::TFitted fitted(planes_, *bitmap);
+  // The rows' indents shrink with a depth fitted to the plot, so that the rows keep the room
+  // they have at ChartDepth (four spline rows 10 apart do not fit in 21 pixels).
+  struct TKeptIndent {
+    int& indent;
+    const int kept;
+    ~TKeptIndent() { indent = kept; }
+  } keptIndent{indent3D_, indent3D_};
+  if (chartDepth > 0 && planes_.Depth() < chartDepth)
+    indent3D_ = static_cast<int>(int64_t{indent3D_} * planes_.Depth() / chartDepth);
 
   TVRXFrame3DStyle style;
   style.xLabelGap = 15;

@@ -1,7 +1,7 @@
 // DepthShare caps a 3D chart's depth at a share of the plot's shorter side: the depth the
 // frame, the data and the foreseen axis length are made with, in every 3D family, published
-// last and stored only where set. And the 3D area's rows keep within the depth however many
-// series share it.
+// last and stored only where set; the 3D areas' row indents shrink with the depth. And the 3D
+// area's rows keep within the depth however many series share it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -158,7 +158,9 @@ TEST_P(DepthShareFamily, StateDocumentKeepsItOnlyWhenSet) {
 
 // The plot of a chart of several series on the nice scale (the scale is picked for the
 // foreseen axis length, which the depth shortens), drawn by the chart type alone.
-std::vector<uint8_t> DrawPlot(const Family& f, int width, int height, int depth, int share, int* drawnDepth) {
+// `indentScale` (per cent) scales the 3D areas' Indent3D first.
+std::vector<uint8_t> DrawPlot(const Family& f, int width, int height, int depth, int share, int* drawnDepth,
+                              int indentScale = 100) {
   ChartDocument doc = LoadChartInput(test::DataPath("realshapes/several.csv"));
   SetChartType(doc, f.type);
   FitLayoutToChartType(doc);
@@ -167,6 +169,8 @@ std::vector<uint8_t> DrawPlot(const Family& f, int width, int height, int depth,
   TVRXChartCTAbstract& type = *chart.ChartType();
   f.planes(type).SetDepth(depth);
   f.planes(type).SetDepthShare(share);
+  if (const TPropertyRef indent = FindProperty(type, "Indent3D"))
+    indent.SetText(std::to_string(std::stoi(indent.GetText()) * indentScale / 100));
   chart.Data()->Refresh();
   TBitmap plot(width, height);
   plot.Canvas()->Brush()->SetColor(clWhite);
@@ -186,7 +190,9 @@ TEST_P(DepthShareFamily, DrawsAsTheFittedChartDepth) {
     int after = 0, plain = 0;
     const std::vector<uint8_t> shared = DrawPlot(GetParam(), w, h, 100, 10, &after);
     EXPECT_EQ(after, 100) << "ChartDepth is back after the drawing";
-    EXPECT_EQ(shared, DrawPlot(GetParam(), w, h, fitted, 0, &plain)) << w << "x" << h << ": depth " << fitted;
+    // The 3D areas' rows keep their indents in proportion to the depth.
+    EXPECT_EQ(shared, DrawPlot(GetParam(), w, h, fitted, 0, &plain, fitted))
+        << w << "x" << h << ": depth " << fitted;
     // A depth already below the share is drawn as it is.
     EXPECT_EQ(DrawPlot(GetParam(), w, h, 8, 10, &after), DrawPlot(GetParam(), w, h, 8, 0, &plain));
   }
