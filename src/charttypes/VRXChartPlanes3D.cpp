@@ -31,6 +31,7 @@ TVRXChartPlanes3D::TFitted::TFitted(TVRXChartPlanes3D& planes, const TBitmap& pl
 }
 
 TVRXChartPlanes3D::TFitted::~TFitted() { planes_.depth_ = depth_; }
+
 void TVRXChartPlanes3D::SetLeftLine(const TVRXChartLine* value) { chartType_.CopyInto(*leftLine_, value); }
 void TVRXChartPlanes3D::SetBackLine(const TVRXChartLine* value) { chartType_.CopyInto(*backLine_, value); }
 void TVRXChartPlanes3D::SetBottomLine(const TVRXChartLine* value) {
