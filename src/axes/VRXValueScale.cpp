@@ -122,6 +122,13 @@ Variant ScaleProduct(const Variant& a, const Variant& b) { return ScaleOperation
 
 // ---- Fitting ----
 
+int FittedDepth(int depth, int share, int width, int height) {
+  if (share <= 0) return depth;
+  const int64_t side = std::max(0, std::min(width, height));
+  const int64_t most = side * std::min(share, 100) / 100;
+  return static_cast<int>(std::clamp<int64_t>(depth, 0, most));
+}
+
 TVRXValueExtent ValueExtent(const TVRXChartData& data) {
   TVRXValueExtent x;
   const int rows = data.GetRowCount();

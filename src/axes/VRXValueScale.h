@@ -46,6 +46,10 @@ struct TVRXValueAxisUse {
   bool fromZero = true;     // columns, bars and areas grow from 0: a nice scale holds it
   bool percent = false;     // full-stacked piles fill the axis: it reads percent, linearly
   int depth = 0;            // what a 3D chart's depth takes from the axis's length
+  int depthShare = 0;       // a 3D chart's DepthShare: the depth is FittedDepth of the plot
+  // A vertical axis: the gap the frame keeps between the plot and the category labels' row
+  // (the 3D column chart's is 2).
+  int categoryGap = 15;
 };
 
 // The data a scale is fitted to: the lowest and highest value of the table's cells (where
@@ -57,6 +61,11 @@ struct TVRXValueExtent {
   double lowestPositive = 0;  // 0 without a value above 0
 };
 TVRXValueExtent ValueExtent(const TVRXChartData& data);
+
+// The depth a 3D chart draws in a plot of `width` x `height` pixels: `depth`, or with a
+// `share` of 1 .. 100 (per cent) at most that share of the plot's shorter side (a depth meant
+// for a large picture would take a small one's whole axis; below 0 it counts as 0 then).
+int FittedDepth(int depth, int share, int width, int height);
 
 // The nice scale of data from `low` to `high` along `length` pixels: ticks at the multiples
 // of a step of 1, 2, 2.5 or 5 times a power of ten, from the last one at or below the data

@@ -44,6 +44,7 @@ VRX_PUBLISHED(TVRXChartCTArea3D, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishAutoHideDensity<T>(p);
   TVRXChartLabelSettings::PublishFormat<T>(p);
   TVRXChartLabelSettings::PublishAvoidOverlaps<T>(p);
+  TVRXChartPlanes3D::PublishDepthShare<T>(p);
 }
 
 VRX_PUBLISHED(TVRXChartCTAreaLine3D, TVRXChartCTArea3D) {}
@@ -79,6 +80,7 @@ TVRXChartCTArea3D::TVRXChartCTArea3D(TComponent* owner, int indent3D)
 TVRXValueAxisUse TVRXChartCTArea3D::ValueAxisUse() const {
   TVRXValueAxisUse use;
   use.depth = planes_.Depth();
+  use.depthShare = planes_.DepthShare();
   return use;
 }
 
@@ -230,6 +232,17 @@ void TVRXChartCTArea3D::Draw(const TVRXChartDrawContext& context) {
   TBitmap* bitmap = context.plot;
   TVRXChartArea* area = context.area;
   TVRXChartData* data = context.data;
+  const int chartDepth = planes_.Depth();
+  const TVRXChartPlanes3D::TFitted fitted(planes_, *bitmap);
+  // The rows' indents shrink with a depth fitted to the plot, so that the rows keep the room
+  // they have at ChartDepth (four spline rows 10 apart do not fit in 21 pixels).
+  struct TKeptIndent {
+    int& indent;
+    const int kept;
+    ~TKeptIndent() { indent = kept; }
+  } keptIndent{indent3D_, indent3D_};
+  if (chartDepth > 0 && planes_.Depth() < chartDepth)
+    indent3D_ = static_cast<int>(int64_t{indent3D_} * planes_.Depth() / chartDepth);
 
   TVRXFrame3DStyle style;
   style.xLabelGap = 15;
@@ -816,9 +829,16 @@ int64_t TVRXChartCTAreaLine3D::StripHeight(int depth, int rows, int indent, bool
   return int64_t{depth} - int64_t{rows} * (int64_t{depth} / rows - indent);
 }
 
+int64_t TVRXChartCTAreaLine3D::RowIndent(int depth, int rows, int indent) {
+  if (rows <= 0) return indent;
+  const int64_t share = int64_t{depth} / rows;
+  return share - 2 * int64_t{indent} < 0 ? std::max<int64_t>(share, 0) / 2 : indent;
+}
+
 void TVRXChartCTAreaLine3D::BeforeAreas(TBitmap& plot, int x0, int x1, int zeroY, int rows) {
   strip_.reset();
-  const int64_t h = StripHeight(planes_.Depth(), rows, indent3D_, stacked_);
+  const int64_t indent = stacked_ ? indent3D_ : RowIndent(planes_.Depth(), rows, indent3D_);
+  const int64_t h = StripHeight(planes_.Depth(), rows, ClampToInt(indent), stacked_);
   // Only the part of the strip on the bitmap has pixels to keep.
   const int64_t l = std::max<int64_t>(x0, 0), rr = std::min<int64_t>(x1, plot.Width());
   const int64_t t = std::max<int64_t>(int64_t{zeroY} - h, 0), b = std::min<int64_t>(zeroY, plot.Height());
@@ -839,7 +859,7 @@ void TVRXChartCTAreaLine3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, 
   TAreaRows rows;
   if (!ReadRows(data, left, right, top, bottom, scale, &rows)) return;
   const int c = rows.cols;
-  const int64_t indent = indent3D_;
+  const int64_t indent = RowIndent(planes_.Depth(), rows.rows, indent3D_);
   const int64_t b = int64_t{planes_.Depth()} / rows.rows - 2 * indent;
   int64_t o = int64_t{planes_.Depth()} - indent - b;
   const int64_t base = int64_t{bottom} - rows.Pos(0.0);

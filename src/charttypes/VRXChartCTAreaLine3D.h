@@ -218,14 +218,18 @@ class TVRXChartCTAreaLine3D : public TVRXChartCTArea3D {
   explicit TVRXChartCTAreaLine3D(TComponent* owner);
   ~TVRXChartCTAreaLine3D() override;
 
-  // Row depth b = (D div R) - 2 * Indent3D (used even when 0 or negative), rows Indent3D apart,
-  // the back row Indent3D in front of the back plane.
+  // Row depth b = (D div R) - 2 * i (used even when 0), rows i apart, the back row i in front
+  // of the back plane, i being RowIndent.
   void DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
                      const TVRXValueScale& scale, bool showMarkers) override;
 
   // The floor's front strip height: Indent3D stacked, else D - R * ((D div R) - Indent3D);
   // 0 without series.
   static int64_t StripHeight(int depth, int rows, int indent, bool stacked);
+  // The indent between unstacked rows: Indent3D, or where R rows of D div R pixels each have
+  // no room for it on both sides, (D div R) div 2 (rows of a negative thickness would stand
+  // behind the back plane, the last one far in front of the floor's edge: 17 series).
+  static int64_t RowIndent(int depth, int rows, int indent);
 
  protected:
   TChartTypeID TypeID() const override { return ChartAreaLine3DID; }

@@ -45,6 +45,7 @@ VRX_PUBLISHED(TVRXChartCTBar3D, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishFormat<T>(p);
   TVRXChartColumnSizing::PublishShare<T>(p);
   TVRXChartLabelSettings::PublishAvoidOverlaps<T>(p);
+  TVRXChartPlanes3D::PublishDepthShare<T>(p);
 }
 
 namespace {
@@ -95,6 +96,7 @@ void TVRXChartCTBar3D::Draw(const TVRXChartDrawContext& context) {
   if (!context.Complete() || context.scale.Break() == nullptr) return;
   TVRXChartArea* area = context.area;
   TVRXChartData* data = context.data;
+  const TVRXChartPlanes3D::TFitted fitted(planes_, *context.plot);
   // The frame on its side: the floor carries the value axis, the left plane stands at the
   // value 0.
   TVRXFrame3DStyle style = FrameStyle(*context.scale.Break());

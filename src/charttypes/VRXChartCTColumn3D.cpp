@@ -48,6 +48,7 @@ VRX_PUBLISHED(TVRXChartCTColumn3D, TVRXChartCTAbstract) {
   TVRXChartLabelSettings::PublishFormat<T>(p);
   TVRXChartColumnSizing::PublishShare<T>(p);
   TVRXChartLabelSettings::PublishAvoidOverlaps<T>(p);
+  TVRXChartPlanes3D::PublishDepthShare<T>(p);
 }
 
 namespace {
@@ -131,6 +132,7 @@ void TVRXChartCTColumn3D::Draw(const TVRXChartDrawContext& context) {
   TBitmap* bitmap = context.plot;
   TVRXChartArea* area = context.area;
   TVRXChartData* data = context.data;
+  const TVRXChartPlanes3D::TFitted fitted(planes_, *bitmap);
   TVRXChartFrame3D frame(*bitmap, *area, *data, context.scale, planes_.Depth(),
                          FrameStyle(*context.scale.Break()));
 

@@ -223,8 +223,10 @@ void TVRXChartFrame3D::DrawValueTicksAndLabels(const TVRXChartLine& tickLine, co
   const std::string indicator = ticks_.Indicator(*data_);
   // One end of the scale gets its back-plane line only (the top; the minimum when
   // horizontal); a flat scale's one level is labelled, and a percent axis reads its whole
-  // range. A scale of one step labels both ends: one label alone gives no scale to read.
-  const bool both = ticks_.Flat() || ticks_.Percent() || StepCount() < 2;
+  // range. A scale of one step labels both ends: one label alone gives no scale to read. A
+  // scale picked for the axis's length (nice or logarithmic) ends at ticks just beyond the
+  // data: unlabelled, the top one would leave the largest values without a number.
+  const bool both = ticks_.Flat() || ticks_.Percent() || StepCount() < 2 || yAxis_->ScaleFollowsLength();
   if (Horizontal()) {
     const int e = area_->Edge()->Width();
     TVRXAxisRowLabels labels(*canvas_, e, SaturatingSub(plot_->Width(), e));

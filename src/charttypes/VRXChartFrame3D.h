@@ -127,9 +127,11 @@ class TVRXChartFrame3D : public TVRXChartFrameBox {
   void DrawBackCategoryGrid(const TVRXChartLine* pen = nullptr);
   // The value ticks in `tickLine`, the depth line from each in `depthLine`, and the labels
   // Ticks().Text(k) + indicator. Vertical: for k = 0 .. n - 1 (a flat scale: its one level;
-  // a percent axis or a scale of one step: k = 0 .. n, up to the top), the Y tick at
+  // a percent axis, a scale of one step or one picked for the axis's length
+  // (ScaleFollowsLength): k = 0 .. n, up to the top), the Y tick at
   // (X0, Y1 - pos(v)) and the label vertically centred on it at ValueLabelsAt(). Horizontal:
-  // for k = 1 .. n (k = 0 .. n on a flat scale, a percent axis or a scale of one step), the
+  // for k = 1 .. n (k = 0 .. n on a flat scale, a percent axis, a scale of one step or one
+  // picked for the axis's length), the
   // tick at (X0 + pos(v), Y1) and the label under it, as TVRXAxisRowLabels writes them.
   // Either way the minor ticks of a logarithmic scale (Ticks().MinorValues()) follow, in the
   // minor tick settings and `tickLine`, without depth lines.

@@ -3,7 +3,7 @@
 // outline and fill of the left plane (the Y-axis wall; the bar chart's zero wall), of the
 // floor and of the back plane. Each 3D family owns one and publishes its properties in its own
 // order under the names ChartDepth, LeftPlaneLine, BackPlaneLine, BottomPlaneLine,
-// LeftPlaneFill, BottomPlaneFill and BackPlaneFill.
+// LeftPlaneFill, BottomPlaneFill and BackPlaneFill, and last DepthShare.
 #include <memory>
 #include <string>
 
@@ -11,6 +11,7 @@
 
 namespace vrx {
 
+class TBitmap;
 class TComponent;
 class TVRXChartBackground;
 class TVRXChartCTAbstract;
@@ -29,9 +30,29 @@ class TVRXChartPlanes3D {
 
   // Setters store without comparing, mark the chart type changed and repaint its chart;
   // object-valued ones copy into the held object.
-  // Depth D of the frame in pixels (ChartDepth).
+  // Depth D of the frame in pixels (ChartDepth); while a drawing's TFitted lives, the depth
+  // that drawing is made with.
   int Depth() const { return depth_; }
   void SetDepth(int value);
+  // The most the depth may take of the plot's shorter side, in per cent (DepthShare; 0, the
+  // default: ChartDepth whatever the plot's size). See FittedDepth (axes/VRXValueScale.h).
+  int DepthShare() const { return depthShare_; }
+  void SetDepthShare(int value);
+
+  // For the time of one drawing in `plot`: Depth() is the depth fitted to the plot
+  // (FittedDepth of ChartDepth and DepthShare), so that the frame and every part of the data
+  // agree on it; ChartDepth is back afterwards. Nothing is reported as changed.
+  class TFitted {
+   public:
+    TFitted(TVRXChartPlanes3D& planes, const TBitmap& plot);
+    ~TFitted();
+    TFitted(const TFitted&) = delete;
+    TFitted& operator=(const TFitted&) = delete;
+
+   private:
+    TVRXChartPlanes3D& planes_;
+    int depth_;
+  };
   // Outline of the left plane, pen of the value ticks (LeftPlaneLine).
   TVRXChartLine* LeftLine() const { return leftLine_.get(); }
   void SetLeftLine(const TVRXChartLine* value);
@@ -49,12 +70,14 @@ class TVRXChartPlanes3D {
   TVRXChartBackground* BackFill() const { return backFill_.get(); }
   void SetBackFill(const TVRXChartBackground* value);
 
-  // The depth, the three lines and the left and bottom fills of `source` (each object by its
-  // Assign), as both families copy them; not the back fill. No change is reported.
+  // The depth, its share, the three lines and the left and bottom fills of `source` (each
+  // object by its Assign), as both families copy them; not the back fill. No change is
+  // reported.
   void Assign(const TVRXChartPlanes3D& source);
 
   // Into a family's element: LeftPlaneLine, BottomPlaneLine, BottomPlaneFill, LeftPlaneFill,
-  // each with its property name as suffix. The back line and the back fill are not written
+  // each with its property name as suffix, then DepthShare where it is not 0 (a document
+  // without it draws ChartDepth as set). The back line and the back fill are not written
   // here, nor the depth (each family writes "ChartDepth" in its own place). The load reads
   // the same.
   void SaveStateToXML(const IVRXXmlNode& element) const;
@@ -81,6 +104,13 @@ class TVRXChartPlanes3D {
   static void PublishBackFill(P& p) {
     p.Prop("BackPlaneFill", [](T& c) { return c.Planes().BackFill(); });
   }
+  // DepthShare, default 0, which each family publishes after all its other properties.
+  template <class T, class P>
+  static void PublishDepthShare(P& p) {
+    p.Prop(
+        "DepthShare", [](T& c) { return c.Planes().DepthShare(); },
+        [](T& c, int v) { c.Planes().SetDepthShare(v); }, 0);
+  }
 
  private:
   TVRXChartCTAbstract& chartType_;
@@ -91,6 +121,7 @@ class TVRXChartPlanes3D {
   std::unique_ptr<TVRXChartBackground> bottomFill_;
   std::unique_ptr<TVRXChartBackground> backFill_;
   int depth_ = 100;
+  int depthShare_ = 0;
 };
 
 }  // namespace vrx

@@ -40,6 +40,9 @@ TVRXValueAxisUse TVRXChartSolid3D::ValueAxisUse() const {
   use.alongWidth = form_.typeId == ChartBar3DID;
   use.percent = FullStackedPiles();
   use.depth = planes_.Depth();
+  use.depthShare = planes_.DepthShare();
+  // The 3D column chart's category labels stand 2 pixels under its plot.
+  use.categoryGap = 2;
   return use;
 }
 

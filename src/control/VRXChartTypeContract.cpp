@@ -114,10 +114,11 @@ int ValueAxisLength(const TBitmap& plot, const TVRXChartArea& area, const TVRXCh
     length =
         int64_t{plot.Width()} - 2 * e - area.InnerIndentLeft() - area.InnerIndentRight() - 2 - names - ticks;
   } else {
-    const int64_t labels = int64_t{canvas.TextHeight("1")} + 15;
+    const int64_t labels = int64_t{canvas.TextHeight("1")} + use.categoryGap;
     length = int64_t{plot.Height()} - 2 * e - area.InnerIndentTop() - area.InnerIndentBottom() - 2 - labels;
   }
-  return ClampToInt(std::max<int64_t>(1, length - use.depth));
+  return ClampToInt(
+      std::max<int64_t>(1, length - FittedDepth(use.depth, use.depthShare, plot.Width(), plot.Height())));
 }
 
 void TVRXChartCTAbstract::SaveStateToXML(const IVRXXmlNode& /*node*/, const std::string& /*suffix*/) {}

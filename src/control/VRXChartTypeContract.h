@@ -154,9 +154,10 @@ class TVRXChartCTAbstract : public TVRXCustomComponent, public IVRXChartObserver
 // lays out (the scale is picked once, before the layout, which measures the labels of the
 // picked ticks): the plot bitmap's height, or its width for a horizontal axis, less the
 // edge and the inner indents on both sides and the frame's pixel at each end; less the
-// category labels across the axis (one line of the category axis's font and a gap of 15
-// under a vertical axis; the widest category name and the category ticks' room beside a
-// horizontal one); less `use.depth`. The frames may come out a few pixels apart from this
+// category labels across the axis (one line of the category axis's font and the gap
+// `use.categoryGap` under a vertical axis; the widest category name and the category ticks'
+// room beside a horizontal one); less the depth (FittedDepth of `use.depth` and
+// `use.depthShare` in the plot). The frames may come out a few pixels apart from this
 // (the column chart keeps a smaller gap, turned labels take their boxes): ticks picked
 // 40 to 90 pixels apart move by as little. At least 1.
 int ValueAxisLength(const TBitmap& plot, const TVRXChartArea& area, const TVRXChartData* data,

@@ -159,7 +159,9 @@ TEST_P(AvoidOverlapsKinds, PublishedLastKeptOnlyWhenOn) {
   const std::unique_ptr<TVRXChartCTAbstract> type = MakeChartType(kind.id, kind.className);
   const std::vector<const TPropInfo*>& props = ClassInfoOf(*type)->Properties();
   ASSERT_FALSE(props.empty());
-  EXPECT_EQ(props.back()->name, "LabelsAvoidOverlaps");
+  // Last but for the 3D families' DepthShare, published after it.
+  const size_t last = props.back()->name == "DepthShare" ? props.size() - 2 : props.size() - 1;
+  EXPECT_EQ(props[last]->name, "LabelsAvoidOverlaps");
   const TPropertyRef ref = FindProperty(*type, "LabelsAvoidOverlaps");
   ASSERT_TRUE(ref);
   EXPECT_EQ(ref.GetText(), "False");

@@ -94,7 +94,8 @@ TEST(AreaLine3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults)
                                              "BackPlaneFill",
                                              "AutoHideDensity",
                                              "LabelsFormat",
-                                             "LabelsAvoidOverlaps"};
+                                             "LabelsAvoidOverlaps",
+                                             "DepthShare"};
   EXPECT_EQ(names, expected);
   type.SetIndent3D(7);
   type.SetNoEdge(true);

@@ -138,7 +138,8 @@ TEST(Bar3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
                                              "AutoHideDensity",
                                              "LabelsFormat",
                                              "ColumnAutoSizeShare",
-                                             "LabelsAvoidOverlaps"};
+                                             "LabelsAvoidOverlaps",
+                                             "DepthShare"};
   EXPECT_EQ(names, expected);
   const std::string fresh = WriteObjectToText(type);
   EXPECT_EQ(fresh.find("ChartDepth"), std::string::npos) << fresh;

@@ -146,7 +146,8 @@ TEST(Column3DTest, PublishedPropertiesInOrderWithTheirInitialValuesAsDefaults) {
                                              "AutoHideDensity",
                                              "LabelsFormat",
                                              "ColumnAutoSizeShare",
-                                             "LabelsAvoidOverlaps"};
+                                             "LabelsAvoidOverlaps",
+                                             "DepthShare"};
   EXPECT_EQ(names, expected);
   const std::string fresh = WriteObjectToText(type);
   EXPECT_EQ(fresh.find("ChartDepth"), std::string::npos) << fresh;

@@ -75,13 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
                      const int depth = static_cast<const TVRXChartCTColumn3D&>(t).Planes().Depth();
                      return TVRXChartFrame3D(p, a, d, depth).H();
                    },
-                   14},
+                   1},
         LengthCase{"Area3D", [] { return std::make_unique<TVRXChartCTAreaLine3D>(nullptr); },
                    [](TBitmap& p, TVRXChartArea& a, TVRXChartData& d, const TVRXChartCTAbstract& t) {
+                     // The area's category labels stand 15 pixels under its plot.
+                     TVRXFrame3DStyle style;
+                     style.xLabelGap = 15;
                      const int depth = static_cast<const TVRXChartCTAreaLine3D&>(t).Planes().Depth();
-                     return TVRXChartFrame3D(p, a, d, depth).H();
+                     return TVRXChartFrame3D(p, a, d, depth, style).H();
                    },
-                   14},
+                   1},
         // The bars' frames lie on their side: the value axis runs along the plot's width, foreseen
         // to the pixel.
         LengthCase{"Bar", [] { return std::make_unique<TVRXChartCTBar>(nullptr); },

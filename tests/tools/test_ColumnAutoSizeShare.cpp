@@ -105,6 +105,8 @@ TEST_P(ColumnAutoSizeShareFamily, PublishedLastAndStreamedWhenSet) {
   const auto type = GetParam().make();
   std::vector<std::string> names;
   for (const TPropInfo* p : ClassInfoOf(*type)->Properties()) names.push_back(p->name);
+  // Last but for the 3D families' DepthShare, published after it.
+  if (names.back() == "DepthShare") names.pop_back();
   ASSERT_GE(names.size(), 3u);
   EXPECT_EQ(names[names.size() - 3], "LabelsFormat");
   EXPECT_EQ(names[names.size() - 2], "ColumnAutoSizeShare");

@@ -30,6 +30,10 @@ constexpr int kMostValueLabels = 60;
 // Markers only for this many series at most: more run into one another at every category.
 constexpr int kMostMarkedSeries = 6;
 
+// A 3D chart's depth takes at most this share (per cent) of the plot's shorter side: the
+// default 100 pixels leave a 400 x 300 picture no value axis to speak of.
+constexpr const char* kDepthShare = "10";
+
 // Slices below this share (per cent) become one "Other" slice.
 constexpr double kOtherShare = 2;
 
@@ -78,6 +82,8 @@ void MakeReadable(ChartDocument& doc) {
   // billions: 1.33G over 1.25G).
   if (type != nullptr)
     if (const TPropertyRef avoid = FindProperty(*type, "LabelsAvoidOverlaps")) avoid.SetText("True");
+  if (type != nullptr)
+    if (const TPropertyRef depth = FindProperty(*type, "DepthShare")) depth.SetText(kDepthShare);
   if (auto* pie = dynamic_cast<TVRXChartCTCircular*>(type)) MakePieReadable(*pie);
 
   TVRXChartYAxis& y = *chart.ChartArea()->YAxis();

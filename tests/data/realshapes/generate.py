@@ -242,6 +242,21 @@ def daily():
     write("daily.csv", ["date", "riders"], rows)
 
 
+def decades():
+    # Several series over decades: the monthly mean temperature of four cities, 1975-01 ..
+    # 2024-12, each a yearly wave around the city's mean that warms by about 1.5 degrees over
+    # the fifty years, with a small irregular wobble; Yakutsk falls below -35 every winter.
+    picked = [c for c in CITIES if c[0] in ("Oslo", "Madrid", "Cairo", "Yakutsk")]
+    rows = []
+    for i in range(600):
+        wave = math.cos((i % 12 - 6.2) * 2 * math.pi / 12)
+        warming = 1.5 * i / 599
+        rows.append([f"{1975 + i // 12}-{i % 12 + 1:02d}"] +
+                    [num(mean + swing * wave + warming + 0.8 * math.sin(i * 0.61 + k), 1)
+                     for k, (_, mean, swing) in enumerate(picked)])
+    write("decades.csv", ["month"] + [c for c, _, _ in picked], rows)
+
+
 if __name__ == "__main__":
     countries()
     disasters()
@@ -260,3 +275,4 @@ if __name__ == "__main__":
     co2_60()
     cities()
     daily()
+    decades()
