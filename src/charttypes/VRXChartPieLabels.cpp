@@ -25,7 +25,9 @@ std::vector<TSlice> Slices(const TVRXChartData& data, int col, double otherShare
     below += slice.fraction * 100 < otherShare;
     slices.push_back(slice);
   }
-  if (below < 2) return slices;
+  // One slice alone keeps its name, and "Other" never takes the whole pie: a pie of 1,000
+  // equal slices under a 2 % share would read "Other 100 %" and show nothing of the data.
+  if (below < 2 || below == slices.size()) return slices;
   TSlice other{kOtherRow, 0, 0};
   std::erase_if(slices, [&](const TSlice& s) {
     if (!(s.fraction * 100 < otherShare)) return false;

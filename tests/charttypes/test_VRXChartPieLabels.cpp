@@ -80,8 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         // At the share exactly a slice stays.
         MergeCase{"AtTheShareStays", {50, 25, 12.5, 12.5}, 25, {0, 1}, true},
         MergeCase{"NotPositiveTakeNoPart", {0, 10, -5, 0.01, 90, 0.01}, 1, {1, 4}, true},
-        MergeCase{"AllBelow", {1, 1, 1, 1}, 50, {}, true},
-        MergeCase{"EveryShareAtMost100", {3, 1}, 100, {}, true},
+        // "Other" never takes every slice: then none merges.
+        MergeCase{"AllBelowStay", {1, 1, 1, 1}, 50, {0, 1, 2, 3}, false},
+        MergeCase{"EveryShareBelow100Stays", {3, 1}, 100, {0, 1}, false},
+        MergeCase{"AllButOneBelow", {1, 1, 1, 97}, 50, {3}, true},
         MergeCase{"Nothing", {0, -1}, 5, {}, false}),
     [](const ::testing::TestParamInfo<MergeCase>& i) { return std::string(i.param.name); });
 
