@@ -141,6 +141,8 @@ TVRXValueAxisUse TVRXChartColumnBar2D::ValueAxisUse() const {
   TVRXValueAxisUse use;
   use.alongWidth = kind_.chartTypeID == ChartBarID;
   use.percent = FullStackedPiles();
+  // The column chart's category labels stand 2 pixels under its plot.
+  use.categoryGap = 2;
   return use;
 }
 

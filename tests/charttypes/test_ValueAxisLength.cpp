@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                      style.xLabelGap = 2;
                      return Frame2DHeight(p, a, d, style);
                    },
-                   14},
+                   1},
         LengthCase{"Column3D", [] { return std::make_unique<TVRXChartCTColumn3D>(nullptr); },
                    [](TBitmap& p, TVRXChartArea& a, TVRXChartData& d, const TVRXChartCTAbstract& t) {
                      const int depth = static_cast<const TVRXChartCTColumn3D&>(t).Planes().Depth();
