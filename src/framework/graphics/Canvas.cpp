@@ -509,13 +509,34 @@ struct TCanvas::Impl {
       const int n = sweep->Runs(cy2 - (2 * y + 1), cx2, a, b, runs);
       for (int i = 0; i < n; ++i) Span(y, runs[2 * i], runs[2 * i + 1], ink);
     };
+    // The outer rows above, at and below y, each computed once: a one-pixel outline's row
+    // needs its neighbours'.
+    struct Row {
+      bool in = false;
+      int64_t a = 0, b = 0;
+    };
+    Row above, at, below;
+    if (y0 < y1) {
+      above.in = EllipseRow(outer, y0 - 1, above.a, above.b);
+      at.in = EllipseRow(outer, y0, at.a, at.b);
+    }
     for (int64_t y = y0; y < y1 && (brush || !styled); ++y) {
-      int64_t oa, ob;
-      if (!EllipseRow(outer, y, oa, ob)) continue;
+      if (y > y0) {
+        above = at;
+        at = below;
+      }
+      below.in = EllipseRow(outer, y + 1, below.a, below.b);
+      if (!at.in) continue;
+      const int64_t oa = at.a, ob = at.b;
       int64_t ia = 0, ib = 0;
       bool hasInner;
       if (lw == 1) {
-        hasInner = OutlineRow(outer, y, oa, ob, ia, ib);
+        hasInner = above.in && below.in;
+        if (hasInner) {
+          ia = std::max({oa + 1, above.a, below.a});
+          ib = std::min({ob - 1, above.b, below.b});
+          hasInner = ia < ib;
+        }
       } else {
         hasInner = EllipseRow(inner, y, ia, ib);
       }
@@ -982,8 +1003,10 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle fillStyle) {
   const Ink ink = im.BrushInk();
   if (fillStyle == fsSurface && !HasClipRegion() && ink.kind == Ink::kSolid && ink.bgr != target) {
     // Painted pixels no longer match, so each run is painted as soon as it is found and no
-    // pixel needs marking: the same area as below, without a map of the bitmap.
+    // pixel needs marking: the same area as below, without a map of the bitmap. Rows are
+    // compared with rows of the target colour and of the brush's, eight bytes at a time.
     const int bpp = im.bpp;
+    const raster::ColourRow targetRow(target, im.w, bpp), brushRow(ink.bgr, im.w, bpp);
     auto same = [&](const uint8_t* p) { return Get(p) == target; };
     std::vector<TPoint> seeds{{x, y}};
     while (!seeds.empty()) {
@@ -991,18 +1014,23 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle fillStyle) {
       seeds.pop_back();
       uint8_t* row = im.At(0, p.Y);
       if (!same(row + static_cast<ptrdiff_t>(p.X) * bpp)) continue;
-      int l = p.X, r = p.X + 1;
-      while (l > 0 && same(row + static_cast<ptrdiff_t>(l - 1) * bpp)) --l;
-      while (r < im.w && same(row + static_cast<ptrdiff_t>(r) * bpp)) ++r;
+      const int l = targetRow.LastOther(row, 0, p.X) + 1;
+      const int r = targetRow.FirstOther(row, p.X + 1, im.w);
       im.Raw(p.Y, l, r, ink);
       for (int ny : {p.Y - 1, p.Y + 1}) {
         if (ny < 0 || ny >= im.h) continue;
         const uint8_t* next = im.At(0, ny);
-        bool inRun = false;
-        for (int i = l; i < r; ++i) {
-          const bool ok = same(next + static_cast<ptrdiff_t>(i) * bpp);
-          if (ok && !inRun) seeds.push_back({i, ny});
-          inRun = ok;
+        // Each run of the target colour in [l, r) gets a seed at its first pixel; pixels
+        // already painted are passed over a word at a time.
+        for (int i = l; i < r;) {
+          i = brushRow.FirstOther(next, i, r);
+          if (i >= r) break;
+          if (!same(next + static_cast<ptrdiff_t>(i) * bpp)) {
+            ++i;
+            continue;
+          }
+          seeds.push_back({i, ny});
+          i = targetRow.FirstOther(next, i + 1, r);
         }
       }
     }
