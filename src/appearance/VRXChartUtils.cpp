@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -204,24 +205,34 @@ class RingSegment {
   // most four). Each part is a run (or two) of the row, as the tests are monotone along it,
   // and its ends come from the same tests as Reaches asks, so a pixel in a run is reached; the
   // pixels near the radial lines outside the sweep are left to Reaches itself.
-  int SureRuns(int y, int64_t lo, int64_t hi, int64_t out[8]) const {
+  // The first pixel of [lo, hi) right of the centre (px >= 0): it splits each ellipse's row
+  // into a rising and a falling part.
+  int64_t Middle(int64_t lo, int64_t hi) const {
+    return FirstTrue([&](int64_t x) { return static_cast<int>(x) + 0.5 - cx_ >= 0; }, lo, hi,
+                     Guess(cx_ - 0.5, lo, hi));
+  }
+  // `mid` is Middle(lo, hi).
+  int SureRuns(int y, int64_t lo, int64_t hi, int64_t mid, int64_t out[8]) const {
     if (lo >= hi) return 0;
     const double py = y + 0.5 - cy_;
     const auto px = [&](int64_t x) { return static_cast<int>(x) + 0.5 - cx_; };
-    // The first pixel with px >= 0 splits each ellipse's row into a rising and a falling part.
-    const int64_t mid = FirstTrue([&](int64_t x) { return px(x) >= 0; }, lo, hi, Guess(cx_ - 0.5, lo, hi));
-    // Where an ellipse's test holds on this row: [a, b), empty when it holds nowhere.
-    const auto span = [&](const Ellipse& e, double rx, double ry, int64_t& a, int64_t& b) {
+    // Where an ellipse's test holds on this row: [a, b), empty when it holds nowhere (as on a
+    // row whose own term is above 1 already).
+    const auto span = [&](const Ellipse& e, double rx, int64_t& a, int64_t& b) {
+      const double own = py * py * e.ky;
+      if (!(e.kx > 0) || own > 1) {
+        a = b = mid;
+        return;
+      }
       const auto in = [&](int64_t x) { return e.Holds(px(x), py); };
-      const double t = ry > 0 ? 1 - (py / ry) * (py / ry) : 0;
-      const double half = t > 0 ? rx * std::sqrt(t) : 0;
+      const double half = rx * std::sqrt(1 - own);  // where the search starts
       a = FirstTrue(in, lo, mid, Guess(cx_ - 0.5 - half, lo, mid));
       b = FirstTrue([&](int64_t x) { return !in(x); }, mid, hi, Guess(cx_ + 0.5 + half, mid, hi));
     };
     int64_t oa, ob, ia, ib;
-    span(reachOut_, orx_ + kGrow, ory_ + kGrow, oa, ob);
+    span(reachOut_, orx_ + kGrow, oa, ob);
     if (oa >= ob) return 0;
-    span(reachIn_, irx_ - kGrow, iry_ - kGrow, ia, ib);
+    span(reachIn_, irx_ - kGrow, ia, ib);
     int64_t ring[4];
     int nr = 0;
     if (ia >= ib) {
@@ -434,10 +445,11 @@ void FillWithin(TCanvas& canvas, int x, int y, TColor colour, const RingSegment&
     int64_t runs[8];
   };
   std::vector<SureRow> sure(static_cast<size_t>(bounds.Bottom - bounds.Top));
+  const int64_t mid = segment.Middle(bounds.Left, bounds.Right);
   auto sureRow = [&](int py) -> const SureRow& {
     SureRow& s = sure[static_cast<size_t>(py - bounds.Top)];
     if (!s.known) {
-      s.n = segment.SureRuns(py, bounds.Left, bounds.Right, s.runs);
+      s.n = segment.SureRuns(py, bounds.Left, bounds.Right, mid, s.runs);
       s.known = true;
     }
     return s;
@@ -490,45 +502,59 @@ void FillWithin(TCanvas& canvas, int x, int y, TColor colour, const RingSegment&
         if (px >= s.runs[2 * i] && px < s.runs[2 * i + 1]) return static_cast<int>(s.runs[2 * i]);
       return px + 1;
     };
-    while (!stack.empty()) {
-      const TPoint p = stack.back();
-      stack.pop_back();
-      const uint8_t* row = bmp->ScanLine(p.Y);
-      if (!open(row, p.X, p.Y)) continue;
-      int l = p.X, r = p.X + 1;
-      while (l > bounds.Left) {
-        const int x0 = l - 1, from = sureStart(p.Y, x0);
+    // A seed remembers the run it was found from (on row y - dir): that run is painted, so
+    // only the parts of a run beyond it need a look on that row. It also keeps what the look
+    // found: pixels [x, known) open, and x - 1 not (unless x is where the look began). Pixels
+    // only ever turn from `colour` to the brush's, so while x is open, so are they all, and x
+    // - 1 stays closed.
+    struct Seed {
+      int x, y, dir, pl, pr, known;
+      bool leftOpen;  // x - 1 still to be looked at
+    };
+    std::vector<Seed> seeds;
+    if (!stack.empty()) seeds.push_back({stack[0].X, stack[0].Y, 0, 0, 0, stack[0].X + 1, true});
+    while (!seeds.empty()) {
+      const Seed p = seeds.back();
+      seeds.pop_back();
+      const uint8_t* row = bmp->ScanLine(p.y);
+      if (!open(row, p.x, p.y)) continue;
+      int l = p.x, r = p.known;
+      while (p.leftOpen && l > bounds.Left) {
+        const int x0 = l - 1, from = sureStart(p.y, x0);
         if (from <= x0) {
           const int other = colourRow.LastOther(row, from, x0 + 1);
           l = other + 1;
           if (other >= from) break;
           continue;
         }
-        if (!open(row, x0, p.Y)) break;
+        if (!open(row, x0, p.y)) break;
         --l;
       }
       while (r < bounds.Right) {
-        const int to = sureEnd(p.Y, r);
+        const int to = sureEnd(p.y, r);
         if (to > r) {
           const int other = colourRow.FirstOther(row, r, to);
           r = other;
           if (other < to) break;
           continue;
         }
-        if (!open(row, r, p.Y)) break;
+        if (!open(row, r, p.y)) break;
         ++r;
       }
-      canvas.FillRect(Rect(l, p.Y, r, p.Y + 1));
-      for (int ny : {p.Y - 1, p.Y + 1}) {
-        if (ny < bounds.Top || ny >= bounds.Bottom) continue;
+      // The bytes FillRect would write (a copying brush; the fourth byte 0 at 32 bits).
+      std::memcpy(bmp->ScanLine(p.y) + static_cast<ptrdiff_t>(l) * bpp,
+                  brushRow.bytes.data() + static_cast<ptrdiff_t>(l) * bpp, static_cast<size_t>(r - l) * bpp);
+      // A seed at the first pixel of each open run of [a, b) of row ny.
+      const auto look = [&](int ny, int a, int b) {
+        if (ny < bounds.Top || ny >= bounds.Bottom || a >= b) return;
         const uint8_t* next = bmp->ScanLine(ny);
-        // A seed at the first pixel of each open run of [l, r).
+        const int dir = ny - p.y;
         bool inRun = false;
-        for (int i = l; i < r;) {
-          const int to = std::min(sureEnd(ny, i), r);
+        for (int i = a; i < b;) {
+          const int to = std::min(sureEnd(ny, i), b);
           if (to <= i) {
             const bool ok = open(next, i, ny);
-            if (ok && !inRun) stack.push_back({i, ny});
+            if (ok && !inRun) seeds.push_back({i, ny, dir, l, r, i + 1, i == a});
             inRun = ok;
             ++i;
             continue;
@@ -544,13 +570,24 @@ void FillWithin(TCanvas& canvas, int x, int y, TColor colour, const RingSegment&
               i = to;
               break;
             }
-            if (sameColour(next, j)) {
-              stack.push_back({j, ny});
-              inRun = true;
+            if (!sameColour(next, j)) {
+              i = j + 1;
+              continue;
             }
-            i = j + 1;
+            const int e = colourRow.FirstOther(next, j + 1, to);
+            seeds.push_back({j, ny, dir, l, r, e, j == a});
+            inRun = e >= to;
+            i = e;
           }
         }
+      };
+      if (p.dir == 0) {
+        look(p.y - 1, l, r);
+        look(p.y + 1, l, r);
+      } else {
+        look(p.y + p.dir, l, r);
+        look(p.y - p.dir, l, std::min(r, p.pl));
+        look(p.y - p.dir, std::max(l, p.pr), r);
       }
     }
     return;
@@ -597,6 +634,11 @@ void FillWithin(TCanvas& canvas, int x, int y, TColor colour, const RingSegment&
 }  // namespace
 
 void DnutSlice(TCanvas& canvas, const TRect& outer, double startAngle, double endAngle, int ringWidth) {
+  DnutSlice(canvas, outer, startAngle, endAngle, ringWidth, nullptr);
+}
+
+void DnutSlice(TCanvas& canvas, const TRect& outer, double startAngle, double endAngle, int ringWidth,
+               TDnutOutlines* outlines) {
   const TColor fill = canvas.Brush()->Color();
   const TRect inner{SaturatingAdd(outer.Left, ringWidth), SaturatingAdd(outer.Top, ringWidth),
                     SaturatingSub(outer.Right, ringWidth), SaturatingSub(outer.Bottom, ringWidth)};
@@ -618,8 +660,16 @@ void DnutSlice(TCanvas& canvas, const TRect& outer, double startAngle, double en
     canvas.Pen()->SetColor(clBlack);
     canvas.Pen()->SetWidth(1);
     canvas.Brush()->SetStyle(bsClear);
-    canvas.Ellipse(outer);
-    canvas.Ellipse(inner);
+    for (const TRect& box : {outer, inner}) {
+      const TPenStyle style = canvas.Pen()->Style();
+      const bool kept = outlines != nullptr && !canvas.HasClipRegion() && canvas.Pen()->Mode() == pmCopy;
+      if (kept && std::ranges::any_of(outlines->drawn, [&](const TDnutOutlines::Entry& e) {
+            return e.box == box && e.style == style;
+          }))
+        continue;
+      canvas.Ellipse(box);
+      if (kept) outlines->drawn.push_back({box, style});
+    }
     for (const auto& [i, o] : {std::pair{startIn, startOut}, std::pair{endIn, endOut}}) {
       canvas.MoveTo(i.X, i.Y);
       canvas.LineTo(o.X, o.Y);
@@ -676,6 +726,7 @@ void DnutSlice(TCanvas& canvas, const TRect& outer, double startAngle, double en
     // bitmap), so no outline bounds the fill. It floods what it finds, which turns that
     // background into the slice's colour and lets the outlines of the slices after it bound
     // theirs; the slice's own outline is drawn again on top.
+    if (outlines != nullptr) outlines->drawn.clear();
     canvas.FloodFill(fx, fy, found, fsSurface);
     outline();
     return;

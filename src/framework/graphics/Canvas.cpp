@@ -1008,30 +1008,52 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle fillStyle) {
     const int bpp = im.bpp;
     const raster::ColourRow targetRow(target, im.w, bpp), brushRow(ink.bgr, im.w, bpp);
     auto same = [&](const uint8_t* p) { return Get(p) == target; };
-    std::vector<TPoint> seeds{{x, y}};
+    // A seed remembers the run it was found from (on row y - dir): that run is painted, so
+    // only the parts of a run beyond it need a look on that row. It also keeps what the look
+    // found: pixels [x, known) of the target colour, and x - 1 not (unless x is where the look
+    // began). Pixels only turn from the target colour to the brush's, and a run is painted
+    // whole, so while x is of the target colour so are they all, and x - 1 stays other.
+    struct Seed {
+      int x, y, dir, pl, pr, known;
+      bool leftOpen;  // x - 1 still to be looked at
+    };
+    std::vector<Seed> seeds{{x, y, 0, 0, 0, x + 1, true}};
     while (!seeds.empty()) {
-      const TPoint p = seeds.back();
+      const Seed p = seeds.back();
       seeds.pop_back();
-      uint8_t* row = im.At(0, p.Y);
-      if (!same(row + static_cast<ptrdiff_t>(p.X) * bpp)) continue;
-      const int l = targetRow.LastOther(row, 0, p.X) + 1;
-      const int r = targetRow.FirstOther(row, p.X + 1, im.w);
-      im.Raw(p.Y, l, r, ink);
-      for (int ny : {p.Y - 1, p.Y + 1}) {
-        if (ny < 0 || ny >= im.h) continue;
+      uint8_t* row = im.At(0, p.y);
+      if (!same(row + static_cast<ptrdiff_t>(p.x) * bpp)) continue;
+      const int l = p.leftOpen ? targetRow.LastOther(row, 0, p.x) + 1 : p.x;
+      const int r = targetRow.FirstOther(row, p.known, im.w);
+      if (ink.mode == pmCopy)  // the bytes Raw would write
+        std::memcpy(row + static_cast<ptrdiff_t>(l) * bpp, brushRow.bytes.data() + static_cast<ptrdiff_t>(l) * bpp,
+                    static_cast<size_t>(r - l) * bpp);
+      else
+        im.Raw(p.y, l, r, ink);
+      // Each run of the target colour in [a, b) of row ny gets a seed at its first pixel;
+      // pixels already painted are passed over a word at a time.
+      const auto look = [&](int ny, int a, int b) {
+        if (ny < 0 || ny >= im.h) return;
         const uint8_t* next = im.At(0, ny);
-        // Each run of the target colour in [l, r) gets a seed at its first pixel; pixels
-        // already painted are passed over a word at a time.
-        for (int i = l; i < r;) {
-          i = brushRow.FirstOther(next, i, r);
-          if (i >= r) break;
+        for (int i = a; i < b;) {
+          i = brushRow.FirstOther(next, i, b);
+          if (i >= b) break;
           if (!same(next + static_cast<ptrdiff_t>(i) * bpp)) {
             ++i;
             continue;
           }
-          seeds.push_back({i, ny});
-          i = targetRow.FirstOther(next, i + 1, r);
+          const int e = targetRow.FirstOther(next, i + 1, b);
+          seeds.push_back({i, ny, ny - p.y, l, r, e, i == a});
+          i = e;
         }
+      };
+      if (p.dir == 0) {
+        look(p.y - 1, l, r);
+        look(p.y + 1, l, r);
+      } else {
+        look(p.y + p.dir, l, r);
+        look(p.y - p.dir, l, std::min(r, p.pl));
+        look(p.y - p.dir, std::max(l, p.pr), r);
       }
     }
     return;

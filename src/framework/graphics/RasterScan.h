@@ -87,6 +87,9 @@ struct ColourRow {
     const uint64_t mask = Mask();
     size_t i = static_cast<size_t>(a) * k;
     const size_t end = static_cast<size_t>(b) * k;
+    // Thirty-two bytes at a time to the first block that differs, then eight.
+    for (; i + 32 <= end; i += 32)
+      if (Differs32(row + i, bytes.data() + i, mask)) break;
     for (; i + 8 <= end; i += 8) {
       uint64_t x, y;
       std::memcpy(&x, row + i, 8);
@@ -104,6 +107,8 @@ struct ColourRow {
     const uint64_t mask = Mask();
     const size_t lo = static_cast<size_t>(a) * k;
     size_t i = static_cast<size_t>(b) * k;  // bytes [lo, i) still to look at
+    for (; i >= lo + 32; i -= 32)
+      if (Differs32(row + i - 32, bytes.data() + i - 32, mask)) break;
     for (; i >= lo + 8; i -= 8) {
       uint64_t x, y;
       std::memcpy(&x, row + i - 8, 8);
@@ -120,6 +125,12 @@ struct ColourRow {
   // at 32 bits).
   uint64_t Mask() const { return bpp == 4 ? 0x00FFFFFF00FFFFFFull : ~0ull; }
   bool Counts(size_t i) const { return bpp != 4 || i % 4 != 3; }
+  static bool Differs32(const uint8_t* p, const uint8_t* q, uint64_t mask) {
+    uint64_t x[4], y[4];
+    std::memcpy(x, p, 32);
+    std::memcpy(y, q, 32);
+    return (((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) & mask) != 0;
+  }
 };
 
 // Calls emit(y, x0, x1) for every run of pixels [x0, x1) of row y inside the polygon,
