@@ -218,21 +218,36 @@ class RingSegment {
     const auto px = [&](int64_t x) { return static_cast<int>(x) + 0.5 - cx_; };
     // Where an ellipse's test holds on this row: [a, b), empty when it holds nowhere (as on a
     // row whose own term is above 1 already).
-    const auto span = [&](const Ellipse& e, double rx, int64_t& a, int64_t& b) {
+    constexpr double kNear = 1 << 21;
+    const bool small = small_ && std::abs(py) < kNear && lo > -kNear && hi < kNear;
+    // With `wider`, a run holding at least every pixel where it holds (for the hole).
+    const auto span = [&](const Ellipse& e, double rx, bool wider, int64_t& a, int64_t& b) {
       const double own = py * py * e.ky;
       if (!(e.kx > 0) || own > 1) {
         a = b = mid;
         return;
       }
+      const double half = rx * std::sqrt(1 - own);  // the row's half width
+      // Half a pixel inside (outside) the row's ends: the test's value is then further from 1
+      // than (half + 1/4) / rx^2, which the rounding of small shapes never bridges.
+      if (small && wider) {
+        a = Within(std::floor(cx_ - half - 1), lo, hi);
+        b = Within(std::ceil(cx_ + half) + 1, lo, hi);
+        return;
+      }
+      if (small && half >= 2) {
+        a = Within(std::ceil(cx_ - half), lo, hi);
+        b = Within(std::floor(cx_ + half), lo, hi);
+        return;
+      }
       const auto in = [&](int64_t x) { return e.Holds(px(x), py); };
-      const double half = rx * std::sqrt(1 - own);  // where the search starts
       a = FirstTrue(in, lo, mid, Guess(cx_ - 0.5 - half, lo, mid));
       b = FirstTrue([&](int64_t x) { return !in(x); }, mid, hi, Guess(cx_ + 0.5 + half, mid, hi));
     };
     int64_t oa, ob, ia, ib;
-    span(reachOut_, orx_ + kGrow, oa, ob);
+    span(reachOut_, orx_ + kGrow, false, oa, ob);
     if (oa >= ob) return 0;
-    span(reachIn_, irx_ - kGrow, ia, ib);
+    span(reachIn_, irx_ - kGrow, true, ia, ib);
     int64_t ring[4];
     int nr = 0;
     if (ia >= ib) {
@@ -270,6 +285,10 @@ class RingSegment {
         if (e.uy == 0) {
           side[k][0] = lo;
           side[k][1] = holds(lo) ? hi : lo;
+        } else if (small && std::abs(e.uy) >= 1e-6) {
+          // A pixel inside the line: Side is |uy| or more from 0 there, beyond any rounding.
+          side[k][0] = rising ? Within(std::ceil(g + 1), lo, hi) : lo;
+          side[k][1] = rising ? hi : Within(std::floor(g - 1) + 1, lo, hi);
         } else if (rising) {
           side[k][0] = FirstTrue(holds, lo, hi, at);
           side[k][1] = hi;
@@ -315,6 +334,12 @@ class RingSegment {
   // How far a fill may reach beyond the ideal outlines.
   static constexpr double kGrow = 2.5;
 
+  // x as a whole number within [lo, hi] (lo for no number).
+  static int64_t Within(double x, int64_t lo, int64_t hi) {
+    if (!(x > static_cast<double>(lo))) return lo;
+    if (x >= static_cast<double>(hi)) return hi;
+    return static_cast<int64_t>(x);
+  }
   // A pixel of [lo, hi) near x, for a search to start at (lo for no number).
   static int64_t Guess(double x, int64_t lo, int64_t hi) {
     if (!(x > static_cast<double>(lo))) return lo;
@@ -424,6 +449,10 @@ class RingSegment {
   }
 
   double cx_, cy_, orx_, ory_, irx_, iry_, a1_, sweep_;
+  // Half-axes below 2^16 and a centre within 2^20: each row's runs come from its geometry
+  // with half a pixel to spare, no search needed.
+  bool small_ = std::abs(cx_) < (1 << 20) && std::abs(cy_) < (1 << 20) && orx_ + kGrow < (1 << 16) &&
+                ory_ + kGrow < (1 << 16);
   Ray edges_[2];
   Segment lines_[2];
   Ellipse reachOut_, reachIn_;
