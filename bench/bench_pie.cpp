@@ -2,8 +2,9 @@
 // labels) rendered through the whole chart (background, title, legend, chart area) at
 // 800 x 600, the chart area marked changed before each render so the pie is drawn afresh. The
 // time per iteration is the time per render (in ms); read it beside BM_MemcpyCanvas800x600 of
-// the same run. The doughnut of the same data in three rings is measured alongside, and the
-// readable labels' placement alone for 60 to 100,000 slices (it grows as n log n).
+// the same run. The doughnut of the same data in three rings is measured alongside (its target:
+// within 30 memcpy passes, a few more than the pie), and the readable labels' placement alone
+// for 60 to 100,000 slices (it grows as n log n).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "appearance/VRXChartUtilsSimd.h"
 #include "framework/core/Math.h"
 #include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Brush.h"
 #include "framework/graphics/Canvas.h"
+#include "framework/graphics/RasterScan.h"
 #include "framework/streaming/Published.h"
 
 namespace vrx {
@@ -197,6 +200,128 @@ class RingSegment {
     return TRect{ClampToInt(std::floor(l - g)), ClampToInt(std::floor(t - g)), ClampToInt(std::ceil(r + g)),
                  ClampToInt(std::ceil(b + g))};
   }
+  // Runs [out[2i], out[2i + 1]) of row y within [lo, hi) whose pixels Reaches certainly:
+  // inside the outer reach, outside the inner one and in the sweep; returns their number (at
+  // most four). Each part is a run (or two) of the row, as the tests are monotone along it,
+  // and its ends come from the same tests as Reaches asks, so a pixel in a run is reached; the
+  // pixels near the radial lines outside the sweep are left to Reaches itself.
+  // The first pixel of [lo, hi) right of the centre (px >= 0): it splits each ellipse's row
+  // into a rising and a falling part.
+  int64_t Middle(int64_t lo, int64_t hi) const {
+    return FirstTrue([&](int64_t x) { return static_cast<int>(x) + 0.5 - cx_ >= 0; }, lo, hi,
+                     Guess(cx_ - 0.5, lo, hi));
+  }
+  // `mid` is Middle(lo, hi).
+  int SureRuns(int y, int64_t lo, int64_t hi, int64_t mid, int64_t out[8]) const {
+    if (lo >= hi) return 0;
+    const double py = y + 0.5 - cy_;
+    const auto px = [&](int64_t x) { return static_cast<int>(x) + 0.5 - cx_; };
+    // Where an ellipse's test holds on this row: [a, b), empty when it holds nowhere (as on a
+    // row whose own term is above 1 already).
+    constexpr double kNear = 1 << 21;
+    const bool small = small_ && std::abs(py) < kNear && lo > -kNear && hi < kNear;
+    // With `wider`, a run holding at least every pixel where it holds (for the hole).
+    const auto span = [&](const Ellipse& e, double rx, bool wider, int64_t& a, int64_t& b) {
+      const double own = py * py * e.ky;
+      if (!(e.kx > 0) || own > 1) {
+        a = b = mid;
+        return;
+      }
+      const double half = rx * std::sqrt(1 - own);  // the row's half width
+      // Half a pixel inside (outside) the row's ends: the test's value is then further from 1
+      // than (half + 1/4) / rx^2, which the rounding of small shapes never bridges.
+      if (small && wider) {
+        a = Within(std::floor(cx_ - half - 1), lo, hi);
+        b = Within(std::ceil(cx_ + half) + 1, lo, hi);
+        return;
+      }
+      if (small && half >= 2) {
+        a = Within(std::ceil(cx_ - half), lo, hi);
+        b = Within(std::floor(cx_ + half), lo, hi);
+        return;
+      }
+      const auto in = [&](int64_t x) { return e.Holds(px(x), py); };
+      a = FirstTrue(in, lo, mid, Guess(cx_ - 0.5 - half, lo, mid));
+      b = FirstTrue([&](int64_t x) { return !in(x); }, mid, hi, Guess(cx_ + 0.5 + half, mid, hi));
+    };
+    int64_t oa, ob, ia, ib;
+    span(reachOut_, orx_ + kGrow, false, oa, ob);
+    if (oa >= ob) return 0;
+    span(reachIn_, irx_ - kGrow, true, ia, ib);
+    int64_t ring[4];
+    int nr = 0;
+    if (ia >= ib) {
+      ring[nr++] = oa;
+      ring[nr++] = ob;
+    } else {
+      if (oa < std::min(ob, ia)) {
+        ring[nr++] = oa;
+        ring[nr++] = std::min(ob, ia);
+      }
+      if (std::max(oa, ib) < ob) {
+        ring[nr++] = std::max(oa, ib);
+        ring[nr++] = ob;
+      }
+    }
+    // The sweep's runs: one for a sweep up to half a turn (both sides), two beyond it (either).
+    int64_t sweep[4];
+    int ns = 0;
+    if (sweep_ >= 360) {
+      sweep[ns++] = lo;
+      sweep[ns++] = hi;
+    } else {
+      int64_t side[2][2];
+      for (int k = 0; k < 2; ++k) {
+        const Ray& e = edges_[k];
+        // After the start: Side >= 0; before the end: Side <= 0.
+        const auto holds = [&](int64_t x) {
+          const double v = e.Side(px(x), py);
+          return k == 0 ? v >= 0 : v <= 0;
+        };
+        const double g = e.uy != 0 ? cx_ - 0.5 + e.ux * py / e.uy : cx_;
+        const int64_t at = Guess(g, lo, hi);
+        // Side grows along the row with uy: the test turns true (start) or false (end) there.
+        const bool rising = (e.uy > 0) == (k == 0);
+        if (e.uy == 0) {
+          side[k][0] = lo;
+          side[k][1] = holds(lo) ? hi : lo;
+        } else if (small && std::abs(e.uy) >= 1e-6) {
+          // A pixel inside the line: Side is |uy| or more from 0 there, beyond any rounding.
+          side[k][0] = rising ? Within(std::ceil(g + 1), lo, hi) : lo;
+          side[k][1] = rising ? hi : Within(std::floor(g - 1) + 1, lo, hi);
+        } else if (rising) {
+          side[k][0] = FirstTrue(holds, lo, hi, at);
+          side[k][1] = hi;
+        } else {
+          side[k][0] = lo;
+          side[k][1] = FirstTrue([&](int64_t x) { return !holds(x); }, lo, hi, at);
+        }
+      }
+      if (sweep_ <= 180) {
+        sweep[0] = std::max(side[0][0], side[1][0]);
+        sweep[1] = std::min(side[0][1], side[1][1]);
+        if (sweep[0] < sweep[1]) ns = 2;
+      } else {
+        for (const auto& r : side)
+          if (r[0] < r[1]) {
+            sweep[ns++] = r[0];
+            sweep[ns++] = r[1];
+          }
+      }
+    }
+    int n = 0;
+    for (int i = 0; i < nr; i += 2)
+      for (int j = 0; j < ns; j += 2) {
+        const int64_t a = std::max(ring[i], sweep[j]), b = std::min(ring[i + 1], sweep[j + 1]);
+        if (a < b) {
+          out[2 * n] = a;
+          out[2 * n + 1] = b;
+          ++n;
+        }
+      }
+    return n;
+  }
+
   // Within reach of a fill that starts inside.
   bool Reaches(int x, int y) const {
     const double px = x + 0.5 - cx_, py = y + 0.5 - cy_;
@@ -208,6 +333,53 @@ class RingSegment {
  private:
   // How far a fill may reach beyond the ideal outlines.
   static constexpr double kGrow = 2.5;
+
+  // x as a whole number within [lo, hi] (lo for no number).
+  static int64_t Within(double x, int64_t lo, int64_t hi) {
+    if (!(x > static_cast<double>(lo))) return lo;
+    if (x >= static_cast<double>(hi)) return hi;
+    return static_cast<int64_t>(x);
+  }
+  // A pixel of [lo, hi) near x, for a search to start at (lo for no number).
+  static int64_t Guess(double x, int64_t lo, int64_t hi) {
+    if (!(x > static_cast<double>(lo))) return lo;
+    if (x >= static_cast<double>(hi)) return hi;
+    return static_cast<int64_t>(x);
+  }
+  // The first x of [lo, hi) at which `test`, false and then true along [lo, hi), holds (hi
+  // if it never does): searched outwards from `guess`, then by halving. Exact for any guess.
+  template <class Test>
+  static int64_t FirstTrue(const Test& test, int64_t lo, int64_t hi, int64_t guess) {
+    if (lo >= hi) return hi;
+    int64_t g = std::clamp(guess, lo, hi - 1);
+    int64_t a, b;  // the answer lies in [a, b]; b is hi or a pixel that holds
+    if (test(g)) {
+      b = g;
+      a = lo;
+      for (int64_t step = 1; b - step >= lo; step *= 2) {
+        if (!test(b - step)) {
+          a = b - step + 1;
+          break;
+        }
+        b -= step;
+      }
+    } else {
+      a = g + 1;
+      b = hi;
+      for (int64_t step = 1; g + step < hi; step *= 2) {
+        if (test(g + step)) {
+          b = g + step;
+          break;
+        }
+        a = g + step + 1;
+      }
+    }
+    while (a < b) {
+      const int64_t m = a + (b - a) / 2;
+      if (test(m)) b = m; else a = m + 1;
+    }
+    return a;
+  }
 
   // An ellipse about the centre, as the test of a point against it (none for half-axes not
   // above 0).
@@ -277,19 +449,178 @@ class RingSegment {
   }
 
   double cx_, cy_, orx_, ory_, irx_, iry_, a1_, sweep_;
+  // Half-axes below 2^16 and a centre within 2^20: each row's runs come from its geometry
+  // with half a pixel to spare, no search needed.
+  bool small_ = std::abs(cx_) < (1 << 20) && std::abs(cy_) < (1 << 20) && orx_ + kGrow < (1 << 16) &&
+                ory_ + kGrow < (1 << 16);
   Ray edges_[2];
   Segment lines_[2];
   Ellipse reachOut_, reachIn_;
 };
 
 // Fills with the brush, from (x, y), the 4-connected pixels of `colour` that the segment
-// reaches, within `bounds` (inside the bitmap). Reads the bitmap's rows directly.
+// reaches, within `bounds` (inside the bitmap). Reads the bitmap's rows directly. Each row's
+// sure runs (RingSegment::SureRuns) are found once, when the fill first looks at the row, so
+// that only pixels outside them ask Reaches.
 void FillWithin(TCanvas& canvas, int x, int y, TColor colour, const RingSegment& segment, const TRect& bounds) {
   TBitmap* bmp = canvas.Bitmap();
   if (bmp == nullptr || bounds.IsEmpty()) return;
   const int w = bounds.Right - bounds.Left;
   const int bpp = bmp->BytesPerPixel();
   const uint8_t b0 = GetBValue(colour), g0 = GetGValue(colour), r0 = GetRValue(colour);
+  struct SureRow {
+    bool known = false;
+    int n = 0;
+    int64_t runs[8];
+  };
+  std::vector<SureRow> sure(static_cast<size_t>(bounds.Bottom - bounds.Top));
+  const int64_t mid = segment.Middle(bounds.Left, bounds.Right);
+  auto sureRow = [&](int py) -> const SureRow& {
+    SureRow& s = sure[static_cast<size_t>(py - bounds.Top)];
+    if (!s.known) {
+      s.n = segment.SureRuns(py, bounds.Left, bounds.Right, mid, s.runs);
+      s.known = true;
+    }
+    return s;
+  };
+  auto reaches = [&](int px, int py) {
+    const SureRow& s = sureRow(py);
+    for (int i = 0; i < s.n; ++i)
+      if (px >= s.runs[2 * i] && px < s.runs[2 * i + 1]) return true;
+    return segment.Reaches(px, py);
+  };
+  auto sameColour = [&](const uint8_t* row, int px) {
+    const uint8_t* p = row + static_cast<ptrdiff_t>(px) * bpp;
+    return p[0] == b0 && p[1] == g0 && p[2] == r0;
+  };
+  std::vector<TPoint> stack;
+  if (bounds.Contains(TPoint{x, y})) stack.push_back({x, y});
+  // A solid brush of another colour on an unclipped canvas: a painted pixel is no longer of
+  // `colour`, so each run is painted as soon as it is found and no pixel needs marking. The
+  // same pixels as marking them and painting at the end, below.
+  const TBrush& brush = *canvas.Brush();
+  const bool solid = !canvas.HasClipRegion() && brush.Style() == bsSolid && brush.Bitmap() == nullptr;
+  const bool sameBrush = (ColorToRGB(brush.Color()) & 0xFFFFFF) == (ColorToRGB(colour) & 0xFFFFFF);
+  // The brush's colour over pixels of that colour changes none of 24 bits (at 32 bits painting
+  // clears the fourth byte, so those are filled below).
+  if (solid && sameBrush && bpp == 3) return;
+  if (solid && !sameBrush) {
+    auto open = [&](const uint8_t* row, int px, int py) {
+      return px >= bounds.Left && px < bounds.Right && sameColour(row, px) && reaches(px, py);
+    };
+    // Inside a sure run a pixel is open when it is of `colour`: such stretches are compared a
+    // word at a time, with the colour and with the brush's (pixels painted already).
+    const int bpp32 = bpp;
+    auto bgrOf = [](TColor c) {
+      const TColor v = ColorToRGB(c);
+      return static_cast<uint32_t>(GetBValue(v)) | (static_cast<uint32_t>(GetGValue(v)) << 8) |
+             (static_cast<uint32_t>(GetRValue(v)) << 16);
+    };
+    const raster::ColourRow colourRow(bgrOf(colour), bmp->Width(), bpp32),
+        brushRow(bgrOf(brush.Color()), bmp->Width(), bpp32);
+    // The end of the sure run holding px (px when none does), and its start (px + 1 when none).
+    auto sureEnd = [&](int py, int px) {
+      const SureRow& s = sureRow(py);
+      for (int i = 0; i < s.n; ++i)
+        if (px >= s.runs[2 * i] && px < s.runs[2 * i + 1]) return static_cast<int>(s.runs[2 * i + 1]);
+      return px;
+    };
+    auto sureStart = [&](int py, int px) {
+      const SureRow& s = sureRow(py);
+      for (int i = 0; i < s.n; ++i)
+        if (px >= s.runs[2 * i] && px < s.runs[2 * i + 1]) return static_cast<int>(s.runs[2 * i]);
+      return px + 1;
+    };
+    // A seed remembers the run it was found from (on row y - dir): that run is painted, so
+    // only the parts of a run beyond it need a look on that row. It also keeps what the look
+    // found: pixels [x, known) open, and x - 1 not (unless x is where the look began). Pixels
+    // only ever turn from `colour` to the brush's, so while x is open, so are they all, and x
+    // - 1 stays closed.
+    struct Seed {
+      int x, y, dir, pl, pr, known;
+      bool leftOpen;  // x - 1 still to be looked at
+    };
+    std::vector<Seed> seeds;
+    if (!stack.empty()) seeds.push_back({stack[0].X, stack[0].Y, 0, 0, 0, stack[0].X + 1, true});
+    while (!seeds.empty()) {
+      const Seed p = seeds.back();
+      seeds.pop_back();
+      const uint8_t* row = bmp->ScanLine(p.y);
+      if (!open(row, p.x, p.y)) continue;
+      int l = p.x, r = p.known;
+      while (p.leftOpen && l > bounds.Left) {
+        const int x0 = l - 1, from = sureStart(p.y, x0);
+        if (from <= x0) {
+          const int other = colourRow.LastOther(row, from, x0 + 1);
+          l = other + 1;
+          if (other >= from) break;
+          continue;
+        }
+        if (!open(row, x0, p.y)) break;
+        --l;
+      }
+      while (r < bounds.Right) {
+        const int to = sureEnd(p.y, r);
+        if (to > r) {
+          const int other = colourRow.FirstOther(row, r, to);
+          r = other;
+          if (other < to) break;
+          continue;
+        }
+        if (!open(row, r, p.y)) break;
+        ++r;
+      }
+      // The bytes FillRect would write (a copying brush; the fourth byte 0 at 32 bits).
+      std::memcpy(bmp->ScanLine(p.y) + static_cast<ptrdiff_t>(l) * bpp,
+                  brushRow.bytes.data() + static_cast<ptrdiff_t>(l) * bpp, static_cast<size_t>(r - l) * bpp);
+      // A seed at the first pixel of each open run of [a, b) of row ny.
+      const auto look = [&](int ny, int a, int b) {
+        if (ny < bounds.Top || ny >= bounds.Bottom || a >= b) return;
+        const uint8_t* next = bmp->ScanLine(ny);
+        const int dir = ny - p.y;
+        bool inRun = false;
+        for (int i = a; i < b;) {
+          const int to = std::min(sureEnd(ny, i), b);
+          if (to <= i) {
+            const bool ok = open(next, i, ny);
+            if (ok && !inRun) seeds.push_back({i, ny, dir, l, r, i + 1, i == a});
+            inRun = ok;
+            ++i;
+            continue;
+          }
+          while (i < to) {
+            if (inRun) {
+              i = colourRow.FirstOther(next, i, to);
+              if (i >= to) break;
+              inRun = false;
+            }
+            const int j = brushRow.FirstOther(next, i, to);
+            if (j >= to) {
+              i = to;
+              break;
+            }
+            if (!sameColour(next, j)) {
+              i = j + 1;
+              continue;
+            }
+            const int e = colourRow.FirstOther(next, j + 1, to);
+            seeds.push_back({j, ny, dir, l, r, e, j == a});
+            inRun = e >= to;
+            i = e;
+          }
+        }
+      };
+      if (p.dir == 0) {
+        look(p.y - 1, l, r);
+        look(p.y + 1, l, r);
+      } else {
+        look(p.y + p.dir, l, r);
+        look(p.y - p.dir, l, std::min(r, p.pl));
+        look(p.y - p.dir, std::max(l, p.pr), r);
+      }
+    }
+    return;
+  }
   // Per pixel: 0 not looked at yet, 1 filled, 2 not to be filled, 3 to be filled. Nothing the
   // fill does changes what a pixel was, as it paints only at the end.
   enum : uint8_t { kUnknown, kFilled, kClosed, kOpen };
@@ -301,15 +632,10 @@ void FillWithin(TCanvas& canvas, int x, int y, TColor colour, const RingSegment&
   auto open = [&](const uint8_t* row, int px, int py) {
     if (px < bounds.Left || px >= bounds.Right) return false;
     uint8_t& s = stateAt(px, py);
-    if (s == kUnknown) {
-      const uint8_t* p = row + static_cast<ptrdiff_t>(px) * bpp;
-      s = p[0] == b0 && p[1] == g0 && p[2] == r0 && segment.Reaches(px, py) ? kOpen : kClosed;
-    }
+    if (s == kUnknown) s = sameColour(row, px) && reaches(px, py) ? kOpen : kClosed;
     return s == kOpen;
   };
   std::vector<TRect> runs;
-  std::vector<TPoint> stack;
-  if (bounds.Contains(TPoint{x, y})) stack.push_back({x, y});
   while (!stack.empty()) {
     const TPoint p = stack.back();
     stack.pop_back();
@@ -337,6 +663,11 @@ void FillWithin(TCanvas& canvas, int x, int y, TColor colour, const RingSegment&
 }  // namespace
 
 void DnutSlice(TCanvas& canvas, const TRect& outer, double startAngle, double endAngle, int ringWidth) {
+  DnutSlice(canvas, outer, startAngle, endAngle, ringWidth, nullptr);
+}
+
+void DnutSlice(TCanvas& canvas, const TRect& outer, double startAngle, double endAngle, int ringWidth,
+               TDnutOutlines* outlines) {
   const TColor fill = canvas.Brush()->Color();
   const TRect inner{SaturatingAdd(outer.Left, ringWidth), SaturatingAdd(outer.Top, ringWidth),
                     SaturatingSub(outer.Right, ringWidth), SaturatingSub(outer.Bottom, ringWidth)};
@@ -358,8 +689,16 @@ void DnutSlice(TCanvas& canvas, const TRect& outer, double startAngle, double en
     canvas.Pen()->SetColor(clBlack);
     canvas.Pen()->SetWidth(1);
     canvas.Brush()->SetStyle(bsClear);
-    canvas.Ellipse(outer);
-    canvas.Ellipse(inner);
+    for (const TRect& box : {outer, inner}) {
+      const TPenStyle style = canvas.Pen()->Style();
+      const bool kept = outlines != nullptr && !canvas.HasClipRegion() && canvas.Pen()->Mode() == pmCopy;
+      if (kept && std::ranges::any_of(outlines->drawn, [&](const TDnutOutlines::Entry& e) {
+            return e.box == box && e.style == style;
+          }))
+        continue;
+      canvas.Ellipse(box);
+      if (kept) outlines->drawn.push_back({box, style});
+    }
     for (const auto& [i, o] : {std::pair{startIn, startOut}, std::pair{endIn, endOut}}) {
       canvas.MoveTo(i.X, i.Y);
       canvas.LineTo(o.X, o.Y);
@@ -416,6 +755,7 @@ void DnutSlice(TCanvas& canvas, const TRect& outer, double startAngle, double en
     // bitmap), so no outline bounds the fill. It floods what it finds, which turns that
     // background into the slice's colour and lets the outlines of the slices after it bound
     // theirs; the slice's own outline is drawn again on top.
+    if (outlines != nullptr) outlines->drawn.clear();
     canvas.FloodFill(fx, fy, found, fsSurface);
     outline();
     return;

@@ -12,6 +12,7 @@
 
 #include "framework/core/SysUtils.h"
 #include "framework/graphics/Color.h"
+#include "framework/graphics/Pen.h"
 #include "framework/graphics/Types.h"
 
 namespace vrx {
@@ -47,6 +48,21 @@ void PieSlice(TCanvas& canvas, const TRect& rect, double startAngle, double endA
 // to its outline. Where the outline has the colour it is drawn on (black on black), the fill
 // floods what it finds and the outline is drawn again.
 void DnutSlice(TCanvas& canvas, const TRect& outer, double startAngle, double endAngle, int ringWidth);
+
+// The ring outlines DnutSlice drew on one canvas that still stand, for slices drawn one after
+// another with nothing else drawn between them: the fills paint only pixels of a colour other
+// than the outlines' black, so a later slice of the same box finds its outline drawn already
+// and skips it (with the same pen style, a copying pen and no clip region). A flood of black
+// clears the record.
+struct TDnutOutlines {
+  struct Entry {
+    TRect box;
+    TPenStyle style;
+  };
+  std::vector<Entry> drawn;
+};
+void DnutSlice(TCanvas& canvas, const TRect& outer, double startAngle, double endAngle, int ringWidth,
+               TDnutOutlines* outlines);
 
 // Composites a rendering onto `dest`. The picture was drawn twice, on a white and on a black
 // bitmap: where both agree the pixel belongs to the picture and covers `dest` with weight

@@ -109,6 +109,9 @@ void TVRXChartCTDoughnut::DrawPieIn(TBitmap* bitmap, TVRXChartData* data, TRect 
     TPoint p1, p2;
   };
   std::vector<Annotation> later;
+  // Slices follow each other with nothing drawn between them (annotations come after all of
+  // them, or clear the record): a ring's outlines are drawn once.
+  TDnutOutlines outlines;
   double a = 0;
   size_t n = 0;  // drawn slices of all rings: the explode list's index
   for (int k = 0; k < cols; ++k) {
@@ -122,7 +125,7 @@ void TVRXChartCTDoughnut::DrawPieIn(TBitmap* bitmap, TVRXChartData* data, TRect 
       const TRect ring{ClampToInt(int64_t{r.Left} + d.X + inset), ClampToInt(int64_t{r.Top} + d.Y + inset),
                        ClampToInt(int64_t{r.Right} + d.X - inset),
                        ClampToInt(int64_t{r.Bottom} + d.Y - inset)};
-      DnutSlice(canvas, ring, a, a + s, rw);
+      DnutSlice(canvas, ring, a, a + s, rw, &outlines);
       const double cx = r.Left + rx + d.X;
       const double cy = r.Top + ry + d.Y;
       // The anchors keep clear of the series' marker (three sizes).
@@ -132,8 +135,10 @@ void TVRXChartCTDoughnut::DrawPieIn(TBitmap* bitmap, TVRXChartData* data, TRect 
       const TPoint p2 = Anchor(m + turn, rx + kLeaderReach - f, ry + kLeaderReach - f, cx, cy);
       if (cols > 1)
         later.push_back({slice, m, p1, p2});
-      else
+      else {
         DrawAnnotation(canvas, *data, slice, m, p1, p2, notation);
+        outlines.drawn.clear();
+      }
       a += s;
       ++n;
       if (a >= 360) a -= 360;

@@ -509,13 +509,34 @@ struct TCanvas::Impl {
       const int n = sweep->Runs(cy2 - (2 * y + 1), cx2, a, b, runs);
       for (int i = 0; i < n; ++i) Span(y, runs[2 * i], runs[2 * i + 1], ink);
     };
+    // The outer rows above, at and below y, each computed once: a one-pixel outline's row
+    // needs its neighbours'.
+    struct Row {
+      bool in = false;
+      int64_t a = 0, b = 0;
+    };
+    Row above, at, below;
+    if (y0 < y1) {
+      above.in = EllipseRow(outer, y0 - 1, above.a, above.b);
+      at.in = EllipseRow(outer, y0, at.a, at.b);
+    }
     for (int64_t y = y0; y < y1 && (brush || !styled); ++y) {
-      int64_t oa, ob;
-      if (!EllipseRow(outer, y, oa, ob)) continue;
+      if (y > y0) {
+        above = at;
+        at = below;
+      }
+      below.in = EllipseRow(outer, y + 1, below.a, below.b);
+      if (!at.in) continue;
+      const int64_t oa = at.a, ob = at.b;
       int64_t ia = 0, ib = 0;
       bool hasInner;
       if (lw == 1) {
-        hasInner = OutlineRow(outer, y, oa, ob, ia, ib);
+        hasInner = above.in && below.in;
+        if (hasInner) {
+          ia = std::max({oa + 1, above.a, below.a});
+          ib = std::min({ob - 1, above.b, below.b});
+          hasInner = ia < ib;
+        }
       } else {
         hasInner = EllipseRow(inner, y, ia, ib);
       }
@@ -982,28 +1003,57 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle fillStyle) {
   const Ink ink = im.BrushInk();
   if (fillStyle == fsSurface && !HasClipRegion() && ink.kind == Ink::kSolid && ink.bgr != target) {
     // Painted pixels no longer match, so each run is painted as soon as it is found and no
-    // pixel needs marking: the same area as below, without a map of the bitmap.
+    // pixel needs marking: the same area as below, without a map of the bitmap. Rows are
+    // compared with rows of the target colour and of the brush's, eight bytes at a time.
     const int bpp = im.bpp;
+    const raster::ColourRow targetRow(target, im.w, bpp), brushRow(ink.bgr, im.w, bpp);
     auto same = [&](const uint8_t* p) { return Get(p) == target; };
-    std::vector<TPoint> seeds{{x, y}};
+    // A seed remembers the run it was found from (on row y - dir): that run is painted, so
+    // only the parts of a run beyond it need a look on that row. It also keeps what the look
+    // found: pixels [x, known) of the target colour, and x - 1 not (unless x is where the look
+    // began). Pixels only turn from the target colour to the brush's, and a run is painted
+    // whole, so while x is of the target colour so are they all, and x - 1 stays other.
+    struct Seed {
+      int x, y, dir, pl, pr, known;
+      bool leftOpen;  // x - 1 still to be looked at
+    };
+    std::vector<Seed> seeds{{x, y, 0, 0, 0, x + 1, true}};
     while (!seeds.empty()) {
-      const TPoint p = seeds.back();
+      const Seed p = seeds.back();
       seeds.pop_back();
-      uint8_t* row = im.At(0, p.Y);
-      if (!same(row + static_cast<ptrdiff_t>(p.X) * bpp)) continue;
-      int l = p.X, r = p.X + 1;
-      while (l > 0 && same(row + static_cast<ptrdiff_t>(l - 1) * bpp)) --l;
-      while (r < im.w && same(row + static_cast<ptrdiff_t>(r) * bpp)) ++r;
-      im.Raw(p.Y, l, r, ink);
-      for (int ny : {p.Y - 1, p.Y + 1}) {
-        if (ny < 0 || ny >= im.h) continue;
+      uint8_t* row = im.At(0, p.y);
+      if (!same(row + static_cast<ptrdiff_t>(p.x) * bpp)) continue;
+      const int l = p.leftOpen ? targetRow.LastOther(row, 0, p.x) + 1 : p.x;
+      const int r = targetRow.FirstOther(row, p.known, im.w);
+      if (ink.mode == pmCopy)  // the bytes Raw would write
+        std::memcpy(row + static_cast<ptrdiff_t>(l) * bpp, brushRow.bytes.data() + static_cast<ptrdiff_t>(l) * bpp,
+                    static_cast<size_t>(r - l) * bpp);
+      else
+        im.Raw(p.y, l, r, ink);
+      // Each run of the target colour in [a, b) of row ny gets a seed at its first pixel;
+      // pixels already painted are passed over a word at a time.
+      const auto look = [&](int ny, int a, int b) {
+        if (ny < 0 || ny >= im.h) return;
         const uint8_t* next = im.At(0, ny);
-        bool inRun = false;
-        for (int i = l; i < r; ++i) {
-          const bool ok = same(next + static_cast<ptrdiff_t>(i) * bpp);
-          if (ok && !inRun) seeds.push_back({i, ny});
-          inRun = ok;
+        for (int i = a; i < b;) {
+          i = brushRow.FirstOther(next, i, b);
+          if (i >= b) break;
+          if (!same(next + static_cast<ptrdiff_t>(i) * bpp)) {
+            ++i;
+            continue;
+          }
+          const int e = targetRow.FirstOther(next, i + 1, b);
+          seeds.push_back({i, ny, ny - p.y, l, r, e, i == a});
+          i = e;
         }
+      };
+      if (p.dir == 0) {
+        look(p.y - 1, l, r);
+        look(p.y + 1, l, r);
+      } else {
+        look(p.y + p.dir, l, r);
+        look(p.y - p.dir, l, std::min(r, p.pl));
+        look(p.y - p.dir, std::max(l, p.pr), r);
       }
     }
     return;

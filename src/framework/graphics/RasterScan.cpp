@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vrx::raster {
 
@@ -70,7 +71,8 @@ bool EllipseRow(const TRect& b, int64_t y, int64_t& x0, int64_t& x1) {
   if (w < (1 << 15) && h < (1 << 15)) {
     // Boxes of a bitmap's size: w^2 * s < 2^60 and the root < 2^30, so the same floors come
     // out of 64-bit integers and a double's root, corrected by a step either way.
-    const uint64_t m2 = uint64_t(w) * uint64_t(w) * uint64_t(s) / (uint64_t(h) * uint64_t(h));
+    // A circle's quotient is s itself: no division.
+    const uint64_t m2 = w == h ? uint64_t(s) : uint64_t(w) * uint64_t(w) * uint64_t(s) / (uint64_t(h) * uint64_t(h));
     uint64_t r = static_cast<uint64_t>(std::sqrt(static_cast<double>(m2)));
     while (r > 0 && r * r > m2) --r;
     while ((r + 1) * (r + 1) <= m2) ++r;
@@ -81,9 +83,10 @@ bool EllipseRow(const TRect& b, int64_t y, int64_t& x0, int64_t& x1) {
     const U128 m2 = U128(uint64_t(w)) * uint64_t(w) * U128(s) / (U128(uint64_t(h)) * uint64_t(h));
     m = static_cast<int64_t>(ISqrt(static_cast<uint64_t>(m2)));
   }
-  const int64_t c = int64_t{b.Left} + b.Right - 1;  // 2x = c + dx
-  x0 = -FloorDiv(Int128(m) - c, 2);                 // ceil((c - m) / 2)
-  x1 = FloorDiv(Int128(c) + m, 2) + 1;
+  // 2x = c + dx; c and m lie within ±2^33, so the halvings are arithmetic shifts (floors).
+  const int64_t c = int64_t{b.Left} + b.Right - 1;
+  x0 = -((m - c) >> 1);  // ceil((c - m) / 2)
+  x1 = ((c + m) >> 1) + 1;
   if (x0 >= x1) return false;
   return true;
 }
@@ -211,6 +214,16 @@ void ScanPolygon(std::span<const TPoint> points, const TRect& limit,
       if (a < b) emit(static_cast<int>(y), static_cast<int>(a), static_cast<int>(b));
     }
   }
+}
+
+ColourRow::ColourRow(uint32_t bgr, int width, int bpp_) : bpp(bpp_) {
+  const size_t n = static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(bpp);
+  bytes.resize(n);
+  if (n == 0) return;
+  for (size_t i = 0; i < static_cast<size_t>(bpp) && i < n; ++i) bytes[i] = static_cast<uint8_t>(bgr >> (8 * i));
+  // Doubling copies: the pattern repeats every bpp bytes.
+  for (size_t have = static_cast<size_t>(bpp); have < n; have *= 2)
+    std::memcpy(bytes.data() + have, bytes.data(), std::min(have, n - have));
 }
 
 }  // namespace vrx::raster

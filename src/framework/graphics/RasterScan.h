@@ -2,7 +2,9 @@
 // Scan conversion shared by the canvas and clip regions: the even-odd fill of a polygon on
 // pixel centres, row by row, and the rows of ellipses and of their angular wedges, exact for
 // any int coordinates.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <vector>
@@ -69,6 +71,66 @@ struct Sweep {
   // disjoint runs left to right in runs[0..2*n); returns n. The same pixels as Contains
   // asked of each, from two divisions per radial.
   int Runs(int64_t vy, int64_t cx2, int64_t x0, int64_t x1, int64_t runs[4]) const;
+};
+
+// Rows of 24- or 32-bit pixels compared with a row of one colour, eight bytes at a time; at 32
+// bits the fourth byte of each pixel is left out, as the canvas's pixel reads leave it.
+struct ColourRow {
+  std::vector<uint8_t> bytes;  // pixel i at i * bpp
+  int bpp = 3;
+  // `bgr`: blue | green << 8 | red << 16, for pixels [0, width).
+  ColourRow(uint32_t bgr, int width, int bpp_);
+  // The first pixel of [a, b) of `row` not of the colour (b if none).
+  int FirstOther(const uint8_t* row, int a, int b) const {
+    if (a >= b) return b;
+    const size_t k = static_cast<size_t>(bpp);
+    const uint64_t mask = Mask();
+    size_t i = static_cast<size_t>(a) * k;
+    const size_t end = static_cast<size_t>(b) * k;
+    // Thirty-two bytes at a time to the first block that differs, then eight.
+    for (; i + 32 <= end; i += 32)
+      if (Differs32(row + i, bytes.data() + i, mask)) break;
+    for (; i + 8 <= end; i += 8) {
+      uint64_t x, y;
+      std::memcpy(&x, row + i, 8);
+      std::memcpy(&y, bytes.data() + i, 8);
+      if (const uint64_t d = (x ^ y) & mask) return static_cast<int>((i + std::countr_zero(d) / 8) / k);
+    }
+    for (; i < end; ++i)
+      if (row[i] != bytes[i] && Counts(i)) return static_cast<int>(i / k);
+    return b;
+  }
+  // The last pixel of [a, b) of `row` not of the colour (a - 1 if none).
+  int LastOther(const uint8_t* row, int a, int b) const {
+    if (a >= b) return a - 1;
+    const size_t k = static_cast<size_t>(bpp);
+    const uint64_t mask = Mask();
+    const size_t lo = static_cast<size_t>(a) * k;
+    size_t i = static_cast<size_t>(b) * k;  // bytes [lo, i) still to look at
+    for (; i >= lo + 32; i -= 32)
+      if (Differs32(row + i - 32, bytes.data() + i - 32, mask)) break;
+    for (; i >= lo + 8; i -= 8) {
+      uint64_t x, y;
+      std::memcpy(&x, row + i - 8, 8);
+      std::memcpy(&y, bytes.data() + i - 8, 8);
+      if (const uint64_t d = (x ^ y) & mask) return static_cast<int>((i - 8 + (63 - std::countl_zero(d)) / 8) / k);
+    }
+    for (; i > lo; --i)
+      if (row[i - 1] != bytes[i - 1] && Counts(i - 1)) return static_cast<int>((i - 1) / k);
+    return a - 1;
+  }
+
+ private:
+  // The bytes that count in eight starting at a pixel (every offset used is a multiple of 4
+  // at 32 bits).
+  uint64_t Mask() const { return bpp == 4 ? 0x00FFFFFF00FFFFFFull : ~0ull; }
+  bool Counts(size_t i) const { return bpp != 4 || i % 4 != 3; }
+  static bool Differs32(const uint8_t* p, const uint8_t* q, uint64_t mask) {
+    uint64_t x[4], y[4];
+    std::memcpy(x, p, 32);
+    std::memcpy(y, q, 32);
+    return (((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) & mask) != 0;
+  }
 };
 
 // Calls emit(y, x0, x1) for every run of pixels [x0, x1) of row y inside the polygon,
