@@ -279,6 +279,9 @@ class TVRXChartFrameBox {
   // labels' turn (LabelAngle) for a category axis `length` pixels long. The layouts call it
   // once that length is known, before they make room for the labels.
   void KeepCategoryLabels(int length);
+  // How many pixels the first kept label, turned by LabelAngle under a vertical plot, would
+  // reach left of the plot bitmap's edge from its place (0 where it fits, or nothing is turned).
+  int FirstTurnedLabelOverhang();
   // Sets the canvas's font to the category labels' (the X axis's font in CategoryTurn()).
   void SelectCategoryFont();
   // Whether the category labels are turned, and so laid out by their TextBounds.

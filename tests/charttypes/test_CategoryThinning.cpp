@@ -380,8 +380,10 @@ TEST(TurnedCategoryLabels, KeepApartBelowThePlotInsideThePicture) {
   }
 }
 
-// The automatic turn: level where thinning keeps at least every second label, turned where
-// it would not; the bar charts' labels, beside the plot, stay level whatever the setting.
+// The automatic turn: level where every label fits, and where thinning keeps enough labels to
+// read by (120 months as words: every tenth); turned by 45 degrees where that labels every one
+// of a dozen long names; the bar charts' labels, beside the plot, stay level whatever the
+// setting.
 TEST(TurnedCategoryLabels, AutomaticTurnAndTheBars) {
   const std::vector<std::string> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -392,10 +394,19 @@ TEST(TurnedCategoryLabels, AutomaticTurnAndTheBars) {
   EXPECT_EQ(test::DifferingPixels(few.plot, fewLevel.plot), 0);
 
   Scene many(Type("line"), Months(120), true, laAuto);
-  const TVRXChartFrame2D frame(scratch, *many.chart.ChartArea(), *many.chart.Data());
-  EXPECT_GT(frame.CategoryTurn(), 0);
-  const Ink ink = InkOf(many.plot, kCategoryInk);
-  EXPECT_GT(ink.b - ink.t, 2 * many.CategoryFont().TextHeight("1"));
+  const TVRXChartFrame2D level(scratch, *many.chart.ChartArea(), *many.chart.Data());
+  EXPECT_EQ(level.CategoryTurn(), 0);
+  EXPECT_GE(level.CategoryLabels().size(), 6u);
+  ExpectThinnedLabels(many, Months(120), false);
+
+  std::vector<std::string> districts;
+  for (int i = 1; i <= 12; ++i) districts.push_back("Northern district " + std::to_string(i));
+  Scene longNames(Type("line"), districts, true, laAuto);
+  const TVRXChartFrame2D frame(scratch, *longNames.chart.ChartArea(), *longNames.chart.Data());
+  EXPECT_EQ(frame.CategoryTurn(), 450);
+  EXPECT_EQ(frame.CategoryLabels().size(), districts.size());
+  const Ink ink = InkOf(longNames.plot, kCategoryInk);
+  EXPECT_GT(ink.b - ink.t, 2 * longNames.CategoryFont().TextHeight("1"));
 
   for (const char* name : {"bar", "bar3d"}) {
     Scene turned(Type(name), Months(120), true, la90), level(Type(name), Months(120), true, la0);
@@ -403,8 +414,9 @@ TEST(TurnedCategoryLabels, AutomaticTurnAndTheBars) {
   }
 }
 
-// The automatic turn asks the date plan first: sixty years of months read level, a label every
-// few years, where the same names as words would be turned to keep every second one.
+// The automatic turn asks the date plan first: sixty years of months read level, a label on
+// the Januaries of every few years, where the same names as words are labelled level at a
+// round stride of months.
 TEST(DateCategoryLabels, TheAutomaticTurnKeepsDatesLevel) {
   std::vector<std::string> names;
   for (int i = 0; i < 720; ++i) {
@@ -416,8 +428,12 @@ TEST(DateCategoryLabels, TheAutomaticTurnKeepsDatesLevel) {
   const TVRXChartFrame2D level(scratch, *dates.chart.ChartArea(), *dates.chart.Data());
   EXPECT_EQ(level.CategoryTurn(), 0);
   EXPECT_GE(level.CategoryLabels().size(), 4u);
+  for (const TVRXCategoryLabel& l : level.CategoryLabels()) EXPECT_EQ(l.text.find('-'), std::string::npos) << l.text;
   Scene words(Type("line"), names, true, laAuto, kPlotW, kPlotH, 0, false);
-  EXPECT_GT(TVRXChartFrame2D(scratch, *words.chart.ChartArea(), *words.chart.Data()).CategoryTurn(), 0);
+  const TVRXChartFrame2D stride(scratch, *words.chart.ChartArea(), *words.chart.Data());
+  EXPECT_EQ(stride.CategoryTurn(), 0);
+  ASSERT_GE(stride.CategoryLabels().size(), 2u);
+  EXPECT_EQ(stride.CategoryLabels()[1].index % 10, 0) << stride.CategoryLabels()[1].text;
 }
 
 // Sixty years of months named YYYY-MM, with DateCategories on: the labels come from the date
