@@ -137,10 +137,19 @@ struct Scene {
   ~Scene() { chart.SetChartType(nullptr); }
 
   const TFont& CategoryFont() { return *chart.ChartArea()->XAxis()->Font(); }
+  // The characters the labels are read in, and a white margin the plot is read inside (a label
+  // moved up to the plot bitmap's edge reads whole there), taken off the places read.
+  std::string readChars = "0123456789-ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  int readMargin = 0;
   // The category labels read back from the whole plot bitmap.
   test::TextReader::Reading Labels() {
-    const test::TextReader reader(CategoryFont(), "0123456789-ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    return reader.Read(plot, Rect(0, 0, plot.Width(), plot.Height()), kCategoryInk);
+    const test::TextReader reader(CategoryFont(), readChars);
+    if (readMargin == 0) return reader.Read(plot, Rect(0, 0, plot.Width(), plot.Height()), kCategoryInk);
+    TBitmap framed = test::WhiteBitmap(plot.Width() + 2 * readMargin, plot.Height() + 2 * readMargin);
+    framed.Canvas()->Draw(readMargin, readMargin, plot);
+    test::TextReader::Reading r = reader.Read(framed, Rect(0, 0, framed.Width(), framed.Height()), kCategoryInk);
+    for (auto& t : r.texts) t.x -= readMargin, t.y -= readMargin;
+    return r;
   }
   // Where a label read back stands: the place it is centred on, along the category axis.
   int Place(const test::TextReader::Text& t, bool horizontal) {
@@ -484,6 +493,71 @@ TEST(DateCategoryLabels, SixtyYearsOfMonthsAreLabelledOnJanuariesApart) {
         for (size_t i = 0; i < grid.size(); ++i) EXPECT_NEAR(grid[i], s.Place(texts[i], false), 2) << texts[i].text;
       }
     }
+  }
+}
+
+// The automatic turn on word categories as vrxchart labels them (thinned, laAuto): short names
+// d1, d2, ... and long ones "Eastern district 1", ..., on the plot bitmaps of 800 x 600 and
+// 400 x 300 pictures. Level while enough labels stay, at round strides; 45 degrees only for a
+// few long names; never a turn that would take more than a quarter of the plot's height. Every
+// case's labels read back whole and apart, at one stride from the first.
+struct AutoTurnCase {
+  const char* names;  // "short" or "long"
+  int count;
+  bool small;  // 400 x 300 rather than 800 x 600
+  int turn;
+  int stride;
+};
+
+class AutomaticTurn : public testing::TestWithParam<AutoTurnCase> {};
+
+TEST_P(AutomaticTurn, PicksTheTurnAndTheStride) {
+  const AutoTurnCase& c = GetParam();
+  std::vector<std::string> names;
+  const std::string stem = std::string(c.names) == "long" ? "Eastern district " : "d";
+  for (int i = 1; i <= c.count; ++i) names.push_back(stem + std::to_string(i));
+  const int w = c.small ? 380 : kPlotW, h = c.small ? 214 : kPlotH;
+  Scene s(Type("line"), names, true, laAuto, w, h);
+  s.readChars += ' ';
+  s.readMargin = 4;
+  TBitmap scratch(w, h);
+  const TVRXChartFrame2D frame(scratch, *s.chart.ChartArea(), *s.chart.Data());
+  const std::vector<TVRXCategoryLabel>& kept = frame.CategoryLabels();
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(frame.CategoryTurn(), c.turn);
+  EXPECT_EQ(kept.size() > 1 ? kept[1].index - kept[0].index : c.count, c.stride);
+  if (c.turn == 0) ExpectThinnedLabels(s, names, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WordCategories, AutomaticTurn,
+    testing::Values(AutoTurnCase{"short", 5, false, 0, 1}, AutoTurnCase{"short", 12, false, 0, 1},
+                    AutoTurnCase{"short", 30, false, 0, 2}, AutoTurnCase{"short", 120, false, 0, 10},
+                    AutoTurnCase{"short", 1000, false, 0, 100}, AutoTurnCase{"short", 100000, false, 0, 10000},
+                    AutoTurnCase{"long", 5, false, 0, 1}, AutoTurnCase{"long", 12, false, 450, 1},
+                    AutoTurnCase{"long", 30, false, 0, 5}, AutoTurnCase{"long", 120, false, 0, 20},
+                    AutoTurnCase{"long", 1000, false, 0, 200}, AutoTurnCase{"long", 100000, false, 0, 20000},
+                    AutoTurnCase{"short", 5, true, 0, 1}, AutoTurnCase{"short", 12, true, 0, 2},
+                    AutoTurnCase{"short", 30, true, 0, 3}, AutoTurnCase{"short", 120, true, 0, 20},
+                    AutoTurnCase{"short", 1000, true, 0, 200}, AutoTurnCase{"short", 100000, true, 0, 20000},
+                    AutoTurnCase{"long", 5, true, 0, 2}, AutoTurnCase{"long", 12, true, 0, 4},
+                    AutoTurnCase{"long", 30, true, 0, 11}, AutoTurnCase{"long", 120, true, 0, 50},
+                    AutoTurnCase{"long", 1000, true, 0, 371}, AutoTurnCase{"long", 100000, true, 0, 50000}),
+    [](const testing::TestParamInfo<AutoTurnCase>& info) {
+      return std::string(info.param.names) + "_" + std::to_string(info.param.count) +
+             (info.param.small ? "_400x300" : "_800x600");
+    });
+
+// Dates keep their plan: 120 months level, on Januaries, at both sizes.
+TEST(AutomaticTurn, MonthlyDatesKeepTheirPlanLevel) {
+  for (const bool small : {false, true}) {
+    const int w = small ? 380 : kPlotW, h = small ? 214 : kPlotH;
+    Scene s(Type("line"), Months(120), true, laAuto, w, h, 0, true);
+    TBitmap scratch(w, h);
+    const TVRXChartFrame2D frame(scratch, *s.chart.ChartArea(), *s.chart.Data());
+    EXPECT_EQ(frame.CategoryTurn(), 0) << small;
+    EXPECT_GE(frame.CategoryLabels().size(), 4u) << small;
+    for (const TVRXCategoryLabel& l : frame.CategoryLabels()) EXPECT_EQ((l.index + 2) % 12 % 6, 0) << l.text;
   }
 }
 
