@@ -91,6 +91,7 @@ struct Edge {
   std::function<double(int)> value;
   int width = 800, height = 600;
   bool many = false;  // only where the category labels are thinned
+  bool longNames = false;
 };
 
 const std::vector<Edge>& Edges() {
@@ -104,13 +105,15 @@ const std::vector<Edge>& Edges() {
       {"huge", 12, [](int i) { return (i + 1) * 1e300; }},
       {"huge_both_signs", 12, [](int i) { return (i - 5.5) * 3e299; }},
       {"million", 1000000, [](int i) { return 100 + i % 97; }, 400, 300, true},
+      // Names longer than the room at the axis's ends.
+      {"long_names", 5, [](int i) { return 10.0 + i; }, 400, 300, false, true},
   };
   return edges;
 }
 
-// Category i's name: a word, or a day from 1 January 1990 on.
-std::string Name(int i, bool dates) {
-  if (!dates) return "c" + std::to_string(i + 1);
+// Category i's name: a word, a long one, or a day from 1 January 1990 on.
+std::string Name(int i, bool dates, bool longName) {
+  if (!dates) return (longName ? "Eastern district c" : "c") + std::to_string(i + 1);
   // Days of the proleptic calendar, counted from 1990-01-01 (civil-from-days).
   const long z = 7305 + i + 719468;  // 1990-01-01 is day 7305 from 1970-01-01
   const long era = z / 146097, doe = z - era * 146097;
@@ -129,7 +132,7 @@ std::string Csv(const Edge& e, bool dates) {
   char value[32];
   for (int i = 0; i < e.count; ++i) {
     std::snprintf(value, sizeof value, "%.17g", e.value(i));
-    csv += Name(i, dates) + "," + value + "\n";
+    csv += Name(i, dates, e.longNames) + "," + value + "\n";
   }
   return csv;
 }
@@ -157,7 +160,16 @@ std::vector<Case> AllCases() {
   std::vector<Case> cases;
   for (const Feature& f : Features())
     for (const Edge& e : Edges())
-      if (!e.many || ((f.kind & kThinned) != 0 && (f.kind & kSlow) == 0)) cases.push_back({&f, &e});
+      if (e.many && ((f.kind & kThinned) == 0 || (f.kind & kSlow) != 0)) {
+        continue;  // every one of a million labels drawn is a band by the drawing rules
+      } else if (e.longNames && ((f.kind & kThinned) == 0 || (f.kind & kTurned) != 0)) {
+        // Unthinned long names run into each other by the rules; turned by hand on a small
+        // picture they leave the plot too short for the rule scale's value labels, which is
+        // what the automatic turn's depth limit is for.
+        continue;
+      } else {
+        cases.push_back({&f, &e});
+      }
   return cases;
 }
 
@@ -213,8 +225,10 @@ TEST_P(FeatureEdges, DrawsWithDistinctValueLabelsAndCategoryLabelsApart) {
   for (const auto& t : c.texts) {
     EXPECT_TRUE(names.insert(t.text).second) << "twice: " << t.text;
     if ((f.kind & kDates) == 0) {
-      const bool isName = t.text.size() > 1 && t.text[0] == 'c' && std::stoi(t.text.substr(1)) >= 1 &&
-                          std::stoi(t.text.substr(1)) <= e.count;
+      const std::string prefix = e.longNames ? "Eastern district c" : "c";
+      const bool isName = t.text.size() > prefix.size() && t.text.compare(0, prefix.size(), prefix) == 0 &&
+                          std::stoi(t.text.substr(prefix.size())) >= 1 &&
+                          std::stoi(t.text.substr(prefix.size())) <= e.count;
       EXPECT_TRUE(isName) << t.text;
     }
   }
