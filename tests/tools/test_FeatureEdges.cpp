@@ -41,6 +41,7 @@ enum Kind : unsigned {
   kTurned = 8,    // category labels turned by la45 or la90 (read back in test_CategoryThinning)
   kDates = 16,    // its categories are named as dates
   kSlow = 32,     // draws a million points too slowly for a test (the 3D areas: about 12 s)
+  kRound = 64,    // a pie or doughnut: no axes (its labels are read in test_PieReadableLabels)
 };
 struct Feature {
   const char* name;
@@ -80,6 +81,8 @@ const std::vector<Feature>& Features() {
       {"readable_bar", "bar", true, {}, kNice | kThinned},
       {"readable_area3d", "area3d", true, {}, kNice | kThinned | kAuto | kSlow},
       {"readable_dates", "line", true, {}, kNice | kThinned | kDates},
+      {"readable_pie", "pie", true, {}, kRound},
+      {"readable_doughnut", "doughnut", true, {"ChartType.OtherShare=0"}, kRound},
   };
   return features;
 }
@@ -195,6 +198,7 @@ TEST_P(FeatureEdges, DrawsWithDistinctValueLabelsAndCategoryLabelsApart) {
   canvas.Brush()->SetColor(clWhite);
   canvas.FillRect(Rect(0, 0, e.width, e.height));
   ASSERT_NO_THROW(doc.chart->DrawTo(canvas));
+  if ((f.kind & kRound) != 0) return;
   const TRect all = Rect(0, 0, e.width, e.height);
 
   // The value labels: numbers in the axis's format, distinct, readable, not too many.
