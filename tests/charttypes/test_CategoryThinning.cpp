@@ -389,6 +389,28 @@ TEST(TurnedCategoryLabels, KeepApartBelowThePlotInsideThePicture) {
   }
 }
 
+// Twenty long names turned by 45 degrees, every one kept: each pixel of each is drawn and none
+// is shared with another, the first's too (it hangs left of the plot, which starts later for it
+// rather than pushing it onto its neighbour).
+void ExpectLongNamesApart(const char* type) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 20; ++i) names.push_back("Northern district " + std::to_string(i));
+  Scene s(Type(type), names, true, la45);
+  TFont turned;
+  turned.Assign(&s.CategoryFont());
+  turned.SetEscapement(450);
+  int ink = 0;
+  for (const std::string& n : names) {
+    const TTextRaster r = turned.Rasterize(n);
+    ink += static_cast<int>(std::count_if(r.Coverage.begin(), r.Coverage.end(), [](uint8_t a) { return a != 0; }));
+  }
+  EXPECT_EQ(InkOf(s.plot, kCategoryInk).count, ink) << type;
+}
+
+TEST(TurnedCategoryLabels, LongNamesKeepApartFromTheFirst) {
+  for (const char* type : {"line", "column"}) ExpectLongNamesApart(type);
+}
+
 // The automatic turn: level where every label fits, and where thinning keeps enough labels to
 // read by (120 months as words: every tenth); turned by 45 degrees where that labels every one
 // of a dozen long names; the bar charts' labels, beside the plot, stay level whatever the
