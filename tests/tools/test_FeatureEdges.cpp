@@ -1,9 +1,11 @@
 // Each readable-chart feature on the edges of its data, drawn through a whole chart as vrxchart
-// makes it from a CSV table: one category, two, a million (on a smaller picture); a range of
-// zero (all equal, all zero); steps below 1e-9; values of 1e300. Every picture must draw
-// without failing, its value labels must read back as distinct texts (none cut, none on
-// another, none "INF" or "NAN"), at most 15 of them, and its category labels must read back
-// whole and apart, each a category's name (or, on a date axis, no name at all but a date).
+// makes it from a CSV table: one category, two, a million (on a smaller picture, where the
+// labels are thinned); a range of zero (all equal, all zero); steps below 1e-9; values of 1e300
+// of one sign and of both; long names at the ends of a short axis. Every picture must draw
+// without failing; its value labels must read back whole and distinct (none cut, none on
+// another, no "INF" or "NAN", which read as no number), at most 15 of them on a nice scale; its
+// level category labels must read back whole and apart, each a category's name (dates are
+// labelled in their own words). Pies and doughnuts are only drawn.
 #include <gtest/gtest.h>
 
 #include <cstdio>
