@@ -408,8 +408,12 @@ void ExpectLongNamesApart(const char* type) {
 }
 
 TEST(TurnedCategoryLabels, LongNamesKeepApartFromTheFirst) {
-  for (const char* type : {"line", "column"}) ExpectLongNamesApart(type);
+  for (const char* type : {"line", "column", "column3d"}) ExpectLongNamesApart(type);
 }
+
+// Disabled: the 3D frame's own layout (VRXChartFrame3D.cpp) does not move the plot's start for
+// the first turned label, which is pushed onto its neighbour on the 3D areas' points.
+TEST(TurnedCategoryLabels, DISABLED_LongNamesKeepApartFromTheFirstOnThe3DAreas) { ExpectLongNamesApart("area3d"); }
 
 // The automatic turn: level where every label fits, and where thinning keeps enough labels to
 // read by (120 months as words: every tenth); turned by 45 degrees where that labels every one

@@ -28,7 +28,7 @@ namespace vrx::cli {
 namespace {
 
 // Inks nothing else in these pictures has.
-constexpr const char* kValueInk = "$00C417";    // the value axis's labels
+constexpr const char* kValueInk = "$00C417";     // the value axis's labels
 constexpr const char* kCategoryInk = "$D02F7A";  // the category axis's labels
 constexpr TColor kValueColor = static_cast<TColor>(0x00C417);
 constexpr TColor kCategoryColor = static_cast<TColor>(0xD02F7A);
@@ -37,13 +37,13 @@ constexpr TColor kCategoryColor = static_cast<TColor>(0xD02F7A);
 // or drawn with the library's defaults, and the settings (--set paths) that turn it on.
 enum Kind : unsigned {
   kPlain = 0,
-  kNice = 1,      // a nice scale: at most 15 value labels
-  kThinned = 2,   // category labels thinned: a million categories draw a handful
-  kAuto = 4,      // category labels may be turned by laAuto (turned ones are not read back here)
-  kTurned = 8,    // category labels turned by la45 or la90 (read back in test_CategoryThinning)
-  kDates = 16,    // its categories are named as dates
-  kSlow = 32,     // draws a million points too slowly for a test (the 3D areas: about 12 s)
-  kRound = 64,    // a pie or doughnut: no axes (its labels are read in test_PieReadableLabels)
+  kNice = 1,     // a nice scale: at most 15 value labels
+  kThinned = 2,  // category labels thinned: a million categories draw a handful
+  kAuto = 4,     // category labels may be turned by laAuto (turned ones are not read back here)
+  kTurned = 8,   // category labels turned by la45 or la90 (read back in test_CategoryThinning)
+  kDates = 16,   // its categories are named as dates
+  kSlow = 32,    // draws a million points too slowly for a test (the 3D areas: about 12 s)
+  kRound = 64,   // a pie or doughnut: no axes (its labels are read in test_PieReadableLabels)
 };
 struct Feature {
   const char* name;
@@ -55,18 +55,43 @@ struct Feature {
 
 const std::vector<Feature>& Features() {
   static const std::vector<Feature> features = {
-      {"nice", "line", false, {"ChartArea.YAxis.ScaleMode=smNice", "ChartArea.YAxis.IncludeZero=False"}, kNice},
+      {"nice",
+       "line",
+       false,
+       {"ChartArea.YAxis.ScaleMode=smNice", "ChartArea.YAxis.IncludeZero=False"},
+       kNice},
       {"nice_columns", "column", false, {"ChartArea.YAxis.ScaleMode=smNice"}, kNice},
-      {"format_si", "line", false, {"ChartArea.YAxis.ScaleMode=smNice", "ChartArea.YAxis.LabelFormat=${s}"}, kNice},
-      {"format_fixed", "column", false, {"ChartArea.YAxis.ScaleMode=smNice", "ChartArea.YAxis.LabelFormat=,.2"}, kNice},
-      {"format_percent", "bar", false, {"ChartArea.YAxis.ScaleMode=smNice", "ChartArea.YAxis.LabelFormat=%"}, kNice},
+      {"format_si",
+       "line",
+       false,
+       {"ChartArea.YAxis.ScaleMode=smNice", "ChartArea.YAxis.LabelFormat=${s}"},
+       kNice},
+      {"format_fixed",
+       "column",
+       false,
+       {"ChartArea.YAxis.ScaleMode=smNice", "ChartArea.YAxis.LabelFormat=,.2"},
+       kNice},
+      {"format_percent",
+       "bar",
+       false,
+       {"ChartArea.YAxis.ScaleMode=smNice", "ChartArea.YAxis.LabelFormat=%"},
+       kNice},
       {"thinning", "column", false, {"ChartArea.XAxis.LabelThinning=True"}, kThinned},
       {"thinning_bars", "bar", false, {"ChartArea.XAxis.LabelThinning=True"}, kThinned},
-      {"thinning_45", "line", false, {"ChartArea.XAxis.LabelThinning=True", "ChartArea.XAxis.LabelAngle=la45"},
+      {"thinning_45",
+       "line",
+       false,
+       {"ChartArea.XAxis.LabelThinning=True", "ChartArea.XAxis.LabelAngle=la45"},
        kThinned | kTurned},
-      {"thinning_90", "line", false, {"ChartArea.XAxis.LabelThinning=True", "ChartArea.XAxis.LabelAngle=la90"},
+      {"thinning_90",
+       "line",
+       false,
+       {"ChartArea.XAxis.LabelThinning=True", "ChartArea.XAxis.LabelAngle=la90"},
        kThinned | kTurned},
-      {"thinning_auto", "line", false, {"ChartArea.XAxis.LabelThinning=True", "ChartArea.XAxis.LabelAngle=laAuto"},
+      {"thinning_auto",
+       "line",
+       false,
+       {"ChartArea.XAxis.LabelThinning=True", "ChartArea.XAxis.LabelAngle=laAuto"},
        kThinned | kAuto},
       {"dates",
        "line",
@@ -75,8 +100,15 @@ const std::vector<Feature>& Features() {
        kThinned | kDates},
       {"log_columns", "column", false, {"ChartArea.YAxis.Logarithmic=True"}},
       {"log_bars", "bar", false, {"ChartArea.YAxis.Logarithmic=True", "ChartArea.YAxis.LabelFormat=s"}},
-      {"density", "line", false, {"ChartType.AutoHideDensity=0.2", "ChartArea.XAxis.LabelThinning=True"}, kThinned},
-      {"column_share", "column", false, {"ChartType.ColumnAutoSizeShare=60", "ChartArea.XAxis.LabelThinning=True"},
+      {"density",
+       "line",
+       false,
+       {"ChartType.AutoHideDensity=0.2", "ChartArea.XAxis.LabelThinning=True"},
+       kThinned},
+      {"column_share",
+       "column",
+       false,
+       {"ChartType.ColumnAutoSizeShare=60", "ChartArea.XAxis.LabelThinning=True"},
        kThinned},
       {"readable_line", "line", true, {}, kNice | kThinned | kAuto},
       {"readable_column", "column", true, {}, kNice | kThinned | kAuto},
@@ -191,7 +223,8 @@ TEST_P(FeatureEdges, DrawsWithDistinctValueLabelsAndCategoryLabelsApart) {
   if (e.many) {
     ApplySetting(doc, "ChartArea.ShowMarkers=False");
     for (const char* p : {"ShowLabels", "ShowColumnsLabels", "ShowAreaLabels"})
-      if (FindProperty(*doc.chart->ChartType(), p)) ApplySetting(doc, std::string("ChartType.") + p + "=False");
+      if (FindProperty(*doc.chart->ChartType(), p))
+        ApplySetting(doc, std::string("ChartType.") + p + "=False");
   }
   ApplySetting(doc, std::string("ChartArea.YAxis.Font.Color=") + kValueInk);
   ApplySetting(doc, std::string("ChartArea.XAxis.Font.Color=") + kCategoryInk);
@@ -242,7 +275,8 @@ TEST_P(FeatureEdges, DrawsWithDistinctValueLabelsAndCategoryLabelsApart) {
 
 INSTANTIATE_TEST_SUITE_P(Table, FeatureEdges, testing::ValuesIn(AllCases()),
                          [](const testing::TestParamInfo<Case>& info) {
-                           std::string name = std::string(info.param.feature->name) + "_" + info.param.edge->name;
+                           std::string name =
+                               std::string(info.param.feature->name) + "_" + info.param.edge->name;
                            for (char& ch : name)
                              if (ch == '-') ch = '_';
                            return name;
