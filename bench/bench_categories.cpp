@@ -64,7 +64,7 @@ struct CategoryWorkload {
   ChartType type{nullptr};
   TBitmap bmp{800, 600};
 
-  explicit CategoryWorkload(bool thinning) {
+  explicit CategoryWorkload(bool thinning, TVRXLabelAngle angle = la0) {
     chart.SetBounds(0, 0, 800, 600);
     chart.TitleBox()->SetText("100,000 days");
     chart.Background()->SetStyle(cbsSolid);
@@ -73,6 +73,7 @@ struct CategoryWorkload {
     chart.ChartArea()->SetShowMarkers(false);
     chart.ChartArea()->YAxis()->SetAutoScale(true);
     chart.ChartArea()->XAxis()->SetLabelThinning(thinning);
+    chart.ChartArea()->XAxis()->SetLabelAngle(angle);
     type.LabelSettings().SetShow(false);
     TVRXChartData& d = *chart.Data();
     d.SetTableSize(kCategories, 1);
@@ -94,8 +95,8 @@ struct CategoryWorkload {
 };
 
 template <class ChartType>
-void RunCategories(benchmark::State& state, bool thinning) {
-  CategoryWorkload<ChartType> w(thinning);
+void RunCategories(benchmark::State& state, bool thinning, TVRXLabelAngle angle = la0) {
+  CategoryWorkload<ChartType> w(thinning, angle);
   for (auto _ : state) {
     w.Render();
     benchmark::DoNotOptimize(w.bmp.ScanLine(0));
@@ -105,6 +106,10 @@ void RunCategories(benchmark::State& state, bool thinning) {
 
 void BM_Line100kCategories(benchmark::State& state) { RunCategories<TVRXChartCTLine>(state, false); }
 void BM_Line100kCategoriesThinned(benchmark::State& state) { RunCategories<TVRXChartCTLine>(state, true); }
+// As vrxchart labels words: thinned, the turn and a round stride chosen automatically.
+void BM_Line100kCategoriesAutomaticTurn(benchmark::State& state) {
+  RunCategories<TVRXChartCTLine>(state, true, laAuto);
+}
 void BM_Column100kCategories(benchmark::State& state) { RunCategories<TVRXChartCTColumn>(state, false); }
 void BM_Column100kCategoriesThinned(benchmark::State& state) { RunCategories<TVRXChartCTColumn>(state, true); }
 
@@ -112,5 +117,6 @@ void BM_Column100kCategoriesThinned(benchmark::State& state) { RunCategories<TVR
 
 BENCHMARK(BM_Line100kCategories)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Line100kCategoriesThinned)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Line100kCategoriesAutomaticTurn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Column100kCategories)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Column100kCategoriesThinned)->Unit(benchmark::kMillisecond);

@@ -26,6 +26,29 @@ struct TVRXCategoryLabel {
 // above 0.
 int64_t CategoryLabelStride(int64_t count, const std::function<double(int64_t)>& extent, double pitch);
 
+// As CategoryLabelStride, the stride rounded up to one that reads as a count of categories:
+// 1 to 5, then 10, 20, 25 and 50 times a power of ten (labels 1, 101, 201, ... rather than
+// 1, 56, 111, ...), the smallest of them that keeps the labels clear; `count` where none below
+// it does.
+int64_t RoundCategoryLabelStride(int64_t count, const std::function<double(int64_t)>& extent, double pitch);
+
+// How many of `count` categories the labels of a stride keep: 0, stride, 2 stride, ...
+int64_t CategoryLabelsKept(int64_t count, int64_t stride);
+
+// How many labels an axis wants at least to be read by: the automatic turn keeps labels level
+// while they are that many.
+inline constexpr int64_t kCategoryLabelsToReadBy = 6;
+
+// The turn the automatic LabelAngle picks, in tenths of a degree (0, 450 or 900), from the
+// strides that keep `count` labels clear level, turned by 45 and by 90 degrees (a stride
+// below 1: that turn is not to be taken, its labels would take too much of the picture).
+// Level wherever that keeps at least kCategoryLabelsToReadBy labels, unless the names are
+// long and 45 degrees labels every category of the short list; 45 degrees, on few categories
+// (the turn keeps at least every third label), where that keeps half as many labels again as
+// level; 90 degrees only for short names, where neither keeps enough and the turn keeps half
+// as many again as the one before.
+int CategoryAutoTurn(int64_t count, int64_t level, int64_t at45, int64_t at90, bool longNames);
+
 // The indices 0, stride, 2 stride, ... below `count` (stride < 1 counts as 1).
 std::vector<int> StrideIndices(int count, int64_t stride);
 

@@ -152,9 +152,10 @@ class TVRXChartAxis : public TVRXChartPersistent {
 };
 
 // The turn of the category labels under a plot (TVRXChartXAxis::LabelAngle): level, 45 or 90
-// degrees (read upwards), or the first of those at which thinning keeps at least every
-// second label (90 degrees where none does); dates stay level where their plan labels at least
-// four boundaries level.
+// degrees (read upwards), or automatic: level while thinning keeps enough labels to read by,
+// turned only where that clearly keeps more (CategoryAutoTurn, axes/VRXCategoryLabels.h), at
+// strides that read as counts; dates stay level where their plan labels at least four
+// boundaries level.
 enum TVRXLabelAngle : uint8_t { la0, la45, la90, laAuto };
 
 // The category axis: the axis's ticks and font, how its category names are read, and how its

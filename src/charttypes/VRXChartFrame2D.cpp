@@ -538,38 +538,44 @@ void TVRXChartFrameBox::KeepCategoryLabels(int length) {
   // places and halves.
   TWidthMeter meter(*canvas_);
   const double fontTurn = xAxis.Font()->Escapement() % 3600 * M_PI / 1800.0;
+  double widest = 0;  // of the level labels measured
+  // A level label under the plot that would reach beyond the plot bitmap's edge is drawn moved
+  // inside (DrawCategoryLabels): toward its neighbour, so it needs twice that move more room.
+  const double lo = area_->Edge()->Width(), hi = plot_->Width() - lo;
+  const auto moved = [&](int64_t i, double w) {
+    const double at = placement_ == cpPoints ? CategoryAt(i, cols_ - 1) : CategoryAt(2 * i + 1, 2 * int64_t{cols_});
+    return std::max(0.0, w / 2 - (at - lo)) + std::max(0.0, w / 2 - (hi - at));
+  };
   const auto room = [&](int turn, int64_t i) -> double {
     if (turn > 0) return (h + space + 2) / std::sin(turn * M_PI / 1800.0);
     const double w = fontTurn != 0 || !Horizontal() ? meter.Width(text(static_cast<int>(i))) : 0;
+    widest = std::max(widest, w);
     if (fontTurn != 0) {
       const double c = std::fabs(std::cos(fontTurn)), s = std::fabs(std::sin(fontTurn));
       return Horizontal() ? w * s + h * c + 2 + 3 : w * c + h * s + 2 + 2 * space + 2;
     }
-    return Horizontal() ? h + 3 : w + 2 * space + 2;
+    return Horizontal() ? h + 3 : w + 2 * space + 2 + 2 * moved(i, w);
   };
-  const auto strideAt = [&](int turn) {
-    return CategoryLabelStride(cols_, [&](int64_t i) { return room(turn, i); }, pitch);
-  };
-  // The turn: none beside a horizontal frame's plot; else LabelAngle's, the automatic one the
-  // first that keeps at least every second label.
-  int turn = 0;
-  int64_t stride = 0;
-  if (!Horizontal()) {
-    const TVRXLabelAngle angle = xAxis.LabelAngle();
-    if (angle == laAuto) {
-      turn = 900;
-      for (const int t : {0, 450, 900}) {
-        const int64_t k = strideAt(t);
-        if (k <= 2 || t == 900) {
-          turn = t;
-          stride = k;
-          break;
-        }
-      }
-    } else {
-      turn = TurnOf(angle);
+  // Level rooms are measured once, however many strides are tried on them.
+  std::vector<double> levelRooms;
+  const auto roomOf = [&](int turn) -> std::function<double(int64_t)> {
+    if (turn > 0) return [&room, turn](int64_t i) { return room(turn, i); };
+    if (levelRooms.empty()) {
+      levelRooms.resize(static_cast<size_t>(cols_));
+      for (int i = 0; i < cols_; ++i) levelRooms[static_cast<size_t>(i)] = room(0, i);
     }
-  }
+    return [&levelRooms](int64_t i) { return levelRooms[static_cast<size_t>(i)]; };
+  };
+  const auto strideAt = [&](int turn) { return CategoryLabelStride(cols_, roomOf(turn), pitch); };
+  const bool automatic = !Horizontal() && xAxis.LabelAngle() == laAuto;
+  // The automatic turn's strides read as counts (every 100th category rather than every 56th)
+  // where that still keeps four labels, or as many as the smallest stride does.
+  const auto automaticStrideAt = [&](int turn) {
+    const int64_t least = strideAt(turn);
+    const int64_t round = RoundCategoryLabelStride(cols_, roomOf(turn), pitch);
+    const int64_t want = std::min<int64_t>(4, CategoryLabelsKept(cols_, least));
+    return CategoryLabelsKept(cols_, round) >= want ? round : least;
+  };
   // The room a date label needs at a turn, as a stride's label would.
   const auto dateExtent = [&](int at) {
     return [&, at](const std::string& t) {
@@ -580,12 +586,27 @@ void TVRXChartFrameBox::KeepCategoryLabels(int length) {
   // Dates read level where that labels a few boundaries (60 years of months: every tenth year
   // level rather than every second turned), so the automatic turn asks the plan first.
   std::optional<TVRXDatePlan> plan;
-  if (!Horizontal() && xAxis.DateCategories() && xAxis.LabelAngle() == laAuto) {
+  if (automatic && xAxis.DateCategories()) {
     plan = PlanDateCategories(*data_, pitch, dateExtent(0), 0);
-    if (plan && plan->labels.size() >= 4)
-      turn = 0;
-    else
-      plan.reset();
+    if (plan && plan->labels.size() < 4) plan.reset();
+  }
+  // The turn: none beside a horizontal frame's plot; else LabelAngle's, the automatic one
+  // level while that keeps enough labels to read by (CategoryAutoTurn), never a turn whose
+  // labels would hang deeper than a quarter of the plot bitmap.
+  int turn = 0;
+  if (automatic && !plan) {
+    const int64_t level = strideAt(0);
+    const double deepest = plot_->Height() / 4.0;
+    const auto depth = [&](int t) {
+      const double a = t * M_PI / 1800.0;
+      return widest * std::sin(a) + h * std::cos(a);
+    };
+    const int64_t at45 = level > 1 && depth(450) <= deepest ? strideAt(450) : 0;
+    const int64_t at90 = level > 1 && depth(900) <= deepest ? strideAt(900) : 0;
+    // Names longer than four cells' height do not stand level side by side for long.
+    turn = CategoryAutoTurn(cols_, level, at45, at90, widest > 4 * h);
+  } else if (!Horizontal()) {
+    turn = TurnOf(xAxis.LabelAngle());
   }
   if (turn > 0) {
     turn_ = turn;
@@ -603,14 +624,22 @@ void TVRXChartFrameBox::KeepCategoryLabels(int length) {
       return;
     }
   }
-  if (!xAxis.LabelThinning()) {
-    stride = 1;
-  } else if (stride == 0) {
-    stride = strideAt(turn);
-  }
+  const int64_t stride = !xAxis.LabelThinning() ? 1 : automatic ? automaticStrideAt(turn) : strideAt(turn);
   const std::vector<int> kept = StrideIndices(cols_, stride);
   labels_.reserve(kept.size());
   for (int j : kept) labels_.push_back(TVRXCategoryLabel{j, text(j)});
+}
+
+int TVRXChartFrameBox::FirstTurnedLabelOverhang() {
+  if (turn_ <= 0 || labels_.empty() || cols_ <= 1) return 0;
+  SelectCategoryFont();
+  const TVRXCategoryLabel& first = labels_.front();
+  const int at = placement_ == cpPoints ? CategoryAt(first.index, cols_ - 1)
+                                        : CategoryAt(2 * int64_t{first.index} + 1, 2 * int64_t{cols_});
+  const int endOffset = RoundToInt(canvas_->TextHeight("1") * std::sin(turn_ * M_PI / 1800.0) / 2);
+  const TRect box = canvas_->TextBounds(first.text);
+  const int64_t left = int64_t{at} + endOffset - (int64_t{box.Right} - box.Left);
+  return ClampToInt(std::max<int64_t>(0, int64_t{area_->Edge()->Width()} - left));
 }
 
 void TVRXChartFrameBox::SelectCategoryFont() {
@@ -648,6 +677,7 @@ void TVRXChartFrameBox::DrawCategoryLabels() {
   const int endOffset =
       turn_ > 0 ? RoundToInt(canvas_->TextHeight("1") * std::sin(turn_ * M_PI / 1800.0) / 2) : 0;
   TLabelWriter writer(*canvas_);
+  TWidthMeter meter(*canvas_);
   for (const TVRXCategoryLabel& l : labels_) {
     const std::string& text = l.text;
     const int at = placement_ == cpPoints ? CategoryAt(l.index, cols_ - 1)
@@ -670,7 +700,11 @@ void TVRXChartFrameBox::DrawCategoryLabels() {
       const TPoint p = FrameBoxTopCentre(canvas_->TextBounds(text), at, categoryLabelsAt_, lo, hi);
       canvas_->TextOut(p.X, p.Y, text);
     } else {
-      writer.Centred(at, categoryLabelsAt_, text);
+      // Centred on its place; a long name at either end of the axis moves inside the plot
+      // bitmap's edge rather than being cut by it.
+      const int64_t w = meter.Width(text);
+      const int64_t left = KeepInside(int64_t{at} - w / 2, w, lo, hi);
+      writer.Centred(ClampToInt(left + w / 2), categoryLabelsAt_, text);
     }
   }
 }
@@ -714,6 +748,17 @@ void TVRXChartFrame2D::LayOutVertical(const TVRXValueScale& scale, const TVRXFra
   x0_ = SaturatingAdd(left, 1);
   x1_ = ClampToInt(int64_t{bw} - 1 - right);
   KeepCategoryLabels(W());
+  // A label turned by LabelAngle hangs left of its place. Where the first one would reach
+  // beyond the picture's edge, the plot starts later instead of the label being pushed onto
+  // its neighbour; the labels are kept again on the shorter axis.
+  if (const int over = FirstTurnedLabelOverhang(); over > 0 && over < W() / 2) {
+    x0_ = SaturatingAdd(x0_, over);
+    KeepCategoryLabels(W());
+    if (const int more = FirstTurnedLabelOverhang(); more > 0) {
+      x0_ = SaturatingAdd(x0_, more);
+      KeepCategoryLabels(W());
+    }
+  }
 
   // The category label row: one cell high, or as high as the tallest turned label kept.
   bottom = SaturatingAdd(bottom, SaturatingAdd(CategoryLabelRoom(), style.xLabelGap));

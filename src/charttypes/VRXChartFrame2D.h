@@ -234,7 +234,8 @@ class TVRXChartFrameBox {
   // category without a name by its 1-based number): every one, or with the X axis's
   // LabelThinning the first and every stride-th after it (CategoryLabelStride on the labels'
   // room along the axis: their length there, or a turned label's band, and two spaces' or
-  // a few pixels' clearance); with DateCategories on and names that are all dates, those of the
+  // a few pixels' clearance; with LabelAngle laAuto the RoundCategoryLabelStride where that
+  // keeps enough of them); with DateCategories on and names that are all dates, those of the
   // date plan (PlanDateCategories) whatever LabelThinning says. Empty for C <= 1.
   const std::vector<TVRXCategoryLabel>& CategoryLabels() const { return labels_; }
   // The turn the category labels are drawn in, in tenths of a degree: LabelAngle's (an
@@ -279,6 +280,9 @@ class TVRXChartFrameBox {
   // labels' turn (LabelAngle) for a category axis `length` pixels long. The layouts call it
   // once that length is known, before they make room for the labels.
   void KeepCategoryLabels(int length);
+  // How many pixels the first kept label, turned by LabelAngle under a vertical plot, would
+  // reach left of the plot bitmap's edge from its place (0 where it fits, or nothing is turned).
+  int FirstTurnedLabelOverhang();
   // Sets the canvas's font to the category labels' (the X axis's font in CategoryTurn()).
   void SelectCategoryFont();
   // Whether the category labels are turned, and so laid out by their TextBounds.

@@ -113,5 +113,63 @@ TEST(StrideIndices, StartAtTheFirstAndStayBelowTheCount) {
   EXPECT_TRUE(StrideIndices(0, 1).empty());
 }
 
+// Round strides: the smallest of 1 .. 5, 10, 20, 25, 50, 100, ... that keeps the labels clear.
+TEST(RoundCategoryLabelStride, IsTheSmallestRoundStrideThatKeepsClear) {
+  struct Case {
+    int64_t count;
+    double extent, pitch;
+    int64_t stride;
+  };
+  for (const Case& c : {Case{1, 50, 1, 1}, Case{10, 8, 10, 1}, Case{10, 30, 10, 3}, Case{100, 55, 10, 10},
+                        Case{1000, 44, 0.78, 100}, Case{1000, 15.1, 1, 20}, Case{1000, 21, 1, 25},
+                        Case{1000000, 30, 0.0008, 50000}, Case{5, 100, 1, 5}, Case{3, 5, 0, 3},
+                        Case{1000, 300, 0.5, 1000}}) {
+    SCOPED_TRACE(testing::Message() << c.count << " labels of " << c.extent << " at " << c.pitch);
+    const int64_t k = RoundCategoryLabelStride(c.count, [&](int64_t) { return c.extent; }, c.pitch);
+    EXPECT_EQ(k, c.stride);
+  }
+  // Of labels wide and narrow in turn the first round stride that fits: 3 pairs a wide one with
+  // a narrow one, where 4 would pair wide with wide.
+  const std::vector<double> mixed = {20, 2, 20, 2, 20, 2, 20, 2, 20, 2};
+  EXPECT_EQ(RoundCategoryLabelStride(10, [&](int64_t i) { return mixed[static_cast<size_t>(i)]; }, 6), 3);
+}
+
+// The automatic turn from the strides that keep the labels clear level, at 45 and at 90
+// degrees (0: the turn would hang too deep to be taken).
+TEST(CategoryAutoTurn, LevelWhileEnoughLabelsStayThenTheTurnThatKeepsClearlyMore) {
+  struct Case {
+    const char* what;
+    int64_t count, level, at45, at90;
+    bool longNames;
+    int turn;
+  };
+  for (const Case& c : {
+           Case{"every label fits level", 12, 1, 1, 1, true, 0},
+           Case{"one category", 1, 1, 1, 1, true, 0},
+           Case{"1000 short names, 19 level labels", 1000, 55, 38, 26, false, 0},
+           Case{"30 short names, every second level", 30, 2, 2, 1, false, 0},
+           Case{"12 short names, every second level", 12, 2, 1, 1, false, 0},
+           Case{"12 long names all at 45, half level", 12, 2, 1, 1, true, 450},
+           Case{"30 long names: 5 level, 15 at 45", 30, 6, 2, 1, true, 450},
+           Case{"120 long names: 6 level, 20 at 45", 120, 21, 6, 4, true, 0},
+           Case{"45 keeps barely more", 30, 7, 6, 5, true, 0},
+           Case{"100000 long names: 5 level, 20 at 45, not few", 100000, 20000, 5000, 4000, true, 0},
+           Case{"45 too deep, 4 level labels: 90", 12, 3, 0, 1, false, 900},
+           Case{"a short axis: only 90 keeps a few", 40, 20, 10, 5, false, 900},
+           Case{"nothing fits level: 45", 20, 20, 3, 2, true, 450},
+           Case{"too deep either way", 20, 20, 0, 0, true, 0},
+       }) {
+    EXPECT_EQ(CategoryAutoTurn(c.count, c.level, c.at45, c.at90, c.longNames), c.turn) << c.what;
+  }
+}
+
+TEST(CategoryLabelsKept, CountsTheStridesLabels) {
+  EXPECT_EQ(CategoryLabelsKept(10, 3), 4);
+  EXPECT_EQ(CategoryLabelsKept(9, 3), 3);
+  EXPECT_EQ(CategoryLabelsKept(1, 5), 1);
+  EXPECT_EQ(CategoryLabelsKept(0, 5), 0);
+  EXPECT_EQ(CategoryLabelsKept(7, 0), 7);
+}
+
 }  // namespace
 }  // namespace vrx

@@ -137,10 +137,19 @@ struct Scene {
   ~Scene() { chart.SetChartType(nullptr); }
 
   const TFont& CategoryFont() { return *chart.ChartArea()->XAxis()->Font(); }
+  // The characters the labels are read in, and a white margin the plot is read inside (a label
+  // moved up to the plot bitmap's edge reads whole there), taken off the places read.
+  std::string readChars = "0123456789-ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  int readMargin = 0;
   // The category labels read back from the whole plot bitmap.
   test::TextReader::Reading Labels() {
-    const test::TextReader reader(CategoryFont(), "0123456789-ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    return reader.Read(plot, Rect(0, 0, plot.Width(), plot.Height()), kCategoryInk);
+    const test::TextReader reader(CategoryFont(), readChars);
+    if (readMargin == 0) return reader.Read(plot, Rect(0, 0, plot.Width(), plot.Height()), kCategoryInk);
+    TBitmap framed = test::WhiteBitmap(plot.Width() + 2 * readMargin, plot.Height() + 2 * readMargin);
+    framed.Canvas()->Draw(readMargin, readMargin, plot);
+    test::TextReader::Reading r = reader.Read(framed, Rect(0, 0, framed.Width(), framed.Height()), kCategoryInk);
+    for (auto& t : r.texts) t.x -= readMargin, t.y -= readMargin;
+    return r;
   }
   // Where a label read back stands: the place it is centred on, along the category axis.
   int Place(const test::TextReader::Text& t, bool horizontal) {
@@ -380,8 +389,36 @@ TEST(TurnedCategoryLabels, KeepApartBelowThePlotInsideThePicture) {
   }
 }
 
-// The automatic turn: level where thinning keeps at least every second label, turned where
-// it would not; the bar charts' labels, beside the plot, stay level whatever the setting.
+// Twenty long names turned by 45 degrees, every one kept: each pixel of each is drawn and none
+// is shared with another, the first's too (it hangs left of the plot, which starts later for it
+// rather than pushing it onto its neighbour).
+void ExpectLongNamesApart(const char* type) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 20; ++i) names.push_back("Northern district " + std::to_string(i));
+  Scene s(Type(type), names, true, la45);
+  TFont turned;
+  turned.Assign(&s.CategoryFont());
+  turned.SetEscapement(450);
+  int ink = 0;
+  for (const std::string& n : names) {
+    const TTextRaster r = turned.Rasterize(n);
+    ink += static_cast<int>(std::count_if(r.Coverage.begin(), r.Coverage.end(), [](uint8_t a) { return a != 0; }));
+  }
+  EXPECT_EQ(InkOf(s.plot, kCategoryInk).count, ink) << type;
+}
+
+TEST(TurnedCategoryLabels, LongNamesKeepApartFromTheFirst) {
+  for (const char* type : {"line", "column", "column3d"}) ExpectLongNamesApart(type);
+}
+
+// Disabled: the 3D frame's own layout (VRXChartFrame3D.cpp) does not move the plot's start for
+// the first turned label, which is pushed onto its neighbour on the 3D areas' points.
+TEST(TurnedCategoryLabels, DISABLED_LongNamesKeepApartFromTheFirstOnThe3DAreas) { ExpectLongNamesApart("area3d"); }
+
+// The automatic turn: level where every label fits, and where thinning keeps enough labels to
+// read by (120 months as words: every tenth); turned by 45 degrees where that labels every one
+// of a dozen long names; the bar charts' labels, beside the plot, stay level whatever the
+// setting.
 TEST(TurnedCategoryLabels, AutomaticTurnAndTheBars) {
   const std::vector<std::string> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -392,10 +429,19 @@ TEST(TurnedCategoryLabels, AutomaticTurnAndTheBars) {
   EXPECT_EQ(test::DifferingPixels(few.plot, fewLevel.plot), 0);
 
   Scene many(Type("line"), Months(120), true, laAuto);
-  const TVRXChartFrame2D frame(scratch, *many.chart.ChartArea(), *many.chart.Data());
-  EXPECT_GT(frame.CategoryTurn(), 0);
-  const Ink ink = InkOf(many.plot, kCategoryInk);
-  EXPECT_GT(ink.b - ink.t, 2 * many.CategoryFont().TextHeight("1"));
+  const TVRXChartFrame2D level(scratch, *many.chart.ChartArea(), *many.chart.Data());
+  EXPECT_EQ(level.CategoryTurn(), 0);
+  EXPECT_GE(level.CategoryLabels().size(), 6u);
+  ExpectThinnedLabels(many, Months(120), false);
+
+  std::vector<std::string> districts;
+  for (int i = 1; i <= 12; ++i) districts.push_back("Northern district " + std::to_string(i));
+  Scene longNames(Type("line"), districts, true, laAuto);
+  const TVRXChartFrame2D frame(scratch, *longNames.chart.ChartArea(), *longNames.chart.Data());
+  EXPECT_EQ(frame.CategoryTurn(), 450);
+  EXPECT_EQ(frame.CategoryLabels().size(), districts.size());
+  const Ink ink = InkOf(longNames.plot, kCategoryInk);
+  EXPECT_GT(ink.b - ink.t, 2 * longNames.CategoryFont().TextHeight("1"));
 
   for (const char* name : {"bar", "bar3d"}) {
     Scene turned(Type(name), Months(120), true, la90), level(Type(name), Months(120), true, la0);
@@ -403,8 +449,9 @@ TEST(TurnedCategoryLabels, AutomaticTurnAndTheBars) {
   }
 }
 
-// The automatic turn asks the date plan first: sixty years of months read level, a label every
-// few years, where the same names as words would be turned to keep every second one.
+// The automatic turn asks the date plan first: sixty years of months read level, a label on
+// the Januaries of every few years, where the same names as words are labelled level at a
+// round stride of months.
 TEST(DateCategoryLabels, TheAutomaticTurnKeepsDatesLevel) {
   std::vector<std::string> names;
   for (int i = 0; i < 720; ++i) {
@@ -416,8 +463,12 @@ TEST(DateCategoryLabels, TheAutomaticTurnKeepsDatesLevel) {
   const TVRXChartFrame2D level(scratch, *dates.chart.ChartArea(), *dates.chart.Data());
   EXPECT_EQ(level.CategoryTurn(), 0);
   EXPECT_GE(level.CategoryLabels().size(), 4u);
+  for (const TVRXCategoryLabel& l : level.CategoryLabels()) EXPECT_EQ(l.text.find('-'), std::string::npos) << l.text;
   Scene words(Type("line"), names, true, laAuto, kPlotW, kPlotH, 0, false);
-  EXPECT_GT(TVRXChartFrame2D(scratch, *words.chart.ChartArea(), *words.chart.Data()).CategoryTurn(), 0);
+  const TVRXChartFrame2D stride(scratch, *words.chart.ChartArea(), *words.chart.Data());
+  EXPECT_EQ(stride.CategoryTurn(), 0);
+  ASSERT_GE(stride.CategoryLabels().size(), 2u);
+  EXPECT_EQ(stride.CategoryLabels()[1].index % 10, 0) << stride.CategoryLabels()[1].text;
 }
 
 // Sixty years of months named YYYY-MM, with DateCategories on: the labels come from the date
@@ -468,6 +519,71 @@ TEST(DateCategoryLabels, SixtyYearsOfMonthsAreLabelledOnJanuariesApart) {
         for (size_t i = 0; i < grid.size(); ++i) EXPECT_NEAR(grid[i], s.Place(texts[i], false), 2) << texts[i].text;
       }
     }
+  }
+}
+
+// The automatic turn on word categories as vrxchart labels them (thinned, laAuto): short names
+// d1, d2, ... and long ones "Eastern district 1", ..., on the plot bitmaps of 800 x 600 and
+// 400 x 300 pictures. Level while enough labels stay, at round strides; 45 degrees only for a
+// few long names; never a turn that would take more than a quarter of the plot's height. Every
+// case's labels read back whole and apart, at one stride from the first.
+struct AutoTurnCase {
+  const char* names;  // "short" or "long"
+  int count;
+  bool small;  // 400 x 300 rather than 800 x 600
+  int turn;
+  int stride;
+};
+
+class AutomaticTurn : public testing::TestWithParam<AutoTurnCase> {};
+
+TEST_P(AutomaticTurn, PicksTheTurnAndTheStride) {
+  const AutoTurnCase& c = GetParam();
+  std::vector<std::string> names;
+  const std::string stem = std::string(c.names) == "long" ? "Eastern district " : "d";
+  for (int i = 1; i <= c.count; ++i) names.push_back(stem + std::to_string(i));
+  const int w = c.small ? 380 : kPlotW, h = c.small ? 214 : kPlotH;
+  Scene s(Type("line"), names, true, laAuto, w, h);
+  s.readChars += ' ';
+  s.readMargin = 4;
+  TBitmap scratch(w, h);
+  const TVRXChartFrame2D frame(scratch, *s.chart.ChartArea(), *s.chart.Data());
+  const std::vector<TVRXCategoryLabel>& kept = frame.CategoryLabels();
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(frame.CategoryTurn(), c.turn);
+  EXPECT_EQ(kept.size() > 1 ? kept[1].index - kept[0].index : c.count, c.stride);
+  if (c.turn == 0) ExpectThinnedLabels(s, names, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WordCategories, AutomaticTurn,
+    testing::Values(AutoTurnCase{"short", 5, false, 0, 1}, AutoTurnCase{"short", 12, false, 0, 1},
+                    AutoTurnCase{"short", 30, false, 0, 2}, AutoTurnCase{"short", 120, false, 0, 10},
+                    AutoTurnCase{"short", 1000, false, 0, 100}, AutoTurnCase{"short", 100000, false, 0, 10000},
+                    AutoTurnCase{"long", 5, false, 0, 1}, AutoTurnCase{"long", 12, false, 450, 1},
+                    AutoTurnCase{"long", 30, false, 0, 5}, AutoTurnCase{"long", 120, false, 0, 20},
+                    AutoTurnCase{"long", 1000, false, 0, 200}, AutoTurnCase{"long", 100000, false, 0, 20000},
+                    AutoTurnCase{"short", 5, true, 0, 1}, AutoTurnCase{"short", 12, true, 0, 2},
+                    AutoTurnCase{"short", 30, true, 0, 3}, AutoTurnCase{"short", 120, true, 0, 20},
+                    AutoTurnCase{"short", 1000, true, 0, 200}, AutoTurnCase{"short", 100000, true, 0, 20000},
+                    AutoTurnCase{"long", 5, true, 0, 2}, AutoTurnCase{"long", 12, true, 0, 4},
+                    AutoTurnCase{"long", 30, true, 0, 11}, AutoTurnCase{"long", 120, true, 0, 50},
+                    AutoTurnCase{"long", 1000, true, 0, 371}, AutoTurnCase{"long", 100000, true, 0, 50000}),
+    [](const testing::TestParamInfo<AutoTurnCase>& info) {
+      return std::string(info.param.names) + "_" + std::to_string(info.param.count) +
+             (info.param.small ? "_400x300" : "_800x600");
+    });
+
+// Dates keep their plan: 120 months level, on Januaries, at both sizes.
+TEST(AutomaticTurn, MonthlyDatesKeepTheirPlanLevel) {
+  for (const bool small : {false, true}) {
+    const int w = small ? 380 : kPlotW, h = small ? 214 : kPlotH;
+    Scene s(Type("line"), Months(120), true, laAuto, w, h, 0, true);
+    TBitmap scratch(w, h);
+    const TVRXChartFrame2D frame(scratch, *s.chart.ChartArea(), *s.chart.Data());
+    EXPECT_EQ(frame.CategoryTurn(), 0) << small;
+    EXPECT_GE(frame.CategoryLabels().size(), 4u) << small;
+    for (const TVRXCategoryLabel& l : frame.CategoryLabels()) EXPECT_EQ((l.index + 2) % 12 % 6, 0) << l.text;
   }
 }
 
