@@ -1,5 +1,6 @@
 #pragma once
 // What the chart targets share: the small table their charts show and a cheap drawing.
+#include <cstdlib>
 #include <string_view>
 
 #include "ChartInput.h"
@@ -8,6 +9,11 @@
 #include "framework/graphics/Bitmap.h"
 
 namespace vrx::fuzzchart {
+
+// The font engine keeps fontconfig's answers in a face cache on disk, one entry per font name
+// asked for; inputs name thousands of fonts that no run asks for again. Off before the first
+// text is drawn.
+inline const bool kFaceCacheOff = setenv("VRX_FONT_CACHE", "", 1) == 0;
 
 // Three series, negative and empty cells among them: enough for every chart type to draw
 // something of each part (columns, piles, slices, labels) and small enough to draw fast.
