@@ -859,8 +859,12 @@ void TVRXChartFrame2D::DrawValueTicksAndLabels(const TVRXChartLine& valueLine,
       DrawXTick(*canvas_, ValueAt(v), y1_, yAxis_->MinorTickSize(), yAxis_->MinorTick(), valueLine);
     return;
   }
+  // A tick on the row of the one before would paint its tick again and overprint that
+  // label: drawn once, so that a scale of more steps than rows costs the rows.
+  Dedup last;
   for (int k = 0; k <= StepCount(); ++k) {
     const int y = ValueAt(StepValue(k));
+    if (last.Seen(y)) continue;
     DrawYTick(*canvas_, x0_, y, yAxis_->MajorTickSize(), yAxis_->MajorTick(), valueLine);
     const std::string shown = text(k);
     const int h = canvas_->TextHeight(shown);

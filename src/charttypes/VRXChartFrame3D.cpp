@@ -243,8 +243,15 @@ void TVRXChartFrame3D::DrawValueTicksAndLabels(const TVRXChartLine& tickLine, co
     return;
   }
   const int last = ticks_.Flat() ? 0 : both ? StepCount() : StepCount() - 1;
+  // A tick on the row of the one before would paint its lines again and overprint that
+  // label: drawn once, so that a scale of more steps than rows costs the rows.
+  bool any = false;
+  int lastY = 0;
   for (int k = 0; k <= last; ++k) {
     const int y = ValueAt(StepValue(k));
+    if (any && y == lastY) continue;
+    any = true;
+    lastY = y;
     DrawYTick(*canvas_, x0_, y, yAxis_->MajorTickSize(), yAxis_->MajorTick(), tickLine);
     depthLine.SetupCanvasPen(canvas_->Pen());
     Line(*canvas_, TPoint{x0_, y}, depth_);

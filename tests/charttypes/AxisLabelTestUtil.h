@@ -136,6 +136,9 @@ inline const std::vector<AxisLabelScene>& AxisLabelScenes() {
        {},
        true,
        {"0 %", "10 %", "20 %", "30 %", "40 %", "50 %", "60 %", "70 %", "80 %", "90 %", "100 %"}},
+      // 0 .. 1e308 by 50: the most steps a scale has (16384), every tick on the bottom row,
+      // whose label reads alone, not under the 16383 others.
+      {"MoreStepsThanRows", {{100, 1e308}}, byHand(0, 1e308, 50), false, {"0"}},
   };
   return scenes;
 }

@@ -488,6 +488,8 @@ TEST_P(ColumnAxisLabels, EachLabelNamesItsTick) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ColumnAxisLabels, ::testing::ValuesIn(test::ColumnBarAxisScenes()),
                          [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Dense, ColumnAxisLabels, ::testing::Values("MoreStepsThanRows"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // ---- Slots narrower than the free space beside a column ----
 

@@ -753,6 +753,13 @@ TEST_P(Column3DAxisLabelsOnPixels, EachLabelNamesItsTick) {
 INSTANTIATE_TEST_SUITE_P(Scenes, Column3DAxisLabelsOnPixels, ::testing::ValuesIn(test::ColumnBarAxisScenes()),
                          [](const auto& info) { return std::string(info.param); });
 
+// Every tick of the most steps a scale has on the bottom row: the one label there reads alone.
+TEST(Column3DAxisLabelsOnPixelsTest, MoreStepsThanRowsLabelTheirRowOnce) {
+  const test::AxisLabelScene& scene = test::FindAxisLabelScene("MoreStepsThanRows");
+  test::ExpectColumnBarAxisLabels<TVRXChartCTColumn3D>(scene, scene.labels, false,
+                                                       "column3d_axis_MoreStepsThanRows.png");
+}
+
 // ---- Boxes that must keep to their slots ----
 
 class Column3DBoxesKeptIn : public ::testing::TestWithParam<test::KeptInCase> {};
