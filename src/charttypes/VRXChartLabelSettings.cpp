@@ -96,7 +96,11 @@ TRect TVRXChartLabelSettings::LabelBox(TCanvas& canvas, std::string_view text, i
 
 bool TVRXChartLabelSettings::DrawLabel(TCanvas& canvas, std::string_view text, int x, int y,
                                        TVRXChartLableAlign align, TVRXChartLableCentring centring) const {
-  if (avoidOverlaps_ && !placed_.Place(LabelBox(canvas, text, x, y, align, centring))) return false;
+  // Only the part of a box that can show counts: a label's wide edge (up to the int range)
+  // would otherwise spread it over billions of cells.
+  if (avoidOverlaps_ &&
+      !placed_.Place(IntersectRect(LabelBox(canvas, text, x, y, align, centring), canvas.ClipRect())))
+    return false;
   label_->Draw(canvas, text, x, y, align, centring);
   return true;
 }
