@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "appearance/VRXChartBackground.h"
@@ -150,25 +151,21 @@ namespace {
 
 // The table's series in the layout, each a new series component of the root with a
 // series-collection entry of its palette colour. The chart is loading data meanwhile: no
-// repaint per value.
+// repaint per value. Each list is written whole (the lists' bulk setters): a wide or long
+// table costs a pass over its cells, not a call per cell.
 void AddTableSeries(ChartDocument& doc, TableLayout layout) {
   TVRXChart* chart = doc.chart;
   const ChartTable& table = *doc.table;
-  // A series: its name, and its values and labels in order (the lists are filled before the
-  // series joins the chart).
-  const auto addSeries = [&](int index, const std::string& name, int count, const auto& valueAt,
-                             const auto& labelAt) {
+  // A series: its name, and its values and labels (the lists are filled before the series
+  // joins the chart).
+  const auto addSeries = [&](int index, const std::string& name, std::span<const Variant> values,
+                             std::span<const Variant> labels) {
     auto* series = new TVRXChartSeries(doc.root.get());
     series->SetName("Series" + std::to_string(index + 1));
     series->SetSeriesName(name);
     TVRXChartValuesColl* lists = series->ChartValuesCollection();
-    TVRXChartValuesBase* values = lists->ValuesByName(kXValuesName);
-    TVRXChartValuesBase* labels = lists->ValuesByName(kXLabelsName);
-    // Last first: the first write sizes each list once.
-    for (int i = count - 1; i >= 0; --i) {
-      values->SetValues(i, valueAt(i));
-      labels->SetValues(i, Variant(labelAt(i)));
-    }
+    lists->ValuesByName(kXValuesName)->SetValues(values);
+    lists->ValuesByName(kXLabelsName)->SetValues(labels);
     TVRXChartSeriesCollectionItem* entry = chart->SeriesObjects()->Add();
     entry->SetSeries(series);
     const TColor colour = kPalette[static_cast<size_t>(index) % kPalette.size()];
@@ -183,17 +180,20 @@ void AddTableSeries(ChartDocument& doc, TableLayout layout) {
   };
   const int rows = table.RowCount();
   if (layout == TableLayout::seriesPerRow) {
-    const std::string& column = table.SeriesNames().front();
+    const Variant label(table.SeriesNames().front());
     for (int r = 0; r < rows; ++r) {
-      addSeries(
-          r, table.Categories()[static_cast<size_t>(r)], 1, [&](int) { return cell(r, 0); },
-          [&](int) -> const std::string& { return column; });
+      const Variant value = cell(r, 0);
+      addSeries(r, table.Categories()[static_cast<size_t>(r)], {&value, 1}, {&label, 1});
     }
   } else {
+    // Every series is labelled with the categories: made once for all.
+    std::vector<Variant> labels;
+    labels.reserve(static_cast<size_t>(rows));
+    for (const std::string& category : table.Categories()) labels.emplace_back(category);
+    std::vector<Variant> values(static_cast<size_t>(rows));
     for (int s = 0; s < table.SeriesCount(); ++s) {
-      addSeries(
-          s, table.SeriesNames()[static_cast<size_t>(s)], rows, [&](int r) { return cell(r, s); },
-          [&](int r) -> const std::string& { return table.Categories()[static_cast<size_t>(r)]; });
+      for (int r = 0; r < rows; ++r) values[static_cast<size_t>(r)] = cell(r, s);
+      addSeries(s, table.SeriesNames()[static_cast<size_t>(s)], values, labels);
     }
   }
   doc.layout = layout;
