@@ -1,6 +1,7 @@
 #include "framework/classes/Collection.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "framework/core/Exceptions.h"
 
@@ -162,8 +163,9 @@ void TCollection::InsertItem(TCollectionItem* item, int index) {
 
 void TCollection::Detach(TCollectionItem* item) {
   Notify(item, cnExtracting);
-  auto it = std::find(items_.begin(), items_.end(), item);
-  if (it != items_.end()) items_.erase(it);
+  // From the end: items mostly go last first (Clear, a chart dropping its last entries).
+  auto it = std::find(items_.rbegin(), items_.rend(), item);
+  if (it != items_.rend()) items_.erase(std::next(it).base());
   item->inserted_ = false;
   item->collection_ = nullptr;
 }

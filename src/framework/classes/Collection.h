@@ -52,6 +52,9 @@ class TCollectionItem : public TPersistent {
   // Moves the item into `collection` (leaving the previous one); nullptr takes it out, and
   // the caller then owns it.
   void SetCollection(TCollection* collection);
+  // Whether the item is in its collection's list (an item made for a collection is not until
+  // it is inserted).
+  bool Inserted() const { return inserted_ && collection_ != nullptr; }
   // Position in the collection; -1 outside one.
   int Index() const;
   // Moves the item to `index` (clamped into the collection); a whole-collection change.
