@@ -158,13 +158,14 @@ void AddTableSeries(ChartDocument& doc, TableLayout layout) {
   const ChartTable& table = *doc.table;
   // A series: its name, and its values and labels (the lists are filled before the series
   // joins the chart).
-  const auto addSeries = [&](int index, const std::string& name, std::span<const Variant> values,
+  // `setValues` fills the "X Values" list.
+  const auto addSeries = [&](int index, const std::string& name, const auto& setValues,
                              std::span<const Variant> labels) {
     auto* series = new TVRXChartSeries(doc.root.get());
     series->SetName("Series" + std::to_string(index + 1));
     series->SetSeriesName(name);
     TVRXChartValuesColl* lists = series->ChartValuesCollection();
-    lists->ValuesByName(kXValuesName)->SetValues(values);
+    setValues(*lists->ValuesByName(kXValuesName));
     lists->ValuesByName(kXLabelsName)->SetValues(labels);
     TVRXChartSeriesCollectionItem* entry = chart->SeriesObjects()->Add();
     entry->SetSeries(series);
@@ -183,17 +184,33 @@ void AddTableSeries(ChartDocument& doc, TableLayout layout) {
     const Variant label(table.SeriesNames().front());
     for (int r = 0; r < rows; ++r) {
       const Variant value = cell(r, 0);
-      addSeries(r, table.Categories()[static_cast<size_t>(r)], {&value, 1}, {&label, 1});
+      addSeries(
+          r, table.Categories()[static_cast<size_t>(r)],
+          [&](TVRXChartValuesBase& list) { list.SetValues(std::span<const Variant>(&value, 1)); },
+          {&label, 1});
     }
   } else {
     // Every series is labelled with the categories: made once for all.
     std::vector<Variant> labels;
     labels.reserve(static_cast<size_t>(rows));
     for (const std::string& category : table.Categories()) labels.emplace_back(category);
-    std::vector<Variant> values(static_cast<size_t>(rows));
+    std::vector<double> numbers(static_cast<size_t>(rows));
+    std::vector<Variant> values;
     for (int s = 0; s < table.SeriesCount(); ++s) {
-      for (int r = 0; r < rows; ++r) values[static_cast<size_t>(r)] = cell(r, s);
-      addSeries(s, table.SeriesNames()[static_cast<size_t>(s)], values, labels);
+      // A column without empty cells is written as numbers, one with them as variants.
+      bool full = true;
+      for (int r = 0; r < rows && full; ++r) full = table.HasValue(r, s);
+      const auto setValues = [&](TVRXChartValuesBase& list) {
+        if (full) {
+          for (int r = 0; r < rows; ++r) numbers[static_cast<size_t>(r)] = table.Value(r, s);
+          list.SetValues(std::span<const double>(numbers));
+        } else {
+          values.resize(static_cast<size_t>(rows));
+          for (int r = 0; r < rows; ++r) values[static_cast<size_t>(r)] = cell(r, s);
+          list.SetValues(std::span<const Variant>(values));
+        }
+      };
+      addSeries(s, table.SeriesNames()[static_cast<size_t>(s)], setValues, labels);
     }
   }
   doc.layout = layout;

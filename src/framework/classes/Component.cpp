@@ -26,6 +26,12 @@ void Erase(std::vector<TComponent*>& list, TComponent* c) {
   if (it != list.rend()) list.erase(std::next(it).base());
 }
 
+// Room for one more, growing by half at a time: reserving just one more would copy the list
+// at every insertion (a form of 100,000 components copied it 100,000 times).
+void Reserve(std::vector<TComponent*>& list) {
+  if (list.size() == list.capacity()) list.reserve(list.size() + list.size() / 2 + 8);
+}
+
 }  // namespace
 
 size_t TComponent::NameHash::operator()(std::string_view name) const noexcept {
@@ -153,8 +159,8 @@ void TComponent::InsertComponent(TComponent* component) {
   if (!component->name_.empty() && FindComponent(component->name_) != nullptr)
     throw EComponentError("A component named " + component->name_ + " already exists");
   // What can fail comes first, so that a failure leaves the component where it was.
-  components_.reserve(components_.size() + 1);
-  if (component->listensToFamily_) listeners_.reserve(listeners_.size() + 1);
+  Reserve(components_);
+  if (component->listensToFamily_) Reserve(listeners_);
   if (!component->name_.empty()) named_.emplace(component->name_, component);
   if (component->owner_ != nullptr) component->owner_->RemoveComponent(component);
   components_.push_back(component);
