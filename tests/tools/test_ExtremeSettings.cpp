@@ -1,4 +1,4 @@
-// Every whole-number property that --set reaches, at the int limit and at a billion, on every
+// Every whole-number property that --set reaches, at the int limits and at a billion, on every
 // chart type: the chart draws, or the value is refused when set, naming the property. The
 // layout (margins, indents, tick sizes, edge and pen widths, font sizes) saturates or works
 // in a wider type instead of overflowing; the sanitizer build (VRX_SANITIZE) checks the
@@ -21,7 +21,7 @@
 namespace vrx::cli {
 namespace {
 
-const char* const kValues[] = {"2147483647", "1000000000"};
+const char* const kValues[] = {"2147483647", "1000000000", "-2147483648"};
 
 // A chart as `render` makes it from a small table.
 ChartDocument MadeChart(const std::string& type) {
