@@ -13,6 +13,7 @@
 #include "data/VRXChartSeries.h"
 #include "data/VRXChartSeriesCollection.h"
 #include "framework/classes/Component.h"
+#include "framework/streaming/FormStream.h"
 
 namespace {
 
@@ -79,5 +80,19 @@ void BM_FormOfChartSeries(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_FormOfChartSeries)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The same form read from its text: a chart whose entries name n series, each a component of
+// the form (every reference resolved once the form is read).
+void BM_ReadFormOfChartSeries(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::string text = "object Form1: TComponent\n  object Chart1: TVRXChart\n    SeriesObjects = <";
+  for (int i = 1; i <= n; ++i) text += "\n      item\n        Series = Series" + std::to_string(i) + "\n      end";
+  text += ">\n  end\n";
+  for (int i = 1; i <= n; ++i) text += "  object Series" + std::to_string(i) + ": TVRXChartSeries\n  end\n";
+  text += "end\n";
+  for (auto _ : state) benchmark::DoNotOptimize(vrx::CreateComponentFromText(text));
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ReadFormOfChartSeries)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

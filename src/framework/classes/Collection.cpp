@@ -36,6 +36,7 @@ void TCollectionItem::SetIndex(int index) {
   if (index == cur) return;
   items.erase(items.begin() + cur);
   items.insert(items.begin() + index, this);
+  collection_->idsAscending_ = false;
   Changed(true);
 }
 
@@ -114,6 +115,13 @@ void TCollection::Clear() {
 }
 
 TCollectionItem* TCollection::FindItemID(int id) const {
+  // Items added at the end stand in the order of their IDs, which a form reader looks up for
+  // each reference it resolves: searched by halves then, not item by item.
+  if (idsAscending_) {
+    const auto it = std::lower_bound(items_.begin(), items_.end(), id,
+                                     [](const TCollectionItem* item, int sought) { return item->id_ < sought; });
+    return it != items_.end() && (*it)->id_ == id ? *it : nullptr;
+  }
   for (TCollectionItem* item : items_)
     if (item->id_ == id) return item;
   return nullptr;
@@ -153,6 +161,8 @@ void TCollection::Changed() {
 }
 
 void TCollection::InsertItem(TCollectionItem* item, int index) {
+  if (items_.empty()) idsAscending_ = true;
+  if (index != Count()) idsAscending_ = false;  // the new, highest ID before others
   items_.insert(items_.begin() + index, item);
   item->collection_ = this;
   item->inserted_ = true;

@@ -131,6 +131,7 @@ class TCollection : public TPersistent {
   std::vector<TCollectionItem*> items_;
   int updateCount_ = 0;
   int nextId_ = 0;
+  bool idsAscending_ = true;  // items_ in the order of their IDs (FindItemID searches by halves)
 };
 
 // Typed access for a collection whose items are all TItem (or derived from it):
