@@ -3,13 +3,43 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 #include "framework/graphics/Font.h"
 #include "framework/graphics/FontEngine_p.h"
 
 namespace {
+
+// The font engine keeps fontconfig's answers in the user's face cache, and this file asks for
+// thousands of made-up families: the benchmarks get a face cache of their own in a temporary
+// folder, removed at exit. The engine reads the variable at its first font look-up, so it is
+// set before main, ahead of any benchmark. A cache the caller chose (VRX_FONT_CACHE set, also
+// empty for none) is left alone.
+struct PrivateFaceCache {
+  PrivateFaceCache() {
+    if (std::getenv("VRX_FONT_CACHE") != nullptr) return;
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "vrx-bench-XXXXXX").string();
+    if (ec || ::mkdtemp(pattern.data()) == nullptr) {
+      ::setenv("VRX_FONT_CACHE", "", 1);  // no folder: no cache rather than the user's
+      return;
+    }
+    folder = pattern;
+    ::setenv("VRX_FONT_CACHE", (std::filesystem::path(folder) / "faces").c_str(), 1);
+  }
+  ~PrivateFaceCache() {
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+  }
+  std::string folder;
+};
+const PrivateFaceCache privateFaceCache;
 
 std::vector<std::string> TenCharStrings(int n) {
   std::vector<std::string> s;
@@ -35,7 +65,8 @@ void BM_FontDiscoveryFirstUse(benchmark::State& state) {
 }
 BENCHMARK(BM_FontDiscoveryFirstUse)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// One fontconfig look-up of a family never asked for before (plus its fallback match).
+// One fontconfig look-up of a family never asked for before (plus its fallback match); each
+// is written into the benchmarks' own face cache (PrivateFaceCache), never the user's.
 void BM_FontMatchNewFamily(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {

@@ -359,8 +359,8 @@ void TVRXChartCTCircular::DrawLaidOut(TCanvas& canvas, TVRXChartData& data, TRec
   for (const TPlannedSlice& p : plan) {
     texts.push_back(SliceLabel(data, p.slice, notation));
     const TSize size = canvas.TextExtent(texts.back());
-    requests.push_back({p.Middle(), ClampToInt(size.cx + 2 * indent + 1 + 2 * spill),
-                        ClampToInt(size.cy + 2 * indent + 2 * spill), p.slice.fraction});
+    requests.push_back({p.Middle(), ClampToInt(size.cx + 2 * indent + 1 + 2 * int64_t{spill}),
+                        ClampToInt(size.cy + 2 * indent + 2 * int64_t{spill}), p.slice.fraction});
   }
   const double cx = r.Left + (static_cast<double>(r.Right) - r.Left) / 2;
   const double cy = r.Top + (static_cast<double>(r.Bottom) - r.Top) / 2;
@@ -387,7 +387,8 @@ void TVRXChartCTCircular::DrawLaidOut(TCanvas& canvas, TVRXChartData& data, TRec
   for (size_t i = 0; i < plan.size(); ++i) {
     const piechart::TLabelPlace& place = layout.places[i];
     if (place.shown)
-      label.Draw(canvas, texts[i], place.box.Left + spill, place.box.Top + spill, claLeftTop, clcNone);
+      label.Draw(canvas, texts[i], SaturatingAdd(place.box.Left, spill), SaturatingAdd(place.box.Top, spill),
+                 claLeftTop, clcNone);
   }
 }
 

@@ -135,16 +135,19 @@ void TVRXChart::DrawTo(TCanvas& canvas) {
 void TVRXChart::Notification(TComponent* component, TOperation operation) {
   TVRXCustomChart::Notification(component, operation);
   if (operation != opRemove) return;
-  if (seriesObjects_) {
-    int i = 0;
-    while (i < seriesObjects_->Count()) {
+  // The entries naming a series that goes are dropped. Found by the collection's count and
+  // looked for from the end, where a form freeing its series last first finds them at once:
+  // a chart of many thousands of series does not walk them all for each.
+  auto* series = seriesObjects_ ? dynamic_cast<TVRXCustomChartSeries*>(component) : nullptr;
+  if (series != nullptr) {
+    for (int left = seriesObjects_->EntriesNaming(series), i = seriesObjects_->Count() - 1; left > 0 && i >= 0;
+         --i) {
+      if (i >= seriesObjects_->Count()) continue;  // a repaint on the way dropped entries
       TVRXChartSeriesCollectionItem* entry = seriesObjects_->Items(i);
-      if (entry->Series() != nullptr && static_cast<TComponent*>(entry->Series()) == component) {
-        entry->SetSeries(nullptr);
-        seriesObjects_->Delete(i);
-      } else {
-        ++i;
-      }
+      if (entry->Series() != series) continue;
+      entry->SetSeries(nullptr);
+      seriesObjects_->Delete(i);
+      --left;
     }
   }
   if (chartArea_ && chartArea_->ChartType() != nullptr &&

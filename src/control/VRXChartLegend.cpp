@@ -320,7 +320,11 @@ TVRXChartLegend::Measure TVRXChartLegend::LayoutIn(const TRect& r, const TVRXLeg
   const int base = font_->Size();
   const int floor = std::max(1, minFontSize_);
   int points = 0;
-  for (int size = base;; --size) {
+  // An entry is at least as tall as its font's size in points (a point is 4/3 pixel), so no
+  // size above the room's height fits: those are skipped, and a huge Font.Size costs the
+  // sizes that could fit, not a billion tries.
+  const int fitsAtMost = static_cast<int>(std::clamp<int64_t>(maxH - indentsH, floor, std::max(base, floor)));
+  for (int size = base;; size = size == base ? std::min(base - 1, fitsAtMost) : size - 1) {
     points = size == base ? 0 : size;
     fit.UseFont(points, size == base ? std::move(known) : std::vector<TSize>{});
     Measure m;

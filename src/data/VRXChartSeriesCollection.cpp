@@ -25,6 +25,10 @@ TVRXChartSeriesCollectionItem::TVRXChartSeriesCollectionItem(TCollection* collec
       fill_(std::make_unique<TVRXChartBackground>(this)) {}
 
 TVRXChartSeriesCollectionItem::~TVRXChartSeriesCollectionItem() {
+  // An entry deleted while in the list leaves it only in the base destructor, when the
+  // collection can no longer see its series: it is uncounted here.
+  if (auto* coll = Inserted() ? dynamic_cast<TVRXChartSeriesColl*>(Collection()) : nullptr)
+    coll->CountEntry(series_, -1);
   marker_.reset();
   line_.reset();
   fill_.reset();
@@ -34,9 +38,14 @@ void TVRXChartSeriesCollectionItem::SetSeries(TVRXCustomChartSeries* value) {
   if (value == series_) return;
   TCollection* coll = Collection();
   auto* chart = coll != nullptr ? dynamic_cast<TControl*>(coll->GetOwner()) : nullptr;
+  // Only an entry in the list is counted (an entry made for the collection is not yet).
+  auto* counted = Inserted() ? dynamic_cast<TVRXChartSeriesColl*>(coll) : nullptr;
   if (series_ != nullptr) {
+    if (counted != nullptr) counted->CountEntry(series_, -1);
     bool namedElsewhere = false;
-    if (coll != nullptr) {
+    if (auto* entries = dynamic_cast<TVRXChartSeriesColl*>(coll)) {
+      namedElsewhere = entries->EntriesNaming(series_) > 0;
+    } else if (coll != nullptr) {
       for (int i = 0; i < coll->Count() && !namedElsewhere; ++i) {
         auto* other = static_cast<TVRXChartSeriesCollectionItem*>(coll->Items(i));
         namedElsewhere = other != this && other->series_ == series_;
@@ -45,7 +54,10 @@ void TVRXChartSeriesCollectionItem::SetSeries(TVRXCustomChartSeries* value) {
     if (!namedElsewhere) series_->RemoveParentChart(chart);
   }
   series_ = value;
-  if (series_ != nullptr) series_->AddParentChart(chart);
+  if (series_ != nullptr) {
+    series_->AddParentChart(chart);
+    if (counted != nullptr) counted->CountEntry(series_, +1);
+  }
   RefreshParentChart();
 }
 
@@ -85,6 +97,27 @@ TVRXChartSeriesCollectionItem* TVRXChartSeriesColl::Add() {
 void TVRXChartSeriesColl::Delete(int index) {
   TCollection::Delete(index);
   RefreshParentChart();
+}
+
+int TVRXChartSeriesColl::EntriesNaming(const TVRXCustomChartSeries* series) const {
+  const auto it = entriesNaming_.find(series);
+  return it == entriesNaming_.end() ? 0 : it->second;
+}
+
+void TVRXChartSeriesColl::CountEntry(const TVRXCustomChartSeries* series, int delta) {
+  if (series == nullptr) return;
+  int& count = entriesNaming_[series];
+  count += delta;
+  if (count <= 0) entriesNaming_.erase(series);
+}
+
+void TVRXChartSeriesColl::Notify(TCollectionItem* item, TCollectionNotification action) {
+  TCollection::Notify(item, action);
+  // An entry that is no longer whole (see the destructor) was uncounted already.
+  auto* entry = dynamic_cast<TVRXChartSeriesCollectionItem*>(item);
+  if (entry == nullptr) return;
+  if (action == cnAdded) CountEntry(entry->Series(), +1);
+  if (action == cnExtracting) CountEntry(entry->Series(), -1);
 }
 
 int TVRXChartSeriesColl::GetMaxNumberOfValues() const {

@@ -3,6 +3,7 @@
 // marker, line and fill it is drawn with. Changes of entries repaint the chart at once unless
 // it is loading data.
 #include <memory>
+#include <unordered_map>
 
 #include "chartbase/VRXChartObserver.h"
 #include "data/VRXChartSeries.h"
@@ -71,6 +72,10 @@ class TVRXChartSeriesColl : public TCollection {
   // The framework's delete, then RefreshParentChart. The entry's series keeps the chart.
   void Delete(int index);
 
+  // How many entries of the collection name the series (a hashed count: a chart of many
+  // thousands of series looks it up at every series' removal).
+  int EntriesNaming(const TVRXCustomChartSeries* series) const;
+
   // The largest number of values over the series of all entries that have one; 0 for none.
   int GetMaxNumberOfValues() const;
   // Unless the owner is a chart loading data (or no chart that shows data): mark its data
@@ -80,9 +85,15 @@ class TVRXChartSeriesColl : public TCollection {
  protected:
   // The inherited hook; then, for an entry that has a series, RefreshParentChart.
   void Update(TCollectionItem* item) override;
+  // Keeps EntriesNaming as entries come and go.
+  void Notify(TCollectionItem* item, TCollectionNotification action) override;
 
  private:
+  friend class TVRXChartSeriesCollectionItem;
+  void CountEntry(const TVRXCustomChartSeries* series, int delta);
+
   TComponent* owner_;
+  std::unordered_map<const TVRXCustomChartSeries*, int> entriesNaming_;  // inserted entries only
 };
 
 }  // namespace vrx

@@ -743,6 +743,32 @@ TEST(ChartNoticeTest, DestroyingASeriesNamedByTwoAdjacentEntriesRemovesBoth) {
   EXPECT_EQ(chart.SeriesObjects()->Items(1)->Series(), &kept);
 }
 
+// On a form the chart and its series are siblings, and the chart does not listen to its
+// family: the series' removal notice still reaches it, however its entries came and went.
+TEST(ChartNoticeTest, TheFormsSeriesAreForgottenHoweverTheEntriesChanged) {
+  TComponent form(nullptr);
+  auto* chart = new TVRXChart(&form);
+  auto* a = new TVRXChartSeries(&form);
+  auto* b = new TVRXChartSeries(&form);
+  EXPECT_FALSE(chart->ListensToFamily());
+  TVRXChartSeriesColl& entries = *chart->SeriesObjects();
+  for (TVRXCustomChartSeries* s : {a, b, a, a}) test::Show(*chart, s);
+  EXPECT_EQ(entries.EntriesNaming(a), 3);
+  delete entries.Items(3);         // an entry deleted by hand
+  entries.Items(0)->SetSeries(b);  // one made to name another
+  static_cast<TVRXChartSeriesCollectionItem*>(entries.Insert(0))->SetSeries(a);  // one put in front
+  EXPECT_EQ(entries.EntriesNaming(a), 2);
+  EXPECT_EQ(entries.EntriesNaming(b), 2);
+  delete a;
+  ASSERT_EQ(entries.Count(), 2);
+  EXPECT_EQ(entries.Items(0)->Series(), b);
+  EXPECT_EQ(entries.Items(1)->Series(), b);
+  EXPECT_EQ(entries.EntriesNaming(a), 0);
+  entries.Delete(1);
+  delete b;
+  EXPECT_EQ(entries.Count(), 0);
+}
+
 TEST(ChartNoticeTest, ClearingOneOfTwoEntriesKeepsTheChartWatchingTheSeries) {
   TVRXChart chart(nullptr);
   auto s = std::make_unique<TVRXChartSeries>(nullptr);

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "ChartInput.h"
 #include "ChartTable.h"
@@ -128,16 +131,23 @@ TEST_F(RunCli, NegativeMarginsAndIndentsOfAStateDocumentLoadAsZero) {
 }
 
 // Input is refused beyond the input limit, naming the file and the limit: a regular file by its
-// size before it is read, a device that never ends (/dev/zero) as soon as the limit is passed.
+// size before it is read, a pipe as soon as the limit is passed; a device that never ends
+// (/dev/zero) is no file at all and refused before any byte is read, whatever the limit.
 TEST_F(RunCli, InputBeyondTheLimitIsRefusedNamingTheFileAndTheLimit) {
   const std::string small = Write("small.csv", std::string(2048, 'x'));
+  const std::string pipe = Path("pipe.csv");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // The writer fills less than a pipe's buffer, so it ends whether or not all is read.
+  std::thread writer([&pipe] { std::ofstream(pipe, std::ios::binary) << std::string(2048, 'x'); });
   struct Case {
     std::string file;
     size_t limit;
     std::string message;
   } cases[] = {
       {small, 1024, small + ": the file has 2048 bytes, more than the input limit of 1024 bytes"},
-      {"/dev/zero", size_t{1} << 20, "/dev/zero: more than the input limit of 1 MiB (1048576 bytes) to read"},
+      {pipe, 1024, pipe + ": more than the input limit of 1024 bytes to read"},
+      {"/dev/zero", kMaxInputBytes,
+       "/dev/zero: not a regular file (a character device): give a file or a pipe"},
   };
   for (const Case& c : cases) {
     try {
@@ -147,7 +157,12 @@ TEST_F(RunCli, InputBeyondTheLimitIsRefusedNamingTheFileAndTheLimit) {
       EXPECT_EQ(e.Message(), c.message);
     }
   }
+  writer.join();
   EXPECT_EQ(ReadWholeFile(small, 2048).size(), 2048u);
+  // The program names the device and fails without reading it.
+  EXPECT_EQ(Run({"render", "/dev/zero", "-o", Path("zero.png")}), 1);
+  EXPECT_NE(err_.str().find("/dev/zero: not a regular file"), std::string::npos) << err_.str();
+  EXPECT_FALSE(std::filesystem::exists(Path("zero.png")));
   // The program's own limit, on a sparse file that takes no room on the disk.
   const std::string huge = Path("huge.csv");
   std::ofstream(huge).close();

@@ -110,5 +110,20 @@ TEST(InputKind, ExtensionAndContent) {
   EXPECT_FALSE(LooksLikeFormText(""));
 }
 
+TEST(InputList, OneNameALineRelativeToTheListsFolder) {
+  struct Case {
+    const char* list;
+    const char* text;
+    std::vector<std::string> inputs;
+  } cases[] = {
+      {"lists/all.txt", "a.csv\nsub/b.csv\n", {"lists/a.csv", "lists/sub/b.csv"}},
+      {"lists/all.txt", "/abs/c.csv", {"/abs/c.csv"}},
+      {"all.txt", "\xEF\xBB\xBF  a b.csv \t\r\n\r\n# note\n  #too\n\t\nc.csv", {"a b.csv", "c.csv"}},
+      {"lists/all.txt", "# only comments\n\n", {}},
+      {"all.txt", "", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseInputList(c.text, c.list), c.inputs) << c.text;
+}
+
 }  // namespace
 }  // namespace vrx::cli

@@ -53,6 +53,26 @@ TEST_F(RenderBatch, EveryInputGetsItsOwnPictureTheOneItGetsAlone) {
   }
 }
 
+// A list file's inputs come after the ones named alone; its relative names are relative to
+// its own folder, not the working one; comments, blank lines, blanks and CRLF are no names.
+TEST_F(RenderBatch, AListFileNamesInputsRelativeToItsFolder) {
+  fs::create_directories(Path("lists"));
+  const std::string list =
+      Write("lists/all.txt", "# the regions\r\n\r\n  ../north.csv  \r\n\t# and the total\n" + csv_ + "\n");
+  ASSERT_EQ(Run({"render", shares_, "--list", list, "-o", Path("listed/")}), 0) << err_.str();
+  ASSERT_EQ(Run({"render", shares_, north_, csv_, "-o", Path("named/")}), 0) << err_.str();
+  EXPECT_EQ(FilesIn(Path("listed")), (std::vector<std::string>{"north.png", "sales.png", "shares.png"}));
+  for (const std::string& name : FilesIn(Path("named")))
+    EXPECT_EQ(Bytes(Path("listed/" + name)), Bytes(Path("named/" + name))) << name;
+  // A list of one input draws into a picture file, as one input named alone does.
+  const std::string one = Write("one.txt", "north.csv\n");
+  ASSERT_EQ(Run({"render", "--list", one, "-o", Path("one.png")}), 0) << err_.str();
+  EXPECT_EQ(Bytes(Path("one.png")), Bytes(Path("named/north.png")));
+  // A list that is not there is bad input, named.
+  EXPECT_EQ(Run({"render", "--list", Path("missing.txt"), "-o", Path("out/")}), 1);
+  EXPECT_NE(err_.str().find(Path("missing.txt") + ": cannot open"), std::string::npos) << err_.str();
+}
+
 TEST_F(RenderBatch, AFailedInputIsNamedAndTheOthersAreStillWritten) {
   EXPECT_EQ(Run({"render", csv_, shortRow_, north_, "-o", Path("out")}), 1);
   EXPECT_EQ(err_.str(), "vrxchart: " + shortRow_ + ":3: expected 2 values, found 1\n" +
@@ -113,6 +133,7 @@ TEST_P(RenderBatchUsage, IsRefusedBeforeDrawing) {
     if (a == "{csv}") a = csv_;
     if (a == "{north}") a = north_;
     if (a == "{same}") a = sameName;
+    if (a == "{comments}") a = Write("comments.txt", "# nothing yet\n\n   \n");
     if (a.starts_with("{dir}")) a = Path("out") + a.substr(5);
     args.push_back(a);
   }
@@ -131,7 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownFormat", {"{csv}", "{north}", "-o", "{dir}/", "--format", "gif"},
                   "--format: 'gif' is not one of png, bmp, jpg, jpeg"},
         UsageCase{"FormatAgainstTheExtension", {"{csv}", "-o", "{dir}.bmp", "--format", "png"},
-                  "--format png disagrees with the picture -o names"}),
+                  "--format png disagrees with the picture -o names"},
+        UsageCase{"NoInput", {"-o", "{dir}/"}, "render: no INPUT"},
+        UsageCase{"AListOfNoInput", {"--list", "{comments}", "-o", "{dir}/"}, "names no input"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -32,6 +32,7 @@ constexpr const char* kDefaultChartType = "column";
 
 struct RenderArgs {
   std::vector<std::string> inputs;
+  std::vector<std::string> lists;  // list files, each naming more inputs
   std::string output;
   std::optional<std::string> format;
   std::optional<int> jobs;
@@ -200,7 +201,14 @@ int RunRenderToFolder(const RenderArgs& args, std::ostream& err) {
   return 1;
 }
 
-int RunRender(const RenderArgs& args, std::ostream& err) {
+int RunRender(RenderArgs args, std::ostream& err) {
+  // The inputs a list file names come after those given one by one, in the list's order.
+  for (const std::string& list : args.lists) {
+    const std::vector<std::string> listed = ReadInputList(list);
+    if (listed.empty()) throw UsageError("--list: '" + list + "' names no input");
+    args.inputs.insert(args.inputs.end(), listed.begin(), listed.end());
+  }
+  if (args.inputs.empty()) throw UsageError("render: no INPUT: name input files, or a list of them with --list");
   if (!OutputIsFolder(args)) {
     RunRenderToFile(args, err);
     return 0;
@@ -235,10 +243,14 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 
   RenderArgs render;
   CLI::App* renderCmd = app.add_subcommand("render", "Draw charts from CSV or form files into pictures");
+  renderCmd->add_option("INPUT", render.inputs,
+                        "CSV files (header cell, series names; category, values) or form files");
   renderCmd
-      ->add_option("INPUT", render.inputs,
-                   "CSV files (header cell, series names; category, values) or form files")
-      ->required();
+      ->add_option("--list", render.lists,
+                   "A file naming inputs, one a line (blank lines and # comments skipped; relative "
+                   "names are relative to the list's folder); repeatable")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   renderCmd
       ->add_option("-o,--output", render.output,
                    "Picture file (.png, .bmp, .jpg or .jpeg), or a folder (DIR/; needed for several inputs) "

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "appearance/VRXChartBackground.h"
@@ -150,25 +151,22 @@ namespace {
 
 // The table's series in the layout, each a new series component of the root with a
 // series-collection entry of its palette colour. The chart is loading data meanwhile: no
-// repaint per value.
+// repaint per value. Each list is written whole (the lists' bulk setters): a wide or long
+// table costs a pass over its cells, not a call per cell.
 void AddTableSeries(ChartDocument& doc, TableLayout layout) {
   TVRXChart* chart = doc.chart;
   const ChartTable& table = *doc.table;
-  // A series: its name, and its values and labels in order (the lists are filled before the
-  // series joins the chart).
-  const auto addSeries = [&](int index, const std::string& name, int count, const auto& valueAt,
-                             const auto& labelAt) {
+  // A series: its name, and its values and labels (the lists are filled before the series
+  // joins the chart).
+  // `setValues` fills the "X Values" list.
+  const auto addSeries = [&](int index, const std::string& name, const auto& setValues,
+                             std::span<const Variant> labels) {
     auto* series = new TVRXChartSeries(doc.root.get());
     series->SetName("Series" + std::to_string(index + 1));
     series->SetSeriesName(name);
     TVRXChartValuesColl* lists = series->ChartValuesCollection();
-    TVRXChartValuesBase* values = lists->ValuesByName(kXValuesName);
-    TVRXChartValuesBase* labels = lists->ValuesByName(kXLabelsName);
-    // Last first: the first write sizes each list once.
-    for (int i = count - 1; i >= 0; --i) {
-      values->SetValues(i, valueAt(i));
-      labels->SetValues(i, Variant(labelAt(i)));
-    }
+    setValues(*lists->ValuesByName(kXValuesName));
+    lists->ValuesByName(kXLabelsName)->SetValues(labels);
     TVRXChartSeriesCollectionItem* entry = chart->SeriesObjects()->Add();
     entry->SetSeries(series);
     const TColor colour = kPalette[static_cast<size_t>(index) % kPalette.size()];
@@ -183,17 +181,36 @@ void AddTableSeries(ChartDocument& doc, TableLayout layout) {
   };
   const int rows = table.RowCount();
   if (layout == TableLayout::seriesPerRow) {
-    const std::string& column = table.SeriesNames().front();
+    const Variant label(table.SeriesNames().front());
     for (int r = 0; r < rows; ++r) {
+      const Variant value = cell(r, 0);
       addSeries(
-          r, table.Categories()[static_cast<size_t>(r)], 1, [&](int) { return cell(r, 0); },
-          [&](int) -> const std::string& { return column; });
+          r, table.Categories()[static_cast<size_t>(r)],
+          [&](TVRXChartValuesBase& list) { list.SetValues(std::span<const Variant>(&value, 1)); },
+          {&label, 1});
     }
   } else {
+    // Every series is labelled with the categories: made once for all.
+    std::vector<Variant> labels;
+    labels.reserve(static_cast<size_t>(rows));
+    for (const std::string& category : table.Categories()) labels.emplace_back(category);
+    std::vector<double> numbers(static_cast<size_t>(rows));
+    std::vector<Variant> values;
     for (int s = 0; s < table.SeriesCount(); ++s) {
-      addSeries(
-          s, table.SeriesNames()[static_cast<size_t>(s)], rows, [&](int r) { return cell(r, s); },
-          [&](int r) -> const std::string& { return table.Categories()[static_cast<size_t>(r)]; });
+      // A column without empty cells is written as numbers, one with them as variants.
+      bool full = true;
+      for (int r = 0; r < rows && full; ++r) full = table.HasValue(r, s);
+      const auto setValues = [&](TVRXChartValuesBase& list) {
+        if (full) {
+          for (int r = 0; r < rows; ++r) numbers[static_cast<size_t>(r)] = table.Value(r, s);
+          list.SetValues(std::span<const double>(numbers));
+        } else {
+          values.resize(static_cast<size_t>(rows));
+          for (int r = 0; r < rows; ++r) values[static_cast<size_t>(r)] = cell(r, s);
+          list.SetValues(std::span<const Variant>(values));
+        }
+      };
+      addSeries(s, table.SeriesNames()[static_cast<size_t>(s)], setValues, labels);
     }
   }
   doc.layout = layout;

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/SysUtils.h"
@@ -259,7 +260,15 @@ std::string ReadWholeFile(const std::string& fileName, size_t limit) {
   std::string bytes;
   // A regular file tells its size: one too large is refused unread, and the rest read at once.
   struct stat st {};
-  if (fstat(fileno(file.get()), &st) == 0 && S_ISREG(st.st_mode)) {
+  const int fd = fileno(file.get());
+  const bool known = fstat(fd, &st) == 0;
+  // A device other than a terminal has no end to wait for (/dev/zero, /dev/urandom) or none
+  // that a chart could come from: refused before any byte is read. Pipes and terminals are
+  // read in chunks below, up to the limit.
+  if (known && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) && !::isatty(fd))
+    throw EReadError(fileName + ": not a regular file (a " +
+                     (S_ISCHR(st.st_mode) ? "character" : "block") + " device): give a file or a pipe");
+  if (known && S_ISREG(st.st_mode)) {
     const auto size = static_cast<uint64_t>(st.st_size);
     if (size > limit)
       throw EReadError(fileName + ": the file has " + std::to_string(size) +

@@ -70,8 +70,9 @@ constexpr size_t kMaxInputBytes = size_t{1} << 30;
 
 // The whole file as bytes; EFOpenError "<file>: cannot open: <reason>" when it cannot be read.
 // A file of more than `limit` bytes is refused with EReadError naming the file and the limit:
-// a regular file by its size, before anything is read; a device or pipe (/dev/zero never
-// ends) as soon as more than the limit has come, without holding more than the limit.
+// a regular file by its size, before anything is read; a pipe or a terminal as soon as more
+// than the limit has come, without holding more than the limit. A device that is not a
+// terminal (/dev/zero never ends) is refused unread: "<file>: not a regular file (...)".
 std::string ReadWholeFile(const std::string& fileName, size_t limit = kMaxInputBytes);
 
 }  // namespace vrx::cli

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "ChartTable.h"
+
 namespace vrx::cli {
 
 namespace {
@@ -115,6 +117,28 @@ std::string ParseChartTypeName(std::string_view text) {
   std::string list;
   for (const std::string& name : ChartTypeNames()) list += (list.empty() ? "" : ", ") + name;
   throw UsageError("--type: unknown chart type '" + std::string(text) + "'; known types: " + list);
+}
+
+std::vector<std::string> ParseInputList(std::string_view text, const std::string& listFile) {
+  namespace fs = std::filesystem;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  const fs::path folder = fs::path(listFile).parent_path();
+  std::vector<std::string> inputs;
+  while (!text.empty()) {
+    const size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    const size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos || line[first] == '#') continue;
+    line = line.substr(first, line.find_last_not_of(" \t\r") + 1 - first);
+    const fs::path input{std::string(line)};
+    inputs.push_back(input.is_absolute() || folder.empty() ? input.string() : (folder / input).string());
+  }
+  return inputs;
+}
+
+std::vector<std::string> ReadInputList(const std::string& listFile) {
+  return ParseInputList(ReadWholeFile(listFile), listFile);
 }
 
 bool HasCsvExtension(const std::string& fileName) {

@@ -48,6 +48,15 @@ const std::vector<std::string>& ChartTypeNames();
 // The name as listed (case-insensitive match); UsageError naming every known type otherwise.
 std::string ParseChartTypeName(std::string_view text);
 
+// The inputs a list file names (`render --list FILE`): one a line, blanks around it removed,
+// CRLF or LF line ends; blank lines and lines whose first character other than a blank is '#'
+// are skipped. A relative name is taken relative to the list file's folder, so that a list
+// can be kept beside its data and used from anywhere. EFOpenError/EReadError naming the file
+// when it cannot be read (the input limit holds for it too).
+std::vector<std::string> ReadInputList(const std::string& listFile);
+// The same for the list's text, read from `listFile`.
+std::vector<std::string> ParseInputList(std::string_view text, const std::string& listFile);
+
 // True for a name ending in ".csv" (case-insensitive).
 bool HasCsvExtension(const std::string& fileName);
 // True when the text looks like a form file: its first word, after an optional byte order

@@ -1,6 +1,7 @@
 #include "framework/classes/Collection.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "framework/core/Exceptions.h"
 
@@ -35,6 +36,7 @@ void TCollectionItem::SetIndex(int index) {
   if (index == cur) return;
   items.erase(items.begin() + cur);
   items.insert(items.begin() + index, this);
+  collection_->idsAscending_ = false;
   Changed(true);
 }
 
@@ -113,6 +115,13 @@ void TCollection::Clear() {
 }
 
 TCollectionItem* TCollection::FindItemID(int id) const {
+  // Items added at the end stand in the order of their IDs, which a form reader looks up for
+  // each reference it resolves: searched by halves then, not item by item.
+  if (idsAscending_) {
+    const auto it = std::lower_bound(items_.begin(), items_.end(), id,
+                                     [](const TCollectionItem* item, int sought) { return item->id_ < sought; });
+    return it != items_.end() && (*it)->id_ == id ? *it : nullptr;
+  }
   for (TCollectionItem* item : items_)
     if (item->id_ == id) return item;
   return nullptr;
@@ -152,6 +161,8 @@ void TCollection::Changed() {
 }
 
 void TCollection::InsertItem(TCollectionItem* item, int index) {
+  if (items_.empty()) idsAscending_ = true;
+  if (index != Count()) idsAscending_ = false;  // the new, highest ID before others
   items_.insert(items_.begin() + index, item);
   item->collection_ = this;
   item->inserted_ = true;
@@ -162,8 +173,9 @@ void TCollection::InsertItem(TCollectionItem* item, int index) {
 
 void TCollection::Detach(TCollectionItem* item) {
   Notify(item, cnExtracting);
-  auto it = std::find(items_.begin(), items_.end(), item);
-  if (it != items_.end()) items_.erase(it);
+  // From the end: items mostly go last first (Clear, a chart dropping its last entries).
+  auto it = std::find(items_.rbegin(), items_.rend(), item);
+  if (it != items_.rend()) items_.erase(std::next(it).base());
   item->inserted_ = false;
   item->collection_ = nullptr;
 }

@@ -53,6 +53,9 @@ class TCollectionItem : public TPersistent {
   // Moves the item into `collection` (leaving the previous one); nullptr takes it out, and
   // the caller then owns it.
   void SetCollection(TCollection* collection);
+  // Whether the item is in its collection's list (an item made for a collection is not until
+  // it is inserted).
+  bool Inserted() const { return inserted_ && collection_ != nullptr; }
   // Position in the collection; -1 outside one.
   int Index() const;
   // Moves the item to `index` (clamped into the collection); a whole-collection change.
@@ -130,6 +133,7 @@ class TCollection : public TPersistent {
   std::vector<TCollectionItem*> items_;
   int updateCount_ = 0;
   int nextId_ = 0;
+  bool idsAscending_ = true;  // items_ in the order of their IDs (FindItemID searches by halves)
 };
 
 // Typed access for a collection whose items are all TItem (or derived from it):

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <iterator>
 
 #include "framework/core/Exceptions.h"
 
@@ -18,9 +19,17 @@ bool SameText(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
 }
 
+// Searched from the end: what goes is mostly what came last (owners free their components
+// last first), and taking the last entry out moves nothing.
 void Erase(std::vector<TComponent*>& list, TComponent* c) {
-  auto it = std::find(list.begin(), list.end(), c);
-  if (it != list.end()) list.erase(it);
+  auto it = std::find(list.rbegin(), list.rend(), c);
+  if (it != list.rend()) list.erase(std::next(it).base());
+}
+
+// Room for one more, growing by half at a time: reserving just one more would copy the list
+// at every insertion (a form of 100,000 components copied it 100,000 times).
+void Reserve(std::vector<TComponent*>& list) {
+  if (list.size() == list.capacity()) list.reserve(list.size() + list.size() / 2 + 8);
 }
 
 }  // namespace
@@ -150,10 +159,12 @@ void TComponent::InsertComponent(TComponent* component) {
   if (!component->name_.empty() && FindComponent(component->name_) != nullptr)
     throw EComponentError("A component named " + component->name_ + " already exists");
   // What can fail comes first, so that a failure leaves the component where it was.
-  components_.reserve(components_.size() + 1);
+  Reserve(components_);
+  if (component->listensToFamily_) Reserve(listeners_);
   if (!component->name_.empty()) named_.emplace(component->name_, component);
   if (component->owner_ != nullptr) component->owner_->RemoveComponent(component);
   components_.push_back(component);
+  if (component->listensToFamily_) listeners_.push_back(component);
   component->owner_ = this;
   if (state_.Contains(csDesigning)) component->SetDesigning(true);
   Notification(component, opInsert);
@@ -163,14 +174,29 @@ void TComponent::RemoveComponent(TComponent* component) {
   if (component == nullptr || component->owner_ != this) return;
   Notification(component, opRemove);
   Erase(components_, component);
+  if (component->listensToFamily_) Erase(listeners_, component);
   Forget(component);
   component->owner_ = nullptr;
+}
+
+void TComponent::ListenToFamily(bool listen) {
+  if (listen == listensToFamily_) return;
+  if (owner_ != nullptr) {
+    auto& list = owner_->listeners_;
+    if (listen) {
+      list.push_back(this);
+    } else {
+      Erase(list, this);
+    }
+  }
+  listensToFamily_ = listen;
 }
 
 void TComponent::DestroyComponents() {
   while (!components_.empty()) {
     TComponent* c = components_.back();
     components_.pop_back();
+    if (c->listensToFamily_) Erase(listeners_, c);
     Forget(c);
     c->owner_ = nullptr;  // freed by its owner: the owner is not told
     delete c;
@@ -193,19 +219,25 @@ void TComponent::RemoveFreeNotification(TComponent* component) {
 }
 
 void TComponent::RemoveLink(TComponent* other) {
+  // The link is mutual, so the shorter list tells whether there is one: a chart that many
+  // series link with is not searched through for each series' notice after the link is gone.
+  const bool mineShorter = freeNotifies_.size() <= other->freeNotifies_.size();
+  const auto& shorter = mineShorter ? freeNotifies_ : other->freeNotifies_;
+  const TComponent* sought = mineShorter ? other : this;
+  if (std::find(shorter.begin(), shorter.end(), sought) == shorter.end()) return;
   Erase(freeNotifies_, other);
   Erase(other->freeNotifies_, this);
 }
 
 void TComponent::Notification(TComponent* aComponent, TOperation operation) {
   if (operation == opRemove && aComponent != nullptr) RemoveFreeNotification(aComponent);
-  // Owned components hear about it too; a receiver may free some of them, so walk from the
-  // end and pull the index back inside the list after every call.
-  int i = ComponentCount() - 1;
+  // Owned components that listen to their family hear about it too; a receiver may free some
+  // of them, so walk from the end and pull the index back inside the list after every call.
+  int i = static_cast<int>(listeners_.size()) - 1;
   while (i >= 0) {
-    components_[static_cast<size_t>(i)]->Notification(aComponent, operation);
+    listeners_[static_cast<size_t>(i)]->Notification(aComponent, operation);
     --i;
-    if (i >= ComponentCount()) i = ComponentCount() - 1;
+    if (i >= static_cast<int>(listeners_.size())) i = static_cast<int>(listeners_.size()) - 1;
   }
 }
 

@@ -25,6 +25,11 @@
 //   References that a class keeps to other components are plain pointers, registered with
 //   FreeNotification() and cleared in Notification(c, opRemove). The link is mutual: whichever
 //   side dies first tells the other, and the link is gone on both sides afterwards.
+// * Notices of the family. An owner hears every component that joins or leaves it
+//   (Notification(c, opInsert / opRemove)). Its owned components hear of their siblings only
+//   when they asked for it with ListenToFamily(): a form of many thousands of components
+//   would otherwise send each newcomer's notice to all the others. A reference to a sibling
+//   is no reason to listen: FreeNotification() tells of its removal, sibling or not.
 // * opInsert notices are sent from the inserted component's TComponent constructor, when its
 //   derived parts do not exist yet: receivers may only look at its TComponent part.
 #include <cstddef>
@@ -115,6 +120,14 @@ class TComponent : public TPersistent {
   // Withdraws the request in both directions.
   void RemoveFreeNotification(TComponent* component);
 
+  // Whether the component hears of the components that join and leave its owner (see the
+  // rules above); off for a new component.
+  bool ListensToFamily() const { return listensToFamily_; }
+  // Asks for (or withdraws) the notices of the owner's family: Notification(c, opInsert) for
+  // every component that joins the owner after this one, Notification(c, opRemove) for every
+  // one that leaves it. Kept across a change of owner.
+  void ListenToFamily(bool listen = true);
+
   TComponentState ComponentState() const { return state_; }
   // Set by the stream reader around reading a component; Loaded() clears csLoading.
   void SetLoading(bool value);
@@ -147,10 +160,12 @@ class TComponent : public TPersistent {
   virtual TMethod FindMethod(std::string_view name) const;
 
  protected:
-  // Told about insertions into and removals from the owner's family, and about the death of
-  // every component this one asked FreeNotification() of. The base clears the mutual
-  // free-notification link on opRemove and passes the notice on to the owned components.
+  // Told about insertions into and removals from this component's own components (and, when
+  // it listens to its family, its owner's), and about the death of every component this one
+  // asked FreeNotification() of. The base clears the mutual free-notification link on
+  // opRemove and passes the notice on to the owned components that listen to their family.
   virtual void Notification(TComponent* aComponent, TOperation operation);
+
   // Throws EComponentError when `newName` is taken among this component's own components.
   virtual void ValidateRename(TComponent* component, const std::string& curName,
                               const std::string& newName) const;
@@ -178,7 +193,9 @@ class TComponent : public TPersistent {
   std::vector<TComponent*> components_;    // owned, in insertion order
   // The named ones among components_, by name (each name once: names are unique there).
   std::unordered_map<std::string, TComponent*, NameHash, NameEqual> named_;
+  std::vector<TComponent*> listeners_;     // owned ones listening to their family (joined or asked)
   std::vector<TComponent*> freeNotifies_;  // mutual removal-notice partners
+  bool listensToFamily_ = false;
   std::string name_;
   TComponentState state_;
   intptr_t tag_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "framework/core/Exceptions.h"
@@ -101,12 +102,13 @@ void TFont::SetName(const std::string& value) {
 }
 
 int TFont::Size() const {
-  if (height_ <= 0) return MulDiv(-height_, 72, 96);
+  // A height of INT_MIN has no negation: it is as tall as INT_MIN + 1.
+  if (height_ <= 0) return MulDiv(-std::max(height_, -std::numeric_limits<int>::max()), 72, 96);
   return MulDiv(Resolve().ppem, 72, 96);
 }
 
 void TFont::SetSize(int points) {
-  height_ = -MulDiv(points, 96, 72);
+  height_ = -std::max(MulDiv(points, 96, 72), -std::numeric_limits<int>::max());
   Changed();
 }
 

@@ -205,6 +205,29 @@ TEST(Collection, OwnerItemsAndIds) {
   EXPECT_EQ(c.FindItemID(-7), nullptr);
 }
 
+// Every item is found by its ID however the items were put in, moved and taken out.
+TEST(Collection, ItemsAreFoundByIdInAnyOrder) {
+  TRecorder c;
+  std::vector<TCollectionItem*> items;
+  const auto check = [&](const char* step) {
+    for (TCollectionItem* item : items) EXPECT_EQ(c.FindItemID(item->ID()), item) << step;
+    EXPECT_EQ(c.FindItemID(c.Add()->ID() + 1), nullptr) << step;
+    items.push_back(c.Items(c.Count() - 1));
+  };
+  for (int i = 0; i < 5; ++i) items.push_back(c.Add());
+  check("added");
+  c.Delete(2);
+  items.erase(items.begin() + 2);
+  check("deleted");
+  items.push_back(c.Insert(1));
+  check("inserted in front");
+  c.Clear();
+  items.clear();
+  for (int i = 0; i < 3; ++i) items.push_back(c.Add());
+  items[2]->SetIndex(0);
+  check("moved");
+}
+
 TEST(Collection, ItemMovesBetweenCollections) {
   TRecorder a, b;
   Fill(a);

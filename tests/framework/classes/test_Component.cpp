@@ -209,11 +209,14 @@ TEST(Component, OwnerAndSiblingsHearOfAnOwnedComponentsRemoval) {
   TWatcher form(nullptr, "form");
   auto* a = new TWatcher(&form, "a");
   auto* p = new TProbe(&form, "p");
+  new TWatcher(&form, "deaf");  // does not listen: hears nothing of its siblings
+  a->ListenToFamily();
+  p->ListenToFamily();
   a->ref = p;  // a sibling reference without FreeNotification: the owner's cascade clears it
   delete p;
   EXPECT_EQ(a->ref, nullptr);
-  // The owner passes the notice to its components (last first, the dying one included)
-  // before its own override handles it.
+  // The owner passes the notice to its listening components (last first, the dying one
+  // included) before its own override handles it.
   EXPECT_EQ(scope.log, (std::vector<std::string>{"p remove TProbe probe-whole", "a remove TProbe probe-whole",
                                                  "form remove TProbe probe-whole"}));
 }
@@ -409,22 +412,68 @@ TEST(Component, StateFlagsAndLoaded) {
   EXPECT_EQ(c->Tag(), -42);
 }
 
-TEST(Component, InsertNoticeReachesOwnerAndItsComponents) {
+TEST(Component, FamilyNoticesReachTheOwnerAndTheComponentsThatListen) {
   struct TCounter : TComponent {
-    using TComponent::TComponent;
+    TCounter(TComponent* owner, bool listen) : TComponent(owner) { ListenToFamily(listen); }
     void Notification(TComponent* c, TOperation op) override {
       TComponent::Notification(c, op);
-      if (op == opInsert) ++inserts;
+      ++(op == opInsert ? inserts : removals);
     }
     int inserts = 0;
+    int removals = 0;
   };
-  TCounter form(nullptr);
-  auto* first = new TCounter(&form);
+  TCounter form(nullptr, false);
+  auto* listening = new TCounter(&form, true);
+  auto* deaf = new TCounter(&form, false);
+  delete new TComponent(&form);
+  EXPECT_EQ(form.inserts, 3);
+  EXPECT_EQ(form.removals, 1);
+  // Only the later siblings' insertions: its own ran inside TComponent's constructor, before
+  // the TCounter part existed.
+  EXPECT_EQ(listening->inserts, 2);
+  EXPECT_EQ(listening->removals, 1);
+  // A component that did not ask hears nothing of its siblings.
+  EXPECT_EQ(deaf->inserts, 0);
+  EXPECT_EQ(deaf->removals, 0);
+  // Withdrawn, and asked for again in another owner: it goes with the component.
+  listening->ListenToFamily(false);
   new TComponent(&form);
-  EXPECT_EQ(form.inserts, 2);
-  // Only the sibling's: its own insertion ran inside TComponent's constructor, before the
-  // TCounter part existed.
-  EXPECT_EQ(first->inserts, 1);
+  EXPECT_EQ(listening->inserts, 2);
+  TCounter other(nullptr, false);
+  deaf->ListenToFamily();
+  other.InsertComponent(deaf);
+  new TComponent(&other);
+  EXPECT_EQ(deaf->inserts, 2);  // its own arrival there, and the newcomer's
+  new TComponent(&form);
+  EXPECT_EQ(deaf->inserts, 2);
+}
+
+// A reference to a sibling is cleared by the removal notice FreeNotification asks for, although
+// the holder does not listen to its family.
+TEST(Component, FreeingAReferencedSiblingClearsTheReference) {
+  struct THolder : TComponent {
+    using TComponent::TComponent;
+    void Refer(TComponent* c) {
+      target = c;
+      FreeNotification(c);
+    }
+    void Notification(TComponent* c, TOperation op) override {
+      TComponent::Notification(c, op);
+      if (op == opRemove && c == target) target = nullptr;
+    }
+    TComponent* target = nullptr;
+  };
+  TComponent form(nullptr);
+  auto* holder = new THolder(&form);
+  auto* sibling = new TComponent(&form);
+  TComponent elsewhere(nullptr);
+  auto* stranger = new TComponent(&elsewhere);
+  holder->Refer(sibling);
+  delete sibling;
+  EXPECT_EQ(holder->target, nullptr);
+  holder->Refer(stranger);
+  delete stranger;
+  EXPECT_EQ(holder->target, nullptr);
 }
 
 TEST(Component, ThrowingConstructorLeavesOwnerClean) {
@@ -454,6 +503,7 @@ TEST(Component, ReceiverThatFreesOtherComponentsDuringANotice) {
   auto* k = new TKiller(&form);
   k->victim = new TComponent(&form);
   auto* doomed = new TComponent(&form);
+  for (TComponent* c : {static_cast<TComponent*>(k), k->victim, doomed}) c->ListenToFamily();
   delete doomed;
   EXPECT_EQ(form.ComponentCount(), 1);
   EXPECT_EQ(form.Components(0), k);
