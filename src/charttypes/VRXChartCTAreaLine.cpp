@@ -165,7 +165,7 @@ void TVRXChartCTArea2D::Draw(const TVRXChartDrawContext& context) {
       DrawAreaLines(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(),
                     area->ShowMarkers());
     }
-  });
+  }, labelSettings_.SmoothText());
 }
 
 void TVRXChartCTArea2D::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {

@@ -270,7 +270,7 @@ void TVRXChartCTArea3D::Draw(const TVRXChartDrawContext& context) {
       DrawAreaLinesStacked(work, data, x0, x1, y0, y1, scale, markers);
     else
       DrawAreaLines(work, data, x0, x1, y0, y1, scale, markers);
-  });
+  }, labelSettings_.SmoothText());
   AfterAreas(*bitmap, x0, x1, z, r);
 
   // The X axis on the categories.

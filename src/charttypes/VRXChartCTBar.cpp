@@ -72,7 +72,7 @@ void TVRXChartCTBar::Draw(const TVRXChartDrawContext& context) {
       DrawBarsStacked(work, data, frame.Y0(), frame.Y1(), frame.X0(), frame.X1(), frame.Scale(), showMarkers);
     else
       DrawBars(work, data, frame.Y0(), frame.Y1(), frame.X0(), frame.X1(), frame.Scale(), showMarkers);
-  });
+  }, LabelSettings().SmoothText());
   frame.DrawCategoryAxisLine(*AxisLines().XLine());
   frame.DrawCategoryTicksAndLabels(*AxisLines().XLine());
 }

@@ -75,7 +75,7 @@ void TVRXChartCTColumn::Draw(const TVRXChartDrawContext& context) {
                          showMarkers);
     else
       DrawColumns(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(), showMarkers);
-  });
+  }, LabelSettings().SmoothText());
   frame.DrawCategoryAxisLine(*AxisLines().XLine());
   frame.DrawCategoryTicksAndLabels(*AxisLines().XLine());
 }

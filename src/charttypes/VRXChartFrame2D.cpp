@@ -68,7 +68,7 @@ void PrepareWorkBitmap(TBitmap& bmp, int width, int height, bool white) {
 }  // namespace
 
 void DrawTransparencyPass(TBitmap& plot, const TVRXChartArea& area, uint8_t transparency,
-                          const TVRXFrameRender& render) {
+                          const TVRXFrameRender& render, bool keepCoverage) {
   // Kept per thread: a Draw costs two full-plot fills, not two allocations. A plot beyond a
   // large screen's size gets bitmaps of its own, so that no huge pair outlives its Draw.
   static thread_local TBitmap keptWhite;
@@ -95,7 +95,7 @@ void DrawTransparencyPass(TBitmap& plot, const TVRXChartArea& area, uint8_t tran
     }
   }
   DrawTransparency(plot, white, black, area.Shadow(), area.ShadowColor(), area.ShadowDepth(),
-                   area.ShadowTransparency(), transparency);
+                   area.ShadowTransparency(), transparency, keepCoverage);
 }
 
 TVRXAxisRowLabels::TVRXAxisRowLabels(TCanvas& canvas, int lo, int hi)
@@ -417,8 +417,8 @@ TVRXChartFrameBox::TVRXChartFrameBox(TBitmap& plot, const TVRXChartArea& area, T
       cols_(data.GetColCount()),
       rows_(data.GetRowCount()) {}
 
-void TVRXChartFrameBox::DrawData(uint8_t transparency, const TVRXFrameRender& render) const {
-  DrawTransparencyPass(*plot_, *area_, transparency, render);
+void TVRXChartFrameBox::DrawData(uint8_t transparency, const TVRXFrameRender& render, bool keepCoverage) const {
+  DrawTransparencyPass(*plot_, *area_, transparency, render, keepCoverage);
 }
 
 TVRXChartFrameBox::TRoom TVRXChartFrameBox::Room(int depth) const {
@@ -870,12 +870,12 @@ void TVRXChartFrame2D::DrawCategoryTicksAndLabels(const TVRXChartLine& categoryL
 }
 
 void TVRXChartFrame2D::DrawStandard(const TVRXChartLine& valueLine, const TVRXChartLine& categoryLine,
-                                    uint8_t transparency, const TVRXFrameRender& render) {
+                                    uint8_t transparency, const TVRXFrameRender& render, bool keepCoverage) {
   DrawValueGrid();
   DrawCategoryGrid();
   DrawValueTicksAndLabels(valueLine);
   DrawValueAxisLine(valueLine);
-  DrawData(transparency, render);
+  DrawData(transparency, render, keepCoverage);
   DrawCategoryAxisLine(categoryLine);
   DrawCategoryTicksAndLabels(categoryLine);
 }

@@ -78,9 +78,11 @@ struct TVRXFrame2DStyle {
 // as opacity and the chart area's shadow settings. The work bitmaps are kept per thread and
 // reused, so repeated drawing does not allocate them again; `render` must therefore not run
 // another transparency pass itself (passes one after the other in a Draw are fine).
+// `keepCoverage` (the rendering's labels are smoothed text) keeps their edges' coverage
+// (DrawTransparency).
 using TVRXFrameRender = std::function<void(TCanvas& canvas)>;
 void DrawTransparencyPass(TBitmap& plot, const TVRXChartArea& area, uint8_t transparency,
-                          const TVRXFrameRender& render);
+                          const TVRXFrameRender& render, bool keepCoverage = false);
 
 // Trunc(k * size / n) computed as (1 / n) * k * size in floating point, saturated to int
 // (n <= 0 gives 0). The slot and category positions of every flat chart, asked for several
@@ -253,7 +255,7 @@ class TVRXChartFrameBox {
   int RowCount() const { return rows_; }
 
   // The transparency pass over this plot (see DrawTransparencyPass).
-  void DrawData(uint8_t transparency, const TVRXFrameRender& render) const;
+  void DrawData(uint8_t transparency, const TVRXFrameRender& render, bool keepCoverage = false) const;
 
   TCanvas& Canvas() const { return *canvas_; }
   TBitmap& Plot() const { return *plot_; }
@@ -363,7 +365,7 @@ class TVRXChartFrame2D : public TVRXChartFrameBox {
   // The whole frame of a category-point chart (line, area): grids, value axis, the data
   // through `render` at `transparency`, category axis.
   void DrawStandard(const TVRXChartLine& valueLine, const TVRXChartLine& categoryLine, uint8_t transparency,
-                    const TVRXFrameRender& render);
+                    const TVRXFrameRender& render, bool keepCoverage = false);
 
  private:
   void LayOutVertical(const TVRXValueScale& scale, const TVRXFrame2DStyle& style);

@@ -1,5 +1,6 @@
 #include "charttypes/VRXChartLabelSettings.h"
 
+#include "appearance/VRXChartFont.h"
 #include "appearance/VRXChartLabel.h"
 #include "charttypes/VRXChartTypes.h"
 #include "persistence/VRXXMLNodeNames.h"
@@ -29,6 +30,8 @@ bool TVRXChartLabelSettings::Crowded(int64_t categories, int64_t pixels) const {
   if (!(autoHideDensity_ > 0) || categories <= 0) return false;
   return pixels <= 0 || static_cast<double>(categories) > autoHideDensity_ * static_cast<double>(pixels);
 }
+
+bool TVRXChartLabelSettings::SmoothText() const { return label_->Font()->Antialiased(); }
 
 void TVRXChartLabelSettings::Assign(const TVRXChartLabelSettings& source) {
   label_->Assign(source.label_.get());
