@@ -424,7 +424,8 @@ void DnutSlice(TCanvas& canvas, const TRect& outer, double startAngle, double en
 }
 
 void DrawTransparency(TBitmap& dest, TBitmap& white, TBitmap& black, bool shadowOn, TColor shadowColor,
-                      uint8_t shadowDepth, uint8_t shadowTransparency, uint8_t transparency, bool keepCoverage) {
+                      uint8_t shadowDepth, uint8_t shadowTransparency, uint8_t transparency,
+                      bool keepCoverage) {
   const bool shadow = shadowOn && shadowTransparency != 0;
   if (!shadow && transparency == 0) return;
   dest.SetPixelFormat(pf24bit);

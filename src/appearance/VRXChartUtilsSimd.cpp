@@ -62,11 +62,12 @@ inline uint32_t MatteBits(const uint8_t* w, const uint8_t* b, int n) {
 
 // The matte pixels of a step from column x on, after its vector stores: these pixels are none
 // the vector part draws, so only their own shadow and picture bytes change.
-inline void ApplyMatte(const CompositeSetup& setup, const CompositeRow& row, int x, uint32_t bits, bool shadowed) {
+inline void ApplyMatte(const CompositeSetup& setup, const CompositeRow& row, int x, uint32_t bits,
+                       bool shadowed) {
   for (; bits != 0; bits &= bits - 1) {
     const int i = x + __builtin_ctz(bits);
-    MattePixel(setup, MatteCoverage(row.white + 3 * i, row.black + 3 * i), row.black + 3 * i, row.dest + 3 * i,
-               shadowed ? row.shadow + 3 * i : nullptr);
+    MattePixel(setup, MatteCoverage(row.white + 3 * i, row.black + 3 * i), row.black + 3 * i,
+               row.dest + 3 * i, shadowed ? row.shadow + 3 * i : nullptr);
   }
 }
 
@@ -268,8 +269,9 @@ VRX_AVX2 inline bool MatteCandidates96(const uint8_t* w, const uint8_t* b) {
   __m256i any = zero;
   for (int k = 0; k < 3; ++k) {
     const __m256i wv = Load32(w + 32 * k), bv = Load32(b + 32 * k);
-    const __m256i plain = _mm256_or_si256(_mm256_cmpeq_epi8(wv, bv), _mm256_and_si256(_mm256_cmpeq_epi8(wv, ones),
-                                                                                      _mm256_cmpeq_epi8(bv, zero)));
+    const __m256i plain =
+        _mm256_or_si256(_mm256_cmpeq_epi8(wv, bv),
+                        _mm256_and_si256(_mm256_cmpeq_epi8(wv, ones), _mm256_cmpeq_epi8(bv, zero)));
     any = _mm256_or_si256(any, _mm256_xor_si256(plain, ones));
   }
   return !_mm256_testz_si256(any, any);
@@ -340,7 +342,8 @@ VRX_AVX2_INLINE void CompositeStep32(const Avx2Setup& c, const uint8_t* w, const
 
 // CompositeStep32 over columns x .. x + 31 of a row, then the step's matte pixels (those of
 // the first `skip` columns left out too).
-VRX_AVX2_INLINE void CompositeStepAt(const Avx2Setup& c, const CompositeRow& row, int x, bool shadowed, int skip) {
+VRX_AVX2_INLINE void CompositeStepAt(const Avx2Setup& c, const CompositeRow& row, int x, bool shadowed,
+                                     int skip) {
   const uint8_t* w = row.white + 3 * x;
   const uint8_t* b = row.black + 3 * x;
   uint32_t matte = c.setup.matte && MatteCandidates96(w, b) ? MatteBits(w, b, 32) : 0;

@@ -157,6 +157,7 @@ void TVRXChartCTArea2D::Draw(const TVRXChartDrawContext& context) {
   TVRXChartData* data = context.data;
   TVRXChartFrame2D frame(*context.plot, *area, *data, context.scale);
   const bool stacked = areaStacked_;
+  frame.SetSmoothText(labelSettings_.SmoothText());
   frame.DrawStandard(*axisLines_.YLine(), *axisLines_.XLine(), areaTransparency_, [&](TCanvas& canvas) {
     if (stacked) {
       DrawAreaLinesStacked(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(),
@@ -165,7 +166,7 @@ void TVRXChartCTArea2D::Draw(const TVRXChartDrawContext& context) {
       DrawAreaLines(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(),
                     area->ShowMarkers());
     }
-  }, labelSettings_.SmoothText());
+  });
 }
 
 void TVRXChartCTArea2D::SaveStateToXML(const IVRXXmlNode& node, const std::string& suffix) {

@@ -265,12 +265,13 @@ void TVRXChartCTArea3D::Draw(const TVRXChartDrawContext& context) {
 
   BeforeAreas(*bitmap, x0, x1, z, r);
   const bool markers = area->ShowMarkers();
+  frame.SetSmoothText(labelSettings_.SmoothText());
   frame.DrawData(areaTransparency_, [&](TCanvas& work) {
     if (stacked_)
       DrawAreaLinesStacked(work, data, x0, x1, y0, y1, scale, markers);
     else
       DrawAreaLines(work, data, x0, x1, y0, y1, scale, markers);
-  }, labelSettings_.SmoothText());
+  });
   AfterAreas(*bitmap, x0, x1, z, r);
 
   // The X axis on the categories.

@@ -67,12 +67,13 @@ void TVRXChartCTBar::Draw(const TVRXChartDrawContext& context) {
   frame.DrawValueAxisLine(*AxisLines().YLine());
   frame.DrawValueGrid();
   const bool showMarkers = area->ShowMarkers();
+  frame.SetSmoothText(LabelSettings().SmoothText());
   frame.DrawData(Sizing().Transparency(), [&](TCanvas& work) {
     if (stacked)
       DrawBarsStacked(work, data, frame.Y0(), frame.Y1(), frame.X0(), frame.X1(), frame.Scale(), showMarkers);
     else
       DrawBars(work, data, frame.Y0(), frame.Y1(), frame.X0(), frame.X1(), frame.Scale(), showMarkers);
-  }, LabelSettings().SmoothText());
+  });
   frame.DrawCategoryAxisLine(*AxisLines().XLine());
   frame.DrawCategoryTicksAndLabels(*AxisLines().XLine());
 }

@@ -200,7 +200,8 @@ void TVRXChartCTCircular::Draw(const TVRXChartDrawContext& context) {
     DrawTransparency(*bitmap, white, black, area->Shadow(), area->ShadowColor(), area->ShadowDepth(),
                      area->ShadowTransparency(), pieTransparency_, labelSettings_.SmoothText());
   else
-    DrawTransparency(*bitmap, white, black, false, clBlack, 0, 0, pieTransparency_, labelSettings_.SmoothText());
+    DrawTransparency(*bitmap, white, black, false, clBlack, 0, 0, pieTransparency_,
+                     labelSettings_.SmoothText());
 }
 
 void TVRXChartCTCircular::DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r) {

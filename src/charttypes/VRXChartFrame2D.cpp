@@ -417,8 +417,8 @@ TVRXChartFrameBox::TVRXChartFrameBox(TBitmap& plot, const TVRXChartArea& area, T
       cols_(data.GetColCount()),
       rows_(data.GetRowCount()) {}
 
-void TVRXChartFrameBox::DrawData(uint8_t transparency, const TVRXFrameRender& render, bool keepCoverage) const {
-  DrawTransparencyPass(*plot_, *area_, transparency, render, keepCoverage);
+void TVRXChartFrameBox::DrawData(uint8_t transparency, const TVRXFrameRender& render) const {
+  DrawTransparencyPass(*plot_, *area_, transparency, render, smoothText_);
 }
 
 TVRXChartFrameBox::TRoom TVRXChartFrameBox::Room(int depth) const {
@@ -870,12 +870,12 @@ void TVRXChartFrame2D::DrawCategoryTicksAndLabels(const TVRXChartLine& categoryL
 }
 
 void TVRXChartFrame2D::DrawStandard(const TVRXChartLine& valueLine, const TVRXChartLine& categoryLine,
-                                    uint8_t transparency, const TVRXFrameRender& render, bool keepCoverage) {
+                                    uint8_t transparency, const TVRXFrameRender& render) {
   DrawValueGrid();
   DrawCategoryGrid();
   DrawValueTicksAndLabels(valueLine);
   DrawValueAxisLine(valueLine);
-  DrawData(transparency, render, keepCoverage);
+  DrawData(transparency, render);
   DrawCategoryAxisLine(categoryLine);
   DrawCategoryTicksAndLabels(categoryLine);
 }

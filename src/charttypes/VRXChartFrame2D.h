@@ -254,8 +254,10 @@ class TVRXChartFrameBox {
   int ColCount() const { return cols_; }
   int RowCount() const { return rows_; }
 
-  // The transparency pass over this plot (see DrawTransparencyPass).
-  void DrawData(uint8_t transparency, const TVRXFrameRender& render, bool keepCoverage = false) const;
+  // The transparency pass over this plot (see DrawTransparencyPass), keeping the coverage of
+  // smoothed text when the chart type said its labels are (SetSmoothText).
+  void DrawData(uint8_t transparency, const TVRXFrameRender& render) const;
+  void SetSmoothText(bool value) { smoothText_ = value; }
 
   TCanvas& Canvas() const { return *canvas_; }
   TBitmap& Plot() const { return *plot_; }
@@ -314,6 +316,7 @@ class TVRXChartFrameBox {
   int cols_ = 0, rows_ = 0;
   int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, zero_ = 0;
   int valueLabelsAt_ = 0, categoryLabelsAt_ = 0;
+  bool smoothText_ = false;
 };
 
 // The frame of one flat drawing: plot layout, grids, both axes, and the transparency pass.
@@ -365,7 +368,7 @@ class TVRXChartFrame2D : public TVRXChartFrameBox {
   // The whole frame of a category-point chart (line, area): grids, value axis, the data
   // through `render` at `transparency`, category axis.
   void DrawStandard(const TVRXChartLine& valueLine, const TVRXChartLine& categoryLine, uint8_t transparency,
-                    const TVRXFrameRender& render, bool keepCoverage = false);
+                    const TVRXFrameRender& render);
 
  private:
   void LayOutVertical(const TVRXValueScale& scale, const TVRXFrame2DStyle& style);

@@ -75,7 +75,7 @@ void TVRXChartSolid3D::DrawBoxes(const TVRXChartFrameBox& frame, TVRXChartData* 
       DrawForm(sfSingleRow, behind, c, data, plot, scale, markers);
     else if (!behind)
       DrawForm(sfPiles, false, c, data, plot, scale, markers);
-  }, labelSettings_.SmoothText());
+  });
 }
 
 void TVRXChartSolid3D::ForEachSingleRowBox(const TVRXChartData& data, int size, solid3d::TBreakBoxes& boxes,

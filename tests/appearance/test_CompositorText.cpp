@@ -71,7 +71,8 @@ TEST_P(SmoothedLabel, KeepsItsInk) {
   Layer layer(fqAntialiased, c.ink);
   TBitmap straight = Filled(c.dest), kept = Filled(c.dest), cut = Filled(c.dest);
   DrawLabel(straight, fqAntialiased, c.ink);
-  DrawTransparency(kept, layer.white, layer.black, false, clBlack, 0, 0, static_cast<uint8_t>(c.transparency), true);
+  DrawTransparency(kept, layer.white, layer.black, false, clBlack, 0, 0, static_cast<uint8_t>(c.transparency),
+                   true);
   DrawTransparency(cut, layer.white, layer.black, false, clBlack, 0, 0, static_cast<uint8_t>(c.transparency));
   int edge = 0, edgeCut = 0;
   for (int y = 0; y < kH; ++y) {
@@ -90,13 +91,14 @@ TEST_P(SmoothedLabel, KeepsItsInk) {
   EXPECT_EQ(edgeCut, edge);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SmoothedLabel,
-                         ::testing::Values(InkCase{"BlackOnWhite", clBlack, clWhite, 255},
-                                           InkCase{"ColouredOnGrey", rgb(200, 30, 90), rgb(120, 140, 160), 255},
-                                           InkCase{"WhiteOnNavy", clWhite, clNavy, 255},
-                                           InkCase{"HalfTransparent", rgb(20, 90, 200), rgb(250, 240, 200), 128},
-                                           InkCase{"FaintLayer", clBlack, clWhite, 30}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SmoothedLabel,
+    ::testing::Values(InkCase{"BlackOnWhite", clBlack, clWhite, 255},
+                      InkCase{"ColouredOnGrey", rgb(200, 30, 90), rgb(120, 140, 160), 255},
+                      InkCase{"WhiteOnNavy", clWhite, clNavy, 255},
+                      InkCase{"HalfTransparent", rgb(20, 90, 200), rgb(250, 240, 200), 128},
+                      InkCase{"FaintLayer", clBlack, clWhite, 30}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The shadow of a smoothed label is that label drawn straight in the shadow colour, the
 // shadow's depth right and down.
@@ -108,7 +110,8 @@ TEST(SmoothedLabelShadow, IsTheLabelInTheShadowColour) {
   DrawLabel(straight, fqAntialiased, shade, kDepth);
   DrawTransparency(kept, layer.white, layer.black, true, shade, kDepth, 255, 0, true);
   for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) ASSERT_LE(ChannelDiff(kept.Canvas()->Pixel(x, y), straight.Canvas()->Pixel(x, y)), 1) << x << "," << y;
+    for (int x = 0; x < kW; ++x)
+      ASSERT_LE(ChannelDiff(kept.Canvas()->Pixel(x, y), straight.Canvas()->Pixel(x, y)), 1) << x << "," << y;
 }
 
 // One-bit text gives the renderings nothing to read as a matte: the flag leaves every byte as
@@ -122,7 +125,8 @@ TEST(OneBitLabel, CompositesByteForByteAsWithoutTheFlag) {
     DrawTransparency(plain, layer.white, layer.black, true, clGray, 2, 100, 180);
     DrawTransparency(flagged, layer.white, layer.black, true, clGray, 2, 100, 180, true);
     for (int y = 0; y < kH; ++y)
-      ASSERT_EQ(0, std::memcmp(plain.ScanLine(y), flagged.ScanLine(y), 3 * kW)) << "row " << y << ", quality " << q;
+      ASSERT_EQ(0, std::memcmp(plain.ScanLine(y), flagged.ScanLine(y), 3 * kW))
+          << "row " << y << ", quality " << q;
   }
   SetFontSmoothing(smoothing);
 }
@@ -149,15 +153,16 @@ TEST_P(MattePair, IsReadAsAMatteOnlyWhenValid) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, MattePair,
-                         ::testing::Values(PairCase{"Agreeing", rgb(10, 200, 30), rgb(10, 200, 30), false},
-                                           PairCase{"Background", clWhite, clBlack, false},
-                                           PairCase{"UnequalChannels", rgb(110, 111, 110), rgb(10, 10, 10), false},
-                                           PairCase{"BlackLighter", rgb(10, 10, 10), rgb(110, 110, 110), false},
-                                           PairCase{"OneChannel", rgb(10, 200, 30), rgb(10, 200, 31), false},
-                                           PairCase{"HalfCovered", rgb(228, 163, 178), rgb(100, 35, 50), true},
-                                           PairCase{"Faint", rgb(255, 245, 235), rgb(20, 10, 0), true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, MattePair,
+    ::testing::Values(PairCase{"Agreeing", rgb(10, 200, 30), rgb(10, 200, 30), false},
+                      PairCase{"Background", clWhite, clBlack, false},
+                      PairCase{"UnequalChannels", rgb(110, 111, 110), rgb(10, 10, 10), false},
+                      PairCase{"BlackLighter", rgb(10, 10, 10), rgb(110, 110, 110), false},
+                      PairCase{"OneChannel", rgb(10, 200, 30), rgb(10, 200, 31), false},
+                      PairCase{"HalfCovered", rgb(228, 163, 178), rgb(100, 35, 50), true},
+                      PairCase{"Faint", rgb(255, 245, 235), rgb(20, 10, 0), true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vrx

@@ -121,7 +121,7 @@ TEST_P(VectorKernels, CompositeLikeTheScalarForm) {
       if (depth < 0 || depth > 255) continue;
       for (int t : weights) {
         for (auto [shadowOn, matte] : {std::pair{true, false}, std::pair{false, false}, std::pair{true, true},
-                                        std::pair{false, true}}) {
+                                       std::pair{false, true}}) {
           const int st = shadowOn ? weights[r.Below(6)] : 255;
           TBitmap white(s.ww, s.wh), black(s.bw, s.bh), dest(s.dw, s.dh);
           RenderRuns(white, black, r);
