@@ -156,12 +156,14 @@ int CompositeRunSse2(const CompositeSetup& setup, const CompositeRow& row, int x
                              Load16(setup.shadeBytes + 32)};
   const __m128i shadeK = _mm_set1_epi16(static_cast<short>(setup.shadeFactor));
   const __m128i pictureK = _mm_set1_epi16(static_cast<short>(setup.pictureFactor));
+  // Read once: the stores of a step may alias anything, and would make the setup's be read again.
+  const bool readMatte = setup.matte;
   // Sixteen pixels per step. Within a step every shadow is stored before the picture is read,
   // which is what depth 0 (shadow and picture on one pixel) needs.
   for (; x + 16 <= end; x += 16) {
     const uint8_t* w = row.white + 3 * x;
     const uint32_t matte =
-        setup.matte && MatteCandidates48(w, row.black + 3 * x) ? MatteBits(w, row.black + 3 * x, 16) : 0;
+        readMatte && MatteCandidates48(w, row.black + 3 * x) ? MatteBits(w, row.black + 3 * x, 16) : 0;
     __m128i m[3]{};  // filled for some pixels only
     const MaskKind kind = PixelMask48(w, row.black + 3 * x, m);
     if (kind == kNoPixel) {
@@ -341,12 +343,12 @@ VRX_AVX2_INLINE void CompositeStep32(const Avx2Setup& c, const uint8_t* w, const
 }
 
 // CompositeStep32 over columns x .. x + 31 of a row, then the step's matte pixels (those of
-// the first `skip` columns left out too).
+// the first `skip` columns left out too): the step with the matte read.
 VRX_AVX2_INLINE void CompositeStepAt(const Avx2Setup& c, const CompositeRow& row, int x, bool shadowed,
                                      int skip) {
   const uint8_t* w = row.white + 3 * x;
   const uint8_t* b = row.black + 3 * x;
-  uint32_t matte = c.setup.matte && MatteCandidates96(w, b) ? MatteBits(w, b, 32) : 0;
+  uint32_t matte = MatteCandidates96(w, b) ? MatteBits(w, b, 32) : 0;
   if (skip > 0) matte &= ~((uint32_t{1} << skip) - 1);  // skip < 32
   CompositeStep32(c, w, b, row.dest + 3 * x, shadowed ? row.shadow + 3 * x : nullptr, skip);
   ApplyMatte(c.setup, row, x, matte, shadowed);
@@ -364,10 +366,21 @@ VRX_AVX2 int CompositeRunAvx2(const CompositeSetup& setup, const CompositeRow& r
                               bool shadowed) {
   if (x >= end || end < 32) return x;
   const Avx2Setup c(setup);
-  for (; x <= end - 32; x += 32) CompositeStepAt(c, row, x, shadowed, 0);
-  if (x == end) return end;
   // The rest as one step ending at `end`; the pixels before x in it are done and are skipped.
   const int at = end - 32;
+  if (!setup.matte) {
+    // The plain rule alone: the steps as they are, without looking for matte pixels.
+    for (; x <= end - 32; x += 32) {
+      CompositeStep32(c, row.white + 3 * x, row.black + 3 * x, row.dest + 3 * x,
+                      shadowed ? row.shadow + 3 * x : nullptr, 0);
+    }
+    if (x == end) return end;
+    CompositeStep32(c, row.white + 3 * at, row.black + 3 * at, row.dest + 3 * at,
+                    shadowed ? row.shadow + 3 * at : nullptr, x - at);
+    return end;
+  }
+  for (; x <= end - 32; x += 32) CompositeStepAt(c, row, x, shadowed, 0);
+  if (x == end) return end;
   CompositeStepAt(c, row, at, shadowed, x - at);
   return end;
 }
