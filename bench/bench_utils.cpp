@@ -9,6 +9,7 @@
 #include "appearance/VRXChartUtilsSimd.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
+#include "framework/graphics/Font.h"
 
 namespace {
 
@@ -84,6 +85,28 @@ void BM_DrawTransparencyKernels800x600(benchmark::State& state) {
   DrawTransparencyLoop(state, static_cast<uint8_t>(state.range(0)), static_cast<uint8_t>(state.range(1)));
 }
 BENCHMARK(BM_DrawTransparencyKernels800x600)->ArgsProduct({{180, 255}, {128, 0}, {1, 2, 3}});
+
+// The column rendering with a value label in a smoothed font over each column, composited
+// with the matte read (argument 1) or by the plain rule (0): what reading the glyph edges
+// costs.
+void BM_DrawTransparencySmoothText800x600(benchmark::State& state) {
+  TBitmap dest(kW, kH), white(kW, kH), black(kW, kH);
+  Render(white, black);
+  for (TBitmap* b : {&white, &black}) {
+    TCanvas& c = *b->Canvas();
+    c.Font()->SetQuality(fqAntialiased);
+    c.Brush()->SetStyle(bsClear);
+    for (int i = 0; i < 20; ++i) c.TextOut(i * 40, 600 - 30 * (i % 10 + 1) - 216, "12.5");
+  }
+  Fill(dest, clSilver);
+  const bool keepCoverage = state.range(0) != 0;
+  for (auto _ : state) {
+    DrawTransparency(dest, white, black, true, clGray, 5, 128, 180, keepCoverage);
+    benchmark::ClobberMemory();
+  }
+  Counters(state, double{kW} * kH);
+}
+BENCHMARK(BM_DrawTransparencySmoothText800x600)->Arg(0)->Arg(1);
 
 // The L of a 545 x 345 plot with the deepest shadow: 255 x 345 + 255 x 290 pixels, blended.
 void DrawRectangleShadowLoop(benchmark::State& state) {

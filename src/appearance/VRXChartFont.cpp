@@ -50,6 +50,9 @@ void TVRXChartFont::SaveStateToXML(const IVRXXmlNode& node, const std::string& s
   WriteIntProp(e, "Pitch", Pitch());
   const IVRXXmlNode style = e.AddElement("Style");
   for (const auto& [name, flag] : kStyleFlags) WriteBoolProp(style, name, Style().Contains(flag));
+  // Written only where it is not the default, so that documents of default fonts stay as
+  // they were.
+  if (Quality() != fqDefault) WriteIntProp(e, "Quality", Quality());
 }
 
 void TVRXChartFont::LoadStateFromXML(const IVRXXmlNode& node, const std::string& suffix) {
@@ -61,6 +64,7 @@ void TVRXChartFont::LoadStateFromXML(const IVRXXmlNode& node, const std::string&
   const std::string name = ReadStrProp(e, "Name");
   const int size = ReadIntProp(e, "Size");
   const int pitch = ReadIntProp(e, "Pitch");
+  const int quality = ReadIntProp(e, "Quality", fqDefault);
   const IVRXXmlNode style = e.FindElement("Style");
   TFontStyles added;
   for (const auto& [flagName, flag] : kStyleFlags) {
@@ -73,6 +77,9 @@ void TVRXChartFont::LoadStateFromXML(const IVRXXmlNode& node, const std::string&
   SetSize(size);
   // Pitch ordinals beyond the known three read as the default pitch.
   SetPitch(pitch >= fpDefault && pitch <= fpFixed ? static_cast<TFontPitch>(pitch) : fpDefault);
+  // Likewise quality ordinals beyond the known seven.
+  TFont::SetQuality(quality >= fqDefault && quality <= fqClearTypeNatural ? static_cast<TFontQuality>(quality)
+                                                                          : fqDefault);
   if (!added.Empty()) SetStyle(Style() + added);
 }
 

@@ -764,7 +764,8 @@ void DnutSlice(TCanvas& canvas, const TRect& outer, double startAngle, double en
 }
 
 void DrawTransparency(TBitmap& dest, TBitmap& white, TBitmap& black, bool shadowOn, TColor shadowColor,
-                      uint8_t shadowDepth, uint8_t shadowTransparency, uint8_t transparency) {
+                      uint8_t shadowDepth, uint8_t shadowTransparency, uint8_t transparency,
+                      bool keepCoverage) {
   const bool shadow = shadowOn && shadowTransparency != 0;
   if (!shadow && transparency == 0) return;
   dest.SetPixelFormat(pf24bit);
@@ -775,11 +776,15 @@ void DrawTransparency(TBitmap& dest, TBitmap& white, TBitmap& black, bool shadow
   const int cols = std::min({white.Width(), black.Width(), dest.Width()});
   if (rows <= 0 || cols <= 0) return;
   const int sd = shadowDepth;
-  const CompositeSetup setup(shadowColor, shadowTransparency, transparency);
+  const CompositeSetup setup(shadowColor, shadowTransparency, transparency, keepCoverage);
   const TKernelSet kernels = ActiveKernelSet();
   // One pixel, as written: its shadow (if it falls inside), then the pixel itself.
   auto scalarPixel = [&setup](const uint8_t* wp, const uint8_t* bp, uint8_t* dp, uint8_t* sp) {
-    if (wp[0] != bp[0] || wp[1] != bp[1] || wp[2] != bp[2]) return;
+    if (wp[0] != bp[0] || wp[1] != bp[1] || wp[2] != bp[2]) {
+      if (!setup.matte) return;
+      if (const int a = MatteCoverage(wp, bp); a > 0) MattePixel(setup, a, bp, dp, sp);
+      return;
+    }
     if (sp != nullptr) setup.shade.Apply(sp);
     if (!setup.picture) return;
     if (setup.copy) {

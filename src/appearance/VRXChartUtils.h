@@ -70,8 +70,16 @@ void DnutSlice(TCanvas& canvas, const TRect& outer, double startAngle, double en
 // with weight shadowTransparency. All three bitmaps become 24 bits per pixel (unless nothing is
 // to be drawn). Bitmaps of different sizes: only pixels inside all three are visited, and
 // shadows falling outside `dest` are skipped.
+//
+// With `keepCoverage` (for renderings holding smoothed text) a pixel the two disagree on is
+// read as a matte where white exceeds black by one amount d in blue, green and red
+// (0 < d < 255), as a glyph's edge of coverage (255 − d) / 255 drawn on both gives: it covers
+// `dest` in the colour black · 255 / (255 − d) with weight transparency · (255 − d) / 255, and
+// its shadow likewise. Every other pixel is composited as without it, and without it the
+// pixels are exactly those of the rule above.
 void DrawTransparency(TBitmap& dest, TBitmap& white, TBitmap& black, bool shadowOn, TColor shadowColor,
-                      uint8_t shadowDepth, uint8_t shadowTransparency, uint8_t transparency);
+                      uint8_t shadowDepth, uint8_t shadowTransparency, uint8_t transparency,
+                      bool keepCoverage = false);
 
 // MoveTo (x1, y1), LineTo (x2, y2), then the end pixel in the pen colour.
 void DrawLine(int x1, int y1, int x2, int y2, TCanvas& canvas);

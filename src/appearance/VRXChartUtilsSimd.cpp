@@ -29,11 +29,14 @@ BlendTable::BlendTable(TColor cover, int weight) {
   }
 }
 
-CompositeSetup::CompositeSetup(TColor shadowColor, uint8_t shadowWeight, uint8_t weight)
+CompositeSetup::CompositeSetup(TColor shadowColor, uint8_t shadowWeight, uint8_t weight, bool matte)
     : shade(shadowColor, shadowWeight),
       keep(255 - weight),
       copy(weight == 255),
       picture(weight != 0),
+      matte(matte),
+      shadowWeight(shadowWeight),
+      weight(weight),
       // A weight of 0 never reaches a blend; 255 is exact with keep 0 (K = 0 gives q).
       shadeFactor(BlendFactor(shadowWeight > 0 ? 255 - shadowWeight : 254)),
       pictureFactor(BlendFactor(weight > 0 ? 255 - weight : 254)) {
@@ -45,6 +48,30 @@ ShadeSetup::ShadeSetup(TColor shadowColor, uint8_t weight)
     : table(shadowColor, weight),
       factor(BlendFactor(weight > 0 ? 255 - weight : 254)),
       colour{GetBValue(shadowColor), GetGValue(shadowColor), GetRValue(shadowColor), 0} {}
+
+namespace {
+
+// The matte pixels among n from w and b on (MatteCoverage above 0), one bit each; read before a
+// step stores anything, as the scalar form reads each pixel before its own stores.
+inline uint32_t MatteBits(const uint8_t* w, const uint8_t* b, int n) {
+  uint32_t bits = 0;
+  for (int i = 0; i < n; ++i)
+    if (MatteCoverage(w + 3 * i, b + 3 * i) > 0) bits |= uint32_t{1} << i;
+  return bits;
+}
+
+// The matte pixels of a step from column x on, after its vector stores: these pixels are none
+// the vector part draws, so only their own shadow and picture bytes change.
+inline void ApplyMatte(const CompositeSetup& setup, const CompositeRow& row, int x, uint32_t bits,
+                       bool shadowed) {
+  for (; bits != 0; bits &= bits - 1) {
+    const int i = x + __builtin_ctz(bits);
+    MattePixel(setup, MatteCoverage(row.white + 3 * i, row.black + 3 * i), row.black + 3 * i,
+               row.dest + 3 * i, shadowed ? row.shadow + 3 * i : nullptr);
+  }
+}
+
+}  // namespace
 
 // ---- SSE2: part of every x86-64 ----
 #ifdef VRX_UTILS_SSE2
@@ -108,6 +135,20 @@ inline MaskKind PixelMask48(const uint8_t* w, const uint8_t* b, __m128i m[3]) {
   return _mm_movemask_epi8(_mm_or_si128(m[0], _mm_or_si128(m[1], m[2]))) != 0 ? kSomePixels : kNoPixel;
 }
 
+// Whether any of sixteen pixels (48 bytes) can be a matte pixel: a byte that differs between
+// the renderings other than as plain background does (white 255 over black 0).
+inline bool MatteCandidates48(const uint8_t* w, const uint8_t* b) {
+  const __m128i ones = _mm_set1_epi8(-1), zero = _mm_setzero_si128();
+  __m128i any = zero;
+  for (int k = 0; k < 3; ++k) {
+    const __m128i wv = Load16(w + 16 * k), bv = Load16(b + 16 * k);
+    const __m128i plain = _mm_or_si128(_mm_cmpeq_epi8(wv, bv),
+                                       _mm_and_si128(_mm_cmpeq_epi8(wv, ones), _mm_cmpeq_epi8(bv, zero)));
+    any = _mm_or_si128(any, _mm_xor_si128(plain, ones));
+  }
+  return _mm_movemask_epi8(any) != 0;
+}
+
 }  // namespace
 
 int CompositeRunSse2(const CompositeSetup& setup, const CompositeRow& row, int x, int end, bool shadowed) {
@@ -115,13 +156,20 @@ int CompositeRunSse2(const CompositeSetup& setup, const CompositeRow& row, int x
                              Load16(setup.shadeBytes + 32)};
   const __m128i shadeK = _mm_set1_epi16(static_cast<short>(setup.shadeFactor));
   const __m128i pictureK = _mm_set1_epi16(static_cast<short>(setup.pictureFactor));
+  // Read once: the stores of a step may alias anything, and would make the setup's be read again.
+  const bool readMatte = setup.matte;
   // Sixteen pixels per step. Within a step every shadow is stored before the picture is read,
   // which is what depth 0 (shadow and picture on one pixel) needs.
   for (; x + 16 <= end; x += 16) {
     const uint8_t* w = row.white + 3 * x;
+    const uint32_t matte =
+        readMatte && MatteCandidates48(w, row.black + 3 * x) ? MatteBits(w, row.black + 3 * x, 16) : 0;
     __m128i m[3]{};  // filled for some pixels only
     const MaskKind kind = PixelMask48(w, row.black + 3 * x, m);
-    if (kind == kNoPixel) continue;
+    if (kind == kNoPixel) {
+      ApplyMatte(setup, row, x, matte, shadowed);
+      continue;
+    }
     const bool all = kind == kAllPixels;
     if (shadowed) {
       uint8_t* s = row.shadow + 3 * x;
@@ -131,18 +179,20 @@ int CompositeRunSse2(const CompositeSetup& setup, const CompositeRow& row, int x
         Store16(s + 16 * k, all ? nv : Select16(m[k], nv, sv));
       }
     }
-    if (!setup.picture) continue;
-    uint8_t* d = row.dest + 3 * x;
-    for (int k = 0; k < 3; ++k) {
-      const __m128i wv = Load16(w + 16 * k);
-      if (all && setup.copy) {
-        Store16(d + 16 * k, wv);
-        continue;
+    if (setup.picture) {
+      uint8_t* d = row.dest + 3 * x;
+      for (int k = 0; k < 3; ++k) {
+        const __m128i wv = Load16(w + 16 * k);
+        if (all && setup.copy) {
+          Store16(d + 16 * k, wv);
+          continue;
+        }
+        const __m128i dv = Load16(d + 16 * k);
+        const __m128i nv = setup.copy ? wv : Blend16(dv, wv, pictureK);
+        Store16(d + 16 * k, all ? nv : Select16(m[k], nv, dv));
       }
-      const __m128i dv = Load16(d + 16 * k);
-      const __m128i nv = setup.copy ? wv : Blend16(dv, wv, pictureK);
-      Store16(d + 16 * k, all ? nv : Select16(m[k], nv, dv));
     }
+    ApplyMatte(setup, row, x, matte, shadowed);
   }
   return x;
 }
@@ -215,6 +265,20 @@ VRX_AVX2 inline __m256i ByteMask(uint32_t bits) {
   return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
 }
 
+// MatteCandidates48 for thirty-two pixels (96 bytes).
+VRX_AVX2 inline bool MatteCandidates96(const uint8_t* w, const uint8_t* b) {
+  const __m256i ones = _mm256_set1_epi8(-1), zero = _mm256_setzero_si256();
+  __m256i any = zero;
+  for (int k = 0; k < 3; ++k) {
+    const __m256i wv = Load32(w + 32 * k), bv = Load32(b + 32 * k);
+    const __m256i plain =
+        _mm256_or_si256(_mm256_cmpeq_epi8(wv, bv),
+                        _mm256_and_si256(_mm256_cmpeq_epi8(wv, ones), _mm256_cmpeq_epi8(bv, zero)));
+    any = _mm256_or_si256(any, _mm256_xor_si256(plain, ones));
+  }
+  return !_mm256_testz_si256(any, any);
+}
+
 // The registers a run blends with.
 struct Avx2Setup {
   VRX_AVX2 explicit Avx2Setup(const CompositeSetup& setup)
@@ -222,10 +286,12 @@ struct Avx2Setup {
         shadeK(_mm256_set1_epi16(static_cast<short>(setup.shadeFactor))),
         pictureK(_mm256_set1_epi16(static_cast<short>(setup.pictureFactor))),
         copy(setup.copy),
-        picture(setup.picture) {}
+        picture(setup.picture),
+        setup(setup) {}
   __m256i shadeQ[3];  // the shadow colour at the phase of each of the three vectors of a step
   __m256i shadeK, pictureK;
   bool copy, picture;
+  const CompositeSetup& setup;  // for the matte pixels, done as the scalar form does them
 };
 
 // Thirty-two pixels, 96 bytes, from column x on, their shadows at s (or none for null); the
@@ -276,6 +342,18 @@ VRX_AVX2_INLINE void CompositeStep32(const Avx2Setup& c, const uint8_t* w, const
   }
 }
 
+// CompositeStep32 over columns x .. x + 31 of a row, then the step's matte pixels (those of
+// the first `skip` columns left out too): the step with the matte read.
+VRX_AVX2_INLINE void CompositeStepAt(const Avx2Setup& c, const CompositeRow& row, int x, bool shadowed,
+                                     int skip) {
+  const uint8_t* w = row.white + 3 * x;
+  const uint8_t* b = row.black + 3 * x;
+  uint32_t matte = MatteCandidates96(w, b) ? MatteBits(w, b, 32) : 0;
+  if (skip > 0) matte &= ~((uint32_t{1} << skip) - 1);  // skip < 32
+  CompositeStep32(c, w, b, row.dest + 3 * x, shadowed ? row.shadow + 3 * x : nullptr, skip);
+  ApplyMatte(c.setup, row, x, matte, shadowed);
+}
+
 // The blend of eight 32-bit pixels, on the bytes `keep` selects.
 VRX_AVX2 inline void Shade8(uint8_t* p, __m256i q, __m256i k, __m256i keep) {
   const __m256i v = Load32(p);
@@ -288,15 +366,22 @@ VRX_AVX2 int CompositeRunAvx2(const CompositeSetup& setup, const CompositeRow& r
                               bool shadowed) {
   if (x >= end || end < 32) return x;
   const Avx2Setup c(setup);
-  for (; x <= end - 32; x += 32) {
-    CompositeStep32(c, row.white + 3 * x, row.black + 3 * x, row.dest + 3 * x,
-                    shadowed ? row.shadow + 3 * x : nullptr, 0);
-  }
-  if (x == end) return end;
   // The rest as one step ending at `end`; the pixels before x in it are done and are skipped.
   const int at = end - 32;
-  CompositeStep32(c, row.white + 3 * at, row.black + 3 * at, row.dest + 3 * at,
-                  shadowed ? row.shadow + 3 * at : nullptr, x - at);
+  if (!setup.matte) {
+    // The plain rule alone: the steps as they are, without looking for matte pixels.
+    for (; x <= end - 32; x += 32) {
+      CompositeStep32(c, row.white + 3 * x, row.black + 3 * x, row.dest + 3 * x,
+                      shadowed ? row.shadow + 3 * x : nullptr, 0);
+    }
+    if (x == end) return end;
+    CompositeStep32(c, row.white + 3 * at, row.black + 3 * at, row.dest + 3 * at,
+                    shadowed ? row.shadow + 3 * at : nullptr, x - at);
+    return end;
+  }
+  for (; x <= end - 32; x += 32) CompositeStepAt(c, row, x, shadowed, 0);
+  if (x == end) return end;
+  CompositeStepAt(c, row, at, shadowed, x - at);
   return end;
 }
 

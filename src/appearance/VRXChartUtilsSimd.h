@@ -35,17 +35,49 @@ constexpr uint16_t BlendFactor(int keep) {
 
 // What one DrawTransparency call blends with, worked out once for all rows.
 struct CompositeSetup {
-  CompositeSetup(TColor shadowColor, uint8_t shadowWeight, uint8_t weight);
+  CompositeSetup(TColor shadowColor, uint8_t shadowWeight, uint8_t weight, bool matte = false);
   BlendTable shade;        // the shadow blend of one pixel
   int keep;                // 255 − weight of the picture
   bool copy;               // weight 255: picture pixels are copied
   bool picture;            // weight > 0: picture pixels are drawn at all
+  bool matte;              // pixels the renderings disagree on are read as a matte (MattePixel)
+  int shadowWeight;        // the weights themselves, which a matte pixel scales by its coverage
+  int weight;
   uint16_t shadeFactor;    // BlendFactor of the shadow
   uint16_t pictureFactor;  // BlendFactor of the picture
   // The shadow colour as blue, green, red, blue, ...: the bytes a vector at byte offset i of a
   // run of whole 24-bit pixels is blended with start at shadeBytes[i].
   alignas(32) uint8_t shadeBytes[96];
 };
+
+// The coverage of a pixel the renderings disagree on, read as a matte: where white exceeds
+// black by one d in blue, green and red (0 < d < 255), the picture covers the pixel by
+// (255 − d) / 255 in the colour black · 255 / (255 − d), as a smoothed glyph's edge drawn on
+// both gives. 0 for every other pair, agreeing pixels and plain background included.
+inline int MatteCoverage(const uint8_t* wp, const uint8_t* bp) {
+  const int d = wp[0] - bp[0];
+  if (d <= 0 || d >= 255 || wp[1] - bp[1] != d || wp[2] - bp[2] != d) return 0;
+  return 255 - d;
+}
+
+// p covered with weight cover / 65025 (cover 0 .. 65025) by the colour whose part is `add`
+// (the colour times cover), rounded.
+inline uint8_t CoverBlend(int p, int add, int cover) {
+  return static_cast<uint8_t>((p * (65025 - cover) + add + 32512) / 65025);
+}
+
+// One pixel of coverage a (MatteCoverage) over black's colour bp: its shadow at sp (or none)
+// with weight shadowWeight · a / 255, then the pixel with weight · a / 255. The colour is
+// never divided out: black already is the colour times the coverage.
+inline void MattePixel(const CompositeSetup& s, int a, const uint8_t* bp, uint8_t* dp, uint8_t* sp) {
+  if (sp != nullptr) {
+    const int cover = s.shadowWeight * a;
+    for (int c = 0; c < 3; ++c) sp[c] = CoverBlend(sp[c], s.shadeBytes[c] * cover, cover);
+  }
+  if (!s.picture) return;
+  const int cover = s.weight * a;
+  for (int c = 0; c < 3; ++c) dp[c] = CoverBlend(dp[c], bp[c] * s.weight * 255, cover);
+}
 
 // One row of a DrawTransparency call.
 struct CompositeRow {

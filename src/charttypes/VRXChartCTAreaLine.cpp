@@ -159,6 +159,7 @@ void TVRXChartCTArea2D::Draw(const TVRXChartDrawContext& context) {
   TVRXChartData* data = context.data;
   TVRXChartFrame2D frame(*context.plot, *area, *data, context.scale);
   const bool stacked = areaStacked_;
+  frame.SetSmoothText(labelSettings_.SmoothText());
   frame.DrawStandard(*axisLines_.YLine(), *axisLines_.XLine(), areaTransparency_, [&](TCanvas& canvas) {
     if (stacked) {
       DrawAreaLinesStacked(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(),

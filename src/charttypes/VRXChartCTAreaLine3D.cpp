@@ -279,6 +279,7 @@ void TVRXChartCTArea3D::Draw(const TVRXChartDrawContext& context) {
 
   BeforeAreas(*bitmap, x0, x1, z, r);
   const bool markers = area->ShowMarkers();
+  frame.SetSmoothText(labelSettings_.SmoothText());
   frame.DrawData(areaTransparency_, [&](TCanvas& work) {
     labelSettings_.BeginLabels();
     if (stacked_)

@@ -68,6 +68,7 @@ void TVRXChartCTBar::Draw(const TVRXChartDrawContext& context) {
   frame.DrawValueAxisLine(*AxisLines().YLine());
   frame.DrawValueGrid();
   const bool showMarkers = area->ShowMarkers();
+  frame.SetSmoothText(LabelSettings().SmoothText());
   frame.DrawData(Sizing().Transparency(), [&](TCanvas& work) {
     if (stacked)
       DrawBarsStacked(work, data, frame.Y0(), frame.Y1(), frame.X0(), frame.X1(), frame.Scale(), showMarkers);

@@ -113,6 +113,7 @@ void TVRXChartCTBar3D::Draw(const TVRXChartDrawContext& context) {
 
   // Bars left of 0, behind the zero wall.
   const bool markers = area->ShowMarkers();
+  frame.SetSmoothText(LabelSettings().SmoothText());
   DrawBoxes(frame, data, markers, true);
 
   // The zero wall and the category axis.

@@ -198,9 +198,10 @@ void TVRXChartCTCircular::Draw(const TVRXChartDrawContext& context) {
   DrawPieIn(&black, data, r, bounds);
   if (area != nullptr)
     DrawTransparency(*bitmap, white, black, area->Shadow(), area->ShadowColor(), area->ShadowDepth(),
-                     area->ShadowTransparency(), pieTransparency_);
+                     area->ShadowTransparency(), pieTransparency_, labelSettings_.SmoothText());
   else
-    DrawTransparency(*bitmap, white, black, false, clBlack, 0, 0, pieTransparency_);
+    DrawTransparency(*bitmap, white, black, false, clBlack, 0, 0, pieTransparency_,
+                     labelSettings_.SmoothText());
 }
 
 void TVRXChartCTCircular::DrawPie(TBitmap* bitmap, TVRXChartData* data, TRect r) {

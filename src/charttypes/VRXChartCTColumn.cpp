@@ -70,6 +70,7 @@ void TVRXChartCTColumn::Draw(const TVRXChartDrawContext& context) {
   frame.DrawValueTicksAndLabels(*AxisLines().YLine());
   frame.DrawValueAxisLine(*AxisLines().YLine());
   const bool showMarkers = area->ShowMarkers();
+  frame.SetSmoothText(LabelSettings().SmoothText());
   frame.DrawData(Sizing().Transparency(), [&](TCanvas& canvas) {
     if (stacked)
       DrawColumnsStacked(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(),

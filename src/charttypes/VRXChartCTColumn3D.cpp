@@ -147,6 +147,7 @@ void TVRXChartCTColumn3D::Draw(const TVRXChartDrawContext& context) {
 
   // Columns below 0, behind the floor.
   const bool markers = area->ShowMarkers();
+  frame.SetSmoothText(LabelSettings().SmoothText());
   DrawBoxes(frame, data, markers, true);
 
   frame.DrawFloor(*planes_.BottomFill(), *planes_.BottomLine());

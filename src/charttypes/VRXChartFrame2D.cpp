@@ -68,7 +68,7 @@ void PrepareWorkBitmap(TBitmap& bmp, int width, int height, bool white) {
 }  // namespace
 
 void DrawTransparencyPass(TBitmap& plot, const TVRXChartArea& area, uint8_t transparency,
-                          const TVRXFrameRender& render) {
+                          const TVRXFrameRender& render, bool keepCoverage) {
   // Kept per thread: a Draw costs two full-plot fills, not two allocations. A plot beyond a
   // large screen's size gets bitmaps of its own, so that no huge pair outlives its Draw.
   static thread_local TBitmap keptWhite;
@@ -95,7 +95,7 @@ void DrawTransparencyPass(TBitmap& plot, const TVRXChartArea& area, uint8_t tran
     }
   }
   DrawTransparency(plot, white, black, area.Shadow(), area.ShadowColor(), area.ShadowDepth(),
-                   area.ShadowTransparency(), transparency);
+                   area.ShadowTransparency(), transparency, keepCoverage);
 }
 
 TVRXAxisRowLabels::TVRXAxisRowLabels(TCanvas& canvas, int lo, int hi)
@@ -418,7 +418,7 @@ TVRXChartFrameBox::TVRXChartFrameBox(TBitmap& plot, const TVRXChartArea& area, T
       rows_(data.GetRowCount()) {}
 
 void TVRXChartFrameBox::DrawData(uint8_t transparency, const TVRXFrameRender& render) const {
-  DrawTransparencyPass(*plot_, *area_, transparency, render);
+  DrawTransparencyPass(*plot_, *area_, transparency, render, smoothText_);
 }
 
 TVRXChartFrameBox::TRoom TVRXChartFrameBox::Room(int depth) const {

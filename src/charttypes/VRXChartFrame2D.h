@@ -78,9 +78,11 @@ struct TVRXFrame2DStyle {
 // as opacity and the chart area's shadow settings. The work bitmaps are kept per thread and
 // reused, so repeated drawing does not allocate them again; `render` must therefore not run
 // another transparency pass itself (passes one after the other in a Draw are fine).
+// `keepCoverage` (the rendering's labels are smoothed text) keeps their edges' coverage
+// (DrawTransparency).
 using TVRXFrameRender = std::function<void(TCanvas& canvas)>;
 void DrawTransparencyPass(TBitmap& plot, const TVRXChartArea& area, uint8_t transparency,
-                          const TVRXFrameRender& render);
+                          const TVRXFrameRender& render, bool keepCoverage = false);
 
 // Trunc(k * size / n) computed as (1 / n) * k * size in floating point, saturated to int
 // (n <= 0 gives 0). The slot and category positions of every flat chart, asked for several
@@ -253,8 +255,10 @@ class TVRXChartFrameBox {
   int ColCount() const { return cols_; }
   int RowCount() const { return rows_; }
 
-  // The transparency pass over this plot (see DrawTransparencyPass).
+  // The transparency pass over this plot (see DrawTransparencyPass), keeping the coverage of
+  // smoothed text when the chart type said its labels are (SetSmoothText).
   void DrawData(uint8_t transparency, const TVRXFrameRender& render) const;
+  void SetSmoothText(bool value) { smoothText_ = value; }
 
   TCanvas& Canvas() const { return *canvas_; }
   TBitmap& Plot() const { return *plot_; }
@@ -316,6 +320,7 @@ class TVRXChartFrameBox {
   int cols_ = 0, rows_ = 0;
   int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, zero_ = 0;
   int valueLabelsAt_ = 0, categoryLabelsAt_ = 0;
+  bool smoothText_ = false;
 };
 
 // The frame of one flat drawing: plot layout, grids, both axes, and the transparency pass.

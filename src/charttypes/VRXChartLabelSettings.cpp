@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "appearance/VRXChartFont.h"
 #include "appearance/VRXChartLabel.h"
 #include "charttypes/VRXChartTypes.h"
 #include "framework/core/Math.h"
@@ -110,6 +111,8 @@ bool TVRXChartLabelSettings::Crowded(int64_t categories, int64_t pixels) const {
   if (!(autoHideDensity_ > 0) || categories <= 0) return false;
   return pixels <= 0 || static_cast<double>(categories) > autoHideDensity_ * static_cast<double>(pixels);
 }
+
+bool TVRXChartLabelSettings::SmoothText() const { return label_->Font()->Antialiased(); }
 
 void TVRXChartLabelSettings::Assign(const TVRXChartLabelSettings& source) {
   label_->Assign(source.label_.get());

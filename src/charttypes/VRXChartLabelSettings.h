@@ -79,6 +79,9 @@ class TVRXChartLabelSettings {
   // Whether `categories` on `pixels` of the category axis stand denser than AutoHideDensity
   // (an axis without pixels is crowded by any category).
   bool Crowded(int64_t categories, int64_t pixels) const;
+  // Whether the label's font draws smoothed glyphs, whose edges the transparency pass is to
+  // keep (DrawTransparency's keepCoverage).
+  bool SmoothText() const;
 
   // How the labels write their values (TVRXNumberFormat's pattern, LabelsFormat; empty
   // initially: FloatToStr's text, as value labels always read). An invalid pattern fails

@@ -92,6 +92,7 @@ void TVRXChartRectangular2DCT::Draw(const TVRXChartDrawContext& context) {
     TPointsCache& cache;
     ~DropCache() { cache = TPointsCache{}; }
   } dropCache{pointsCache_};
+  frame.SetSmoothText(labelSettings_.SmoothText());
   frame.DrawStandard(*axisLines_.YLine(), *axisLines_.XLine(), elementsTransparency_, [&](TCanvas& canvas) {
     DrawChart(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(), area.ShowMarkers());
   });

@@ -71,6 +71,7 @@ TEST(Font, XmlRoundTrip) {
   a.SetSize(14);
   a.SetPitch(fpFixed);
   a.SetStyle(TFontStyles{fsBold, fsStrikeOut});
+  a.SetQuality(fqAntialiased);
   IVRXXmlNode doc = VRXCreateXmlDocument("Chart");
   IVRXXmlNode root = doc.FindElement("Chart");
   a.SaveStateToXML(root, "");
@@ -88,6 +89,20 @@ TEST(Font, XmlRoundTrip) {
   EXPECT_EQ(b.Height(), a.Height());
   EXPECT_EQ(b.Pitch(), fpFixed);
   EXPECT_EQ(b.Style(), (TFontStyles{fsBold, fsStrikeOut}));
+  EXPECT_EQ(b.Quality(), fqAntialiased);
+}
+
+// A font of the default quality writes no Quality (the documents of default fonts stay as
+// they were), and a document without one reads the default.
+TEST(Font, QualityIsWrittenOnlyWhereNotTheDefault) {
+  IVRXXmlNode doc = VRXCreateXmlDocument("Chart");
+  IVRXXmlNode root = doc.FindElement("Chart");
+  TVRXChartFont(nullptr).SaveStateToXML(root, "");
+  EXPECT_TRUE(root.FindElement("ChartFont").FindElement("Quality").IsNull());
+  TVRXChartFont f(nullptr);
+  f.SetQuality(fqAntialiased);
+  f.LoadStateFromXML(root, "");
+  EXPECT_EQ(f.Quality(), fqDefault);
 }
 
 TEST(Font, LoadAddsTrueFlagsAndSizeWinsOverHeight) {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "appearance/VRXChartUtils.h"
@@ -43,8 +44,10 @@ void FillRandom(TBitmap& b, Random& r) {
 }
 
 // Runs of 1 to 80 pixels, each run all picture (both renderings agree), all background (every
-// byte differs, as white and black do), or pixels that differ in one channel only. Long runs
-// give whole vector steps of one kind, short ones steps of every mix; runs meet every edge.
+// byte differs, as white and black do), pixels that differ in one channel only, or smoothed
+// edges (white exceeds black by one amount in every channel, now and then one channel off by
+// one). Long runs give whole vector steps of one kind, short ones steps of every mix; runs
+// meet every edge.
 void RenderRuns(TBitmap& white, TBitmap& black, Random& r) {
   FillRandom(white, r);
   FillRandom(black, r);
@@ -53,10 +56,19 @@ void RenderRuns(TBitmap& white, TBitmap& black, Random& r) {
     uint8_t* wp = white.ScanLine(y);
     uint8_t* bp = black.ScanLine(y);
     for (int x = 0; x < w;) {
-      const int len = 1 + r.Below(r.Below(4) == 0 ? 80 : 12), kind = r.Below(3);
+      const int len = 1 + r.Below(r.Below(4) == 0 ? 80 : 12), kind = r.Below(4);
       for (const int end = std::min(w, x + len); x < end; ++x) {
         uint8_t* a = wp + 3 * x;
         uint8_t* b = bp + 3 * x;
+        if (kind == 3) {
+          const int d = r.Below(256);
+          for (int c = 0; c < 3; ++c) {
+            b[c] = static_cast<uint8_t>(r.Below(256 - d));
+            a[c] = static_cast<uint8_t>(b[c] + d);
+          }
+          if (r.Below(8) == 0) a[r.Below(3)] ^= 1;
+          continue;
+        }
         for (int c = 0; c < 3; ++c) {
           a[c] = r.Byte();
           b[c] = kind == 1 ? static_cast<uint8_t>(~a[c]) : a[c];
@@ -108,7 +120,8 @@ TEST_P(VectorKernels, CompositeLikeTheScalarForm) {
     for (int depth : {0, 1, 2, 5, 16, 31, 32, 33, s.dw - 1, s.dw, s.dw + 3, 255}) {
       if (depth < 0 || depth > 255) continue;
       for (int t : weights) {
-        for (bool shadowOn : {true, false}) {
+        for (auto [shadowOn, matte] : {std::pair{true, false}, std::pair{false, false}, std::pair{true, true},
+                                       std::pair{false, true}}) {
           const int st = shadowOn ? weights[r.Below(6)] : 255;
           TBitmap white(s.ww, s.wh), black(s.bw, s.bh), dest(s.dw, s.dh);
           RenderRuns(white, black, r);
@@ -118,18 +131,18 @@ TEST_P(VectorKernels, CompositeLikeTheScalarForm) {
           {
             KernelSetScope scalar(utils_simd::ksScalar);
             DrawTransparency(want, white, black, shadowOn, sc, static_cast<uint8_t>(depth),
-                             static_cast<uint8_t>(st), static_cast<uint8_t>(t));
+                             static_cast<uint8_t>(st), static_cast<uint8_t>(t), matte);
           }
           {
             KernelSetScope vector(GetParam());
             DrawTransparency(got, white, black, shadowOn, sc, static_cast<uint8_t>(depth),
-                             static_cast<uint8_t>(st), static_cast<uint8_t>(t));
+                             static_cast<uint8_t>(st), static_cast<uint8_t>(t), matte);
           }
           std::string where;
           ASSERT_TRUE(SameBytes(got, want, &where))
               << where << " of dest " << s.dw << "x" << s.dh << ", white " << s.ww << "x" << s.wh
               << ", black " << s.bw << "x" << s.bh << ", depth " << depth << ", t " << t << ", shadow "
-              << shadowOn << " st " << st;
+              << shadowOn << " st " << st << ", matte " << matte;
         }
       }
     }
