@@ -48,8 +48,8 @@ bool Outside(TVRXChartTickTypes t) { return t == ttOutside || t == ttCross; }
 // fill: the plot's size, 24 bits, filled, and a canvas with default pen and font, a solid
 // brush of the fill colour and a clear pen.
 void PrepareWorkBitmap(TBitmap& bmp, int width, int height, bool white) {
-  if (bmp.PixelFormat() != pf24bit) bmp.SetPixelFormat(pf24bit);
-  if (bmp.Width() != width || bmp.Height() != height) bmp.SetSize(width, height);
+  // Every row is filled next: the old pixels need neither keeping nor clearing.
+  bmp.SetSizeForOverwrite(width, height, pf24bit);
   const size_t rowBytes = static_cast<size_t>(width) * 3;
   for (int y = 0; y < height; ++y) std::memset(bmp.ScanLine(y), white ? 0xFF : 0x00, rowBytes);
   TCanvas& c = *bmp.Canvas();

@@ -242,7 +242,9 @@ void TVRXChartArea::DrawChart(TCanvas& canvas, const TRect& given, TVRXChartData
   const int plotX = SaturatingAdd(r.Left, marginLeft_);
   const int plotY = SaturatingAdd(r.Top, marginTop_);
   TBitmap plot(plotW, plotH);
-  kept_->SetSize(ClampToInt(int64_t{r.Right} - r.Left), ClampToInt(int64_t{r.Bottom} - r.Top));
+  // Every pixel of the kept picture is copied from the canvas below: nothing to clear first.
+  kept_->SetSizeForOverwrite(ClampToInt(int64_t{r.Right} - r.Left), ClampToInt(int64_t{r.Bottom} - r.Top),
+                             kept_->PixelFormat());
 
   // The plot: an unfilled one shows what lies below it; then the fill and the edge.
   if (background_->Style() == cbsNone)
