@@ -44,6 +44,18 @@ namespace {
 constexpr size_t kPoolBuffers = 6;
 constexpr size_t kPoolBytes = size_t{48} << 20;
 constexpr size_t kPoolLargestBuffer = size_t{4096} * 2160 * 4;
+// Small bitmaps are left to malloc, which keeps small blocks well by itself.
+constexpr size_t kPoolSmallestBuffer = size_t{64} << 10;
+
+// New buffers are sized up to the next quarter step of a power of two (at most a quarter more),
+// so that bitmaps of nearly the same size, as a drawing's plot and its kept picture are, take
+// over each other's memory. Pages of the slack that are never written are never faulted in.
+size_t RoundedCapacity(size_t size) {
+  if (size < kPoolSmallestBuffer) return size;
+  size_t step = size_t{1} << (63 - __builtin_clzll(size));  // the highest power of two <= size
+  step /= 4;
+  return (size + step - 1) / step * step;
+}
 
 struct PixelPool {
   struct Buffer {
@@ -75,11 +87,15 @@ uint8_t* Acquire(size_t size, bool zero, size_t& capacity) {
     capacity = 0;
     return nullptr;
   }
-  if (!poolGone) {
+  if (!poolGone && size >= kPoolSmallestBuffer) {
     PixelPool& p = pool;
+    // The smallest that holds the size, and not more than twice as large: a small bitmap must
+    // not take the buffer a large one will ask for next.
     size_t best = p.count;
     for (size_t i = 0; i < p.count; ++i)
-      if (p.free[i].capacity >= size && (best == p.count || p.free[i].capacity < p.free[best].capacity)) best = i;
+      if (p.free[i].capacity >= size && p.free[i].capacity / 2 <= size &&
+          (best == p.count || p.free[i].capacity < p.free[best].capacity))
+        best = i;
     if (best != p.count) {
       const PixelPool::Buffer b = p.free[best];
       p.free[best] = p.free[--p.count];
@@ -89,15 +105,15 @@ uint8_t* Acquire(size_t size, bool zero, size_t& capacity) {
       return b.data;
     }
   }
-  void* data = zero ? std::calloc(size, 1) : std::malloc(size);
+  capacity = RoundedCapacity(size);
+  void* data = zero ? std::calloc(capacity, 1) : std::malloc(capacity);
   if (data == nullptr) throw std::bad_alloc();
-  capacity = size;
   return static_cast<uint8_t*>(data);
 }
 
 void Release(uint8_t* data, size_t capacity) {
   if (data == nullptr) return;
-  if (poolGone || capacity > kPoolLargestBuffer) {
+  if (poolGone || capacity < kPoolSmallestBuffer || capacity > kPoolLargestBuffer) {
     std::free(data);
     return;
   }
