@@ -48,10 +48,15 @@ bool Outside(TVRXChartTickTypes t) { return t == ttOutside || t == ttCross; }
 // fill: the plot's size, 24 bits, filled, and a canvas with default pen and font, a solid
 // brush of the fill colour and a clear pen.
 void PrepareWorkBitmap(TBitmap& bmp, int width, int height, bool white) {
-  // Every row is filled next: the old pixels need neither keeping nor clearing.
-  bmp.SetSizeForOverwrite(width, height, pf24bit);
-  const size_t rowBytes = static_cast<size_t>(width) * 3;
-  for (int y = 0; y < height; ++y) std::memset(bmp.ScanLine(y), white ? 0xFF : 0x00, rowBytes);
+  if (!white && bmp.Empty()) {
+    // A new bitmap is black already: fresh memory is not even touched until drawn on.
+    bmp.SetSize(width, height);
+  } else {
+    // Every row is filled next: the old pixels need neither keeping nor clearing.
+    bmp.SetSizeForOverwrite(width, height, pf24bit);
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    for (int y = 0; y < height; ++y) std::memset(bmp.ScanLine(y), white ? 0xFF : 0x00, rowBytes);
+  }
   TCanvas& c = *bmp.Canvas();
   c.RemoveClipRegion();
   const TPen pen;

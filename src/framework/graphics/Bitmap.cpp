@@ -63,8 +63,12 @@ struct PixelPool {
     size_t capacity;
   };
   Buffer free[kPoolBuffers] = {};
-  size_t count = 0;
+  size_t count = 0;  // in the order dropped
   size_t bytes = 0;
+  void Remove(size_t i) {
+    bytes -= free[i].capacity;
+    for (--count; i < count; ++i) free[i] = free[i + 1];
+  }
   ~PixelPool();
 };
 
@@ -90,16 +94,16 @@ uint8_t* Acquire(size_t size, bool zero, size_t& capacity) {
   if (!poolGone && size >= kPoolSmallestBuffer) {
     PixelPool& p = pool;
     // The smallest that holds the size, and not more than twice as large: a small bitmap must
-    // not take the buffer a large one will ask for next.
+    // not take the buffer a large one will ask for next. Of equal ones the last dropped, whose
+    // pages were written last.
     size_t best = p.count;
     for (size_t i = 0; i < p.count; ++i)
       if (p.free[i].capacity >= size && p.free[i].capacity / 2 <= size &&
-          (best == p.count || p.free[i].capacity < p.free[best].capacity))
+          (best == p.count || p.free[i].capacity <= p.free[best].capacity))
         best = i;
     if (best != p.count) {
       const PixelPool::Buffer b = p.free[best];
-      p.free[best] = p.free[--p.count];
-      p.bytes -= b.capacity;
+      p.Remove(best);
       if (zero) std::memset(b.data, 0, size);
       capacity = b.capacity;
       return b.data;
@@ -128,8 +132,7 @@ void Release(uint8_t* data, size_t capacity) {
       return;
     }
     std::free(p.free[smallest].data);
-    p.bytes -= p.free[smallest].capacity;
-    p.free[smallest] = p.free[--p.count];
+    p.Remove(smallest);
   }
   p.free[p.count++] = {data, capacity};
   p.bytes += capacity;
