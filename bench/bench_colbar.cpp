@@ -1,6 +1,7 @@
 // Column and bar charts at 800 x 600 through DrawTo, with a title, a legend and the default
 // frame, the chart area marked changed before each render so that nothing is reused between
-// runs; and the W1 chart rendered and written as a PNG file. Read against
+// runs; the W1 chart rendered and written as a PNG file; and a fresh W1 chart (made, filled,
+// drawn) encoded as a PNG in memory, as one picture of a batch or a program run. Read against
 // BM_MemcpyCanvas800x600. The data follow the workload formulas (31-bit LCG noise, one
 // generator per series).
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "appearance/VRXChartBackground.h"
 #include "axes/VRXChartAxis.h"
@@ -22,7 +24,9 @@
 #include "data/VRXChartData.h"
 #include "data/VRXChartSeriesCollection.h"
 #include "framework/graphics/Bitmap.h"
+#include "framework/imaging/PngCodec.h"
 #include "framework/imaging/PngImage.h"
+#include "framework/imaging/Raster.h"
 
 namespace {
 
@@ -47,7 +51,7 @@ struct ColBarWorkload {
   ChartType type{nullptr};
   TBitmap bmp{800, 600};
 
-  explicit ColBarWorkload(bool w6) {
+  explicit ColBarWorkload(bool w6, bool warm = true) {
     chart.SetBounds(0, 0, 800, 600);
     chart.TitleBox()->SetText(w6 ? "W6 bar chart" : "W1 column chart");
     chart.SetChartType(&type);
@@ -81,7 +85,7 @@ struct ColBarWorkload {
       std::snprintf(name, sizeof name, "P%02d", i + 1);
       d.SetColumnsNames(i, w6 ? std::string(name) : std::string(kMonths[i]));
     }
-    chart.DrawTo(*bmp.Canvas());  // warm: fonts and glyphs
+    if (warm) chart.DrawTo(*bmp.Canvas());  // fonts and glyphs
   }
   void Render() {
     chart.ChartArea()->SetChanged();
@@ -117,8 +121,26 @@ void BM_ColumnW1_DrawToPngFile(benchmark::State& state) {
   if (std::getenv("VRX_BENCH_KEEP") == nullptr) std::filesystem::remove(file, ec);
 }
 
+// A chart made, filled and drawn for each picture, encoded as a PNG in memory: nothing is kept
+// between pictures but what the library keeps per thread (fonts, pixel memory).
+void BM_ColumnW1_FreshToPngMemory(benchmark::State& state) {
+  auto picture = [] {
+    ColBarWorkload<TVRXChartCTColumn> w(false, false);
+    w.chart.DrawTo(*w.bmp.Canvas());
+    return imaging::EncodePng(imaging::ViewOf(w.bmp));
+  };
+  size_t bytes = picture().size();  // fonts and glyphs
+  for (auto _ : state) {
+    std::vector<uint8_t> png = picture();
+    bytes = png.size();
+    benchmark::DoNotOptimize(png.data());
+  }
+  state.counters["png_bytes"] = static_cast<double>(bytes);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ColumnW1_DrawTo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarW6_DrawTo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColumnW1_DrawToPngFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColumnW1_FreshToPngMemory)->Unit(benchmark::kMillisecond);

@@ -44,14 +44,19 @@ struct Dedup {
 
 bool Outside(TVRXChartTickTypes t) { return t == ttOutside || t == ttCross; }
 
-// Brings a reused work bitmap to the state a new one would have after the white or black
+// Brings a work bitmap to the state the transparency pass draws on after the white or black
 // fill: the plot's size, 24 bits, filled, and a canvas with default pen and font, a solid
 // brush of the fill colour and a clear pen.
 void PrepareWorkBitmap(TBitmap& bmp, int width, int height, bool white) {
-  if (bmp.PixelFormat() != pf24bit) bmp.SetPixelFormat(pf24bit);
-  if (bmp.Width() != width || bmp.Height() != height) bmp.SetSize(width, height);
-  const size_t rowBytes = static_cast<size_t>(width) * 3;
-  for (int y = 0; y < height; ++y) std::memset(bmp.ScanLine(y), white ? 0xFF : 0x00, rowBytes);
+  if (!white && bmp.Empty()) {
+    // A new bitmap is black already: fresh memory is not even touched until drawn on.
+    bmp.SetSize(width, height);
+  } else {
+    // Every row is filled next: the old pixels need neither keeping nor clearing.
+    bmp.SetSizeForOverwrite(width, height, pf24bit);
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    for (int y = 0; y < height; ++y) std::memset(bmp.ScanLine(y), white ? 0xFF : 0x00, rowBytes);
+  }
   TCanvas& c = *bmp.Canvas();
   c.RemoveClipRegion();
   const TPen pen;
@@ -69,19 +74,10 @@ void PrepareWorkBitmap(TBitmap& bmp, int width, int height, bool white) {
 
 void DrawTransparencyPass(TBitmap& plot, const TVRXChartArea& area, uint8_t transparency,
                           const TVRXFrameRender& render, bool keepCoverage) {
-  // Kept per thread: a Draw costs two full-plot fills, not two allocations. A plot beyond a
-  // large screen's size gets bitmaps of its own, so that no huge pair outlives its Draw.
-  static thread_local TBitmap keptWhite;
-  static thread_local TBitmap keptBlack;
+  // Their pixel memory comes from the thread's pool (framework/graphics/Bitmap.cpp): a Draw
+  // costs two full-plot fills, not two fresh allocations.
+  TBitmap white, black;
   const int w = plot.Width(), h = plot.Height();
-  constexpr int64_t kKeptPixels = int64_t{4096} * 2160;
-  std::optional<TBitmap> ownWhite, ownBlack;
-  if (int64_t{w} * h > kKeptPixels) {
-    ownWhite.emplace();
-    ownBlack.emplace();
-  }
-  TBitmap& white = ownWhite ? *ownWhite : keptWhite;
-  TBitmap& black = ownBlack ? *ownBlack : keptBlack;
   PrepareWorkBitmap(white, w, h, true);
   PrepareWorkBitmap(black, w, h, false);
   {

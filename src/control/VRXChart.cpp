@@ -9,11 +9,14 @@
 #include "data/VRXChartData.h"
 #include "data/VRXChartSeries.h"
 #include "data/VRXChartSeriesCollection.h"
+#include "framework/classes/Stream.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Math.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
+#include "framework/imaging/JpegCodec.h"
 #include "framework/imaging/JpegImage.h"
+#include "framework/imaging/PngCodec.h"
 #include "framework/imaging/PngImage.h"
 #include "framework/streaming/ControlsPublished.h"
 #include "framework/streaming/Published.h"
@@ -193,10 +196,21 @@ std::unique_ptr<TBitmap> Render(TVRXChart& chart, int width, int height) {
   return bmp;
 }
 
+// Pictures are encoded straight from the drawn bitmap, with the settings a new TJPEGImage or
+// TPngImage has: assigning the bitmap to one would first copy every pixel.
 void SaveAsJpeg(const TBitmap& bmp, const std::string& fileName) {
-  TJPEGImage jpeg;
-  jpeg.Assign(&bmp);
-  jpeg.SaveToFile(fileName);
+  imaging::EncodeOptions options;
+  options.jpeg.quality = TJPEGImage().CompressionQuality();
+  options.jpeg.progressive = TJPEGImage().ProgressiveEncoding();
+  TFileStream stream(fileName, fmCreate);
+  imaging::JpegCodec::Instance().Write(stream, bmp, options);
+}
+
+void SaveAsPng(const TBitmap& bmp, const std::string& fileName) {
+  imaging::EncodeOptions options;
+  options.png = TPngImage().EncodeOptions();
+  TFileStream stream(fileName, fmCreate);
+  imaging::PngCodec::Instance().Write(stream, bmp, options);
 }
 
 }  // namespace
@@ -210,9 +224,7 @@ void TVRXChart::SaveToJPG(const std::string& fileName, int width, int height) {
 }
 
 void TVRXChart::SaveToPNG(const std::string& fileName, int width, int height) {
-  TPngImage png;
-  png.Assign(Render(*this, width, height).get());
-  png.SaveToFile(fileName);
+  SaveAsPng(*Render(*this, width, height), fileName);
 }
 
 namespace {
@@ -228,7 +240,9 @@ std::unique_ptr<TBitmap> RenderPlot(TVRXChartArea& area, TVRXChartData* data, in
                             " pixels leaves no room inside the chart area's margins");
   TBitmap whole(width, height);
   area.DrawChart(*whole.Canvas(), Rect(0, 0, width, height), data);
-  auto plot = std::make_unique<TBitmap>(w, h);
+  // Every pixel of the plot's picture is copied from the whole: nothing to clear first.
+  auto plot = std::make_unique<TBitmap>();
+  plot->SetSizeForOverwrite(w, h, pf24bit);
   plot->Canvas()->CopyRect(Rect(0, 0, plot->Width(), plot->Height()), *whole.Canvas(),
                            Bounds(area.MarginLeft(), area.MarginTop(), plot->Width(), plot->Height()));
   return plot;

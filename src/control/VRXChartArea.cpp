@@ -241,37 +241,44 @@ void TVRXChartArea::DrawChart(TCanvas& canvas, const TRect& given, TVRXChartData
   const int plotH = ClampToInt(ph);
   const int plotX = SaturatingAdd(r.Left, marginLeft_);
   const int plotY = SaturatingAdd(r.Top, marginTop_);
-  TBitmap plot(plotW, plotH);
-  kept_->SetSize(ClampToInt(int64_t{r.Right} - r.Left), ClampToInt(int64_t{r.Bottom} - r.Top));
+  {
+    TBitmap plot(plotW, plotH);
+    // The plot: an unfilled one shows what lies below it; then the fill and the edge.
+    if (background_->Style() == cbsNone)
+      plot.Canvas()->CopyRect(Rect(0, 0, plotW, plotH), canvas, Bounds(plotX, plotY, plotW, plotH));
+    background_->DrawBackground(*plot.Canvas(), Rect(0, 0, plotW, plotH));
+    edge_->SetupCanvasPen(plot.Canvas()->Pen());
+    plot.Canvas()->Brush()->SetStyle(bsClear);
+    plot.Canvas()->Rectangle(0, 0, plotW, plotH);
+    // A requested reversal of the categories is carried out on the data table, then cleared.
+    if (yAxis_->InvertRequested()) {
+      if (data != nullptr) data->InvertedRecalculate();
+      yAxis_->ChangeInverted();
+    }
 
-  // The plot: an unfilled one shows what lies below it; then the fill and the edge.
-  if (background_->Style() == cbsNone)
-    plot.Canvas()->CopyRect(Rect(0, 0, plotW, plotH), canvas, Bounds(plotX, plotY, plotW, plotH));
-  background_->DrawBackground(*plot.Canvas(), Rect(0, 0, plotW, plotH));
-  edge_->SetupCanvasPen(plot.Canvas()->Pen());
-  plot.Canvas()->Brush()->SetStyle(bsClear);
-  plot.Canvas()->Rectangle(0, 0, plotW, plotH);
-  // A requested reversal of the categories is carried out on the data table, then cleared.
-  if (yAxis_->InvertRequested()) {
-    if (data != nullptr) data->InvertedRecalculate();
-    yAxis_->ChangeInverted();
+    // The chart type draws from one context: the value scale is read once, from the fitted
+    // axis, for the length the chart type's value axis gets.
+    if (chartType_ != nullptr)
+      chartType_->Draw(TVRXChartCTAbstract::MakeDrawContext(&plot, canvas.ClipRect(), data, this,
+                                                            chartType_->ValueAxisUse()));
+
+    // The plot goes to its place with its drop shadow.
+    canvas.Draw(plotX, plotY, plot);
   }
-
-  // The chart type draws from one context: the value scale is read once, from the fitted axis,
-  // for the length the chart type's value axis gets.
-  if (chartType_ != nullptr)
-    chartType_->Draw(TVRXChartCTAbstract::MakeDrawContext(&plot, canvas.ClipRect(), data, this,
-                                                          chartType_->ValueAxisUse()));
-
-  // The plot goes to its place with its drop shadow, and the result is kept for the next paint.
-  canvas.Draw(plotX, plotY, plot);
   if (shadow_ && shadowTransparency_ > 0) {
-    TBitmap shade(clip.Width(), clip.Height());
+    // Every pixel of the shade is copied from the canvas: nothing to clear first.
+    TBitmap shade;
+    shade.SetSizeForOverwrite(clip.Width(), clip.Height(), pf24bit);
     shade.Canvas()->CopyRect(Rect(0, 0, clip.Width(), clip.Height()), canvas, clip);
     DrawRectangleShadow(SaturatingSub(plotX, clip.Left), SaturatingSub(plotY, clip.Top), plotW, plotH, shade,
                         shadowColor_, shadowDepth_, shadowTransparency_, shadow_);
     canvas.CopyRect(clip, *shade.Canvas(), Rect(0, 0, clip.Width(), clip.Height()));
   }
+  // The result is kept for the next paint. Sized once the plot and the transparency pass's
+  // bitmaps are dropped, it takes over their memory; every pixel is copied from the canvas,
+  // so nothing is cleared first.
+  kept_->SetSizeForOverwrite(ClampToInt(int64_t{r.Right} - r.Left), ClampToInt(int64_t{r.Bottom} - r.Top),
+                             kept_->PixelFormat());
   kept_->Canvas()->CopyRect(Rect(0, 0, kept_->Width(), kept_->Height()), canvas,
                             Bounds(r.Left, r.Top, kept_->Width(), kept_->Height()));
   RestoreAxes(fit, data);

@@ -35,7 +35,9 @@ struct TempSlot {
   std::atomic<int> state{kFree};
   char path[4096];
 };
-TempSlot gTemp[kTempSlots];
+// Constant-initialised: left to a start-up routine, clearing the flags would touch each of the
+// 256 pages the slots span at every start of the program.
+constinit TempSlot gTemp[kTempSlots];
 
 extern "C" void RemoveTempAndDie(int sig) {
   for (TempSlot& slot : gTemp)

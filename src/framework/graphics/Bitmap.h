@@ -1,6 +1,8 @@
 #pragma once
 // A bitmap in memory: rows of blue, green, red (and, at 32 bits, alpha) bytes, top row first.
-// New pixels are zero (black, alpha 0); charts fill explicitly. At 32 bits every pixel the
+// New pixels are zero (black, alpha 0); charts fill explicitly. Pixel memory comes from a small
+// pool kept per thread (Bitmap.cpp): a drawing's work bitmaps reuse the buffers of the drawing
+// before instead of faulting in fresh pages each time. At 32 bits every pixel the
 // canvas paints gets alpha 0 (as drawing on a 32-bit device bitmap does); alpha written
 // through ScanLine stays until the pixel is painted. Copies between 32-bit bitmaps keep it.
 #include <cstddef>
@@ -36,6 +38,9 @@ class TBitmap : public TGraphic {
   void SetWidth(int value) { SetSize(value, height_); }
   void SetHeight(int value) { SetSize(width_, value); }
   void SetSize(int width, int height);
+  // For a caller that writes every pixel next: the size and format, without keeping or clearing
+  // anything; the pixels are undefined until written.
+  void SetSizeForOverwrite(int width, int height, TPixelFormat format);
 
   TPixelFormat PixelFormat() const { return format_; }
   // 24 <-> 32 bits keeps the pixels (alpha becomes 0); other formats are stored as 24 bits.
@@ -67,12 +72,16 @@ class TBitmap : public TGraphic {
   void SaveToStream(TStream& stream) const override;
 
  private:
-  void Reallocate(int width, int height, TPixelFormat format, bool keep);
+  enum class TFill : uint8_t { none, zero, keep };
+  void Reallocate(int width, int height, TPixelFormat format, TFill fill);
   int width_ = 0;
   int height_ = 0;
   TPixelFormat format_ = pf24bit;
   ptrdiff_t stride_ = 0;
-  std::vector<uint8_t> pixels_;
+  // Owned, from the thread's pool (Bitmap.cpp); capacity_ bytes, of which stride_ * height_
+  // are the picture.
+  uint8_t* pixels_ = nullptr;
+  size_t capacity_ = 0;
   std::unique_ptr<TCanvas> canvas_;
 };
 

@@ -122,11 +122,11 @@ struct Indexed {
   int count = 0;
 };
 
-// Fills `out` when the picture has at most 256 colours; false (quickly, at the 257th colour)
-// otherwise. Flat charts have long runs of one colour, so the previous pixel is tried first.
-bool BuildPalette(const RasterView& image, Indexed& out) {
+template <int kStep>
+bool BuildPaletteOf(const RasterView& image, Indexed& out) {
   constexpr uint32_t kEmpty = 0xFFFFFFFFu;
   constexpr size_t kSlots = 1024;  // a power of two well above 256 keeps probes short
+  constexpr int kBlock = 8;        // pixels compared with the row above at once
   uint32_t keys[kSlots];
   uint8_t values[kSlots];
   std::fill(std::begin(keys), std::end(keys), kEmpty);
@@ -134,29 +134,59 @@ bool BuildPalette(const RasterView& image, Indexed& out) {
   out.count = 0;
   uint32_t lastKey = kEmpty;
   uint8_t lastIndex = 0;
-  const int step = image.channels;
+  const int width = image.width;
+  const size_t rowBytes = static_cast<size_t>(width) * kStep;
+  auto pixel = [&](const uint8_t* src, uint8_t* dst) {
+    const uint32_t key = uint32_t{src[0]} | (uint32_t{src[1]} << 8) | (uint32_t{src[2]} << 16);
+    if (key != lastKey) {
+      size_t slot = (key * 2654435761u) >> 22;
+      while (keys[slot] != kEmpty && keys[slot] != key) slot = (slot + 1) & (kSlots - 1);
+      if (keys[slot] == kEmpty) {
+        if (out.count == 256) return false;
+        keys[slot] = key;
+        values[slot] = static_cast<uint8_t>(out.count);
+        out.palette[out.count] = png_color{src[2], src[1], src[0]};
+        ++out.count;
+      }
+      lastKey = key;
+      lastIndex = values[slot];
+    }
+    *dst = lastIndex;
+    return true;
+  };
   for (int y = 0; y < image.height; ++y) {
     const uint8_t* src = image.Row(y);
-    uint8_t* dst = out.indices.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width);
-    for (int x = 0; x < image.width; ++x, src += step) {
-      const uint32_t key = uint32_t{src[0]} | (uint32_t{src[1]} << 8) | (uint32_t{src[2]} << 16);
-      if (key != lastKey) {
-        size_t slot = (key * 2654435761u) >> 22;
-        while (keys[slot] != kEmpty && keys[slot] != key) slot = (slot + 1) & (kSlots - 1);
-        if (keys[slot] == kEmpty) {
-          if (out.count == 256) return false;
-          keys[slot] = key;
-          values[slot] = static_cast<uint8_t>(out.count);
-          out.palette[out.count] = png_color{src[2], src[1], src[0]};
-          ++out.count;
-        }
-        lastKey = key;
-        lastIndex = values[slot];
+    uint8_t* dst = out.indices.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    int x = 0;
+    if (y > 0) {
+      // Charts stand on vertical edges: most of a row is like the row above, whose indices
+      // are copied rather than looked up again (a whole row, else block by block).
+      const uint8_t* above = image.Row(y - 1);
+      const uint8_t* dstAbove = dst - width;
+      if (std::memcmp(src, above, rowBytes) == 0) {
+        std::memcpy(dst, dstAbove, static_cast<size_t>(width));
+        continue;
       }
-      dst[x] = lastIndex;
+      for (; x + kBlock <= width; x += kBlock) {
+        const size_t at = static_cast<size_t>(x) * kStep;
+        if (std::memcmp(src + at, above + at, kBlock * kStep) == 0) {
+          std::memcpy(dst + x, dstAbove + x, kBlock);
+          continue;
+        }
+        for (int i = 0; i < kBlock; ++i)
+          if (!pixel(src + at + static_cast<size_t>(i) * kStep, dst + x + i)) return false;
+      }
     }
+    for (; x < width; ++x)
+      if (!pixel(src + static_cast<size_t>(x) * kStep, dst + x)) return false;
   }
   return true;
+}
+
+// Fills `out` when the picture has at most 256 colours; false (quickly, at the 257th colour)
+// otherwise.
+bool BuildPalette(const RasterView& image, Indexed& out) {
+  return image.channels == 4 ? BuildPaletteOf<4>(image, out) : BuildPaletteOf<3>(image, out);
 }
 
 bool WriteImage(Writer* w, const RasterView* image, const PngEncodeOptions* o, const Indexed* indexed) {

@@ -1,7 +1,5 @@
 #include "framework/printing/PrintTask.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,10 +12,13 @@
 #include <memory>
 
 #include "framework/core/Exceptions.h"
+#include "framework/printing/CairoLibrary_p.h"
 
 namespace vrx {
 
 namespace {
+
+using cairolib::Cairo;
 
 // Portrait dimensions in millimetres, in the order of TVRXPaperSize.
 constexpr TVRXPaperDimensions kPapers[] = {
@@ -29,10 +30,10 @@ constexpr TVRXPaperDimensions kPapers[] = {
 };
 
 struct TSurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+  void operator()(cairo_surface_t* s) const { Cairo().surface_destroy(s); }
 };
 struct TContextDeleter {
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
+  void operator()(cairo_t* c) const { Cairo().destroy(c); }
 };
 using TSurfacePtr = std::unique_ptr<cairo_surface_t, TSurfaceDeleter>;
 using TContextPtr = std::unique_ptr<cairo_t, TContextDeleter>;
@@ -86,7 +87,7 @@ class TOutputFile {
 
   // Why writing failed, for a finished surface in an error state.
   std::string WriteErrorText(cairo_status_t status) const {
-    const std::string reason = writeErrno_ != 0 ? std::strerror(writeErrno_) : cairo_status_to_string(status);
+    const std::string reason = writeErrno_ != 0 ? std::strerror(writeErrno_) : Cairo().status_to_string(status);
     return "Cannot write file \"" + target_ + "\". " + reason;
   }
 
@@ -139,16 +140,16 @@ void TVRXPrintPage::DrawBitmap(const TBitmap& bitmap, const TVRXPageRect& dest) 
   if (w > kMaxImageSide || h > kMaxImageSide)
     throw EOutOfResources("A picture of " + std::to_string(w) + " x " + std::to_string(h) +
                           " pixels is too large to print");
-  TSurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
-  if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS)
+  TSurfacePtr image(Cairo().image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+  if (Cairo().surface_status(image.get()) != CAIRO_STATUS_SUCCESS)
     throw EOutOfResources("Not enough memory to print a picture of " + std::to_string(w) + " x " +
                           std::to_string(h) + " pixels");
   // Rows of blue, green, red (and an unused fourth byte at 32 bits) become native-endian
   // 0xXXRRGGBB words. The bitmap's alpha is not coverage (painted pixels have alpha 0), so
   // the picture is always opaque.
-  cairo_surface_flush(image.get());
-  unsigned char* data = cairo_image_surface_get_data(image.get());
-  const int stride = cairo_image_surface_get_stride(image.get());
+  Cairo().surface_flush(image.get());
+  unsigned char* data = Cairo().image_surface_get_data(image.get());
+  const int stride = Cairo().image_surface_get_stride(image.get());
   const int bpp = bitmap.BytesPerPixel();
   for (int y = 0; y < h; ++y) {
     const uint8_t* src = bitmap.ScanLine(y);
@@ -156,17 +157,17 @@ void TVRXPrintPage::DrawBitmap(const TBitmap& bitmap, const TVRXPageRect& dest) 
     for (int x = 0; x < w; ++x, src += bpp)
       dst[x] = 0xFF000000u | (uint32_t{src[2]} << 16) | (uint32_t{src[1]} << 8) | src[0];
   }
-  cairo_surface_mark_dirty(image.get());
+  Cairo().surface_mark_dirty(image.get());
 
   cairo_t* cr = context_;
-  cairo_save(cr);
-  cairo_translate(cr, dest.Left, dest.Top);
-  cairo_scale(cr, dest.Width() / w, dest.Height() / h);
-  cairo_set_source_surface(cr, image.get(), 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  cairo_rectangle(cr, 0, 0, w, h);
-  cairo_fill(cr);
-  cairo_restore(cr);
+  Cairo().save(cr);
+  Cairo().translate(cr, dest.Left, dest.Top);
+  Cairo().scale(cr, dest.Width() / w, dest.Height() / h);
+  Cairo().set_source_surface(cr, image.get(), 0, 0);
+  Cairo().pattern_set_filter(Cairo().get_source(cr), CAIRO_FILTER_NEAREST);
+  Cairo().rectangle(cr, 0, 0, w, h);
+  Cairo().fill(cr);
+  Cairo().restore(cr);
 }
 
 // --- TVRXCustomPrintTask ---------------------------------------------------------------------
@@ -223,9 +224,9 @@ void TVRXCustomPrintTask::RenderPage(TVRXPrintPage& /*page*/, int /*index*/,
 
 void TVRXCustomPrintTask::RenderPageOn(cairo_t* context, int index) {
   TVRXPrintPage page(context, PaperWidthPoints(), PaperHeightPoints());
-  cairo_save(context);
+  Cairo().save(context);
   RenderPage(page, index, PrintableRect());
-  cairo_restore(context);
+  Cairo().restore(context);
 }
 
 void TVRXCustomPrintTask::Print() {
@@ -242,24 +243,24 @@ void TVRXCustomPrintTask::Print() {
     const double width = PaperWidthPoints();
     const double height = PaperHeightPoints();
 
-    TSurfacePtr surface(cairo_pdf_surface_create_for_stream(&TOutputFile::Write, &file, width, height));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+    TSurfacePtr surface(Cairo().pdf_surface_create_for_stream(&TOutputFile::Write, &file, width, height));
+    if (Cairo().surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
       throw EFCreateError(
-          CreateErrorText(target, cairo_status_to_string(cairo_surface_status(surface.get()))));
+          CreateErrorText(target, Cairo().status_to_string(Cairo().surface_status(surface.get()))));
     if (!title_.empty())
-      cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title_.c_str());
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, kVRXPackageName);
+      Cairo().pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title_.c_str());
+    Cairo().pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, kVRXPackageName);
     {
-      TContextPtr context(cairo_create(surface.get()));
+      TContextPtr context(Cairo().create(surface.get()));
       for (int copy = 0; copy < copies_; ++copy) {
         for (int index = 0; index < pages; ++index) {
           RenderPageOn(context.get(), index);
-          cairo_show_page(context.get());
+          Cairo().show_page(context.get());
         }
       }
     }
-    cairo_surface_finish(surface.get());
-    const cairo_status_t status = cairo_surface_status(surface.get());
+    Cairo().surface_finish(surface.get());
+    const cairo_status_t status = Cairo().surface_status(surface.get());
     if (status != CAIRO_STATUS_SUCCESS) throw EWriteError(file.WriteErrorText(status));
     surface.reset();
     file.Commit();
@@ -285,23 +286,23 @@ void TVRXCustomPrintTask::PrintToBitmap(TBitmap& target, int pageIndex, double d
   if (pageIndex < 0 || pageIndex >= pages)
     throw EListError("Page index out of range (" + std::to_string(pageIndex) + ")");
 
-  TSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+  TSurfacePtr surface(Cairo().image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+  if (Cairo().surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
     throw EOutOfResources("Not enough memory for a preview of " + std::to_string(width) + " x " +
                           std::to_string(height) + " pixels");
   {
-    TContextPtr context(cairo_create(surface.get()));
-    cairo_set_source_rgb(context.get(), 1, 1, 1);
-    cairo_paint(context.get());
-    cairo_scale(context.get(), scale, scale);
+    TContextPtr context(Cairo().create(surface.get()));
+    Cairo().set_source_rgb(context.get(), 1, 1, 1);
+    Cairo().paint(context.get());
+    Cairo().scale(context.get(), scale, scale);
     RenderPageOn(context.get(), pageIndex);
   }
-  cairo_surface_flush(surface.get());
+  Cairo().surface_flush(surface.get());
 
   target.SetPixelFormat(pf24bit);
   target.SetSize(width, height);
-  const unsigned char* data = cairo_image_surface_get_data(surface.get());
-  const int stride = cairo_image_surface_get_stride(surface.get());
+  const unsigned char* data = Cairo().image_surface_get_data(surface.get());
+  const int stride = Cairo().image_surface_get_stride(surface.get());
   for (int y = 0; y < height; ++y) {
     const auto* src = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
     uint8_t* dst = target.ScanLine(y);
@@ -342,11 +343,11 @@ void TVRXLayoutRenderPrintTask::RenderPage(TVRXPrintPage& page, int index, const
   const TBitmap* picture = PagePicture(index);
   if (!picture || picture->Empty() || printable.IsEmpty()) return;
   cairo_t* cr = page.Context();
-  cairo_save(cr);
-  cairo_rectangle(cr, printable.Left, printable.Top, printable.Width(), printable.Height());
-  cairo_clip(cr);
+  Cairo().save(cr);
+  Cairo().rectangle(cr, printable.Left, printable.Top, printable.Width(), printable.Height());
+  Cairo().clip(cr);
   page.DrawBitmap(*picture, PictureRect(TSize{picture->Width(), picture->Height()}, printable));
-  cairo_restore(cr);
+  Cairo().restore(cr);
 }
 
 // --- TVRXCustomImagePrintTask ----------------------------------------------------------------

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <memory>
+
 #include "CanvasTestUtil.h"
 #include "framework/core/Exceptions.h"
 #include "framework/graphics/Bitmap.h"
@@ -85,6 +89,53 @@ TEST(Bitmap, SetSizeKeepsTheCommonPartAndZeroesTheRest) {
   TBitmap bmp = test::WhiteBitmap(3, 3);
   bmp.SetSize(5, 2);
   EXPECT_EQ(test::Art(bmp), (std::vector<std::string>{"...##", "...##"}));
+}
+
+// Pixel memory is reused from bitmaps dropped before (per thread): whatever they held, a new
+// bitmap, a grown one and one of another format start from zero.
+TEST(Bitmap, ReusedMemoryStartsFromZero) {
+  struct TCase {
+    const char* name;
+    std::function<void(TBitmap&)> make;  // from an empty 24-bit bitmap
+  };
+  const TCase cases[] = {
+      {"made", [](TBitmap& b) { b = TBitmap(40, 30); }},
+      {"grown", [](TBitmap& b) { b.SetSize(40, 30); }},
+      {"to 32 bits", [](TBitmap& b) { b.SetSize(40, 30); b.SetPixelFormat(pf32bit); }},
+      {"copied", [](TBitmap& b) { b.Assign(std::make_unique<TBitmap>(40, 30).get()); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < 8; ++i) {
+      TBitmap dirty(40, 30, pf32bit);
+      for (int y = 0; y < 30; ++y) std::memset(dirty.ScanLine(y), 0xA5, static_cast<size_t>(dirty.Stride()));
+    }
+    TBitmap b;
+    c.make(b);
+    bool zero = true;
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = 0; x < b.Width() * b.BytesPerPixel(); ++x) zero = zero && b.ScanLine(y)[x] == 0;
+    EXPECT_TRUE(zero);
+  }
+}
+
+// SetSizeForOverwrite gives the size and format asked for, on a bitmap of any size before; the
+// pixels are the caller's to write.
+TEST(Bitmap, SetSizeForOverwriteSizesWithoutKeeping) {
+  TBitmap bmp = test::WhiteBitmap(3, 3);
+  bmp.SetSizeForOverwrite(5, 2, pf32bit);
+  EXPECT_EQ(bmp.Width(), 5);
+  EXPECT_EQ(bmp.Height(), 2);
+  EXPECT_EQ(bmp.PixelFormat(), pf32bit);
+  EXPECT_EQ(bmp.Stride(), 20);
+  bmp.SetSizeForOverwrite(2, 1, pf8bit);  // stored as 24 bits, like every other format
+  EXPECT_EQ(bmp.PixelFormat(), pf24bit);
+  EXPECT_EQ(bmp.Stride(), 8);
+  bmp.Canvas()->Brush()->SetColor(clWhite);
+  bmp.Canvas()->Brush()->SetStyle(bsSolid);
+  bmp.Canvas()->FillRect(Rect(0, 0, 2, 1));
+  EXPECT_EQ(test::Art(bmp), (std::vector<std::string>{".."}));
+  EXPECT_THROW(bmp.SetSizeForOverwrite(TBitmap::kMaxSide + 1, 1, pf24bit), EOutOfResources);
 }
 
 TEST(Bitmap, DrawingClearsAlphaOfThePixelsItPaints) {

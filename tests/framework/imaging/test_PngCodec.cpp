@@ -206,6 +206,49 @@ TEST(PngCodec, FewColoursAreWrittenAsPaletteIndicesOfTheSmallestDepth) {
   EXPECT_EQ(EncodePng(ViewOf(test::Pattern(4, 4, 4)), alpha)[25], PNG_COLOR_TYPE_RGB_ALPHA);
 }
 
+// Charts repeat rows and column edges: the palette is built by copying what matches the row
+// above, whole rows or blocks of pixels. Each picture is columns of colour, rows alike but for
+// what a case changes; every pixel must come back as written (the colours with four channels).
+TEST(PngCodec, RowsLikeTheRowAboveKeepTheirColours) {
+  struct Case {
+    const char* name;
+    int channels;
+    void (*edit)(Raster&);
+  };
+  const Case cases[] = {
+      {"all rows alike", 3, [](Raster&) {}},
+      {"one pixel inside a block", 3, [](Raster& r) { std::memset(r.Row(3) + 11 * 3, 0x5A, 3); }},
+      {"the last pixels past whole blocks", 3, [](Raster& r) { std::memset(r.Row(4) + 99 * 3, 0x33, 3); }},
+      {"more than 256 colours below rows alike", 3,
+       [](Raster& r) {
+         for (int y = 3; y < r.height; ++y)
+           for (int x = 0; x < r.width; ++x) r.Row(y)[3 * x + 2] = static_cast<uint8_t>(y);
+       }},
+      {"alpha alone differs from the row above", 4, [](Raster& r) { r.Row(2)[8 * 4 + 3] ^= 0xFF; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Raster src;
+    src.Allocate(100, 6, c.channels);
+    for (int y = 0; y < src.height; ++y)
+      for (int x = 0; x < src.width; ++x) {
+        uint8_t* p = src.Row(y) + x * c.channels;
+        p[0] = static_cast<uint8_t>(x / 3 * 7);
+        p[1] = static_cast<uint8_t>(x);
+        p[2] = 200;
+        if (c.channels == 4) p[3] = 0;
+      }
+    c.edit(src);
+    std::vector<uint8_t> file = EncodePng(ViewOf(src));
+    Raster back;
+    DecodePng(file.data(), file.size(), back);
+    ASSERT_EQ(back.channels, 3);
+    for (int y = 0; y < src.height; ++y)
+      for (int x = 0; x < src.width; ++x)
+        ASSERT_EQ(std::memcmp(back.Row(y) + 3 * x, src.Row(y) + c.channels * x, 3), 0) << x << ", " << y;
+  }
+}
+
 // --- Reading every colour type and bit depth ---------------------------------------------
 
 struct LayoutCase {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -516,6 +517,33 @@ TEST(PrintRun, TheBaseTaskPrintsBlankPages) {
   t.SetCopies(2);
   t.Print();
   EXPECT_EQ(ScanPdf(ReadFile(dir / "out.pdf")).pages, 2);
+}
+
+// Whether the process has cairo's shared library mapped.
+bool CairoMapped() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("libcairo") != std::string::npos) return true;
+  return false;
+}
+
+// cairo is loaded by the first print, not at start: a program that draws and saves pictures
+// never maps it. Checked in a process of its own (re-executed), where nothing printed before.
+TEST(PrintRun, LoadsCairoOnlyWhenPrinting) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const fs::path dir = CleanDir("loading");
+  EXPECT_EXIT(
+      {
+        TBitmap picture(40, 30);
+        PaintQuadrants(picture);
+        const bool before = CairoMapped();
+        TTestImageTask t(nullptr);
+        t.SetFileName((dir / "out.pdf").string());
+        t.Print();
+        std::exit(!before && CairoMapped() && fs::exists(dir / "out.pdf") ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // A name that cannot be written fails with EFCreateError and leaves the folder as it was.
