@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "ChartInput.h"
 #include "ChartTable.h"
@@ -48,8 +49,10 @@ TEST(Readable, ValueLabelsAndMarkersOnlyWhereFewEnough) {
   struct Case {
     int series, categories;
     bool labels, markers;
-  } cases[] = {{1, 60, true, true}, {1, 61, false, true}, {6, 10, true, true},
-               {7, 8, true, false}, {17, 12, false, false}};
+    int width = 800;  // of the picture: the label budget grows with it
+  } cases[] = {{1, 60, true, true},         {1, 61, false, true},       {6, 10, true, true},
+               {7, 8, true, false},         {17, 12, false, false},     {1, 30, true, true, 400},
+               {1, 31, false, true, 400},   {6, 10, false, true, 400},  {1, 120, true, true, 1600}};
   for (const Case& c : cases) {
     std::string csv = "k";
     for (int s = 0; s < c.series; ++s) csv += ",s" + std::to_string(s);
@@ -63,12 +66,14 @@ TEST(Readable, ValueLabelsAndMarkersOnlyWhereFewEnough) {
       ChartDocument doc = BuildChart(ParseCsv(csv, "t.csv"));
       SetChartType(doc, type);
       const bool markersBefore = doc.chart->ChartArea()->ShowMarkers();
-      MakeReadable(doc);
+      MakeReadable(doc, c.width);
       const std::string described = DescribeProperties(doc);
       const bool labelsOn = described.find("Labels = True") != std::string::npos;
-      EXPECT_EQ(labelsOn, c.labels) << type << " " << c.series << "x" << c.categories;
-      EXPECT_EQ(doc.chart->ChartArea()->ShowMarkers(), c.markers && markersBefore)
-          << type << " " << c.series << "x" << c.categories;
+      EXPECT_EQ(labelsOn, c.labels) << type << " " << c.series << "x" << c.categories << " at " << c.width;
+      // Never on columns: their tops mark the values.
+      const bool columns = std::string_view(type) == "column";
+      EXPECT_EQ(doc.chart->ChartArea()->ShowMarkers(), c.markers && markersBefore && !columns)
+          << type << " " << c.series << "x" << c.categories << " at " << c.width;
     }
   }
 }

@@ -1068,7 +1068,7 @@ Rendering RenderInks(const PictureCase& c) {
   Rendering r{LoadChartInput(CsvPath(c.data)), nullptr};
   SetChartType(r.doc, c.kind.type);
   FitLayoutToChartType(r.doc);
-  MakeReadable(r.doc);
+  MakeReadable(r.doc, c.width);
   TVRXChart& chart = *r.doc.chart;
   chart.ChartArea()->XAxis()->Font()->SetColor(kCategoryInk);
   chart.ChartArea()->YAxis()->Font()->SetColor(kValueInk);

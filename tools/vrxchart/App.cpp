@@ -62,7 +62,8 @@ constexpr const char* kPlainHelp =
 // chart type and title over whatever it holds.
 ChartDocument PrepareChart(const std::string& input, const std::string& stateFile,
                            const std::string& typeName, const std::optional<std::string>& title,
-                           const std::vector<std::string>& settings, bool needChartType, bool plain) {
+                           const std::vector<std::string>& settings, bool needChartType, bool plain,
+                           std::optional<int> pictureWidth = std::nullopt) {
   ChartDocument doc = LoadChartInput(input);
   if (!stateFile.empty()) ApplyState(doc, stateFile);
   if (!typeName.empty()) {
@@ -73,7 +74,7 @@ ChartDocument PrepareChart(const std::string& input, const std::string& stateFil
   // Only now is the chart type known, wherever it came from; a table's series follow it.
   FitLayoutToChartType(doc);
   // A chart made here from a table reads well; a form's or a state document's look is its own.
-  if (doc.table && stateFile.empty() && !plain) MakeReadable(doc);
+  if (doc.table && stateFile.empty() && !plain) MakeReadable(doc, pictureWidth.value_or(DefaultPictureSize(doc).width));
   if (title) doc.chart->TitleBox()->SetText(*title);
   for (const std::string& setting : settings) ApplySetting(doc, setting);
   return doc;
@@ -109,7 +110,7 @@ void RenderOne(const RenderArgs& args, const RenderPlan& plan, const std::string
                PictureFormat format, std::string& warnings) {
   ChartDocument doc =
       PrepareChart(input, args.state, plan.typeName, args.title, args.settings, plan.part != ChartPart::legend,
-                   args.plain);
+                   args.plain, plan.size ? std::optional<int>(plan.size->width) : std::nullopt);
   // A pie without a positive value would be an empty plot; the legend alone still shows.
   if (plan.part != ChartPart::legend) {
     const std::string warning = CheckSliceValues(doc);

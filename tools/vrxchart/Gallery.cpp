@@ -181,7 +181,7 @@ const std::vector<GalleryScene>& GalleryScenes() {
 ChartDocument BuildScene(const GalleryScene& scene) {
   ChartDocument doc = BuildChart(ParseCsv(scene.csv, scene.name + ".csv"), LayoutFor(scene.type));
   SetChartType(doc, scene.type);
-  if (scene.readable) MakeReadable(doc);
+  if (scene.readable) MakeReadable(doc, scene.width);
   doc.chart->TitleBox()->SetText(scene.title);
   for (const std::string& setting : scene.settings) ApplySetting(doc, setting);
   return doc;

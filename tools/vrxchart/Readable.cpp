@@ -25,8 +25,10 @@ constexpr const char* kAutoHideDensity = "0.0625";
 constexpr const char* kColumnShare = "70";
 
 // A value label on every point only while there are few points: beyond this many (series
-// times categories) the labels of neighbouring series cover each other and the lines.
+// times categories) on a picture 800 pixels wide, in proportion on others, the labels of
+// neighbouring series cover each other and the lines.
 constexpr int kMostValueLabels = 60;
+constexpr int kValueLabelsWidth = 800;
 // Markers only for this many series at most: more run into one another at every category.
 constexpr int kMostMarkedSeries = 6;
 
@@ -60,7 +62,7 @@ std::string ReadableNumberFormat(const ChartTable& table) {
   return "";
 }
 
-void MakeReadable(ChartDocument& doc) {
+void MakeReadable(ChartDocument& doc, int pictureWidth) {
   TVRXChart& chart = *doc.chart;
   TVRXChartCTAbstract* type = chart.ChartType();
   TVRXChartXAxis& xAxis = *chart.ChartArea()->XAxis();
@@ -100,10 +102,13 @@ void MakeReadable(ChartDocument& doc) {
   // Pies and doughnuts lay their own labels out; the other types label every point.
   if (type == nullptr || dynamic_cast<TVRXChartCTCircular*>(type) != nullptr) return;
   const ChartTable& table = *doc.table;
-  if (int64_t{table.SeriesCount()} * table.RowCount() > kMostValueLabels)
+  const int64_t mostLabels = std::max<int64_t>(1, int64_t{kMostValueLabels} * std::max(pictureWidth, 1) / kValueLabelsWidth);
+  if (int64_t{table.SeriesCount()} * table.RowCount() > mostLabels)
     for (const char* name : {"ShowLabels", "ShowAreaLabels", "ShowColumnsLabels"})
       if (const TPropertyRef show = FindProperty(*type, name)) show.SetText("False");
-  if (table.SeriesCount() > kMostMarkedSeries) chart.ChartArea()->SetShowMarkers(false);
+  // Columns and bars mark their values with their tops: a marker there only hides the top.
+  const bool columns = static_cast<bool>(FindProperty(*type, "ColumnAutoSizeShare"));
+  if (columns || table.SeriesCount() > kMostMarkedSeries) chart.ChartArea()->SetShowMarkers(false);
 }
 
 }  // namespace vrx::cli

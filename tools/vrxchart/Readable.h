@@ -14,8 +14,9 @@ namespace vrx::cli {
 // date categories, a legend that wraps, markers and value labels hidden where the categories
 // crowd (AutoHideDensity), the value axis's nice scale, with 0 left out where the chart type's
 // values do not grow from it (a line chart), and the number format of ReadableNumberFormat
-// for the axis and the value labels.
-void MakeReadable(ChartDocument& doc);
+// for the axis and the value labels. Value labels stay on up to 60 points on a picture
+// `pictureWidth` = 800 pixels wide, in proportion on other widths.
+void MakeReadable(ChartDocument& doc, int pictureWidth = 800);
 
 // The number format that makes the table's values read: SI suffixes ("s": 2.5G) from a
 // largest magnitude of a million on, grouped thousands (",": 12,500) from ten thousand,
