@@ -29,6 +29,8 @@ constexpr int kUnknownLength = 400;
 // Ticks stand at least this far apart, and as near as may be to the second.
 constexpr double kLeastSpacing = 40;
 constexpr double kBestSpacing = 60;
+// The share of the axis the data should use at least.
+constexpr double kLeastCoverage = 2.0 / 3.0;
 // At most this many steps (one tick more).
 constexpr int kMostSteps = 14;
 // The exponents of the powers of ten a logarithmic scale may reach (all normal doubles).
@@ -214,7 +216,12 @@ TVRXNiceScale NiceScale(double low, double high, int length, bool includeZero) {
       }
       const double spacing = static_cast<double>(length) / n;
       if (spacing < kLeastSpacing) continue;
-      const double score = std::fabs(std::log(spacing / kBestSpacing));
+      // Spacing near the best; an axis the data leave more than a third empty counts against
+      // the step: for data from -24 to 120 on 200 pixels, -50 .. 150 (4 steps of 50 pixels,
+      // 72 % of the axis used) rather than -100 .. 200 (3 of 67, 48 %).
+      const double coverage = span / (n * step);
+      const double score = std::fabs(std::log(spacing / kBestSpacing)) +
+                           std::max(0.0, std::log(kLeastCoverage / coverage));
       if (score < bestScore) {
         best = s;
         bestScore = score;

@@ -230,6 +230,9 @@ INSTANTIATE_TEST_SUITE_P(Table, NiceScaleTest,
                              NiceCase{-86, -3, 400, true, -100, 0, 20},
                              // Anomalies around 0 in their own decimals.
                              NiceCase{-0.47, 1.17, 400, false, -0.5, 1.25, 0.25},
+                             // An axis left more than a third empty counts against a step: by
+                             // 50 (4 steps of 50 px, 72 % used), not by 100 (-100 .. 200, 48 %).
+                             NiceCase{-24, 120, 200, true, -50, 150, 50},
                              // Billions.
                              NiceCase{650000000, 3200000000, 450, true, 0, 3500000000, 500000000},
                              // No range: all 0 keeps its one level, one value is widened by 5 % around it.
