@@ -427,27 +427,22 @@ constexpr double kTieMargin = 1e-6;
 constexpr size_t kMaxDrawings = 4;
 
 void FillPixels(uint8_t* d, int n, int bpp, uint32_t bytes) {
+  if (n <= 0) return;
   if (bpp == 4) {
     for (int i = 0; i < n; ++i) std::memcpy(d + 4 * static_cast<ptrdiff_t>(i), &bytes, 4);
     return;
   }
-  if (n < 16) {
-    for (int i = 0; i < n; ++i, d += 3) {
-      d[0] = static_cast<uint8_t>(bytes);
-      d[1] = static_cast<uint8_t>(bytes >> 8);
-      d[2] = static_cast<uint8_t>(bytes >> 16);
-    }
-    return;
+  // Two pixels to a store of eight bytes, each store's last two overwritten by the next; the
+  // last pixel or two written exactly, so that nothing past the run changes.
+  const uint64_t two = uint64_t{bytes & 0xFFFFFF} | (uint64_t{bytes & 0xFFFFFF} << 24);
+  int i = 0;
+  for (; i + 2 < n; i += 2) std::memcpy(d + 3 * static_cast<ptrdiff_t>(i), &two, 8);
+  for (; i < n; ++i) {
+    uint8_t* p = d + 3 * static_cast<ptrdiff_t>(i);
+    p[0] = static_cast<uint8_t>(bytes);
+    p[1] = static_cast<uint8_t>(bytes >> 8);
+    p[2] = static_cast<uint8_t>(bytes >> 16);
   }
-  // Sixteen pixels at a time from a pattern of them.
-  uint8_t pattern[48];
-  for (int i = 0; i < 16; ++i) {
-    pattern[3 * i] = static_cast<uint8_t>(bytes);
-    pattern[3 * i + 1] = static_cast<uint8_t>(bytes >> 8);
-    pattern[3 * i + 2] = static_cast<uint8_t>(bytes >> 16);
-  }
-  for (; n >= 16; n -= 16, d += 48) std::memcpy(d, pattern, 48);
-  std::memcpy(d, pattern, static_cast<size_t>(n) * 3);
 }
 
 }  // namespace
@@ -652,95 +647,15 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
   const TRegion* clip = canvas.ClipRegion();
   const int bpp = target->BytesPerPixel();
   const int tw = target->Width(), th = target->Height();
-  // Copies waiting to be written: back to front, each a drawing, where it lands and its colours.
-  struct Copy {
-    const area3d::LayerDrawing* drawing;
+  // What each layer, back to front, is: a copy of a drawing (where it lands and its colours)
+  // or drawn plainly.
+  struct Step {
+    int64_t d;
+    const area3d::LayerDrawing* drawing;  // none: drawn plainly
     int64_t ox, oy;
     std::vector<uint32_t> colours;
   };
-  std::vector<Copy> pending;
-  // Per row of the bitmap, the columns a copy in front already took (sorted, apart).
-  std::vector<std::vector<std::pair<int64_t, int64_t>>> taken(static_cast<size_t>(th));
-  std::vector<std::pair<int64_t, int64_t>> merged;
-  // Written front to back, each pixel by the front-most copy over it only: what painting them
-  // back to front leaves.
-  auto flush = [&] {
-    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
-      const Copy& cp = *it;
-      for (size_t ry = 0; ry < cp.drawing->rows.size(); ++ry) {
-        const int64_t y = static_cast<int64_t>(ry) + cp.oy;
-        const std::vector<area3d::RoleRun>& runs = cp.drawing->rows[ry];
-        if (y < 0 || y >= th || runs.empty()) continue;
-        const int yi = static_cast<int>(y);
-        std::vector<std::pair<int64_t, int64_t>>& used = taken[static_cast<size_t>(yi)];
-        // The row's pixels and clip, looked up once something is painted.
-        uint8_t* row = nullptr;
-        const TRegion::Span whole{0, tw};
-        std::span<const TRegion::Span> spans;
-        auto paint = [&](int64_t a, int64_t b, uint32_t bytes) {
-          if (row == nullptr) {
-            row = target->ScanLine(yi);
-            spans = clip != nullptr ? clip->Row(yi) : std::span<const TRegion::Span>(&whole, 1);
-          }
-          for (const TRegion::Span& sp : spans) {
-            const int64_t l = std::max<int64_t>({a, sp.X0, 0}), r = std::min<int64_t>({b, sp.X1, tw});
-            if (l < r) FillPixels(row + l * bpp, static_cast<int>(r - l), bpp, bytes);
-          }
-        };
-        // The parts of the row's cover no copy in front took, each painted by the runs over it.
-        const auto& cover = cp.drawing->cover[ry];
-        // Nothing left to paint or take where one interval in front holds the whole cover.
-        {
-          const int64_t a = cover.front().first + cp.ox, b = cover.back().second + cp.ox;
-          const auto in = std::upper_bound(used.begin(), used.end(), a,
-                                           [](int64_t v, const auto& iv) { return v < iv.first; });
-          if (in != used.begin() && std::prev(in)->second >= b) continue;
-        }
-        size_t first = 0, run = 0;
-        auto paintPiece = [&](int64_t a, int64_t b) {
-          // The first run reaching past a (runs and pieces both go left to right).
-          run = static_cast<size_t>(
-              std::partition_point(runs.begin() + static_cast<ptrdiff_t>(run), runs.end(),
-                                   [&](const area3d::RoleRun& r) { return r.x1 + cp.ox <= a; }) -
-              runs.begin());
-          for (size_t k = run; k < runs.size() && runs[k].x0 + cp.ox < b; ++k)
-            paint(std::max<int64_t>(a, runs[k].x0 + cp.ox), std::min<int64_t>(b, runs[k].x1 + cp.ox),
-                  cp.colours[runs[k].role]);
-        };
-        for (const auto& [ca, cb] : cover) {
-          int64_t a = ca + cp.ox;
-          const int64_t b = cb + cp.ox;
-          while (first < used.size() && used[first].second <= a) ++first;
-          for (size_t t = first; t < used.size(); ++t) {
-            const auto [ua, ub] = used[t];
-            if (ua >= b) break;
-            if (ua > a) paintPiece(a, ua);
-            a = std::max(a, ub);
-            if (a >= b) break;
-          }
-          if (a < b) paintPiece(a, b);
-        }
-        // The row's cover joins what is taken.
-        merged.clear();
-        size_t u = 0;
-        auto push = [&](int64_t a, int64_t b) {
-          if (!merged.empty() && a <= merged.back().second)
-            merged.back().second = std::max(merged.back().second, b);
-          else
-            merged.emplace_back(a, b);
-        };
-        for (const auto& [ca, cb] : cover) {
-          const int64_t a = ca + cp.ox, b = cb + cp.ox;
-          while (u < used.size() && used[u].first <= a) push(used[u].first, used[u].second), ++u;
-          push(a, b);
-        }
-        while (u < used.size()) push(used[u].first, used[u].second), ++u;
-        used.swap(merged);
-      }
-    }
-    pending.clear();
-    for (auto& t : taken) t.clear();
-  };
+  std::vector<Step> steps;
   std::vector<TLayerShape> shapes;
   for (int64_t d = hi; d >= lo; --d) {
     const int64_t dx = d - hi, dy = hi - d;  // layer d: the first moved right and up by hi - d
@@ -764,19 +679,111 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
       }
     }
     if (!moved) {
-      flush();
-      plain(d);
+      steps.push_back({d, nullptr, 0, 0, {}});
       continue;
     }
-    Copy cp{drawing, dx - drawing->sx, dy - drawing->sy, std::vector<uint32_t>(3 * shapes.size() + 1, 0)};
+    Step st{d, drawing, dx - drawing->sx, dy - drawing->sy, std::vector<uint32_t>(3 * shapes.size() + 1, 0)};
     for (size_t k = 0; k < shapes.size(); ++k) {
-      cp.colours[3 * k + 1] = PixelBytes(shapes[k].pen);
-      cp.colours[3 * k + 2] = PixelBytes(shapes[k].brush);
-      cp.colours[3 * k + 3] = PixelBytes(shapes[k].edge);
+      st.colours[3 * k + 1] = PixelBytes(shapes[k].pen);
+      st.colours[3 * k + 2] = PixelBytes(shapes[k].brush);
+      st.colours[3 * k + 3] = PixelBytes(shapes[k].edge);
     }
-    pending.push_back(std::move(cp));
+    steps.push_back(std::move(st));
   }
-  flush();
+  // A drawing's covered pixels in one layer's colours, row after row: what each copy of it in
+  // those colours writes (a row's pen and brush alternate at every category), made once.
+  struct Coloured {
+    const area3d::LayerDrawing* drawing;
+    std::vector<uint32_t> colours;
+    std::vector<uint8_t> bytes;
+    std::vector<size_t> rowStart;  // per row of the drawing, its first covered pixel
+  };
+  std::vector<Coloured> coloured;
+  auto colouredFor = [&](const Step& st) -> const Coloured& {
+    const area3d::LayerDrawing* g = st.drawing;
+    for (const Coloured& c : coloured)
+      if (c.drawing == g && c.colours == st.colours) return c;
+    Coloured c{g, st.colours, {}, std::vector<size_t>(g->rows.size() + 1)};
+    size_t n = 0;
+    for (size_t y = 0; y < g->rows.size(); ++y) {
+      c.rowStart[y] = n;
+      for (const area3d::RoleRun& run : g->rows[y]) n += static_cast<size_t>(run.x1 - run.x0);
+    }
+    c.rowStart.back() = n;
+    c.bytes.resize(n * static_cast<size_t>(bpp) + 8);
+    uint8_t* at = c.bytes.data();
+    // The runs of a row, left to right, are its cover's pixels in order.
+    for (const std::vector<area3d::RoleRun>& runs : g->rows)
+      for (const area3d::RoleRun& run : runs) {
+        FillPixels(at, run.x1 - run.x0, bpp, st.colours[run.role]);
+        at += static_cast<ptrdiff_t>(run.x1 - run.x0) * bpp;
+      }
+    coloured.push_back(std::move(c));
+    return coloured.back();
+  };
+  // A copy leaves out what the copy right in front of it covers (it paints those pixels over
+  // in any case): of a layer moved a pixel from the one behind, mostly a sliver at the edges
+  // is left to paint.
+  const TRegion::Span whole{0, tw};
+  const std::vector<std::pair<int64_t, int64_t>> none;
+  auto paintCopy = [&](const Step& st, const Coloured& c, const Step* front) {
+    const area3d::LayerDrawing& g = *st.drawing;
+    const int64_t y0 = std::max<int64_t>(0, st.oy);
+    const int64_t y1 = std::min<int64_t>(th, st.oy + static_cast<int64_t>(g.rows.size()));
+    for (int64_t y = y0; y < y1; ++y) {
+      const size_t ry = static_cast<size_t>(y - st.oy);
+      const std::vector<std::pair<int64_t, int64_t>>& cover = g.cover[ry];
+      if (cover.empty()) continue;
+      const std::vector<std::pair<int64_t, int64_t>>* hidden = &none;
+      int64_t hx = 0;
+      if (front != nullptr) {
+        const int64_t fy = y - front->oy;
+        if (fy >= 0 && fy < static_cast<int64_t>(front->drawing->cover.size())) {
+          hidden = &front->drawing->cover[static_cast<size_t>(fy)];
+          hx = front->ox;
+        }
+      }
+      const int yi = static_cast<int>(y);
+      uint8_t* row = nullptr;
+      std::span<const TRegion::Span> spans;
+      const uint8_t* src = c.bytes.data() + c.rowStart[ry] * static_cast<size_t>(bpp);
+      // Pixels a .. b of the interval starting at `from`, whose bytes start at `at`.
+      auto copy = [&](int64_t a, int64_t b, int64_t from, const uint8_t* at) {
+        if (row == nullptr) {
+          row = target->ScanLine(yi);
+          spans = clip != nullptr ? clip->Row(yi) : std::span<const TRegion::Span>(&whole, 1);
+        }
+        for (const TRegion::Span& sp : spans) {
+          const int64_t l = std::max<int64_t>({a, sp.X0, 0}), r = std::min<int64_t>({b, sp.X1, tw});
+          if (l < r)
+            std::memcpy(row + l * bpp, at + (l - from) * bpp, static_cast<size_t>(r - l) * static_cast<size_t>(bpp));
+        }
+      };
+      size_t h = 0;
+      for (const auto& [ca, cb] : cover) {
+        const int64_t from = ca + st.ox, b = cb + st.ox;
+        int64_t a = from;
+        while (h < hidden->size() && (*hidden)[h].second + hx <= a) ++h;
+        for (size_t t = h; t < hidden->size() && a < b; ++t) {
+          const int64_t ha = (*hidden)[t].first + hx, hb = (*hidden)[t].second + hx;
+          if (ha >= b) break;
+          if (ha > a) copy(a, ha, from, src);
+          a = std::max(a, hb);
+        }
+        if (a < b) copy(a, b, from, src);
+        src += (cb - ca) * bpp;
+      }
+    }
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Step& st = steps[i];
+    if (st.drawing == nullptr) {
+      plain(st.d);
+      continue;
+    }
+    const bool copyInFront = i + 1 < steps.size() && steps[i + 1].drawing != nullptr;
+    paintCopy(st, colouredFor(st), copyInFront ? &steps[i + 1] : nullptr);
+  }
 }
 
 // ---- State document ----
@@ -822,6 +829,11 @@ TVRXChartCTAreaLine3D::TVRXChartCTAreaLine3D(TComponent* owner) : TVRXChartCTAre
 
 TVRXChartCTAreaLine3D::~TVRXChartCTAreaLine3D() { NotifyDestroying(); }
 
+int64_t TVRXChartCTArea3D::RowGap(int depth, int rows, int indent, int64_t room) {
+  if (rows <= 0 || room >= 0) return indent;
+  return std::max<int64_t>(int64_t{depth} / rows, 0) / 2;
+}
+
 int64_t TVRXChartCTAreaLine3D::StripHeight(int depth, int rows, int indent, bool stacked) {
   if (stacked) return indent;
   // Without series nothing covers the floor: no strip to restore.
@@ -831,8 +843,7 @@ int64_t TVRXChartCTAreaLine3D::StripHeight(int depth, int rows, int indent, bool
 
 int64_t TVRXChartCTAreaLine3D::RowIndent(int depth, int rows, int indent) {
   if (rows <= 0) return indent;
-  const int64_t share = int64_t{depth} / rows;
-  return share - 2 * int64_t{indent} < 0 ? std::max<int64_t>(share, 0) / 2 : indent;
+  return RowGap(depth, rows, indent, int64_t{depth} / rows - 2 * int64_t{indent});
 }
 
 void TVRXChartCTAreaLine3D::BeforeAreas(TBitmap& plot, int x0, int x1, int zeroY, int rows) {
