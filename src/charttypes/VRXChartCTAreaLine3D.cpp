@@ -445,6 +445,27 @@ void FillPixels(uint8_t* d, int n, int bpp, uint32_t bytes) {
   }
 }
 
+// Copies n bytes; the slivers a layer leaves to paint are mostly a pixel or two.
+inline void CopyPixels(uint8_t* d, const uint8_t* src, size_t n) {
+  if (n >= 8 && n <= 16) {
+    uint64_t a, b;
+    std::memcpy(&a, src, 8);
+    std::memcpy(&b, src + n - 8, 8);
+    std::memcpy(d, &a, 8);
+    std::memcpy(d + n - 8, &b, 8);
+  } else if (n >= 4 && n < 8) {
+    uint32_t a, b;
+    std::memcpy(&a, src, 4);
+    std::memcpy(&b, src + n - 4, 4);
+    std::memcpy(d, &a, 4);
+    std::memcpy(d + n - 4, &b, 4);
+  } else if (n < 4) {
+    for (size_t i = 0; i < n; ++i) d[i] = src[i];
+  } else {
+    std::memcpy(d, src, n);
+  }
+}
+
 }  // namespace
 
 namespace area3d {
@@ -461,6 +482,15 @@ struct LayerDrawing {
   int64_t sx = 0, sy = 0;     // the drawing's points: the first layer's moved by (sx, sy)
   std::vector<std::vector<area3d::RoleRun>> rows;
   std::vector<std::vector<std::pair<int64_t, int64_t>>> cover;  // per row, the runs joined
+  // The covered pixels in one layer's colours, row after row: what each copy of the drawing in
+  // those colours writes (a row's pen and brush alternate at every category), kept for a few.
+  struct Coloured {
+    int bpp = 0;
+    std::vector<uint32_t> colours;
+    std::vector<uint8_t> bytes;
+    std::vector<size_t> rowStart;  // per row, its first covered pixel
+  };
+  std::vector<std::unique_ptr<Coloured>> coloured;  // held apart: a copy points to its set
 };
 
 }  // namespace area3d
@@ -581,7 +611,7 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
     layerDrawings_.push_back(kept);
   }
   std::vector<area3d::LayerDrawing>& drawings = kept->drawings;
-  auto draw = [&](const std::vector<int64_t>& want) -> const area3d::LayerDrawing* {
+  auto draw = [&](const std::vector<int64_t>& want) -> area3d::LayerDrawing* {
     // Into a bitmap of its own, the box's corner at (margin, margin); moved a pixel further
     // where that moves a tie.
     for (const auto& [ex, ey] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
@@ -651,7 +681,7 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
   // or drawn plainly.
   struct Step {
     int64_t d;
-    const area3d::LayerDrawing* drawing;  // none: drawn plainly
+    area3d::LayerDrawing* drawing;  // none: drawn plainly
     int64_t ox, oy;
     std::vector<uint32_t> colours;
   };
@@ -660,8 +690,8 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
   for (int64_t d = hi; d >= lo; --d) {
     const int64_t dx = d - hi, dy = hi - d;  // layer d: the first moved right and up by hi - d
     const std::vector<int64_t> want = tiesAt(dx, dy);
-    const area3d::LayerDrawing* drawing = nullptr;
-    for (const area3d::LayerDrawing& g : drawings)
+    area3d::LayerDrawing* drawing = nullptr;
+    for (area3d::LayerDrawing& g : drawings)
       if (g.ties == want) drawing = &g;
     if (drawing == nullptr && drawings.size() < kMaxDrawings) drawing = draw(want);
     bool moved = drawing != nullptr;
@@ -690,99 +720,111 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
     }
     steps.push_back(std::move(st));
   }
-  // A drawing's covered pixels in one layer's colours, row after row: what each copy of it in
-  // those colours writes (a row's pen and brush alternate at every category), made once.
-  struct Coloured {
-    const area3d::LayerDrawing* drawing;
-    std::vector<uint32_t> colours;
-    std::vector<uint8_t> bytes;
-    std::vector<size_t> rowStart;  // per row of the drawing, its first covered pixel
-  };
-  std::vector<Coloured> coloured;
-  auto colouredFor = [&](const Step& st) -> const Coloured& {
-    const area3d::LayerDrawing* g = st.drawing;
-    for (const Coloured& c : coloured)
-      if (c.drawing == g && c.colours == st.colours) return c;
-    Coloured c{g, st.colours, {}, std::vector<size_t>(g->rows.size() + 1)};
+  // The drawing's rows in a layer's colours, made once and kept with it (a few sets of colours;
+  // the oldest go at the next call, while no copy points to them).
+  constexpr size_t kKeptColours = 6;
+  for (area3d::LayerDrawing& g : drawings)
+    if (g.coloured.size() > kKeptColours)
+      g.coloured.erase(g.coloured.begin(), g.coloured.end() - static_cast<ptrdiff_t>(kKeptColours));
+  auto colouredFor = [&](area3d::LayerDrawing& g, const std::vector<uint32_t>& colours)
+      -> const area3d::LayerDrawing::Coloured* {
+    for (const auto& c : g.coloured)
+      if (c->bpp == bpp && c->colours == colours) return c.get();
+    auto c = std::make_unique<area3d::LayerDrawing::Coloured>();
+    c->bpp = bpp;
+    c->colours = colours;
+    c->rowStart.resize(g.rows.size() + 1);
     size_t n = 0;
-    for (size_t y = 0; y < g->rows.size(); ++y) {
-      c.rowStart[y] = n;
-      for (const area3d::RoleRun& run : g->rows[y]) n += static_cast<size_t>(run.x1 - run.x0);
+    for (size_t y = 0; y < g.rows.size(); ++y) {
+      c->rowStart[y] = n;
+      for (const area3d::RoleRun& run : g.rows[y]) n += static_cast<size_t>(run.x1 - run.x0);
     }
-    c.rowStart.back() = n;
-    c.bytes.resize(n * static_cast<size_t>(bpp) + 8);
-    uint8_t* at = c.bytes.data();
+    c->rowStart.back() = n;
+    c->bytes.resize(n * static_cast<size_t>(bpp));
+    uint8_t* at = c->bytes.data();
     // The runs of a row, left to right, are its cover's pixels in order.
-    for (const std::vector<area3d::RoleRun>& runs : g->rows)
+    for (const std::vector<area3d::RoleRun>& runs : g.rows)
       for (const area3d::RoleRun& run : runs) {
-        FillPixels(at, run.x1 - run.x0, bpp, st.colours[run.role]);
+        FillPixels(at, run.x1 - run.x0, bpp, colours[run.role]);
         at += static_cast<ptrdiff_t>(run.x1 - run.x0) * bpp;
       }
-    coloured.push_back(std::move(c));
-    return coloured.back();
+    g.coloured.push_back(std::move(c));
+    return g.coloured.back().get();
   };
   // A copy leaves out what the copy right in front of it covers (it paints those pixels over
   // in any case): of a layer moved a pixel from the one behind, mostly a sliver at the edges
-  // is left to paint.
+  // is left to paint. Consecutive copies go row by row, all layers of a row back to front (a
+  // row's layers are neighbouring rows of a drawing).
   const TRegion::Span whole{0, tw};
-  const std::vector<std::pair<int64_t, int64_t>> none;
-  auto paintCopy = [&](const Step& st, const Coloured& c, const Step* front) {
-    const area3d::LayerDrawing& g = *st.drawing;
-    const int64_t y0 = std::max<int64_t>(0, st.oy);
-    const int64_t y1 = std::min<int64_t>(th, st.oy + static_cast<int64_t>(g.rows.size()));
+  auto paintCopies = [&](size_t from, size_t to) {
+    std::vector<const area3d::LayerDrawing::Coloured*> cols(to - from);
+    int64_t y0 = th, y1 = 0;
+    for (size_t k = from; k < to; ++k) {
+      const Step& st = steps[k];
+      cols[k - from] = colouredFor(*st.drawing, st.colours);
+      y0 = std::min<int64_t>(y0, std::max<int64_t>(0, st.oy));
+      y1 = std::max<int64_t>(y1, std::min<int64_t>(th, st.oy + static_cast<int64_t>(st.drawing->rows.size())));
+    }
     for (int64_t y = y0; y < y1; ++y) {
-      const size_t ry = static_cast<size_t>(y - st.oy);
-      const std::vector<std::pair<int64_t, int64_t>>& cover = g.cover[ry];
-      if (cover.empty()) continue;
-      const std::vector<std::pair<int64_t, int64_t>>* hidden = &none;
-      int64_t hx = 0;
-      if (front != nullptr) {
-        const int64_t fy = y - front->oy;
-        if (fy >= 0 && fy < static_cast<int64_t>(front->drawing->cover.size())) {
-          hidden = &front->drawing->cover[static_cast<size_t>(fy)];
-          hx = front->ox;
-        }
-      }
       const int yi = static_cast<int>(y);
       uint8_t* row = nullptr;
       std::span<const TRegion::Span> spans;
-      const uint8_t* src = c.bytes.data() + c.rowStart[ry] * static_cast<size_t>(bpp);
-      // Pixels a .. b of the interval starting at `from`, whose bytes start at `at`.
-      auto copy = [&](int64_t a, int64_t b, int64_t from, const uint8_t* at) {
-        if (row == nullptr) {
-          row = target->ScanLine(yi);
-          spans = clip != nullptr ? clip->Row(yi) : std::span<const TRegion::Span>(&whole, 1);
-        }
-        for (const TRegion::Span& sp : spans) {
-          const int64_t l = std::max<int64_t>({a, sp.X0, 0}), r = std::min<int64_t>({b, sp.X1, tw});
-          if (l < r)
-            std::memcpy(row + l * bpp, at + (l - from) * bpp, static_cast<size_t>(r - l) * static_cast<size_t>(bpp));
-        }
+      auto coverAt = [&](const Step& st) -> const std::vector<std::pair<int64_t, int64_t>>* {
+        const int64_t ry = y - st.oy;
+        if (ry < 0 || ry >= static_cast<int64_t>(st.drawing->cover.size())) return nullptr;
+        const auto& c = st.drawing->cover[static_cast<size_t>(ry)];
+        return c.empty() ? nullptr : &c;
       };
-      size_t h = 0;
-      for (const auto& [ca, cb] : cover) {
-        const int64_t from = ca + st.ox, b = cb + st.ox;
-        int64_t a = from;
-        while (h < hidden->size() && (*hidden)[h].second + hx <= a) ++h;
-        for (size_t t = h; t < hidden->size() && a < b; ++t) {
-          const int64_t ha = (*hidden)[t].first + hx, hb = (*hidden)[t].second + hx;
-          if (ha >= b) break;
-          if (ha > a) copy(a, ha, from, src);
-          a = std::max(a, hb);
+      const std::vector<std::pair<int64_t, int64_t>>* cover = coverAt(steps[from]);
+      for (size_t k = from; k < to; ++k) {
+        const Step& st = steps[k];
+        const std::vector<std::pair<int64_t, int64_t>>* hidden = k + 1 < to ? coverAt(steps[k + 1]) : nullptr;
+        if (cover != nullptr) {
+          if (row == nullptr) {
+            row = target->ScanLine(yi);
+            spans = clip != nullptr ? clip->Row(yi) : std::span<const TRegion::Span>(&whole, 1);
+          }
+          const area3d::LayerDrawing::Coloured& c = *cols[k - from];
+          const uint8_t* src = c.bytes.data() + c.rowStart[static_cast<size_t>(y - st.oy)] * static_cast<size_t>(bpp);
+          const int64_t hx = k + 1 < to ? steps[k + 1].ox : 0;
+          // Pixels a .. b of the interval starting at `start`, whose bytes start at `at`.
+          auto copy = [&](int64_t a, int64_t b, int64_t start, const uint8_t* at) {
+            for (const TRegion::Span& sp : spans) {
+              const int64_t l = std::max<int64_t>({a, sp.X0, 0}), r = std::min<int64_t>({b, sp.X1, tw});
+              if (l < r)
+                CopyPixels(row + l * bpp, at + (l - start) * bpp, static_cast<size_t>(r - l) * static_cast<size_t>(bpp));
+            }
+          };
+          size_t h = 0;
+          const size_t nh = hidden != nullptr ? hidden->size() : 0;
+          for (const auto& [ca, cb] : *cover) {
+            const int64_t start = ca + st.ox, b = cb + st.ox;
+            int64_t a = start;
+            while (h < nh && (*hidden)[h].second + hx <= a) ++h;
+            for (size_t t = h; t < nh && a < b; ++t) {
+              const int64_t ha = (*hidden)[t].first + hx, hb = (*hidden)[t].second + hx;
+              if (ha >= b) break;
+              if (ha > a) copy(a, ha, start, src);
+              a = std::max(a, hb);
+            }
+            if (a < b) copy(a, b, start, src);
+            src += (cb - ca) * bpp;
+          }
         }
-        if (a < b) copy(a, b, from, src);
-        src += (cb - ca) * bpp;
+        cover = hidden;
       }
     }
   };
-  for (size_t i = 0; i < steps.size(); ++i) {
-    const Step& st = steps[i];
-    if (st.drawing == nullptr) {
-      plain(st.d);
+  for (size_t i = 0; i < steps.size();) {
+    if (steps[i].drawing == nullptr) {
+      plain(steps[i].d);
+      ++i;
       continue;
     }
-    const bool copyInFront = i + 1 < steps.size() && steps[i + 1].drawing != nullptr;
-    paintCopy(st, colouredFor(st), copyInFront ? &steps[i + 1] : nullptr);
+    size_t j = i;
+    while (j < steps.size() && steps[j].drawing != nullptr) ++j;
+    paintCopies(i, j);
+    i = j;
   }
 }
 
