@@ -645,18 +645,17 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
       for (int y = 0; y < scratch.Height(); ++y) {
         const uint8_t* p = scratch.ScanLine(y);
         std::vector<area3d::RoleRun>& runs = out.rows[static_cast<size_t>(y)];
-        uint32_t prevBytes = 0, role = 0;
-        for (int x = 0; x < scratch.Width(); ++x, p += bpp) {
-          const uint32_t bytes = uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
-          if (bytes == prevBytes) {
-            if (role != 0) runs.back().x1 = x + 1;
-            continue;
-          }
+        const int sw = scratch.Width();
+        for (int x = 0; x < sw;) {
+          // A run of one colour: as far as the pixels repeat the first's bytes.
+          const uint8_t* q = p + static_cast<ptrdiff_t>(x) * bpp;
+          const uint32_t bytes = uint32_t{q[0]} | (uint32_t{q[1]} << 8) | (uint32_t{q[2]} << 16);
+          int e = x + 1;
+          for (const uint8_t* r = q + bpp; e < sw && r[0] == q[0] && r[1] == q[1] && r[2] == q[2]; r += bpp) ++e;
           const size_t key = KeyRole(bytes);
           if (key > 3 * first.size()) return nullptr;  // not a role's colour: nothing to copy
-          role = static_cast<uint32_t>(key);
-          prevBytes = bytes;
-          if (role != 0) runs.push_back({x, x + 1, role});
+          if (key != 0) runs.push_back({x, e, static_cast<uint32_t>(key)});
+          x = e;
         }
       }
       out.cover.resize(out.rows.size());

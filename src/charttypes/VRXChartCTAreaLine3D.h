@@ -176,7 +176,8 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   // layer as the caller does. Layers whose shapes paint the pixels of an earlier layer moved
   // alike are copied from one drawing of it (in a map of which shape's pen, brush or mark made
   // each pixel); the rest are drawn plainly. Few layers are drawn plainly unless `alone` (a
-  // drawing kept from an earlier call may serve them).
+  // drawing kept from an earlier call may serve them). A copy writes only what the layer in
+  // front of it leaves uncovered, from the drawing's rows coloured once.
   void DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo, const TLayerFn& layer,
                        const std::function<void(int64_t d)>& plain, bool edgeMarks, bool alone = false);
   // Whether the form's layers may be copied (its shapes' pixels follow its points exactly but
