@@ -3,7 +3,8 @@
 // layers per series) and the stacked slab (Round(D / 3) + 1 layers of R shapes), for a
 // growing number of categories. The spline form keeps its layer drawings for the shapes it
 // last drew, so a redraw of the same data copies without drawing them again; the Fresh cases
-// draw with a new chart type each time (its first picture).
+// draw with a new chart type each time (its first picture). The spline form's target: at most
+// 150 memcpy passes (BM_MemcpyCanvas800x600) for 48 categories, rows or stacked, fresh or not.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -428,27 +428,43 @@ constexpr double kTieMargin = 1e-6;
 constexpr size_t kMaxDrawings = 4;
 
 void FillPixels(uint8_t* d, int n, int bpp, uint32_t bytes) {
+  if (n <= 0) return;
   if (bpp == 4) {
     for (int i = 0; i < n; ++i) std::memcpy(d + 4 * static_cast<ptrdiff_t>(i), &bytes, 4);
     return;
   }
-  if (n < 16) {
-    for (int i = 0; i < n; ++i, d += 3) {
-      d[0] = static_cast<uint8_t>(bytes);
-      d[1] = static_cast<uint8_t>(bytes >> 8);
-      d[2] = static_cast<uint8_t>(bytes >> 16);
-    }
-    return;
+  // Two pixels to a store of eight bytes, each store's last two overwritten by the next; the
+  // last pixel or two written exactly, so that nothing past the run changes.
+  const uint64_t two = uint64_t{bytes & 0xFFFFFF} | (uint64_t{bytes & 0xFFFFFF} << 24);
+  int i = 0;
+  for (; i + 2 < n; i += 2) std::memcpy(d + 3 * static_cast<ptrdiff_t>(i), &two, 8);
+  for (; i < n; ++i) {
+    uint8_t* p = d + 3 * static_cast<ptrdiff_t>(i);
+    p[0] = static_cast<uint8_t>(bytes);
+    p[1] = static_cast<uint8_t>(bytes >> 8);
+    p[2] = static_cast<uint8_t>(bytes >> 16);
   }
-  // Sixteen pixels at a time from a pattern of them.
-  uint8_t pattern[48];
-  for (int i = 0; i < 16; ++i) {
-    pattern[3 * i] = static_cast<uint8_t>(bytes);
-    pattern[3 * i + 1] = static_cast<uint8_t>(bytes >> 8);
-    pattern[3 * i + 2] = static_cast<uint8_t>(bytes >> 16);
+}
+
+// Copies n bytes; the slivers a layer leaves to paint are mostly a pixel or two.
+inline void CopyPixels(uint8_t* d, const uint8_t* src, size_t n) {
+  if (n >= 8 && n <= 16) {
+    uint64_t a, b;
+    std::memcpy(&a, src, 8);
+    std::memcpy(&b, src + n - 8, 8);
+    std::memcpy(d, &a, 8);
+    std::memcpy(d + n - 8, &b, 8);
+  } else if (n >= 4 && n < 8) {
+    uint32_t a, b;
+    std::memcpy(&a, src, 4);
+    std::memcpy(&b, src + n - 4, 4);
+    std::memcpy(d, &a, 4);
+    std::memcpy(d + n - 4, &b, 4);
+  } else if (n < 4) {
+    for (size_t i = 0; i < n; ++i) d[i] = src[i];
+  } else {
+    std::memcpy(d, src, n);
   }
-  for (; n >= 16; n -= 16, d += 48) std::memcpy(d, pattern, 48);
-  std::memcpy(d, pattern, static_cast<size_t>(n) * 3);
 }
 
 }  // namespace
@@ -467,6 +483,15 @@ struct LayerDrawing {
   int64_t sx = 0, sy = 0;     // the drawing's points: the first layer's moved by (sx, sy)
   std::vector<std::vector<area3d::RoleRun>> rows;
   std::vector<std::vector<std::pair<int64_t, int64_t>>> cover;  // per row, the runs joined
+  // The covered pixels in one layer's colours, row after row: what each copy of the drawing in
+  // those colours writes (a row's pen and brush alternate at every category), kept for a few.
+  struct Coloured {
+    int bpp = 0;
+    std::vector<uint32_t> colours;
+    std::vector<uint8_t> bytes;
+    std::vector<size_t> rowStart;  // per row, its first covered pixel
+  };
+  std::vector<std::unique_ptr<Coloured>> coloured;  // held apart: a copy points to its set
 };
 
 }  // namespace area3d
@@ -587,7 +612,7 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
     layerDrawings_.push_back(kept);
   }
   std::vector<area3d::LayerDrawing>& drawings = kept->drawings;
-  auto draw = [&](const std::vector<int64_t>& want) -> const area3d::LayerDrawing* {
+  auto draw = [&](const std::vector<int64_t>& want) -> area3d::LayerDrawing* {
     // Into a bitmap of its own, the box's corner at (margin, margin); moved a pixel further
     // where that moves a tie.
     for (const auto& [ex, ey] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
@@ -621,18 +646,17 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
       for (int y = 0; y < scratch.Height(); ++y) {
         const uint8_t* p = scratch.ScanLine(y);
         std::vector<area3d::RoleRun>& runs = out.rows[static_cast<size_t>(y)];
-        uint32_t prevBytes = 0, role = 0;
-        for (int x = 0; x < scratch.Width(); ++x, p += bpp) {
-          const uint32_t bytes = uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
-          if (bytes == prevBytes) {
-            if (role != 0) runs.back().x1 = x + 1;
-            continue;
-          }
+        const int sw = scratch.Width();
+        for (int x = 0; x < sw;) {
+          // A run of one colour: as far as the pixels repeat the first's bytes.
+          const uint8_t* q = p + static_cast<ptrdiff_t>(x) * bpp;
+          const uint32_t bytes = uint32_t{q[0]} | (uint32_t{q[1]} << 8) | (uint32_t{q[2]} << 16);
+          int e = x + 1;
+          for (const uint8_t* r = q + bpp; e < sw && r[0] == q[0] && r[1] == q[1] && r[2] == q[2]; r += bpp) ++e;
           const size_t key = KeyRole(bytes);
           if (key > 3 * first.size()) return nullptr;  // not a role's colour: nothing to copy
-          role = static_cast<uint32_t>(key);
-          prevBytes = bytes;
-          if (role != 0) runs.push_back({x, x + 1, role});
+          if (key != 0) runs.push_back({x, e, static_cast<uint32_t>(key)});
+          x = e;
         }
       }
       out.cover.resize(out.rows.size());
@@ -653,101 +677,21 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
   const TRegion* clip = canvas.ClipRegion();
   const int bpp = target->BytesPerPixel();
   const int tw = target->Width(), th = target->Height();
-  // Copies waiting to be written: back to front, each a drawing, where it lands and its colours.
-  struct Copy {
-    const area3d::LayerDrawing* drawing;
+  // What each layer, back to front, is: a copy of a drawing (where it lands and its colours)
+  // or drawn plainly.
+  struct Step {
+    int64_t d;
+    area3d::LayerDrawing* drawing;  // none: drawn plainly
     int64_t ox, oy;
     std::vector<uint32_t> colours;
   };
-  std::vector<Copy> pending;
-  // Per row of the bitmap, the columns a copy in front already took (sorted, apart).
-  std::vector<std::vector<std::pair<int64_t, int64_t>>> taken(static_cast<size_t>(th));
-  std::vector<std::pair<int64_t, int64_t>> merged;
-  // Written front to back, each pixel by the front-most copy over it only: what painting them
-  // back to front leaves.
-  auto flush = [&] {
-    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
-      const Copy& cp = *it;
-      for (size_t ry = 0; ry < cp.drawing->rows.size(); ++ry) {
-        const int64_t y = static_cast<int64_t>(ry) + cp.oy;
-        const std::vector<area3d::RoleRun>& runs = cp.drawing->rows[ry];
-        if (y < 0 || y >= th || runs.empty()) continue;
-        const int yi = static_cast<int>(y);
-        std::vector<std::pair<int64_t, int64_t>>& used = taken[static_cast<size_t>(yi)];
-        // The row's pixels and clip, looked up once something is painted.
-        uint8_t* row = nullptr;
-        const TRegion::Span whole{0, tw};
-        std::span<const TRegion::Span> spans;
-        auto paint = [&](int64_t a, int64_t b, uint32_t bytes) {
-          if (row == nullptr) {
-            row = target->ScanLine(yi);
-            spans = clip != nullptr ? clip->Row(yi) : std::span<const TRegion::Span>(&whole, 1);
-          }
-          for (const TRegion::Span& sp : spans) {
-            const int64_t l = std::max<int64_t>({a, sp.X0, 0}), r = std::min<int64_t>({b, sp.X1, tw});
-            if (l < r) FillPixels(row + l * bpp, static_cast<int>(r - l), bpp, bytes);
-          }
-        };
-        // The parts of the row's cover no copy in front took, each painted by the runs over it.
-        const auto& cover = cp.drawing->cover[ry];
-        // Nothing left to paint or take where one interval in front holds the whole cover.
-        {
-          const int64_t a = cover.front().first + cp.ox, b = cover.back().second + cp.ox;
-          const auto in = std::upper_bound(used.begin(), used.end(), a,
-                                           [](int64_t v, const auto& iv) { return v < iv.first; });
-          if (in != used.begin() && std::prev(in)->second >= b) continue;
-        }
-        size_t first = 0, run = 0;
-        auto paintPiece = [&](int64_t a, int64_t b) {
-          // The first run reaching past a (runs and pieces both go left to right).
-          run = static_cast<size_t>(
-              std::partition_point(runs.begin() + static_cast<ptrdiff_t>(run), runs.end(),
-                                   [&](const area3d::RoleRun& r) { return r.x1 + cp.ox <= a; }) -
-              runs.begin());
-          for (size_t k = run; k < runs.size() && runs[k].x0 + cp.ox < b; ++k)
-            paint(std::max<int64_t>(a, runs[k].x0 + cp.ox), std::min<int64_t>(b, runs[k].x1 + cp.ox),
-                  cp.colours[runs[k].role]);
-        };
-        for (const auto& [ca, cb] : cover) {
-          int64_t a = ca + cp.ox;
-          const int64_t b = cb + cp.ox;
-          while (first < used.size() && used[first].second <= a) ++first;
-          for (size_t t = first; t < used.size(); ++t) {
-            const auto [ua, ub] = used[t];
-            if (ua >= b) break;
-            if (ua > a) paintPiece(a, ua);
-            a = std::max(a, ub);
-            if (a >= b) break;
-          }
-          if (a < b) paintPiece(a, b);
-        }
-        // The row's cover joins what is taken.
-        merged.clear();
-        size_t u = 0;
-        auto push = [&](int64_t a, int64_t b) {
-          if (!merged.empty() && a <= merged.back().second)
-            merged.back().second = std::max(merged.back().second, b);
-          else
-            merged.emplace_back(a, b);
-        };
-        for (const auto& [ca, cb] : cover) {
-          const int64_t a = ca + cp.ox, b = cb + cp.ox;
-          while (u < used.size() && used[u].first <= a) push(used[u].first, used[u].second), ++u;
-          push(a, b);
-        }
-        while (u < used.size()) push(used[u].first, used[u].second), ++u;
-        used.swap(merged);
-      }
-    }
-    pending.clear();
-    for (auto& t : taken) t.clear();
-  };
+  std::vector<Step> steps;
   std::vector<TLayerShape> shapes;
   for (int64_t d = hi; d >= lo; --d) {
     const int64_t dx = d - hi, dy = hi - d;  // layer d: the first moved right and up by hi - d
     const std::vector<int64_t> want = tiesAt(dx, dy);
-    const area3d::LayerDrawing* drawing = nullptr;
-    for (const area3d::LayerDrawing& g : drawings)
+    area3d::LayerDrawing* drawing = nullptr;
+    for (area3d::LayerDrawing& g : drawings)
       if (g.ties == want) drawing = &g;
     if (drawing == nullptr && drawings.size() < kMaxDrawings) drawing = draw(want);
     bool moved = drawing != nullptr;
@@ -765,19 +709,123 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
       }
     }
     if (!moved) {
-      flush();
-      plain(d);
+      steps.push_back({d, nullptr, 0, 0, {}});
       continue;
     }
-    Copy cp{drawing, dx - drawing->sx, dy - drawing->sy, std::vector<uint32_t>(3 * shapes.size() + 1, 0)};
+    Step st{d, drawing, dx - drawing->sx, dy - drawing->sy, std::vector<uint32_t>(3 * shapes.size() + 1, 0)};
     for (size_t k = 0; k < shapes.size(); ++k) {
-      cp.colours[3 * k + 1] = PixelBytes(shapes[k].pen);
-      cp.colours[3 * k + 2] = PixelBytes(shapes[k].brush);
-      cp.colours[3 * k + 3] = PixelBytes(shapes[k].edge);
+      st.colours[3 * k + 1] = PixelBytes(shapes[k].pen);
+      st.colours[3 * k + 2] = PixelBytes(shapes[k].brush);
+      st.colours[3 * k + 3] = PixelBytes(shapes[k].edge);
     }
-    pending.push_back(std::move(cp));
+    steps.push_back(std::move(st));
   }
-  flush();
+  // The drawing's rows in a layer's colours, made once and kept with it (a few sets of colours;
+  // the oldest go at the next call, while no copy points to them).
+  constexpr size_t kKeptColours = 6;
+  for (area3d::LayerDrawing& g : drawings)
+    if (g.coloured.size() > kKeptColours)
+      g.coloured.erase(g.coloured.begin(), g.coloured.end() - static_cast<ptrdiff_t>(kKeptColours));
+  auto colouredFor = [&](area3d::LayerDrawing& g, const std::vector<uint32_t>& colours)
+      -> const area3d::LayerDrawing::Coloured* {
+    for (const auto& c : g.coloured)
+      if (c->bpp == bpp && c->colours == colours) return c.get();
+    auto c = std::make_unique<area3d::LayerDrawing::Coloured>();
+    c->bpp = bpp;
+    c->colours = colours;
+    c->rowStart.resize(g.rows.size() + 1);
+    size_t n = 0;
+    for (size_t y = 0; y < g.rows.size(); ++y) {
+      c->rowStart[y] = n;
+      for (const area3d::RoleRun& run : g.rows[y]) n += static_cast<size_t>(run.x1 - run.x0);
+    }
+    c->rowStart.back() = n;
+    c->bytes.resize(n * static_cast<size_t>(bpp));
+    uint8_t* at = c->bytes.data();
+    // The runs of a row, left to right, are its cover's pixels in order.
+    for (const std::vector<area3d::RoleRun>& runs : g.rows)
+      for (const area3d::RoleRun& run : runs) {
+        FillPixels(at, run.x1 - run.x0, bpp, colours[run.role]);
+        at += static_cast<ptrdiff_t>(run.x1 - run.x0) * bpp;
+      }
+    g.coloured.push_back(std::move(c));
+    return g.coloured.back().get();
+  };
+  // A copy leaves out what the copy right in front of it covers (it paints those pixels over
+  // in any case): of a layer moved a pixel from the one behind, mostly a sliver at the edges
+  // is left to paint. Consecutive copies go row by row, all layers of a row back to front (a
+  // row's layers are neighbouring rows of a drawing).
+  const TRegion::Span whole{0, tw};
+  auto paintCopies = [&](size_t from, size_t to) {
+    std::vector<const area3d::LayerDrawing::Coloured*> cols(to - from);
+    int64_t y0 = th, y1 = 0;
+    for (size_t k = from; k < to; ++k) {
+      const Step& st = steps[k];
+      cols[k - from] = colouredFor(*st.drawing, st.colours);
+      y0 = std::min<int64_t>(y0, std::max<int64_t>(0, st.oy));
+      y1 = std::max<int64_t>(y1, std::min<int64_t>(th, st.oy + static_cast<int64_t>(st.drawing->rows.size())));
+    }
+    for (int64_t y = y0; y < y1; ++y) {
+      const int yi = static_cast<int>(y);
+      uint8_t* row = nullptr;
+      std::span<const TRegion::Span> spans;
+      auto coverAt = [&](const Step& st) -> const std::vector<std::pair<int64_t, int64_t>>* {
+        const int64_t ry = y - st.oy;
+        if (ry < 0 || ry >= static_cast<int64_t>(st.drawing->cover.size())) return nullptr;
+        const auto& c = st.drawing->cover[static_cast<size_t>(ry)];
+        return c.empty() ? nullptr : &c;
+      };
+      const std::vector<std::pair<int64_t, int64_t>>* cover = coverAt(steps[from]);
+      for (size_t k = from; k < to; ++k) {
+        const Step& st = steps[k];
+        const std::vector<std::pair<int64_t, int64_t>>* hidden = k + 1 < to ? coverAt(steps[k + 1]) : nullptr;
+        if (cover != nullptr) {
+          if (row == nullptr) {
+            row = target->ScanLine(yi);
+            spans = clip != nullptr ? clip->Row(yi) : std::span<const TRegion::Span>(&whole, 1);
+          }
+          const area3d::LayerDrawing::Coloured& c = *cols[k - from];
+          const uint8_t* src = c.bytes.data() + c.rowStart[static_cast<size_t>(y - st.oy)] * static_cast<size_t>(bpp);
+          const int64_t hx = k + 1 < to ? steps[k + 1].ox : 0;
+          // Pixels a .. b of the interval starting at `start`, whose bytes start at `at`.
+          auto copy = [&](int64_t a, int64_t b, int64_t start, const uint8_t* at) {
+            for (const TRegion::Span& sp : spans) {
+              const int64_t l = std::max<int64_t>({a, sp.X0, 0}), r = std::min<int64_t>({b, sp.X1, tw});
+              if (l < r)
+                CopyPixels(row + l * bpp, at + (l - start) * bpp, static_cast<size_t>(r - l) * static_cast<size_t>(bpp));
+            }
+          };
+          size_t h = 0;
+          const size_t nh = hidden != nullptr ? hidden->size() : 0;
+          for (const auto& [ca, cb] : *cover) {
+            const int64_t start = ca + st.ox, b = cb + st.ox;
+            int64_t a = start;
+            while (h < nh && (*hidden)[h].second + hx <= a) ++h;
+            for (size_t t = h; t < nh && a < b; ++t) {
+              const int64_t ha = (*hidden)[t].first + hx, hb = (*hidden)[t].second + hx;
+              if (ha >= b) break;
+              if (ha > a) copy(a, ha, start, src);
+              a = std::max(a, hb);
+            }
+            if (a < b) copy(a, b, start, src);
+            src += (cb - ca) * bpp;
+          }
+        }
+        cover = hidden;
+      }
+    }
+  };
+  for (size_t i = 0; i < steps.size();) {
+    if (steps[i].drawing == nullptr) {
+      plain(steps[i].d);
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < steps.size() && steps[j].drawing != nullptr) ++j;
+    paintCopies(i, j);
+    i = j;
+  }
 }
 
 // ---- State document ----
@@ -823,6 +871,11 @@ TVRXChartCTAreaLine3D::TVRXChartCTAreaLine3D(TComponent* owner) : TVRXChartCTAre
 
 TVRXChartCTAreaLine3D::~TVRXChartCTAreaLine3D() { NotifyDestroying(); }
 
+int64_t TVRXChartCTArea3D::RowGap(int depth, int rows, int indent, int64_t room) {
+  if (rows <= 0 || room >= 0) return indent;
+  return std::max<int64_t>(int64_t{depth} / rows, 0) / 2;
+}
+
 int64_t TVRXChartCTAreaLine3D::StripHeight(int depth, int rows, int indent, bool stacked) {
   if (stacked) return indent;
   // Without series nothing covers the floor: no strip to restore.
@@ -832,8 +885,7 @@ int64_t TVRXChartCTAreaLine3D::StripHeight(int depth, int rows, int indent, bool
 
 int64_t TVRXChartCTAreaLine3D::RowIndent(int depth, int rows, int indent) {
   if (rows <= 0) return indent;
-  const int64_t share = int64_t{depth} / rows;
-  return share - 2 * int64_t{indent} < 0 ? std::max<int64_t>(share, 0) / 2 : indent;
+  return RowGap(depth, rows, indent, int64_t{depth} / rows - 2 * int64_t{indent});
 }
 
 void TVRXChartCTAreaLine3D::BeforeAreas(TBitmap& plot, int x0, int x1, int zeroY, int rows) {

@@ -123,6 +123,10 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   virtual void DrawStackedShape(TCanvas& canvas, std::span<const TPoint> top, int64_t left, int64_t right,
                                 int64_t baseY, int64_t lastY, TColor edge, bool edgeMarks) = 0;
 
+  // The gap between unstacked rows, the rule of both forms: Indent3D, or where the form's R
+  // rows with that gap have no room (`room`, what they leave of the depth, below 0) half of
+  // each row's share, (D div R) div 2, so that no row is less than 0 deep.
+  static int64_t RowGap(int depth, int rows, int indent, int64_t room);
   // The X of category k of c over the plot width w from `left` (the last one on the right edge).
   static int64_t CategoryX(int left, int w, int k, int c);
   // What an area routine reads once per call: the X of every category (the first on the
@@ -172,7 +176,8 @@ class TVRXChartCTArea3D : public TVRXChartCTAbstract {
   // layer as the caller does. Layers whose shapes paint the pixels of an earlier layer moved
   // alike are copied from one drawing of it (in a map of which shape's pen, brush or mark made
   // each pixel); the rest are drawn plainly. Few layers are drawn plainly unless `alone` (a
-  // drawing kept from an earlier call may serve them).
+  // drawing kept from an earlier call may serve them). A copy writes only what the layer in
+  // front of it leaves uncovered, from the drawing's rows coloured once.
   void DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo, const TLayerFn& layer,
                        const std::function<void(int64_t d)>& plain, bool edgeMarks, bool alone = false);
   // Whether the form's layers may be copied (its shapes' pixels follow its points exactly but
@@ -226,9 +231,9 @@ class TVRXChartCTAreaLine3D : public TVRXChartCTArea3D {
   // The floor's front strip height: Indent3D stacked, else D - R * ((D div R) - Indent3D);
   // 0 without series.
   static int64_t StripHeight(int depth, int rows, int indent, bool stacked);
-  // The indent between unstacked rows: Indent3D, or where R rows of D div R pixels each have
-  // no room for it on both sides, (D div R) div 2 (rows of a negative thickness would stand
-  // behind the back plane, the last one far in front of the floor's edge: 17 series).
+  // The indent between unstacked rows: RowGap, where R rows of D div R pixels each have no
+  // room for it on both sides (rows of a negative thickness would stand behind the back
+  // plane, the last one far in front of the floor's edge: 17 series).
   static int64_t RowIndent(int depth, int rows, int indent);
 
  protected:

@@ -43,6 +43,11 @@ int64_t TVRXChartCTAreaSpline3D::StripHeight(int depth, int rows, int indent, bo
   return int64_t{depth} - (((int64_t{depth} - gaps) / rows) * rows + gaps) + 1;
 }
 
+int64_t TVRXChartCTAreaSpline3D::RowIndent(int depth, int rows, int indent) {
+  if (rows <= 0) return indent;
+  return RowGap(depth, rows, indent, int64_t{depth} - (int64_t{rows} - 1) * indent);
+}
+
 void TVRXChartCTAreaSpline3D::BeforeAreas(TBitmap& /*plot*/, int /*x0*/, int /*x1*/, int /*zeroY*/,
                                           int /*rows*/) {}
 
@@ -52,7 +57,8 @@ void TVRXChartCTAreaSpline3D::AfterAreas(TBitmap& plot, int x0, int x1, int zero
   PlaneBrush(canvas, *planes_.BottomFill());
   planes_.BottomLine()->SetupCanvasPen(canvas.Pen());
   canvas.Pen()->SetStyle(psClear);
-  const int h = ClampToInt(StripHeight(planes_.Depth(), rows, indent3D_, stacked_));
+  const int64_t indent = stacked_ ? indent3D_ : RowIndent(planes_.Depth(), rows, indent3D_);
+  const int h = ClampToInt(StripHeight(planes_.Depth(), rows, ClampToInt(indent), stacked_));
   const std::array<TPoint, 4> pts = Plane(canvas, TPoint{x0, zeroY}, TPoint{x1, zeroY}, h);
   planes_.BottomFill()->DrawBackgroundReg(canvas, std::span<const TPoint>(pts.data(), pts.size()));
   canvas.Pen()->SetStyle(psSolid);
@@ -76,7 +82,7 @@ void TVRXChartCTAreaSpline3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data
   TAreaRows rows;
   if (!ReadRows(data, left, right, top, bottom, scale, &rows)) return;
   const int c = rows.cols;
-  const int64_t indent = indent3D_;
+  const int64_t indent = RowIndent(planes_.Depth(), rows.rows, indent3D_);
   const int64_t depth = planes_.Depth();
   const int64_t b = (depth - (int64_t{rows.rows} - 1) * indent) / rows.rows;
   const int64_t pos0 = rows.Pos(0.0);

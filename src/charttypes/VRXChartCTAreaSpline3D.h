@@ -17,15 +17,17 @@ class TVRXChartCTAreaSpline3D : public TVRXChartCTArea3D {
   explicit TVRXChartCTAreaSpline3D(TComponent* owner);
   ~TVRXChartCTAreaSpline3D() override;
 
-  // Row depth b = (D - (R - 1) * Indent3D) div R; row r at depth offset
-  // D - (r + 1) * b - r * Indent3D (the first touching the back plane). No layers when b < 0;
-  // the labels are drawn all the same.
+  // Row depth b = (D - (R - 1) * i) div R; row r at depth offset D - (r + 1) * b - r * i
+  // (the first touching the back plane), i being RowIndent.
   void DrawAreaLines(TCanvas& canvas, TVRXChartData* data, int left, int right, int top, int bottom,
                      const TVRXValueScale& scale, bool showMarkers) override;
 
   // The floor's front strip height: Indent3D stacked, else
   // D - ((((D - (R - 1) * I) div R) * R) + (R - 1) * I) + 1; 0 without series.
   static int64_t StripHeight(int depth, int rows, int indent, bool stacked);
+  // The gap between unstacked rows: RowGap, where the R - 1 gaps of Indent3D leave the rows
+  // no depth (rows of a negative thickness draw nothing: 17 series at D = 100, Indent3D 10).
+  static int64_t RowIndent(int depth, int rows, int indent);
 
  protected:
   TChartTypeID TypeID() const override { return ChartAreaSpline3DID; }

@@ -32,7 +32,8 @@ TEST(AreaSpline3DCopiesTest, CopiedLayersArePixelForPixelTheDrawnOnes) {
   auto pick = [&](int lo, int hi) { return lo + static_cast<int>(gen() % static_cast<unsigned>(hi - lo + 1)); };
   for (int n = 0; n < 160; ++n) {
     AreaScene s;
-    const int rows = pick(1, 4), cols = pick(2, 14);
+    // Now and then many series: rows whose gaps narrow to fit the depth.
+    const int rows = n % 8 == 0 ? pick(12, 20) : pick(1, 4), cols = pick(2, 14);
     std::vector<std::vector<double>> table(static_cast<size_t>(rows), std::vector<double>(static_cast<size_t>(cols)));
     for (auto& row : table)
       for (double& v : row) v = pick(-20, 90) + (gen() % 4) * 0.25;
@@ -50,16 +51,19 @@ TEST(AreaSpline3DCopiesTest, CopiedLayersArePixelForPixelTheDrawnOnes) {
     if (gen() % 2) type.Planes().BottomFill()->SetStyle(cbsSolid);
     const int w = pick(60, 420), h = pick(60, 320);
     const TPixelFormat format = gen() % 2 ? pf24bit : pf32bit;
-    TBitmap copied(w, h, format), drawn(w, h, format);
+    TBitmap copied(w, h, format), again(w, h, format), drawn(w, h, format);
     // Now and then a plot wider than the bitmap: layers run off its edges.
     const TRect plot = gen() % 4 == 0 ? Rect(-30, -20, w + 40, h + 10) : Rect(0, 0, w, h);
+    // A fresh chart type's first picture, then a second one from the layer drawings it kept.
     type.DrawOn(&copied, plot, s.chart.Data(), s.chart.ChartArea());
+    type.DrawOn(&again, plot, s.chart.Data(), s.chart.ChartArea());
     {
       CopiesOff off;
       type.DrawOn(&drawn, plot, s.chart.Data(), s.chart.ChartArea());
     }
     ASSERT_TRUE(SamePixels(copied, drawn)) << "case " << n << ": " << rows << " x " << cols << " stacked "
                                            << type.Stacked() << " depth " << type.Planes().Depth();
+    ASSERT_TRUE(SamePixels(again, drawn)) << "redrawn, case " << n;
   }
 }
 

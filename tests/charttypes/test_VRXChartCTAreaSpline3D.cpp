@@ -137,6 +137,29 @@ TEST(AreaSpline3DAreasTest, ThreeRowsOfLayersAtTheirOffsets) {
   EXPECT_EQ(TVRXChartCTAreaSpline3D::StripHeight(100, 0, 10, false), 0);
 }
 
+TEST(AreaSpline3DAreasTest, RowGapsNarrowWhereTheRowsHaveNoDepth) {
+  struct Case {
+    int depth, rows, indent, gap;
+  } const cases[] = {
+      {100, 3, 10, 10},  // room: as set
+      {100, 11, 10, 10},  // rows 0 deep, gaps filling the depth
+      {100, 12, 10, 4},  // 100 - 11 * 10 < 0: half of 100 div 12
+      {100, 17, 10, 2},  // rows (100 - 16 * 2) div 17 = 4 deep, the front one at 0
+      {21, 17, 10, 0},   {0, 3, 10, 0},
+      {100, 0, 10, 10},  // no rows
+  };
+  for (const Case& c : cases) {
+    const int64_t gap = TVRXChartCTAreaSpline3D::RowIndent(c.depth, c.rows, c.indent);
+    EXPECT_EQ(gap, c.gap) << c.depth << " " << c.rows << " " << c.indent;
+    if (c.rows > 0) {
+      // The front row's offset, D - R * b - (R - 1) * gap, stays within the depth.
+      const int64_t b = (c.depth - (c.rows - 1) * gap) / c.rows;
+      EXPECT_GE(b, 0);
+      EXPECT_GE(c.depth - c.rows * b - (c.rows - 1) * gap, 0);
+    }
+  }
+}
+
 TEST(AreaSpline3DAreasTest, EdgesInTheLinesColourUnlessNoEdge) {
   for (const bool stacked : {false, true}) {
     Rows f({{50, 80, 40}, {30, 20, 60}});
@@ -148,15 +171,17 @@ TEST(AreaSpline3DAreasTest, EdgesInTheLinesColourUnlessNoEdge) {
   }
 }
 
-TEST(AreaSpline3DAreasTest, RowsTooDeepForTheChartDrawNoLayersButTheirLabels) {
-  // Five rows 30 apart in a depth of 100: b < 0.
+TEST(AreaSpline3DAreasTest, RowsWithoutRoomForTheirGapsAreDrawnAllTheSame) {
+  // Five rows 30 apart in a depth of 100 would be (100 - 4 * 30) div 5 < 0 deep: the gaps
+  // narrow to 10, the rows (100 - 40) div 5 = 12 deep, every one drawn, with its labels.
   Rows f({{50, 50}, {40, 40}, {30, 30}, {20, 20}, {10, 10}});
   f.type.SetIndent3D(30);
   f.Draw(false);
-  for (const TColor c : test::kFills) EXPECT_EQ(CountColour(f.s.bmp, c), 0);
+  for (size_t r = 0; r < 5; ++r) EXPECT_GT(CountColour(f.s.bmp, test::kFills[r]), 0) << r;
+  const int drawn = 400 * 300 - CountColour(f.s.bmp, clWhite);
   f.type.LabelSettings().SetShow(true);
   f.Draw(false);
-  EXPECT_GT(400 * 300 - CountColour(f.s.bmp, clWhite), 100);
+  EXPECT_GT(400 * 300 - CountColour(f.s.bmp, clWhite), drawn + 100);
 }
 
 TEST(AreaSpline3DAreasTest, TenSeriesGetLabelsTheLastTwoWithoutMarkers) {

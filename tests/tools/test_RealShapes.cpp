@@ -1317,19 +1317,10 @@ void CheckDataDrawn(const PictureCase& c, const TBitmap& bmp, Findings& out) {
   out.Add("no data drawn in the plot");
 }
 
-// Faults of chart types being reworked elsewhere, left out until then.
-constexpr std::string_view kKnownFaults[] = {
-    // The 3D spline area draws no row where its Indent3D gaps leave the rows no depth (17 and
-    // more series: (100 - 16 * 10) / 17 < 0).
-    "cities_spline3d_800x600", "cities_spline3d_400x300", "generation_spline3d_800x600",
-    "generation_spline3d_400x300"};
-
 class ReadablePictures : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(ReadablePictures, LabelsTicksAndLegendFit) {
   const PictureCase& c = GetParam();
-  if (std::find(std::begin(kKnownFaults), std::end(kKnownFaults), c.Name()) != std::end(kKnownFaults))
-    GTEST_SKIP() << "a known fault of the 3D spline area with many series";
   const Rendering r = RenderInks(c);
   SavePicture(*r.bmp, "readable_" + c.Name());
   Findings out(c.Name() + " (picture: test-output/realshapes/readable_" + c.Name() + ".png)");
