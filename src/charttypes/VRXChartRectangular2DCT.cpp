@@ -9,6 +9,7 @@
 #include "axes/VRXChartAxis.h"
 #include "charttypes/VRXChartFrame2D.h"
 #include "control/VRXChartArea.h"
+#include "control/VRXHitTest.h"
 #include "data/VRXChartData.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Math.h"
@@ -57,6 +58,16 @@ TVRXChartRectangular2DCT::TVRXChartRectangular2DCT(TComponent* owner)
 
 TVRXChartRectangular2DCT::~TVRXChartRectangular2DCT() { NotifyDestroying(); }
 
+namespace {
+
+// A point is hit a few pixels around it, or anywhere on its marker where markers are shown.
+int PointHitRadius(const TVRXChartMarker* marker, bool shown) {
+  constexpr int kNear = 4;
+  return shown && marker != nullptr ? std::max(kNear, marker->Size() / 2 + 1) : kNear;
+}
+
+}  // namespace
+
 TVRXValueAxisUse TVRXChartRectangular2DCT::ValueAxisUse() const {
   TVRXValueAxisUse use;
   use.fromZero = false;
@@ -82,6 +93,7 @@ void TVRXChartRectangular2DCT::Draw(const TVRXChartDrawContext& context) {
   TVRXChartArea& area = *drawingArea_;
   TVRXChartData* data = context.data;
   TVRXChartFrame2D frame(*context.plot, area, *data, context.scale);
+  frame.RecordParts(context.hits);
   struct InDraw {
     bool& flag;
     explicit InDraw(bool& f) : flag(f) { flag = true; }
@@ -118,6 +130,7 @@ void TVRXChartRectangular2DCT::DrawChart(TCanvas& canvas, TVRXChartData* data, i
       continue;
     }
     TVRXChartPoints points = GenerateBasicElementsPoints(data, r, left, right, top, bottom, scale);
+    if (TVRXHitMap* hits = HitMap()) hits->AddPointRun(&canvas, r, points, PointHitRadius(data->GetRowMarker(r), drawingArea_ != nullptr && drawingArea_->ShowMarkers()));
     DrawChartElements(canvas, data, r, points, left, right, top, bottom);
     if (!crowded) DrawChartMarkers(canvas, data, r, points);
     if (inDraw_) pointsCache_.rows.push_back(std::move(points));
