@@ -123,7 +123,13 @@ void TVRXChartCTArea2D::DrawAreas(TCanvas& canvas, TVRXChartData* data, int left
       if (stacked) sums[k] -= v;  // what the next series reaches up to
     }
     DrawSeriesArea(canvas, points, left, right, baseY);
-    if (TVRXHitMap* hits = HitMap()) hits->AddAreaRun(&canvas, i, points, baseY);
+    if (TVRXHitMap* hits = HitMap()) {
+      const TOutlineCurve curve = OutlineCurve();
+      if (curve.steps > 0)
+        hits->AddAreaRun(&canvas, i, SplineOutline(points, curve.steps, curve.tension), baseY, curve.steps);
+      else
+        hits->AddAreaRun(&canvas, i, points, baseY);
+    }
     if (labels) {
       const std::string name = data->GetRowsNames(i);
       for (int j = 0; j < c; ++j)

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "appearance/VRXChartUtilsSolid.h"
+#include "framework/core/Math.h"
+
 namespace vrx {
 
 namespace {
@@ -67,6 +70,19 @@ void TVRXHitMap::AddQuad(const TCanvas* canvas, int series, int category, double
   Push(s);
 }
 
+void TVRXHitMap::AddBox(const TCanvas* canvas, int series, int category, double value, const TRect& front,
+                        int depth) {
+  if (!Accepts(canvas)) return;
+  const int l = std::min(front.Left, front.Right), r = std::max(front.Left, front.Right);
+  const int t = std::min(front.Top, front.Bottom), b = std::max(front.Top, front.Bottom);
+  AddRect(nullptr, series, category, value, l, t, r + 1, b + 1);
+  if (depth <= 0) return;
+  const TPoint top[4] = {{l, t}, {r, t}, {r + depth, t - depth}, {l + depth, t - depth}};
+  AddQuad(nullptr, series, category, value, top);
+  const TPoint right[4] = {{r, t}, {r + depth, t - depth}, {r + depth, b - depth}, {r, b}};
+  AddQuad(nullptr, series, category, value, right);
+}
+
 void TVRXHitMap::AddBand(const TCanvas* canvas, int series, int category, double value, int x0, int x1,
                          int top0, int top1, int bottom0, int bottom1) {
   if (!Accepts(canvas)) return;
@@ -99,11 +115,17 @@ void TVRXHitMap::AddPointRun(const TCanvas* canvas, int series, std::span<const 
   runs_.push_back(TPointRun{series, std::max(radius, 0), std::vector<TPoint>(points.begin(), points.end())});
 }
 
-void TVRXHitMap::AddAreaRun(const TCanvas* canvas, int series, std::span<const TPoint> points, int baseY) {
+void TVRXHitMap::AddAreaRun(const TCanvas* canvas, int series, std::span<const TPoint> points, int baseY,
+                            int perCategory) {
   if (!Accepts(canvas)) return;
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (size_t j = 0; j + 1 < points.size(); ++j) {
     const TPoint a = points[j], b = points[j + 1];
+    if (perCategory > 1) {
+      const int category = static_cast<int>((2 * j + 1 + perCategory) / (2 * static_cast<size_t>(perCategory)));
+      AddBand(nullptr, series, category, nan, a.X, b.X, a.Y, b.Y, baseY, baseY);
+      continue;
+    }
     const int mx = static_cast<int>((int64_t{a.X} + b.X) / 2);
     const int my = b.X == a.X ? a.Y
                               : static_cast<int>(a.Y + (static_cast<double>(b.Y) - a.Y) * (mx - a.X) /
@@ -111,6 +133,50 @@ void TVRXHitMap::AddAreaRun(const TCanvas* canvas, int series, std::span<const T
     AddBand(nullptr, series, static_cast<int>(j), nan, a.X, mx, a.Y, my, baseY, baseY);
     AddBand(nullptr, series, static_cast<int>(j + 1), nan, mx, b.X, my, b.Y, baseY, baseY);
   }
+}
+
+void TVRXHitMap::AddRunTop(const TCanvas* canvas, int series, std::span<const TPoint> points, int depth, int left,
+                           int right, int baseY, int perCategory) {
+  if (!Accepts(canvas) || depth <= 0 || points.empty()) return;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto back = [depth](TPoint p) { return TPoint{p.X + depth, p.Y - depth}; };
+  for (size_t j = 0; j + 1 < points.size(); ++j) {
+    const TPoint a = points[j], b = points[j + 1];
+    if (perCategory > 1) {
+      const int category = static_cast<int>((2 * j + 1 + perCategory) / (2 * static_cast<size_t>(perCategory)));
+      const TPoint face[4] = {a, b, back(b), back(a)};
+      AddQuad(nullptr, series, category, nan, face);
+      continue;
+    }
+    const TPoint m{static_cast<int>((int64_t{a.X} + b.X) / 2), static_cast<int>((int64_t{a.Y} + b.Y) / 2)};
+    const TPoint first[4] = {a, m, back(m), back(a)};
+    AddQuad(nullptr, series, static_cast<int>(j), nan, first);
+    const TPoint second[4] = {m, b, back(b), back(m)};
+    AddQuad(nullptr, series, static_cast<int>(j + 1), nan, second);
+  }
+  const TPoint first = points.front(), last = points.back();
+  const TPoint start{left, baseY}, end{right, baseY};
+  const TPoint leftEnd[4] = {start, first, back(first), back(start)};
+  AddQuad(nullptr, series, 0, nan, leftEnd);
+  const TPoint rightEnd[4] = {last, end, back(end), back(last)};
+  const size_t per = static_cast<size_t>(std::max(perCategory, 1));
+  AddQuad(nullptr, series, static_cast<int>((points.size() - 1 + per - 1) / per), nan, rightEnd);
+}
+
+std::vector<TPoint> SplineOutline(std::span<const TPoint> points, int steps, double tension) {
+  std::vector<TPoint> out;
+  const size_t n = points.size();
+  if (n < 2 || steps < 1) return std::vector<TPoint>(points.begin(), points.end());
+  out.reserve((n - 1) * static_cast<size_t>(steps) + 1);
+  for (size_t j = 0; j + 1 < n; ++j) {
+    const TPoint a = points[j > 0 ? j - 1 : 0], b = points[j], c = points[j + 1], e = points[std::min(j + 2, n - 1)];
+    const double t1x = HermitSplineTangent(a.X, c.X, tension), t1y = HermitSplineTangent(a.Y, c.Y, tension);
+    const double t2x = HermitSplineTangent(b.X, e.X, tension), t2y = HermitSplineTangent(b.Y, e.Y, tension);
+    for (int i = j == 0 ? 0 : 1; i <= steps; ++i)
+      out.push_back(TPoint{RoundToInt(HermitSplineCoord(b.X, c.X, t1x, t2x, static_cast<size_t>(i), steps)),
+                           RoundToInt(HermitSplineCoord(b.Y, c.Y, t1y, t2y, static_cast<size_t>(i), steps))});
+  }
+  return out;
 }
 
 void TVRXHitMap::AddPlotPart(TVRXHitPart part, const TRect& r) {

@@ -70,6 +70,10 @@ class TVRXHitMap {
                int bottom);
   // A convex quadrilateral (a 3D face), its corners in order around it.
   void AddQuad(const TCanvas* canvas, int series, int category, double value, const TPoint (&corners)[4]);
+  // A column or bar with depth as the solid utilities draw it: the front face over `front`
+  // with its right and bottom coordinates (Left .. Right + 1, Top .. Bottom + 1), its top face
+  // and its right face, each moved back by (depth, -depth); one element of three faces.
+  void AddBox(const TCanvas* canvas, int series, int category, double value, const TRect& front, int depth);
   // A band between x0 and x1 whose top and bottom run straight from (x0, top0) to (x1, top1)
   // and from (x0, bottom0) to (x1, bottom1): a piece of an area.
   void AddBand(const TCanvas* canvas, int series, int category, double value, int x0, int x1, int top0,
@@ -85,7 +89,16 @@ class TVRXHitMap {
   // The area of series `series` from its outline (point j at category j, X not decreasing)
   // down (or up) to row `baseY`: each stretch between two categories is split at its middle,
   // each half counted to the category it starts or ends at. The value is the table's.
-  void AddAreaRun(const TCanvas* canvas, int series, std::span<const TPoint> points, int baseY);
+  // With `perCategory` above 1 the outline holds that many stretches per category (a curve
+  // through the categories' points, SplineOutline): each stretch counts to the nearer one.
+  void AddAreaRun(const TCanvas* canvas, int series, std::span<const TPoint> points, int baseY,
+                  int perCategory = 1);
+  // The top of a 3D area: the outline of AddAreaRun swept back by (depth, -depth), each
+  // stretch split at its middle as there, and its ends: the edges from (left, baseY) up to the
+  // first point and from the last point down to (right, baseY), swept back likewise. The value
+  // is the table's.
+  void AddRunTop(const TCanvas* canvas, int series, std::span<const TPoint> points, int depth, int left, int right,
+                 int baseY, int perCategory = 1);
   // The plot's own parts in plot coordinates: the axes' strips.
   void AddPlotPart(TVRXHitPart part, const TRect& r);
 
@@ -137,6 +150,10 @@ class TVRXHitMap {
   mutable std::vector<uint32_t> cellStart_;
   mutable std::vector<uint32_t> cellItems_;
 };
+
+// The curve the spline areas draw through `points` (HermitSplineExtArea's, appearance/
+// VRXChartUtilsSolid.h): `steps` stretches between each two points, (n - 1) * steps + 1 points.
+std::vector<TPoint> SplineOutline(std::span<const TPoint> points, int steps, double tension);
 
 // The chart's own layout as last drawn, in control coordinates: the title box, the legend
 // box and its entries' boxes (each: the entry's index in the legend's list and the row it

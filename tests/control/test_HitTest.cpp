@@ -10,6 +10,10 @@
 
 #include "charttypes/PieTestScene.h"
 #include "charttypes/VRXChartCTAreaLine.h"
+#include "charttypes/VRXChartCTAreaLine3D.h"
+#include "charttypes/VRXChartCTAreaSpline3D.h"
+#include "charttypes/VRXChartCTBar3D.h"
+#include "charttypes/VRXChartCTColumn3D.h"
 #include "charttypes/VRXChartCTAreaSpline.h"
 #include "charttypes/VRXChartCTBar.h"
 #include "charttypes/VRXChartCTColumn.h"
@@ -71,6 +75,8 @@ std::unique_ptr<TVRXChartCTAbstract> Stacked(std::unique_ptr<TVRXChartCTAbstract
   if (auto* c = dynamic_cast<TVRXChartCTColumn*>(t.get())) c->SetColumnsStacked(true);
   if (auto* b = dynamic_cast<TVRXChartCTBar*>(t.get())) b->SetBarsStacked(true);
   if (auto* a = dynamic_cast<TVRXChartCTArea2D*>(t.get())) a->SetAreaStacked(true);
+  if (auto* c = dynamic_cast<TVRXChartSolid3D*>(t.get())) c->Sizing().SetStacked(true);
+  if (auto* a = dynamic_cast<TVRXChartCTArea3D*>(t.get())) a->SetStacked(true);
   return t;
 }
 
@@ -110,15 +116,24 @@ TEST_P(HitSweep, ElementsAgreeWithThePixels) {
     int most = 0;
     for (const auto& [colour, n] : colours[static_cast<size_t>(i)])
       if (n > most) most = n, mode = colour;
-    EXPECT_GT(most, hits[static_cast<size_t>(i)] * 6 / 10);
+    // Shaded tops and sides of 3D elements are a second colour.
+    EXPECT_GT(most, hits[static_cast<size_t>(i)] * 4 / 10);
     int painted = 0, answered = 0;
+    TBitmap misses(kW, kH);
+    misses.Canvas()->CopyRect(Rect(0, 0, kW, kH), *s.bmp.Canvas(), Rect(0, 0, kW, kH));
     for (int y = plot.Top; y < plot.Bottom; ++y)
       for (int x = plot.Left; x < plot.Right; ++x) {
         if (s.Pixel(x, y) != mode) continue;
         ++painted;
         const TVRXHitTestResult r = s.At(x, y);
         answered += r.part == hpElement && r.series == i;
+        if (!(r.part == hpElement && r.series == i)) misses.Canvas()->SetPixel(x, y, clFuchsia);
       }
+    if (const char* dump = std::getenv("VRX_HIT_DUMP")) {
+      TPngImage png;
+      png.Assign(&misses);
+      png.SaveToFile(std::string(dump) + "/misses-" + c.name + "-" + std::to_string(i) + ".png");
+    }
     EXPECT_GE(answered, painted * 98 / 100) << painted << " pixels of the colour";
   }
 }
@@ -133,6 +148,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SweepCase{"BarStacked", [] { return Stacked(Make<TVRXChartCTBar>()); }, kThree},
                       SweepCase{"Area", Make<TVRXChartCTAreaLine>, {{6, 7, 5}, {2, 3, 2}}},
                       SweepCase{"AreaStacked", [] { return Stacked(Make<TVRXChartCTAreaLine>()); }, kThree},
+                      SweepCase{"Spline", Make<TVRXChartCTAreaSpline>, {{6, 7, 5}, {2, 3, 2}}},
+                      SweepCase{"Column3D", Make<TVRXChartCTColumn3D>, kThree},
+                      SweepCase{"Column3DStacked", [] { return Stacked(Make<TVRXChartCTColumn3D>()); }, kThree},
+                      SweepCase{"Bar3D", Make<TVRXChartCTBar3D>, kThree},
+                      SweepCase{"Bar3DStacked", [] { return Stacked(Make<TVRXChartCTBar3D>()); }, kThree},
+                      SweepCase{"Area3D", Make<TVRXChartCTAreaLine3D>, kThree},
+                      SweepCase{"Area3DStacked", [] { return Stacked(Make<TVRXChartCTAreaLine3D>()); }, kThree},
+                      SweepCase{"Spline3D", Make<TVRXChartCTAreaSpline3D>, kThree},
                       SweepCase{"Pie", Make<TVRXChartCTPie2D>, {{3}, {5}, {2}}},
                       SweepCase{"Doughnut", Make<TVRXChartCTDoughnut>, {{3, 1}, {5, 2}, {2, 4}}}),
     [](const auto& info) { return std::string(info.param.name); });
