@@ -12,9 +12,10 @@ namespace vrx {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// At most this many grid cells: a question looks at one, a build touches each shape's cells.
-constexpr int kMaxCellsAcross = 64;
-constexpr float kMinCell = 8.0f;
+// The grid's limits: a question looks at one cell, a build touches each shape's cells.
+constexpr int kMaxCellsAcross = 4096;
+constexpr int64_t kMaxCells = 1 << 16;
+constexpr float kMinCell = 1.0f;
 
 float F(double v) { return static_cast<float>(v); }
 
@@ -24,7 +25,7 @@ void TVRXHitMap::Clear() {
   canvas_ = nullptr;
   anyCanvas_ = false;
   shapes_.clear();
-  runs_.clear();
+  runCount_ = 0;  // the runs' storage is kept for the next drawing's points
   parts_.clear();
   gridBuilt_ = false;
   cellStart_.clear();
@@ -112,7 +113,11 @@ void TVRXHitMap::AddWedge(const TCanvas* canvas, int series, int category, doubl
 
 void TVRXHitMap::AddPointRun(const TCanvas* canvas, int series, std::span<const TPoint> points, int radius) {
   if (!Accepts(canvas) || points.empty()) return;
-  runs_.push_back(TPointRun{series, std::max(radius, 0), std::vector<TPoint>(points.begin(), points.end())});
+  if (runCount_ == runs_.size()) runs_.emplace_back();
+  TPointRun& run = runs_[runCount_++];
+  run.series = series;
+  run.radius = std::max(radius, 0);
+  run.points.assign(points.begin(), points.end());
 }
 
 void TVRXHitMap::AddAreaRun(const TCanvas* canvas, int series, std::span<const TPoint> points, int baseY,
@@ -179,13 +184,22 @@ std::vector<TPoint> SplineOutline(std::span<const TPoint> points, int steps, dou
   return out;
 }
 
+void TVRXHitMap::AdoptPointRun(int series, std::vector<TPoint>&& points, int radius) {
+  if (points.empty()) return;
+  if (runCount_ == runs_.size()) runs_.emplace_back();
+  TPointRun& run = runs_[runCount_++];
+  run.series = series;
+  run.radius = std::max(radius, 0);
+  run.points.swap(points);
+}
+
 void TVRXHitMap::AddPlotPart(TVRXHitPart part, const TRect& r) {
   if (r.Right > r.Left && r.Bottom > r.Top) parts_.push_back(TPlotPart{part, r});
 }
 
 size_t TVRXHitMap::PointCount() const {
   size_t n = 0;
-  for (const TPointRun& run : runs_) n += run.points.size();
+  for (size_t k = 0; k < runCount_; ++k) n += runs_[k].points.size();
   return n;
 }
 
@@ -246,10 +260,30 @@ void TVRXHitMap::BuildGrid() const {
   }
   gx0_ = l;
   gy0_ = t;
-  cellW_ = std::max(kMinCell, (r - l) / kMaxCellsAcross);
-  cellH_ = std::max(kMinCell, (b - t) / kMaxCellsAcross);
-  cols_ = std::clamp(static_cast<int>(std::ceil((r - l) / cellW_)), 1, kMaxCellsAcross);
-  rows_ = std::clamp(static_cast<int>(std::ceil((b - t) / cellH_)), 1, kMaxCellsAcross);
+  // About one cell per shape, shaped like the average shape: a shape then covers a few cells
+  // and a cell holds a few shapes, whether they are many thin columns or a few wide bars.
+  double sumW = 0, sumH = 0;
+  for (const TShape& s : shapes_) {
+    sumW += s.box[2] - s.box[0];
+    sumH += s.box[3] - s.box[1];
+  }
+  const double n = static_cast<double>(shapes_.size());
+  const double avgW = std::max(1.0, sumW / n), avgH = std::max(1.0, sumH / n);
+  const double w = std::max(1.0f, r - l), h = std::max(1.0f, b - t);
+  const double target = std::clamp(n, 1.0, static_cast<double>(kMaxCells));
+  double cw = std::sqrt(w * h * avgW / (avgH * target));
+  cw = std::max(cw, static_cast<double>(kMinCell));
+  double ch = std::max(cw * avgH / avgW, static_cast<double>(kMinCell));
+  cols_ = std::clamp(static_cast<int>(std::ceil(w / cw)), 1, kMaxCellsAcross);
+  rows_ = std::clamp(static_cast<int>(std::ceil(h / ch)), 1, kMaxCellsAcross);
+  while (static_cast<int64_t>(cols_) * rows_ > kMaxCells) {
+    if (cols_ > rows_)
+      cols_ = (cols_ + 1) / 2;
+    else
+      rows_ = (rows_ + 1) / 2;
+  }
+  cellW_ = static_cast<float>(w / cols_);
+  cellH_ = static_cast<float>(h / rows_);
   auto span = [&](const TShape& s, int& c0, int& c1, int& r0, int& r1) {
     c0 = std::clamp(static_cast<int>((s.box[0] - gx0_) / cellW_), 0, cols_ - 1);
     c1 = std::clamp(static_cast<int>((s.box[2] - gx0_) / cellW_), 0, cols_ - 1);
@@ -300,7 +334,8 @@ TVRXHitTestResult TVRXHitMap::Find(int x, int y) const {
   // The nearest point of any run within its radius; a later run wins a tie.
   int64_t best = std::numeric_limits<int64_t>::max();
   const int64_t ix = int64_t{x} - originX_, iy = int64_t{y} - originY_;
-  for (const TPointRun& run : runs_) {
+  for (size_t k = 0; k < runCount_; ++k) {
+    const TPointRun& run = runs_[k];
     const std::vector<TPoint>& p = run.points;
     auto first = std::lower_bound(p.begin(), p.end(), ix - run.radius,
                                   [](const TPoint& a, int64_t v) { return a.X < v; });

@@ -86,6 +86,9 @@ class TVRXHitMap {
   // The points of series `series` in category order (point i is category i), hit within
   // `radius` pixels. Their X must not decrease. The points are copied.
   void AddPointRun(const TCanvas* canvas, int series, std::span<const TPoint> points, int radius);
+  // The same, taking the points over instead of copying them (a drawing's own list, which it
+  // would drop after the drawing). Not filtered by canvas.
+  void AdoptPointRun(int series, std::vector<TPoint>&& points, int radius);
   // The area of series `series` from its outline (point j at category j, X not decreasing)
   // down (or up) to row `baseY`: each stretch between two categories is split at its middle,
   // each half counted to the category it starts or ends at. The value is the table's.
@@ -140,7 +143,8 @@ class TVRXHitMap {
   const TCanvas* canvas_ = nullptr;
   bool anyCanvas_ = false;
   std::vector<TShape> shapes_;
-  std::vector<TPointRun> runs_;
+  std::vector<TPointRun> runs_;  // the first runCount_ are this drawing's
+  size_t runCount_ = 0;
   std::vector<TPlotPart> parts_;
   // The grid over the shapes' bounding boxes, built lazily: cell (i, j) lists the shapes
   // that may cover it, in recording order (offsets into cellItems_).

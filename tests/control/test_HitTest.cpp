@@ -24,6 +24,7 @@
 #include "control/VRXChartLegend.h"
 #include "control/VRXChartTitleBox.h"
 #include "control/VRXHitTest.h"
+#include "framework/core/SysUtils.h"
 
 namespace vrx {
 namespace {
@@ -336,6 +337,32 @@ TEST(HitTest, FollowsTheLastDrawing) {
   scene.chart.DrawTo(*bmp.Canvas());
   EXPECT_EQ(scene.Area()->HitMap().ShapeCount(), shapes);
   scene.chart.SetChartType(nullptr);
+}
+
+// The handler of docs/hittest.md: hovering a column names its series, category and value in
+// the control's hint; hovering the title clears it.
+TEST(HitTest, MouseMoveHandlerNamesWhatIsHovered) {
+  Scene s({{4, 7, 2}}, Make<TVRXChartCTColumn>());
+  TVRXChart& chart = s.scene.chart;
+  s.scene.series[0]->SetSeriesName("North");
+  s.Draw();
+  chart.OnMouseMove = [&chart](TObject*, TShiftState, int x, int y) {
+    const TVRXHitTestResult hit = chart.HitTest(x, y);
+    if (hit.part == hpElement)
+      chart.SetHint(hit.seriesName + ", " + hit.categoryName + ": " + FloatToStr(hit.value));
+    else
+      chart.SetHint("");
+  };
+  // The middle of the second column, found by its answer along the plot's middle row.
+  const TRect plot = s.Plot();
+  const int y = plot.Bottom - 40;
+  int x = plot.Left;
+  while (x < plot.Right && s.At(x, y).category != 1) ++x;
+  chart.MouseMove(TShiftState{}, x + 3, y);
+  EXPECT_EQ(chart.Hint(), "North, " + s.scene.Data()->GetColumnsNames(1) + ": 7");
+  const TRect title = chart.HitLayout().title;
+  chart.MouseMove(TShiftState{}, title.Left + 2, title.Top + 2);
+  EXPECT_EQ(chart.Hint(), "");
 }
 
 // A handler of OnClick, whose event carries no position, reads the control's last mouse
