@@ -389,7 +389,8 @@ void TVRXChartCTArea3D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* dat
   if (!any || lo > 0) drawLayer(0, false);
   // For hit testing: the tops of every series first, then the front faces over them.
   if (TVRXHitMap* hits = HitMap(); hits != nullptr && hits->Accepts(&canvas)) {
-    std::vector<std::vector<TPoint>> fronts(static_cast<size_t>(rows.rows), std::vector<TPoint>(static_cast<size_t>(c)));
+    std::vector<std::vector<TPoint>> fronts(static_cast<size_t>(rows.rows),
+                                            std::vector<TPoint>(static_cast<size_t>(c)));
     tops = sums;
     for (int i = 0; i < rows.rows; ++i)
       for (int k = 0; k < c; ++k) {
@@ -399,8 +400,8 @@ void TVRXChartCTArea3D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* dat
       }
     const int baseY = ClampToInt(int64_t{bottom} - pos0 - e);
     for (int i = 0; i < rows.rows; ++i)
-      hits->AddRunTop(nullptr, i, fronts[static_cast<size_t>(i)], ClampToInt(layers), ClampToInt(int64_t{left} + e),
-                      ClampToInt(int64_t{right} + e), baseY);
+      hits->AddRunTop(nullptr, i, fronts[static_cast<size_t>(i)], ClampToInt(layers),
+                      ClampToInt(int64_t{left} + e), ClampToInt(int64_t{right} + e), baseY);
     for (int i = 0; i < rows.rows; ++i) hits->AddAreaRun(nullptr, i, fronts[static_cast<size_t>(i)], baseY);
   }
 }
@@ -880,8 +881,8 @@ void TVRXChartCTAreaLine3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, 
     if (noEdge_) canvas.Pen()->SetStyle(psClear);
     PolygonExtrude(canvas, pts, ClampToInt(b), shaded_);
     if (TVRXHitMap* hits = HitMap()) {
-      hits->AddRunTop(&canvas, i, std::span<const TPoint>(pts).first(c), ClampToInt(b), ClampToInt(int64_t{left} + o),
-                      ClampToInt(int64_t{right} + o), ClampToInt(base - o));
+      hits->AddRunTop(&canvas, i, std::span<const TPoint>(pts).first(c), ClampToInt(b),
+                      ClampToInt(int64_t{left} + o), ClampToInt(int64_t{right} + o), ClampToInt(base - o));
       hits->AddAreaRun(&canvas, i, std::span<const TPoint>(pts).first(c), ClampToInt(base - o));
     }
     if (labelSettings_.Show())

@@ -138,8 +138,8 @@ void TVRXChartCTAreaSpline3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data
         front[static_cast<size_t>(k)] =
             Pt(rows.xs[static_cast<size_t>(k)] + o, int64_t{bottom} - o - rows.Pos(rows.Cell(i, k)));
       const std::vector<TPoint> curve = SplineOutline(front, kSplineSteps, kSplineTension);
-      hits->AddRunTop(&canvas, i, curve, ClampToInt(b), ClampToInt(int64_t{left} + o), ClampToInt(int64_t{right} + o),
-                      ClampToInt(int64_t{bottom} - o - pos0), kSplineSteps);
+      hits->AddRunTop(&canvas, i, curve, ClampToInt(b), ClampToInt(int64_t{left} + o),
+                      ClampToInt(int64_t{right} + o), ClampToInt(int64_t{bottom} - o - pos0), kSplineSteps);
       hits->AddAreaRun(&canvas, i, curve, ClampToInt(int64_t{bottom} - o - pos0), kSplineSteps);
     }
     if (labelSettings_.Show()) {

@@ -202,9 +202,10 @@ void TVRXChartCTBar3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int to
       line->SetupCanvasPen(canvas.Pen());
     boxes.Draw(canvas, b.value, d, shadedBoxes_, BarFace(along, left, yB - o - w, yB - o, o));
     if (TVRXHitMap* hits = HitMap())
-      hits->AddBox(&canvas, b.row, b.col, b.label,
-                   BarFace(along, left, yB - o - w, yB - o, o)(std::min(b.value, 0.0), std::max(b.value, 0.0)),
-                   ClampToInt(d));
+      hits->AddBox(
+          &canvas, b.row, b.col, b.label,
+          BarFace(along, left, yB - o - w, yB - o, o)(std::min(b.value, 0.0), std::max(b.value, 0.0)),
+          ClampToInt(d));
     const int64_t endX = int64_t{left} + along.Pos(b.value);
     if (showMarkers && !crowded) DrawMarker(*data, b.row, canvas, endX + o, yB - o - w / 2);
     if (labelSettings_.Show() && !crowded) {
@@ -260,7 +261,8 @@ void TVRXChartCTBar3D::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int
                     yB - w / 2 + labelSettings_.YDeviation()});
     if (TVRXHitMap* hits = HitMap())
       hits->AddBox(&canvas, s.row, s.col, s.value,
-                   TRect{ClampToInt(x(lo)), ClampToInt(yB - w), ClampToInt(x(hi)), ClampToInt(yB - 1)}, planes_.Depth());
+                   TRect{ClampToInt(x(lo)), ClampToInt(yB - w), ClampToInt(x(hi)), ClampToInt(yB - 1)},
+                   planes_.Depth());
   });
   solid3d::DrawStackedLayers(
       canvas, *data, planes_.Depth(), segs,

@@ -315,8 +315,8 @@ void TVRXChartCTCircular::RecordSlice(const TCanvas& canvas, const piechart::TSl
   const double rx = (static_cast<double>(rect.Right) - rect.Left) / 2;
   const double ry = (static_cast<double>(rect.Bottom) - rect.Top) / 2;
   const double inner = ringWidth > 0 && rx > 0 ? std::max(0.0, (rx - ringWidth) / rx) : 0.0;
-  hits->AddWedge(&canvas, slice.row == piechart::kOtherRow ? -1 : slice.row, ring, slice.value, rect.Left + rx,
-                 rect.Top + ry, rx, ry, inner, from, sweep);
+  hits->AddWedge(&canvas, slice.row == piechart::kOtherRow ? -1 : slice.row, ring, slice.value,
+                 rect.Left + rx, rect.Top + ry, rx, ry, inner, from, sweep);
 }
 
 void TVRXChartCTCircular::DrawAnnotation(TCanvas& canvas, TVRXChartData& data, const piechart::TSlice& slice,

@@ -12,8 +12,8 @@
 #include "appearance/VRXChartUtils.h"
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXChartScaleBreak.h"
-#include "charttypes/VRXChartFrame2D.h"
 #include "charttypes/VRXChartColumnBar2D.h"
+#include "charttypes/VRXChartFrame2D.h"
 #include "charttypes/VRXChartFrame3D.h"
 #include "control/VRXChartArea.h"
 #include "control/VRXHitTest.h"
@@ -188,7 +188,8 @@ void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, in
     boxes.Draw(canvas, b.value, depth, shadedBoxes_, ColumnFace(along, bottom, x + m, x + b.thickness + m, m));
     if (TVRXHitMap* hits = HitMap())
       hits->AddBox(&canvas, b.row, b.col, b.label,
-                   ColumnFace(along, bottom, x + m, x + b.thickness + m, m)(std::min(b.value, 0.0), std::max(b.value, 0.0)),
+                   ColumnFace(along, bottom, x + m, x + b.thickness + m, m)(std::min(b.value, 0.0),
+                                                                            std::max(b.value, 0.0)),
                    ClampToInt(depth));
     const int64_t mid = ClampToInt(static_cast<double>(x + m) + static_cast<double>(b.thickness) / 2.0);
     const int64_t endY = int64_t{bottom} - along.Pos(b.value);
@@ -222,9 +223,10 @@ void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int
     SeriesBrush(canvas, *data, b.row);
     boxes.Draw(canvas, b.value, d, shadedBoxes_, ColumnFace(along, bottom, xL + o, xL + w + o, o));
     if (TVRXHitMap* hits = HitMap())
-      hits->AddBox(&canvas, b.row, b.col, b.label,
-                   ColumnFace(along, bottom, xL + o, xL + w + o, o)(std::min(b.value, 0.0), std::max(b.value, 0.0)),
-                   ClampToInt(d));
+      hits->AddBox(
+          &canvas, b.row, b.col, b.label,
+          ColumnFace(along, bottom, xL + o, xL + w + o, o)(std::min(b.value, 0.0), std::max(b.value, 0.0)),
+          ClampToInt(d));
     const int64_t endY = int64_t{bottom} - along.Pos(b.value);
     if (showMarkers && !crowded)
       DrawMarker(*data, b.row, canvas, ClampToInt(static_cast<double>(xL + o) + static_cast<double>(w) / 2.0),

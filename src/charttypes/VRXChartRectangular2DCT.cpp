@@ -134,7 +134,8 @@ void TVRXChartRectangular2DCT::DrawChart(TCanvas& canvas, TVRXChartData* data, i
     }
     TVRXChartPoints points = GenerateBasicElementsPoints(data, r, left, right, top, bottom, scale);
     // Outside a Draw's cache the points are recorded here; inside it Draw hands them over.
-    if (TVRXHitMap* hits = HitMap(); hits != nullptr && !inDraw_) hits->AddPointRun(&canvas, r, points, HitRadius(*data, r));
+    if (TVRXHitMap* hits = HitMap(); hits != nullptr && !inDraw_)
+      hits->AddPointRun(&canvas, r, points, HitRadius(*data, r));
     DrawChartElements(canvas, data, r, points, left, right, top, bottom);
     if (!crowded) DrawChartMarkers(canvas, data, r, points);
     if (inDraw_) pointsCache_.rows.push_back(std::move(points));

@@ -145,8 +145,9 @@ void TVRXChart::RecordHitLayout(const TVRXLegendEntries& entries, const TRect& l
   h.hasLegend = !boxes.empty();
   h.legend = legendRect;
   for (const TVRXChartLegend::TEntryBox& b : boxes) {
-    const int row =
-        b.entry >= 0 && static_cast<size_t>(b.entry) < entries.size() ? entries[static_cast<size_t>(b.entry)].row : -1;
+    const int row = b.entry >= 0 && static_cast<size_t>(b.entry) < entries.size()
+                        ? entries[static_cast<size_t>(b.entry)].row
+                        : -1;
     h.entries.push_back(TVRXHitLayout::TEntryBox{b.box, b.entry, row});
   }
   h.plot = chartArea_->LastPlotRect();
@@ -158,7 +159,8 @@ TVRXHitTestResult TVRXChart::HitTest(int x, int y) const {
   const TPoint p = Point(x, y);
   TVRXHitTestResult result;
   auto named = [&](TVRXHitTestResult& res) {
-    if (res.series >= 0 && res.series < data_->GetRowCount()) res.seriesName = data_->GetRowsNames(res.series);
+    if (res.series >= 0 && res.series < data_->GetRowCount())
+      res.seriesName = data_->GetRowsNames(res.series);
     if (res.category >= 0 && res.category < data_->GetColCount())
       res.categoryName = data_->GetColumnsNames(res.category);
   };

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "chartbase/VRXChartObserver.h"
-#include "control/VRXLegendEntries.h"
 #include "control/VRXHitTest.h"
+#include "control/VRXLegendEntries.h"
 #include "framework/controls/VRXControls.h"
 #include "framework/graphics/Types.h"
 #include "framework/xml/XmlNode.h"

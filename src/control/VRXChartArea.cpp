@@ -266,8 +266,8 @@ void TVRXChartArea::DrawChart(TCanvas& canvas, const TRect& given, TVRXChartData
   hitMap_.SetOrigin(plotX, plotY);
   lastPlot_ = Bounds(plotX, plotY, plotW, plotH);
   if (chartType_ != nullptr) {
-    TVRXChartDrawContext context =
-        TVRXChartCTAbstract::MakeDrawContext(&plot, canvas.ClipRect(), data, this, chartType_->ValueAxisUse());
+    TVRXChartDrawContext context = TVRXChartCTAbstract::MakeDrawContext(&plot, canvas.ClipRect(), data, this,
+                                                                        chartType_->ValueAxisUse());
     context.hits = &hitMap_;
     chartType_->Draw(context);
     chartType_->SetHitMap(nullptr);

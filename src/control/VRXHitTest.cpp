@@ -92,8 +92,8 @@ void TVRXHitMap::AddBand(const TCanvas* canvas, int series, int category, double
     std::swap(top0, top1);
     std::swap(bottom0, bottom1);
   }
-  TShape s{kBand, series, category, value,
-           {F(x0), F(x1), F(top0), F(top1), F(bottom0), F(bottom1), 0, 0}, {}};
+  TShape s{kBand, series, category, value, {F(x0), F(x1), F(top0), F(top1), F(bottom0), F(bottom1), 0, 0},
+           {}};
   s.box[0] = F(x0);
   s.box[2] = F(x1) + 1;
   s.box[1] = F(std::min({top0, top1, bottom0, bottom1}));
@@ -106,7 +106,10 @@ void TVRXHitMap::AddWedge(const TCanvas* canvas, int series, int category, doubl
   if (!Accepts(canvas) || !(rx > 0) || !(ry > 0)) return;
   double a = std::fmod(from, 360.0);
   if (a < 0) a += 360.0;
-  Push(TShape{kWedge, series, category, value,
+  Push(TShape{kWedge,
+              series,
+              category,
+              value,
               {F(cx), F(cy), F(rx), F(ry), F(inner), F(a), F(sweep), 0},
               {F(cx - rx), F(cy - ry), F(cx + rx + 1), F(cy + ry + 1)}});
 }
@@ -127,7 +130,8 @@ void TVRXHitMap::AddAreaRun(const TCanvas* canvas, int series, std::span<const T
   for (size_t j = 0; j + 1 < points.size(); ++j) {
     const TPoint a = points[j], b = points[j + 1];
     if (perCategory > 1) {
-      const int category = static_cast<int>((2 * j + 1 + perCategory) / (2 * static_cast<size_t>(perCategory)));
+      const int category =
+          static_cast<int>((2 * j + 1 + perCategory) / (2 * static_cast<size_t>(perCategory)));
       AddBand(nullptr, series, category, nan, a.X, b.X, a.Y, b.Y, baseY, baseY);
       continue;
     }
@@ -140,15 +144,16 @@ void TVRXHitMap::AddAreaRun(const TCanvas* canvas, int series, std::span<const T
   }
 }
 
-void TVRXHitMap::AddRunTop(const TCanvas* canvas, int series, std::span<const TPoint> points, int depth, int left,
-                           int right, int baseY, int perCategory) {
+void TVRXHitMap::AddRunTop(const TCanvas* canvas, int series, std::span<const TPoint> points, int depth,
+                           int left, int right, int baseY, int perCategory) {
   if (!Accepts(canvas) || depth <= 0 || points.empty()) return;
   const double nan = std::numeric_limits<double>::quiet_NaN();
   auto back = [depth](TPoint p) { return TPoint{p.X + depth, p.Y - depth}; };
   for (size_t j = 0; j + 1 < points.size(); ++j) {
     const TPoint a = points[j], b = points[j + 1];
     if (perCategory > 1) {
-      const int category = static_cast<int>((2 * j + 1 + perCategory) / (2 * static_cast<size_t>(perCategory)));
+      const int category =
+          static_cast<int>((2 * j + 1 + perCategory) / (2 * static_cast<size_t>(perCategory)));
       const TPoint face[4] = {a, b, back(b), back(a)};
       AddQuad(nullptr, series, category, nan, face);
       continue;
@@ -174,7 +179,8 @@ std::vector<TPoint> SplineOutline(std::span<const TPoint> points, int steps, dou
   if (n < 2 || steps < 1) return std::vector<TPoint>(points.begin(), points.end());
   out.reserve((n - 1) * static_cast<size_t>(steps) + 1);
   for (size_t j = 0; j + 1 < n; ++j) {
-    const TPoint a = points[j > 0 ? j - 1 : 0], b = points[j], c = points[j + 1], e = points[std::min(j + 2, n - 1)];
+    const TPoint a = points[j > 0 ? j - 1 : 0], b = points[j], c = points[j + 1],
+                 e = points[std::min(j + 2, n - 1)];
     const double t1x = HermitSplineTangent(a.X, c.X, tension), t1y = HermitSplineTangent(a.Y, c.Y, tension);
     const double t2x = HermitSplineTangent(b.X, e.X, tension), t2y = HermitSplineTangent(b.Y, e.Y, tension);
     for (int i = j == 0 ? 0 : 1; i <= steps; ++i)

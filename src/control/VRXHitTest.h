@@ -81,8 +81,8 @@ class TVRXHitMap {
   // A slice of the ellipse around (cx, cy) with radii rx, ry, from `inner` (0 .. 1 of the
   // radii: a doughnut's hole) to the edge, from angle `from` over `sweep` degrees; angles run
   // from straight down toward the right, as the pie draws them (x = sin a, y = cos a).
-  void AddWedge(const TCanvas* canvas, int series, int category, double value, double cx, double cy, double rx,
-                double ry, double inner, double from, double sweep);
+  void AddWedge(const TCanvas* canvas, int series, int category, double value, double cx, double cy,
+                double rx, double ry, double inner, double from, double sweep);
   // The points of series `series` in category order (point i is category i), hit within
   // `radius` pixels. Their X must not decrease. The points are copied.
   void AddPointRun(const TCanvas* canvas, int series, std::span<const TPoint> points, int radius);
@@ -100,8 +100,8 @@ class TVRXHitMap {
   // stretch split at its middle as there, and its ends: the edges from (left, baseY) up to the
   // first point and from the last point down to (right, baseY), swept back likewise. The value
   // is the table's.
-  void AddRunTop(const TCanvas* canvas, int series, std::span<const TPoint> points, int depth, int left, int right,
-                 int baseY, int perCategory = 1);
+  void AddRunTop(const TCanvas* canvas, int series, std::span<const TPoint> points, int depth, int left,
+                 int right, int baseY, int perCategory = 1);
   // The plot's own parts in plot coordinates: the axes' strips.
   void AddPlotPart(TVRXHitPart part, const TRect& r);
 
@@ -122,8 +122,8 @@ class TVRXHitMap {
     int series;
     int category;
     double value;
-    float g[8];     // the kind's geometry
-    float box[4];   // bounding box: left, top, right, bottom (exclusive)
+    float g[8];    // the kind's geometry
+    float box[4];  // bounding box: left, top, right, bottom (exclusive)
   };
   struct TPointRun {
     int series;

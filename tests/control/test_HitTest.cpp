@@ -8,19 +8,19 @@
 #include <memory>
 #include <string>
 
+#include "axes/VRXChartAxis.h"
 #include "charttypes/PieTestScene.h"
 #include "charttypes/VRXChartCTAreaLine.h"
 #include "charttypes/VRXChartCTAreaLine3D.h"
-#include "charttypes/VRXChartCTAreaSpline3D.h"
-#include "charttypes/VRXChartCTBar3D.h"
-#include "charttypes/VRXChartCTColumn3D.h"
 #include "charttypes/VRXChartCTAreaSpline.h"
+#include "charttypes/VRXChartCTAreaSpline3D.h"
 #include "charttypes/VRXChartCTBar.h"
+#include "charttypes/VRXChartCTBar3D.h"
 #include "charttypes/VRXChartCTColumn.h"
+#include "charttypes/VRXChartCTColumn3D.h"
 #include "charttypes/VRXChartCTDoughnut.h"
 #include "charttypes/VRXChartCTLine.h"
 #include "charttypes/VRXChartCTPie2D.h"
-#include "axes/VRXChartAxis.h"
 #include "control/VRXChartLegend.h"
 #include "control/VRXChartTitleBox.h"
 #include "control/VRXHitTest.h"
@@ -143,22 +143,23 @@ const test::Rows kThree = {{4, 7, 2}, {6, 3, 5}};
 
 INSTANTIATE_TEST_SUITE_P(
     EveryFilledType, HitSweep,
-    ::testing::Values(SweepCase{"Column", Make<TVRXChartCTColumn>, kThree},
-                      SweepCase{"ColumnStacked", [] { return Stacked(Make<TVRXChartCTColumn>()); }, kThree},
-                      SweepCase{"Bar", Make<TVRXChartCTBar>, kThree},
-                      SweepCase{"BarStacked", [] { return Stacked(Make<TVRXChartCTBar>()); }, kThree},
-                      SweepCase{"Area", Make<TVRXChartCTAreaLine>, {{6, 7, 5}, {2, 3, 2}}},
-                      SweepCase{"AreaStacked", [] { return Stacked(Make<TVRXChartCTAreaLine>()); }, kThree},
-                      SweepCase{"Spline", Make<TVRXChartCTAreaSpline>, {{6, 7, 5}, {2, 3, 2}}},
-                      SweepCase{"Column3D", Make<TVRXChartCTColumn3D>, kThree},
-                      SweepCase{"Column3DStacked", [] { return Stacked(Make<TVRXChartCTColumn3D>()); }, kThree},
-                      SweepCase{"Bar3D", Make<TVRXChartCTBar3D>, kThree},
-                      SweepCase{"Bar3DStacked", [] { return Stacked(Make<TVRXChartCTBar3D>()); }, kThree},
-                      SweepCase{"Area3D", Make<TVRXChartCTAreaLine3D>, kThree},
-                      SweepCase{"Area3DStacked", [] { return Stacked(Make<TVRXChartCTAreaLine3D>()); }, kThree},
-                      SweepCase{"Spline3D", Make<TVRXChartCTAreaSpline3D>, kThree},
-                      SweepCase{"Pie", Make<TVRXChartCTPie2D>, {{3}, {5}, {2}}},
-                      SweepCase{"Doughnut", Make<TVRXChartCTDoughnut>, {{3, 1}, {5, 2}, {2, 4}}}),
+    ::testing::Values(
+        SweepCase{"Column", Make<TVRXChartCTColumn>, kThree},
+        SweepCase{"ColumnStacked", [] { return Stacked(Make<TVRXChartCTColumn>()); }, kThree},
+        SweepCase{"Bar", Make<TVRXChartCTBar>, kThree},
+        SweepCase{"BarStacked", [] { return Stacked(Make<TVRXChartCTBar>()); }, kThree},
+        SweepCase{"Area", Make<TVRXChartCTAreaLine>, {{6, 7, 5}, {2, 3, 2}}},
+        SweepCase{"AreaStacked", [] { return Stacked(Make<TVRXChartCTAreaLine>()); }, kThree},
+        SweepCase{"Spline", Make<TVRXChartCTAreaSpline>, {{6, 7, 5}, {2, 3, 2}}},
+        SweepCase{"Column3D", Make<TVRXChartCTColumn3D>, kThree},
+        SweepCase{"Column3DStacked", [] { return Stacked(Make<TVRXChartCTColumn3D>()); }, kThree},
+        SweepCase{"Bar3D", Make<TVRXChartCTBar3D>, kThree},
+        SweepCase{"Bar3DStacked", [] { return Stacked(Make<TVRXChartCTBar3D>()); }, kThree},
+        SweepCase{"Area3D", Make<TVRXChartCTAreaLine3D>, kThree},
+        SweepCase{"Area3DStacked", [] { return Stacked(Make<TVRXChartCTAreaLine3D>()); }, kThree},
+        SweepCase{"Spline3D", Make<TVRXChartCTAreaSpline3D>, kThree},
+        SweepCase{"Pie", Make<TVRXChartCTPie2D>, {{3}, {5}, {2}}},
+        SweepCase{"Doughnut", Make<TVRXChartCTDoughnut>, {{3, 1}, {5, 2}, {2, 4}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The painted extent of each column and bar: its edge pixels answer the element, one pixel
@@ -198,10 +199,14 @@ TEST_P(HitEdges, EdgesInAndOnePixelOut) {
     const struct {
       int x, y;
       bool in, free;
-    } probes[] = {{box.Left, along, true, true},          {box.Left - 1, along, false, column},
-                  {box.Right - 1, along, true, true},     {box.Right, along, false, true},
-                  {across, box.Top, true, true},          {across, box.Top - 1, false, true},
-                  {across, box.Bottom - 1, true, true},   {across, box.Bottom, false, !column},
+    } probes[] = {{box.Left, along, true, true},
+                  {box.Left - 1, along, false, column},
+                  {box.Right - 1, along, true, true},
+                  {box.Right, along, false, true},
+                  {across, box.Top, true, true},
+                  {across, box.Top - 1, false, true},
+                  {across, box.Bottom - 1, true, true},
+                  {across, box.Bottom, false, !column},
                   {mx, my, true, true}};
     for (const auto& p : probes) {
       SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
@@ -253,7 +258,7 @@ TEST(HitTest, LinePointsOnAndNearMarkers) {
     EXPECT_EQ(on.series, 0);
     EXPECT_EQ(on.category, k);
     EXPECT_DOUBLE_EQ(on.value, values[k]);
-    EXPECT_EQ(s.At(x + 2, y + 2).category, k);  // near the marker
+    EXPECT_EQ(s.At(x + 2, y + 2).category, k);   // near the marker
     EXPECT_NE(s.At(x, y + 20).part, hpElement);  // well off it
   }
 }
@@ -268,8 +273,9 @@ TEST(HitTest, PieSlicesEitherSideOfTheirBoundaries) {
   int64_t l = kW, t = kH, r = -1, b = -1;
   for (int y = plot.Top; y < plot.Bottom; ++y)
     for (int x = plot.Left; x < plot.Right; ++x)
-      if (s.At(x, y).part == hpElement) l = std::min<int64_t>(l, x), r = std::max<int64_t>(r, x),
-                                        t = std::min<int64_t>(t, y), b = std::max<int64_t>(b, y);
+      if (s.At(x, y).part == hpElement)
+        l = std::min<int64_t>(l, x), r = std::max<int64_t>(r, x), t = std::min<int64_t>(t, y),
+        b = std::max<int64_t>(b, y);
   const double cx = (l + r + 1) / 2.0, cy = (t + b + 1) / 2.0, radius = (r - l) / 2.0;
   const struct {
     double angle;
