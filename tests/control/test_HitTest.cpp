@@ -300,6 +300,40 @@ TEST(HitTest, PieSlicesEitherSideOfTheirBoundaries) {
   EXPECT_EQ(d.At(static_cast<int>(cx), static_cast<int>(cy)).part, hpPlot);
 }
 
+// A pie that merges its small slices into "Other": the merged slice and its legend entry stand
+// for no row (series -1), the slice carries the merged values' sum, the rows' own entries
+// keep their rows.
+TEST(HitTest, OtherSliceAndItsLegendEntryStandForNoRow) {
+  Scene s({{60}, {30}, {1}, {2}}, Make<TVRXChartCTPie2D>());
+  dynamic_cast<TVRXChartCTPie2D&>(*s.type).SetOtherShare(5);
+  s.Draw();
+  const TVRXHitLayout& layout = s.scene.chart.HitLayout();
+  ASSERT_EQ(layout.entries.size(), 3u);
+  EXPECT_EQ(layout.entries[0].row, 0);
+  EXPECT_EQ(layout.entries[1].row, 1);
+  EXPECT_EQ(layout.entries[2].row, -1);
+  const TRect other = layout.entries[2].box;
+  const TVRXHitTestResult entry = s.At((other.Left + other.Right) / 2, (other.Top + other.Bottom) / 2);
+  EXPECT_EQ(entry.part, hpLegendEntry);
+  EXPECT_EQ(entry.legendEntry, 2);
+  EXPECT_EQ(entry.series, -1);
+  // "Other" is the last slice, just before the circle closes straight down.
+  const TRect plot = s.Plot();
+  int64_t l = kW, r = -1, t = kH, b = -1;
+  for (int y = plot.Top; y < plot.Bottom; ++y)
+    for (int x = plot.Left; x < plot.Right; ++x)
+      if (s.At(x, y).part == hpElement)
+        l = std::min<int64_t>(l, x), r = std::max<int64_t>(r, x), t = std::min<int64_t>(t, y),
+        b = std::max<int64_t>(b, y);
+  const double cx = (l + r + 1) / 2.0, cy = (t + b + 1) / 2.0, radius = (r - l) / 2.0;
+  const double rad = -3 * std::numbers::pi / 180;  // 3 degrees before the start
+  const TVRXHitTestResult slice = s.At(static_cast<int>(std::floor(cx + std::sin(rad) * radius * 0.7)),
+                                       static_cast<int>(std::floor(cy + std::cos(rad) * radius * 0.7)));
+  EXPECT_EQ(slice.part, hpElement);
+  EXPECT_EQ(slice.series, -1);
+  EXPECT_DOUBLE_EQ(slice.value, 3);
+}
+
 // The legend's entries, the title and the axes: each entry's box holds its series' square
 // and answers that series; the title box and the axes' strips answer themselves.
 TEST(HitTest, LegendEntriesTitleAndAxes) {
