@@ -10,6 +10,7 @@
 #include "axes/VRXChartAxis.h"
 #include "charttypes/VRXChartFrame2D.h"
 #include "control/VRXChartArea.h"
+#include "control/VRXHitTest.h"
 #include "data/VRXChartData.h"
 #include "framework/core/Math.h"
 #include "framework/core/SysUtils.h"
@@ -122,6 +123,13 @@ void TVRXChartCTArea2D::DrawAreas(TCanvas& canvas, TVRXChartData* data, int left
       if (stacked) sums[k] -= v;  // what the next series reaches up to
     }
     DrawSeriesArea(canvas, points, left, right, baseY);
+    if (TVRXHitMap* hits = HitMap()) {
+      const TOutlineCurve curve = OutlineCurve();
+      if (curve.steps > 0)
+        hits->AddAreaRun(&canvas, i, SplineOutline(points, curve.steps, curve.tension), baseY, curve.steps);
+      else
+        hits->AddAreaRun(&canvas, i, points, baseY);
+    }
     if (labels) {
       const std::string name = data->GetRowsNames(i);
       for (int j = 0; j < c; ++j)
@@ -158,6 +166,7 @@ void TVRXChartCTArea2D::Draw(const TVRXChartDrawContext& context) {
   TVRXChartArea* area = context.area;
   TVRXChartData* data = context.data;
   TVRXChartFrame2D frame(*context.plot, *area, *data, context.scale);
+  frame.RecordParts(context.hits);
   const bool stacked = areaStacked_;
   frame.SetSmoothText(labelSettings_.SmoothText());
   frame.DrawStandard(*axisLines_.YLine(), *axisLines_.XLine(), areaTransparency_, [&](TCanvas& canvas) {

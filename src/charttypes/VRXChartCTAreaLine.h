@@ -85,6 +85,13 @@ class TVRXChartCTArea2D : public TVRXChartCTAbstract {
   // C value points (C >= 2), left and right the plot's edges, baseY the row of the value 0.
   virtual void DrawSeriesArea(TCanvas& canvas, std::span<const TPoint> points, int left, int right,
                               int baseY) = 0;
+  // The outline DrawSeriesArea follows, for hit testing: the steps between two value points
+  // and the tension of a curve through them; 0 steps (the base) for straight lines.
+  struct TOutlineCurve {
+    int steps = 0;
+    double tension = 0;
+  };
+  virtual TOutlineCurve OutlineCurve() const { return {}; }
   // Copies the settings of another area chart (through the setter for AreaTransparency).
   void AssignArea(const TVRXChartCTArea2D& source);
 

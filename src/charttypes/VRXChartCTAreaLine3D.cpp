@@ -16,6 +16,7 @@
 #include "charttypes/VRXChartFrame2D.h"
 #include "charttypes/VRXChartFrame3D.h"
 #include "control/VRXChartArea.h"
+#include "control/VRXHitTest.h"
 #include "data/VRXChartData.h"
 #include "framework/core/Math.h"
 #include "framework/core/SysUtils.h"
@@ -248,6 +249,7 @@ void TVRXChartCTArea3D::Draw(const TVRXChartDrawContext& context) {
   style.xLabelGap = 15;
   style.categories = cpPoints;
   TVRXChartFrame3D frame(*bitmap, *area, *data, context.scale, planes_.Depth(), style);
+  frame.RecordParts(context.hits);
   const TVRXValueScale& scale = frame.Scale();
   TCanvas& canvas = frame.Canvas();
 
@@ -399,6 +401,23 @@ void TVRXChartCTArea3D::DrawAreaLinesStacked(TCanvas& canvas, TVRXChartData* dat
     drawLayer(lo, true);
   }
   if (!any || lo > 0) drawLayer(0, false);
+  // For hit testing: the tops of every series first, then the front faces over them.
+  if (TVRXHitMap* hits = HitMap(); hits != nullptr && hits->Accepts(&canvas)) {
+    std::vector<std::vector<TPoint>> fronts(static_cast<size_t>(rows.rows),
+                                            std::vector<TPoint>(static_cast<size_t>(c)));
+    tops = sums;
+    for (int i = 0; i < rows.rows; ++i)
+      for (int k = 0; k < c; ++k) {
+        const size_t kk = static_cast<size_t>(k);
+        fronts[static_cast<size_t>(i)][kk] = Pt(rows.xs[kk] + e, int64_t{bottom} - rows.Pos(tops[kk]) - e);
+        tops[kk] -= rows.Cell(i, k);
+      }
+    const int baseY = ClampToInt(int64_t{bottom} - pos0 - e);
+    for (int i = 0; i < rows.rows; ++i)
+      hits->AddRunTop(nullptr, i, fronts[static_cast<size_t>(i)], ClampToInt(layers),
+                      ClampToInt(int64_t{left} + e), ClampToInt(int64_t{right} + e), baseY);
+    for (int i = 0; i < rows.rows; ++i) hits->AddAreaRun(nullptr, i, fronts[static_cast<size_t>(i)], baseY);
+  }
 }
 
 // ---- Layers by copies ----
@@ -934,6 +953,11 @@ void TVRXChartCTAreaLine3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data, 
     pts[static_cast<size_t>(c) + 1] = Pt(int64_t{left} + o, base - o);
     if (noEdge_) canvas.Pen()->SetStyle(psClear);
     PolygonExtrude(canvas, pts, ClampToInt(b), shaded_);
+    if (TVRXHitMap* hits = HitMap()) {
+      hits->AddRunTop(&canvas, i, std::span<const TPoint>(pts).first(c), ClampToInt(b),
+                      ClampToInt(int64_t{left} + o), ClampToInt(int64_t{right} + o), ClampToInt(base - o));
+      hits->AddAreaRun(&canvas, i, std::span<const TPoint>(pts).first(c), ClampToInt(base - o));
+    }
     if (labelSettings_.Show())
       DrawRowLabels(canvas, marker, *data, rows, i, std::span<const TPoint>(pts).first(c));
     o = o - indent - b;

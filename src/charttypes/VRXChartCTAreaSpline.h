@@ -27,6 +27,7 @@ class TVRXChartCTAreaSpline : public TVRXChartCTArea2D {
   // HermitSplineExtArea through the value points down to baseY; leaves the pen style solid.
   void DrawSeriesArea(TCanvas& canvas, std::span<const TPoint> points, int left, int right,
                       int baseY) override;
+  TOutlineCurve OutlineCurve() const override { return {kSplineSteps, kSplineTension}; }
 };
 
 }  // namespace vrx

@@ -8,6 +8,7 @@
 #include "appearance/VRXChartMarker.h"
 #include "appearance/VRXChartUtils.h"
 #include "axes/VRXChartAxis.h"
+#include "control/VRXHitTest.h"
 #include "data/VRXChartData.h"
 #include "framework/core/Math.h"
 #include "framework/graphics/Bitmap.h"
@@ -135,6 +136,17 @@ void TVRXChartCTAreaSpline3D::DrawAreaLines(TCanvas& canvas, TVRXChartData* data
       canvas.Brush()->SetStyle(bsSolid);
       canvas.Brush()->SetColor(lo > 0 ? col.shade : col.fill);
       if (!noEdge_) canvas.MoveTo(ClampToInt(rows.xs.back() + o + lo), ClampToInt(int64_t{bottom} - posLast - o - lo - 1));
+    }
+    if (TVRXHitMap* hits = HitMap()) {
+      // The front layer's curve, and its sweep to the back layer.
+      std::vector<TPoint> front(static_cast<size_t>(c));
+      for (int k = 0; k < c; ++k)
+        front[static_cast<size_t>(k)] =
+            Pt(rows.xs[static_cast<size_t>(k)] + o, int64_t{bottom} - o - rows.Pos(rows.Cell(i, k)));
+      const std::vector<TPoint> curve = SplineOutline(front, kSplineSteps, kSplineTension);
+      hits->AddRunTop(&canvas, i, curve, ClampToInt(b), ClampToInt(int64_t{left} + o),
+                      ClampToInt(int64_t{right} + o), ClampToInt(int64_t{bottom} - o - pos0), kSplineSteps);
+      hits->AddAreaRun(&canvas, i, curve, ClampToInt(int64_t{bottom} - o - pos0), kSplineSteps);
     }
     if (labelSettings_.Show()) {
       // At the front layer's points, drawn or not.

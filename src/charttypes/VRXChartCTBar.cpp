@@ -1,5 +1,7 @@
 #include "charttypes/VRXChartCTBar.h"
 
+#include <algorithm>
+
 #include "appearance/VRXChartLabel.h"
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartMarker.h"
@@ -8,6 +10,7 @@
 #include "axes/VRXChartScaleBreak.h"
 #include "charttypes/VRXChartFrame2D.h"
 #include "control/VRXChartArea.h"
+#include "control/VRXHitTest.h"
 #include "data/VRXChartData.h"
 #include "framework/core/Math.h"
 #include "framework/core/SysUtils.h"
@@ -62,6 +65,7 @@ void TVRXChartCTBar::Draw(const TVRXChartDrawContext& context) {
   TVRXFrame2DStyle style = FrameStyle(*context.scale.Break());
   style.orientation = foHorizontal;
   TVRXChartFrame2D frame(*context.plot, *area, *data, context.scale, style);
+  frame.RecordParts(context.hits);
 
   frame.DrawCategoryGrid();
   frame.DrawValueTicksAndLabels(*AxisLines().YLine());
@@ -106,6 +110,9 @@ void TVRXChartCTBar::DrawBars(TCanvas& canvas, TVRXChartData* data, int top, int
       runs.Fill(cell.row, zeroX, sTop, SaturatingAdd(endX, 1), sBottom);
     else
       runs.Fill(cell.row, endX, sTop, SaturatingAdd(zeroX, 1), sBottom);
+    if (TVRXHitMap* hits = HitMap())
+      hits->AddRect(&canvas, cell.row, cell.col, cell.label, std::min(endX, zeroX), sTop,
+                    SaturatingAdd(std::max(endX, zeroX), 1), sBottom);
     if (crowded) return;
     if (over) runs.Flush();
     if (showMarkers)
@@ -147,6 +154,9 @@ void TVRXChartCTBar::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int t
       runs.Fill(s.row, x(s.to), yT, SaturatingAdd(x(s.from), 1), yB);
     else
       runs.Fill(s.row, x(s.from), yT, SaturatingAdd(x(s.to), 1), yB);
+    if (TVRXHitMap* hits = HitMap())
+      hits->AddRect(&canvas, s.row, s.col, s.value, std::min(x(s.from), x(s.to)), yT,
+                    SaturatingAdd(std::max(x(s.from), x(s.to)), 1), yB);
     if (crowded) return;
     if (over) runs.Flush();
     // Centred vertically on the pile, starting at the middle of its segment.

@@ -16,6 +16,7 @@
 #include "charttypes/VRXChartFrame2D.h"
 #include "charttypes/VRXChartFrame3D.h"
 #include "control/VRXChartArea.h"
+#include "control/VRXHitTest.h"
 #include "data/VRXChartData.h"
 #include "framework/core/Math.h"
 #include "framework/core/SysUtils.h"
@@ -102,6 +103,7 @@ void TVRXChartCTBar3D::Draw(const TVRXChartDrawContext& context) {
   TVRXFrame3DStyle style = FrameStyle(*context.scale.Break());
   style.orientation = foHorizontal;
   TVRXChartFrame3D frame(*context.plot, *area, *data, context.scale, planes_.Depth(), style);
+  frame.RecordParts(context.hits);
 
   frame.DrawBackPlane(*planes_.BackFill());
   frame.DrawBackCategoryGrid();
@@ -162,6 +164,10 @@ void TVRXChartCTBar3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, int t
     // Without an edge the outline is drawn in the fill colour.
     if (noEdge_) canvas.Pen()->SetColor(canvas.Brush()->Color());
     boxes.Draw(canvas, b.value, depth, shadedBoxes_, BarFace(along, left, y - w - m, y - m, m));
+    if (TVRXHitMap* hits = HitMap())
+      hits->AddBox(&canvas, b.row, b.col, b.label,
+                   BarFace(along, left, y - w - m, y - m, m)(std::min(b.value, 0.0), std::max(b.value, 0.0)),
+                   ClampToInt(depth));
     const int64_t endX = int64_t{left} + along.Pos(b.value);
     if (showMarkers && !crowded) DrawMarker(*data, b.row, canvas, endX + m, y - w / 2 - m);
     if (labelSettings_.Show() && !crowded) {
@@ -198,6 +204,11 @@ void TVRXChartCTBar3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int to
     else if (const TVRXChartLine* line = data->GetRowsLines(b.row))
       line->SetupCanvasPen(canvas.Pen());
     boxes.Draw(canvas, b.value, d, shadedBoxes_, BarFace(along, left, yB - o - w, yB - o, o));
+    if (TVRXHitMap* hits = HitMap())
+      hits->AddBox(
+          &canvas, b.row, b.col, b.label,
+          BarFace(along, left, yB - o - w, yB - o, o)(std::min(b.value, 0.0), std::max(b.value, 0.0)),
+          ClampToInt(d));
     const int64_t endX = int64_t{left} + along.Pos(b.value);
     if (showMarkers && !crowded) DrawMarker(*data, b.row, canvas, endX + o, yB - o - w / 2);
     if (labelSettings_.Show() && !crowded) {
@@ -251,6 +262,10 @@ void TVRXChartCTBar3D::DrawBarsStacked(TCanvas& canvas, TVRXChartData* data, int
     segs.push_back({s.row, s.value, x(lo), yB - w, x(hi) + 1, yB, true,
                     x(s.middle) + labelSettings_.Margin() + labelSettings_.XDeviation(),
                     yB - w / 2 + labelSettings_.YDeviation()});
+    if (TVRXHitMap* hits = HitMap())
+      hits->AddBox(&canvas, s.row, s.col, s.value,
+                   TRect{ClampToInt(x(lo)), ClampToInt(yB - w), ClampToInt(x(hi)), ClampToInt(yB - 1)},
+                   planes_.Depth());
   });
   solid3d::DrawStackedLayers(
       canvas, *data, planes_.Depth(), segs,

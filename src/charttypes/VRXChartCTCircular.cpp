@@ -10,6 +10,7 @@
 #include "appearance/VRXChartMarker.h"
 #include "appearance/VRXChartUtils.h"
 #include "control/VRXChartArea.h"
+#include "control/VRXHitTest.h"
 #include "data/VRXChartData.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Math.h"
@@ -194,8 +195,10 @@ void TVRXChartCTCircular::Draw(const TVRXChartDrawContext& context) {
                 SaturatingSub(w, SaturatingAdd(e, area != nullptr ? area->InnerIndentRight() : 0)),
                 SaturatingSub(h, SaturatingAdd(e, area != nullptr ? area->InnerIndentBottom() : 0))};
   const TRect bounds{e, e, SaturatingSub(w, e), SaturatingSub(h, e)};
+  SetHitMap(context.hits);
   DrawPieIn(&white, data, r, bounds);
   DrawPieIn(&black, data, r, bounds);
+  SetHitMap(nullptr);
   if (area != nullptr)
     DrawTransparency(*bitmap, white, black, area->Shadow(), area->ShadowColor(), area->ShadowDepth(),
                      area->ShadowTransparency(), pieTransparency_, labelSettings_.SmoothText());
@@ -304,6 +307,17 @@ void TVRXChartCTCircular::SetupSlice(TCanvas& canvas, const TVRXChartData& data,
   }
   if (const TVRXChartBackground* fill = data.GetRowFill(slice.row)) canvas.Brush()->SetColor(fill->SolidColor());
   if (const TVRXChartLine* line = data.GetRowsLines(slice.row)) line->SetupCanvasPen(canvas.Pen());
+}
+
+void TVRXChartCTCircular::RecordSlice(const TCanvas& canvas, const piechart::TSlice& slice, int ring,
+                                      const TRect& rect, double from, double sweep, int ringWidth) {
+  TVRXHitMap* hits = HitMap();
+  if (hits == nullptr) return;
+  const double rx = (static_cast<double>(rect.Right) - rect.Left) / 2;
+  const double ry = (static_cast<double>(rect.Bottom) - rect.Top) / 2;
+  const double inner = ringWidth > 0 && rx > 0 ? std::max(0.0, (rx - ringWidth) / rx) : 0.0;
+  hits->AddWedge(&canvas, slice.row == piechart::kOtherRow ? -1 : slice.row, ring, slice.value,
+                 rect.Left + rx, rect.Top + ry, rx, ry, inner, from, sweep);
 }
 
 void TVRXChartCTCircular::DrawAnnotation(TCanvas& canvas, TVRXChartData& data, const piechart::TSlice& slice,

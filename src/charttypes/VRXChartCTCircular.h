@@ -201,6 +201,10 @@ class TVRXChartCTCircular : public TVRXChartCTAbstract {
   }
   // The canvas's brush and pen for the slice: its row's fill and line, or the "Other" grey.
   void SetupSlice(TCanvas& canvas, const TVRXChartData& data, const piechart::TSlice& slice) const;
+  // Records a slice drawn into `rect` from `from` over `sweep` degrees for hit testing, the
+  // ring `ringWidth` pixels wide (0: the whole pie), as category `ring`. Nothing without a map.
+  void RecordSlice(const TCanvas& canvas, const piechart::TSlice& slice, int ring, const TRect& rect,
+                   double from, double sweep, int ringWidth);
   // (Trunc(sin m * e), Trunc(cos m * e)).
   static TPoint ExplodeOffset(double m, int entry);
   // The anchor Trunc(sin m * rx + cx + dx), Trunc(cos m * ry + cy + dy) with the deviations.

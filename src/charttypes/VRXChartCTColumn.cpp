@@ -1,5 +1,7 @@
 #include "charttypes/VRXChartCTColumn.h"
 
+#include <algorithm>
+
 #include "appearance/VRXChartLabel.h"
 #include "appearance/VRXChartLine.h"
 #include "appearance/VRXChartMarker.h"
@@ -7,6 +9,7 @@
 #include "axes/VRXChartScaleBreak.h"
 #include "charttypes/VRXChartFrame2D.h"
 #include "control/VRXChartArea.h"
+#include "control/VRXHitTest.h"
 #include "data/VRXChartData.h"
 #include "framework/core/Math.h"
 #include "framework/graphics/Bitmap.h"
@@ -64,6 +67,7 @@ void TVRXChartCTColumn::Draw(const TVRXChartDrawContext& context) {
   style.measureAllYLabels = false;
   style.xLabelGap = 2;
   TVRXChartFrame2D frame(*context.plot, *area, *data, context.scale, style);
+  frame.RecordParts(context.hits);
 
   frame.DrawValueGrid();
   frame.DrawCategoryGrid();
@@ -108,6 +112,9 @@ void TVRXChartCTColumn::DrawColumns(TCanvas& canvas, TVRXChartData* data, int le
       runs.Fill(cell.row, xl, endY, xr, SaturatingAdd(zeroY, 1));
     else
       runs.Fill(cell.row, xl, zeroY, xr, SaturatingAdd(endY, 1));
+    if (TVRXHitMap* hits = HitMap())
+      hits->AddRect(&canvas, cell.row, cell.col, cell.label, xl, std::min(endY, zeroY), xr,
+                    SaturatingAdd(std::max(endY, zeroY), 1));
     if (crowded) return;
     if (over) runs.Flush();
     if (showMarkers)
@@ -149,6 +156,9 @@ void TVRXChartCTColumn::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* data,
       runs.Fill(s.row, xl, y(s.from), xr, SaturatingAdd(y(s.to), 1));
     else
       runs.Fill(s.row, xl, y(s.to), xr, SaturatingAdd(y(s.from), 1));
+    if (TVRXHitMap* hits = HitMap())
+      hits->AddRect(&canvas, s.row, s.col, s.value, xl, std::min(y(s.from), y(s.to)), xr,
+                    SaturatingAdd(std::max(y(s.from), y(s.to)), 1));
     if (crowded) return;
     if (over) runs.Flush();
     // Centred on the middle of its segment.

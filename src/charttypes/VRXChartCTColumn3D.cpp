@@ -12,10 +12,11 @@
 #include "appearance/VRXChartUtils.h"
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXChartScaleBreak.h"
-#include "charttypes/VRXChartFrame2D.h"
 #include "charttypes/VRXChartColumnBar2D.h"
+#include "charttypes/VRXChartFrame2D.h"
 #include "charttypes/VRXChartFrame3D.h"
 #include "control/VRXChartArea.h"
+#include "control/VRXHitTest.h"
 #include "data/VRXChartData.h"
 #include "framework/core/Math.h"
 #include "framework/core/SysUtils.h"
@@ -135,6 +136,7 @@ void TVRXChartCTColumn3D::Draw(const TVRXChartDrawContext& context) {
   const TVRXChartPlanes3D::TFitted fitted(planes_, *bitmap);
   TVRXChartFrame3D frame(*bitmap, *area, *data, context.scale, planes_.Depth(),
                          FrameStyle(*context.scale.Break()));
+  frame.RecordParts(context.hits);
 
   frame.DrawBackPlane(*planes_.BackFill());
   frame.DrawLeftPlane(*planes_.LeftFill(), *planes_.LeftLine());
@@ -187,6 +189,11 @@ void TVRXChartCTColumn3D::DrawSingleRow(TCanvas& canvas, TVRXChartData* data, in
     if (!b.drawn) return;
     SeriesBrush(canvas, *data, b.row);
     boxes.Draw(canvas, b.value, depth, shadedBoxes_, ColumnFace(along, bottom, x + m, x + b.thickness + m, m));
+    if (TVRXHitMap* hits = HitMap())
+      hits->AddBox(&canvas, b.row, b.col, b.label,
+                   ColumnFace(along, bottom, x + m, x + b.thickness + m, m)(std::min(b.value, 0.0),
+                                                                            std::max(b.value, 0.0)),
+                   ClampToInt(depth));
     const int64_t mid = ClampToInt(static_cast<double>(x + m) + static_cast<double>(b.thickness) / 2.0);
     const int64_t endY = int64_t{bottom} - along.Pos(b.value);
     if (showMarkers && !crowded) DrawMarker(*data, b.row, canvas, mid, endY - m);
@@ -218,6 +225,11 @@ void TVRXChartCTColumn3D::DrawMultiRow(TCanvas& canvas, TVRXChartData* data, int
     if (!b.drawn) return;
     SeriesBrush(canvas, *data, b.row);
     boxes.Draw(canvas, b.value, d, shadedBoxes_, ColumnFace(along, bottom, xL + o, xL + w + o, o));
+    if (TVRXHitMap* hits = HitMap())
+      hits->AddBox(
+          &canvas, b.row, b.col, b.label,
+          ColumnFace(along, bottom, xL + o, xL + w + o, o)(std::min(b.value, 0.0), std::max(b.value, 0.0)),
+          ClampToInt(d));
     const int64_t endY = int64_t{bottom} - along.Pos(b.value);
     if (showMarkers && !crowded)
       DrawMarker(*data, b.row, canvas, ClampToInt(static_cast<double>(xL + o) + static_cast<double>(w) / 2.0),
@@ -275,6 +287,11 @@ void TVRXChartCTColumn3D::DrawColumnsStacked(TCanvas& canvas, TVRXChartData* dat
       segs.push_back({s.row, s.value, xL, y(s.from), xL + pw, y(s.to) + 1, false, labelX, labelY});
     else
       segs.push_back({s.row, s.value, xL, y(s.to), xL + pw, y(s.from) + 1, true, labelX, labelY});
+    if (TVRXHitMap* hits = HitMap())
+      hits->AddBox(&canvas, s.row, s.col, s.value,
+                   TRect{ClampToInt(xL), ClampToInt(std::min(y(s.from), y(s.to))), ClampToInt(xL + pw - 1),
+                         ClampToInt(std::max(y(s.from), y(s.to)))},
+                   planes_.Depth());
   });
   solid3d::DrawStackedLayers(
       canvas, *data, planes_.Depth(), segs,

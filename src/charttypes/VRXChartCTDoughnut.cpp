@@ -88,6 +88,7 @@ void TVRXChartCTDoughnut::DrawPieIn(TBitmap* bitmap, TVRXChartData* data, TRect 
       const TRect ring{ClampToInt(int64_t{pie.Left} + d.X + inset), ClampToInt(int64_t{pie.Top} + d.Y + inset),
                        ClampToInt(int64_t{pie.Right} + d.X - inset), ClampToInt(int64_t{pie.Bottom} + d.Y - inset)};
       DnutSlice(canvas, ring, p.from, p.from + p.sweep, w);
+      RecordSlice(canvas, p.slice, p.ring, ring, p.from, p.sweep, w);
     };
     // From the middle of the slice's ring.
     const auto start = [&](const TPlannedSlice& p, const TRect& pie) {
@@ -126,6 +127,7 @@ void TVRXChartCTDoughnut::DrawPieIn(TBitmap* bitmap, TVRXChartData* data, TRect 
                        ClampToInt(int64_t{r.Right} + d.X - inset),
                        ClampToInt(int64_t{r.Bottom} + d.Y - inset)};
       DnutSlice(canvas, ring, a, a + s, rw, &outlines);
+      RecordSlice(canvas, slice, k, ring, a, s, rw);
       const double cx = r.Left + rx + d.X;
       const double cy = r.Top + ry + d.Y;
       // The anchors keep clear of the series' marker (three sizes).

@@ -74,6 +74,7 @@ void TVRXChartCTPie2D::DrawPieIn(TBitmap* bitmap, TVRXChartData* data, TRect r, 
     const auto paint = [&](const TPlannedSlice& p, const TRect& pie) {
       SetupSlice(canvas, *data, p.slice);
       PieSlice(canvas, Moved(pie, ExplodeOffset(p.Middle(), p.explode)), p.from, p.from + p.sweep);
+      RecordSlice(canvas, p.slice, 0, Moved(pie, ExplodeOffset(p.Middle(), p.explode)), p.from, p.sweep, 0);
     };
     // From just inside the slice's edge, so that the line meets its slice.
     const auto start = [](const TPlannedSlice&, const TRect&) { return double{kLeaderInside}; };
@@ -90,6 +91,7 @@ void TVRXChartCTPie2D::DrawPieIn(TBitmap* bitmap, TVRXChartData* data, TRect r, 
     const int explode = slice.row == piechart::kOtherRow ? 0 : ExplodeEntry(static_cast<size_t>(slice.row));
     const TPoint d = ExplodeOffset(m, explode);
     PieSlice(canvas, Moved(r, d), a, a + s);
+    RecordSlice(canvas, slice, 0, Moved(r, d), a, s, 0);
     const double cx = r.Left + rx + d.X;
     const double cy = r.Top + ry + d.Y;
     const TPoint p1 = Anchor(m, rx - kLeaderReach, ry - kLeaderReach, cx, cy);

@@ -17,6 +17,7 @@
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXChartScaleBreak.h"
 #include "control/VRXChartArea.h"
+#include "control/VRXHitTest.h"
 #include "data/VRXChartData.h"
 #include "framework/core/Math.h"
 #include "framework/core/SysUtils.h"
@@ -415,6 +416,15 @@ TVRXChartFrameBox::TVRXChartFrameBox(TBitmap& plot, const TVRXChartArea& area, T
 
 void TVRXChartFrameBox::DrawData(uint8_t transparency, const TVRXFrameRender& render) const {
   DrawTransparencyPass(*plot_, *area_, transparency, render, smoothText_);
+}
+
+void TVRXChartFrameBox::RecordParts(TVRXHitMap* hits) const {
+  if (hits == nullptr) return;
+  const int h = plot_->Height();
+  const TRect left = Rect(0, y0_, x0_, SaturatingAdd(y1_, 1));
+  const TRect below = Rect(x0_, SaturatingAdd(y1_, 1), SaturatingAdd(x1_, 1), h);
+  hits->AddPlotPart(Horizontal() ? hpCategoryAxis : hpValueAxis, left);
+  hits->AddPlotPart(Horizontal() ? hpValueAxis : hpCategoryAxis, below);
 }
 
 TVRXChartFrameBox::TRoom TVRXChartFrameBox::Room(int depth) const {

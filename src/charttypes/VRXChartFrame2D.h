@@ -35,6 +35,7 @@ class TVRXChartArea;
 class TVRXChartAxis;
 class TVRXChartData;
 class TVRXChartLine;
+class TVRXHitMap;
 class TVRXChartYAxis;
 
 // Which way a frame lies. Vertical: the value axis up the plot's left, the categories along
@@ -259,6 +260,10 @@ class TVRXChartFrameBox {
   // smoothed text when the chart type said its labels are (SetSmoothText).
   void DrawData(uint8_t transparency, const TVRXFrameRender& render) const;
   void SetSmoothText(bool value) { smoothText_ = value; }
+  // Records the axes' strips for hit testing (nothing for a null map): the value axis's
+  // beside the plot's front edges (left of X0, or below Y1 when horizontal), the category
+  // axis's across from it, each as wide as the plot bitmap leaves.
+  void RecordParts(TVRXHitMap* hits) const;
 
   TCanvas& Canvas() const { return *canvas_; }
   TBitmap& Plot() const { return *plot_; }

@@ -9,6 +9,7 @@
 #include "axes/VRXChartAxis.h"
 #include "charttypes/VRXChartFrame2D.h"
 #include "control/VRXChartArea.h"
+#include "control/VRXHitTest.h"
 #include "data/VRXChartData.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Math.h"
@@ -57,6 +58,14 @@ TVRXChartRectangular2DCT::TVRXChartRectangular2DCT(TComponent* owner)
 
 TVRXChartRectangular2DCT::~TVRXChartRectangular2DCT() { NotifyDestroying(); }
 
+int TVRXChartRectangular2DCT::HitRadius(TVRXChartData& data, int row) const {
+  // A point is hit a few pixels around it, or anywhere on its marker where markers are shown.
+  constexpr int kNear = 4;
+  const TVRXChartMarker* marker = data.GetRowMarker(row);
+  const bool shown = drawingArea_ != nullptr && drawingArea_->ShowMarkers();
+  return shown && marker != nullptr ? std::max(kNear, marker->Size() / 2 + 1) : kNear;
+}
+
 TVRXValueAxisUse TVRXChartRectangular2DCT::ValueAxisUse() const {
   TVRXValueAxisUse use;
   use.fromZero = false;
@@ -82,6 +91,7 @@ void TVRXChartRectangular2DCT::Draw(const TVRXChartDrawContext& context) {
   TVRXChartArea& area = *drawingArea_;
   TVRXChartData* data = context.data;
   TVRXChartFrame2D frame(*context.plot, area, *data, context.scale);
+  frame.RecordParts(context.hits);
   struct InDraw {
     bool& flag;
     explicit InDraw(bool& f) : flag(f) { flag = true; }
@@ -96,6 +106,11 @@ void TVRXChartRectangular2DCT::Draw(const TVRXChartDrawContext& context) {
   frame.DrawStandard(*axisLines_.YLine(), *axisLines_.XLine(), elementsTransparency_, [&](TCanvas& canvas) {
     DrawChart(canvas, data, frame.X0(), frame.X1(), frame.Y0(), frame.Y1(), frame.Scale(), area.ShowMarkers());
   });
+  // The points this drawing computed become the hit map's, instead of being dropped.
+  if (context.hits != nullptr && pointsCache_.rows.size() == static_cast<size_t>(data->GetRowCount()))
+    for (size_t r = 0; r < pointsCache_.rows.size(); ++r)
+      context.hits->AdoptPointRun(static_cast<int>(r), std::move(pointsCache_.rows[r]),
+                                  HitRadius(*data, static_cast<int>(r)));
 }
 
 void TVRXChartRectangular2DCT::DrawChart(TCanvas& canvas, TVRXChartData* data, int left, int right, int top,
@@ -119,6 +134,9 @@ void TVRXChartRectangular2DCT::DrawChart(TCanvas& canvas, TVRXChartData* data, i
       continue;
     }
     TVRXChartPoints points = GenerateBasicElementsPoints(data, r, left, right, top, bottom, scale);
+    // Outside a Draw's cache the points are recorded here; inside it Draw hands them over.
+    if (TVRXHitMap* hits = HitMap(); hits != nullptr && !inDraw_)
+      hits->AddPointRun(&canvas, r, points, HitRadius(*data, r));
     DrawChartElements(canvas, data, r, points, left, right, top, bottom);
     if (!crowded) DrawChartMarkers(canvas, data, r, points);
     if (inDraw_) pointsCache_.rows.push_back(std::move(points));

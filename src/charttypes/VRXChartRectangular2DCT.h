@@ -97,6 +97,8 @@ class TVRXChartRectangular2DCT : public TVRXChartCTAbstract {
   TVRXChartArea* drawingArea_ = nullptr;
   bool inDraw_ = false;  // inside Draw, where drawingArea_ was just handed in
   // The points of the first rendering of a Draw, for the second.
+  // How near a point of series `row` a hit test finds it, in pixels.
+  int HitRadius(TVRXChartData& data, int row) const;
   struct TPointsCache {
     int left = 0, right = 0, top = 0, bottom = 0;
     std::vector<TVRXChartPoints> rows;

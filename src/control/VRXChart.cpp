@@ -1,5 +1,8 @@
 #include "control/VRXChart.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "appearance/VRXChartBackground.h"
 #include "axes/VRXChartAxis.h"
 #include "control/VRXChartArea.h"
@@ -129,10 +132,69 @@ void TVRXChart::DrawTo(TCanvas& canvas) {
   if (chartArea_->ChartType() != nullptr) chartArea_->DrawChart(canvas, plot, data_.get());
   TRect legendRect;
   legend_->Draw(canvas, r, entries, legendRect);
+  RecordHitLayout(entries, legendRect);
   titleBox_->NoChanged();
   legend_->NoChanged();
   background_->NoChanged();
   data_->NoChanged();
+}
+
+void TVRXChart::RecordHitLayout(const TVRXLegendEntries& entries, const TRect& legendRect) {
+  TVRXHitLayout& h = hitLayout_;
+  h.hasTitle = true;
+  h.title = titleBox_->LastBox();
+  h.entries.clear();
+  const std::vector<TVRXChartLegend::TEntryBox>& boxes = legend_->EntryBoxes();
+  h.hasLegend = !boxes.empty();
+  h.legend = legendRect;
+  for (const TVRXChartLegend::TEntryBox& b : boxes) {
+    const int row = b.entry >= 0 && static_cast<size_t>(b.entry) < entries.size()
+                        ? entries[static_cast<size_t>(b.entry)].row
+                        : -1;
+    h.entries.push_back(TVRXHitLayout::TEntryBox{b.box, b.entry, row});
+  }
+  h.plot = chartArea_->LastPlotRect();
+  h.hasPlot = chartArea_->ChartType() != nullptr && h.plot.Right > h.plot.Left && h.plot.Bottom > h.plot.Top;
+}
+
+TVRXHitTestResult TVRXChart::HitTest(int x, int y) const {
+  const TVRXHitLayout& h = hitLayout_;
+  const TPoint p = Point(x, y);
+  TVRXHitTestResult result;
+  auto named = [&](TVRXHitTestResult& res) {
+    if (res.series >= 0 && res.series < data_->GetRowCount())
+      res.seriesName = data_->GetRowsNames(res.series);
+    if (res.category >= 0 && res.category < data_->GetColCount())
+      res.categoryName = data_->GetColumnsNames(res.category);
+  };
+  if (h.hasLegend) {
+    for (const TVRXHitLayout::TEntryBox& e : h.entries)
+      if (e.box.Contains(p)) {
+        result.part = hpLegendEntry;
+        result.legendEntry = e.entry;
+        result.series = e.row;
+        named(result);
+        return result;
+      }
+    if (h.legend.Contains(p)) {
+      result.part = hpLegend;
+      return result;
+    }
+  }
+  if (h.hasTitle && h.title.Contains(p)) {
+    result.part = hpTitle;
+    return result;
+  }
+  if (!h.hasPlot || !h.plot.Contains(p)) return result;
+  result = chartArea_->HitMap().Find(x, y);
+  if (result.part == hpNone) result.part = hpPlot;
+  if (result.part == hpElement) {
+    // Points and areas leave the value to the table; the other shapes carry the value drawn.
+    if (std::isnan(result.value) && result.series >= 0 && result.category >= 0)
+      result.value = data_->GetTableValue(result.category, result.series);
+    named(result);
+  }
+  return result;
 }
 
 void TVRXChart::Notification(TComponent* component, TOperation operation) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "chartbase/VRXChartObserver.h"
+#include "control/VRXHitTest.h"
+#include "control/VRXLegendEntries.h"
 #include "framework/controls/VRXControls.h"
 #include "framework/graphics/Types.h"
 #include "framework/xml/XmlNode.h"
@@ -102,11 +104,23 @@ class TVRXChart : public TVRXCustomChart {
   // pie's "Other" among them); Show is not asked.
   void DrawLegendAt(TCanvas& canvas, int x, int y);
 
+  // What lies at (x, y) of the control in the last drawing (DrawTo on the control's canvas or
+  // an export's, whichever ran last): a legend entry, the legend, the title, an element of
+  // the data (series, category and value), the value or category axis, the plot, or nothing.
+  // Nothing is drawn; before any drawing the answer is hpNone. An OnMouseMove handler passes
+  // its x and y; OnClick and OnDblClick read MousePos(). docs/hittest.md.
+  TVRXHitTestResult HitTest(int x, int y) const;
+  // The layout HitTest answers from (title, legend, entries, plot) as last drawn.
+  const TVRXHitLayout& HitLayout() const { return hitLayout_; }
+
  protected:
   void Paint() override;
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  // The title box, the legend's entries and the plot as this drawing placed them.
+  void RecordHitLayout(const TVRXLegendEntries& entries, const TRect& legendRect);
+
   std::unique_ptr<TVRXChartLegend> legend_;
   std::unique_ptr<TVRXChartBackground> background_;
   std::unique_ptr<TVRXChartTitleBox> titleBox_;
@@ -114,6 +128,7 @@ class TVRXChart : public TVRXCustomChart {
   std::unique_ptr<TVRXChartData> data_;
   std::unique_ptr<TVRXChartArea> chartArea_;
   bool loadingData_ = false;
+  TVRXHitLayout hitLayout_;
 };
 
 }  // namespace vrx

@@ -227,8 +227,12 @@ void TVRXChartArea::DrawChart(TCanvas& canvas, const TRect& given, TVRXChartData
   // Nothing changed: the kept rendering is painted again.
   if (!render) {
     canvas.Draw(r.Left, r.Top, *kept_);
+    hitMap_.SetOrigin(SaturatingAdd(r.Left, marginLeft_), SaturatingAdd(r.Top, marginTop_));
+    lastPlot_ = Bounds(hitMap_.OriginX(), hitMap_.OriginY(), lastPlot_.Width(), lastPlot_.Height());
     return;
   }
+  hitMap_.Clear();
+  lastPlot_ = TRect{};
   const TAxisFitting fit = FitAxes(data);
   // Wide margins or an inverted rectangle leave no plot: draw nothing, try again next pass.
   const int64_t pw = int64_t{r.Right} - r.Left - marginLeft_ - marginRight_;
@@ -257,10 +261,17 @@ void TVRXChartArea::DrawChart(TCanvas& canvas, const TRect& given, TVRXChartData
     }
 
     // The chart type draws from one context: the value scale is read once, from the fitted
-    // axis, for the length the chart type's value axis gets.
-    if (chartType_ != nullptr)
-      chartType_->Draw(TVRXChartCTAbstract::MakeDrawContext(&plot, canvas.ClipRect(), data, this,
-                                                            chartType_->ValueAxisUse()));
+    // axis, for the length the chart type's value axis gets; the elements drawn are recorded
+    // for hit testing.
+    hitMap_.SetOrigin(plotX, plotY);
+    lastPlot_ = Bounds(plotX, plotY, plotW, plotH);
+    if (chartType_ != nullptr) {
+      TVRXChartDrawContext context = TVRXChartCTAbstract::MakeDrawContext(&plot, canvas.ClipRect(), data, this,
+                                                                          chartType_->ValueAxisUse());
+      context.hits = &hitMap_;
+      chartType_->Draw(context);
+      chartType_->SetHitMap(nullptr);
+    }
 
     // The plot goes to its place with its drop shadow.
     canvas.Draw(plotX, plotY, plot);

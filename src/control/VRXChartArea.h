@@ -10,6 +10,7 @@
 #include <string>
 
 #include "chartbase/VRXChartPersistent.h"
+#include "control/VRXHitTest.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Types.h"
 #include "framework/xml/XmlNode.h"
@@ -115,6 +116,12 @@ class TVRXChartArea : public TVRXChartPersistent {
 
   // The kept rendering (empty before the first one).
   const TBitmap& KeptPicture() const { return *kept_; }
+  // The elements of the last rendering and where its plot lay on the canvas (the kept
+  // rendering painted again at another place moves them along); hpPlot and the axes' strips
+  // as the chart type laid them out.
+  const TVRXHitMap& HitMap() const { return hitMap_; }
+  // The plot rectangle of the last DrawChart on its canvas (empty when there was no plot).
+  const TRect& LastPlotRect() const { return lastPlot_; }
 
  private:
   template <class V>
@@ -154,6 +161,8 @@ class TVRXChartArea : public TVRXChartPersistent {
   std::unique_ptr<TVRXChartYAxis> yAxis_;
   std::unique_ptr<TVRXChartLine> edge_;
   std::unique_ptr<TBitmap> kept_;
+  TVRXHitMap hitMap_;
+  TRect lastPlot_{};
   bool showMarkers_ = false;
   bool majorGridVertical_ = true;
   bool majorGridHorizontal_ = true;

@@ -103,7 +103,7 @@ std::string CutToWidth(const TCanvas& canvas, const std::string& text, int64_t w
 }  // namespace
 
 TVRXLegendEntry RowLegendEntry(const TVRXChartData& data, int row) {
-  return TVRXLegendEntry{data.GetRowsNames(row), data.GetRowFill(row), data.GetRowsLines(row)};
+  return TVRXLegendEntry{data.GetRowsNames(row), data.GetRowFill(row), data.GetRowsLines(row), row};
 }
 
 TVRXLegendEntries RowLegendEntries(const TVRXChartData* data) {
@@ -424,6 +424,7 @@ TRect TVRXChartLegend::Draw(TCanvas& canvas, const TRect& r, TVRXChartData* data
 
 TRect TVRXChartLegend::Draw(TCanvas& canvas, const TRect& r, const TVRXLegendEntries& entries,
                             TRect& legendRect) {
+  entryBoxes_.clear();
   if (!show_) return r;
   const Measure m = LayoutIn(r, entries);
   if (m.empty) return r;
@@ -475,6 +476,15 @@ TRect TVRXChartLegend::Draw(TCanvas& canvas, const TRect& r, const TVRXLegendEnt
   }
   legendRect = Rect(ClampToInt(lx), ClampToInt(ly), ClampToInt(lx + lw), ClampToInt(ly + lh));
   DrawBox(canvas, lx, ly, m, entries);
+  // Each entry's cell as DrawBox lays it out: the square (if any), its gap and the name.
+  entryBoxes_.reserve(m.entries.size());
+  for (const Placed& e : m.entries) {
+    const int64_t w = (e.row >= 0 ? int64_t{iconSize_} + spaceAfterIcon_ : 0) + e.text.cx;
+    const int64_t x = lx + e.x, y = ly + e.y;
+    entryBoxes_.push_back(TEntryBox{
+        Rect(ClampToInt(x), ClampToInt(y), ClampToInt(x + w), ClampToInt(y + CellHeight(e.text, iconSize_))),
+        e.row});
+  }
   return r;
 }
 

@@ -111,6 +111,14 @@ class TVRXChartLegend : public TVRXChartPersistent {
   // which no caller uses.
   TRect Draw(TCanvas& canvas, const TRect& r, TVRXChartData* data, TRect& legendRect);
   TRect Draw(TCanvas& canvas, const TRect& r, const TVRXLegendEntries& entries, TRect& legendRect);
+  // The entries' boxes as the last Draw placed them (for hit testing): each entry's cell, its
+  // square and its name, on the canvas, with its index in the entry list (-1 for "+N more").
+  // Empty when that Draw drew no legend.
+  struct TEntryBox {
+    TRect box;
+    int entry = -1;
+  };
+  const std::vector<TEntryBox>& EntryBoxes() const { return entryBoxes_; }
 
   // The legend box's width and height (LW x LH) for the entries, laid out in one row
   // or column as Draw does without Wrap (there is no room to fit here); 64-bit, since many long
@@ -169,6 +177,7 @@ class TVRXChartLegend : public TVRXChartPersistent {
   std::unique_ptr<TVRXChartLine> edge_;
   std::unique_ptr<TVRXChartFont> font_;
   std::unique_ptr<TBitmap> scratch_;  // measuring canvas, reused
+  std::vector<TEntryBox> entryBoxes_;  // the last Draw's entries
   bool show_ = true;
   int absoluteX_ = 0;
   int absoluteY_ = 0;

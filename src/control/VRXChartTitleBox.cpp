@@ -211,6 +211,7 @@ TRect TVRXChartTitleBox::Draw(TCanvas& canvas, const TRect& r) {
       break;
   }
 
+  lastBox_ = Rect(bx, by, Sum({bx, w}), Sum({by, h}));
   background_->DrawRectangle(canvas, *edge_, bx, by, Sum({bx, w}), Sum({by, h}));
   canvas.TextOut(Sum({bx, textAt.X}), Sum({by, textAt.Y}), text_);
   if (!icon_->Empty()) {

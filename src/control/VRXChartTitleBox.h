@@ -66,6 +66,8 @@ class TVRXChartTitleBox : public TVRXChartPersistent {
 
   // Draws the box inside `r` and returns the rectangle left for the rest of the chart.
   TRect Draw(TCanvas& canvas, const TRect& r);
+  // The box the last Draw drew (for hit testing); empty before the first.
+  const TRect& LastBox() const { return lastBox_; }
   // Draws the icon at (x, y) with the pixels of colour `transparent` showing the canvas.
   void DrawIconTrnsp(TCanvas& canvas, int x, int y, TColor transparent);
 
@@ -90,6 +92,7 @@ class TVRXChartTitleBox : public TVRXChartPersistent {
   int innerIndentRight_ = 4;
   int innerIndentTop_ = 4;
   int innerIndentBottom_ = 4;
+  TRect lastBox_{};  // the last drawn box
 };
 
 }  // namespace vrx

@@ -70,7 +70,7 @@ void TVRXChartCTAbstract::NoChanged() {
   for (TVRXChartPersistent* part : ownedParts_) part->NoChanged();
 }
 
-void TVRXChartCTAbstract::Draw(const TVRXChartDrawContext& /*context*/) {}
+void TVRXChartCTAbstract::Draw(const TVRXChartDrawContext& context) { hits_ = context.hits; }
 
 TVRXChartDrawContext TVRXChartCTAbstract::MakeDrawContext(TBitmap* bitmap, const TRect& rect,
                                                           TVRXChartData* data, TVRXChartArea* area,

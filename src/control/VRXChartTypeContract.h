@@ -28,6 +28,7 @@ class TVRXChartData;
 class TVRXChartPersistent;
 class TVRXChartSeries;
 class TVRXChartYAxis;
+class TVRXHitMap;
 
 // What one Draw works from, built by the chart area after it has fitted the axes: the plot
 // bitmap to draw into, the caller's rectangle (renderers size everything from the bitmap), the
@@ -42,6 +43,9 @@ struct TVRXChartDrawContext {
   TVRXChartYAxis* yAxis = nullptr;  // the fitted value axis (the area's), for its ticks and font
   TVRXChartXAxis* xAxis = nullptr;  // the category axis (the area's)
   TVRXValueScale scale;             // the value-to-pixel mapping of this drawing
+  // Where the drawing records its elements for hit testing (control/VRXHitTest.h), in the
+  // plot bitmap's coordinates; null records nothing.
+  TVRXHitMap* hits = nullptr;
 
   // Whether there is a plot, a chart area and a data table to draw from.
   bool Complete() const { return plot != nullptr && area != nullptr && data != nullptr; }
@@ -120,6 +124,11 @@ class TVRXChartCTAbstract : public TVRXCustomComponent, public IVRXChartObserver
     if (value != &held) held.Assign(value);
     Touch();
   }
+  // The hit map of the Draw in progress (the context's, kept by the base Draw, or set by a
+  // chart type that does not call it; the chart area clears it after the Draw); null when
+  // the drawing records nothing.
+  TVRXHitMap* HitMap() const { return hits_; }
+  void SetHitMap(TVRXHitMap* hits) { hits_ = hits; }
   // Asks the chart area (if any) to drop this chart type.
   void RemoveFromChartArea();
 
@@ -148,6 +157,7 @@ class TVRXChartCTAbstract : public TVRXCustomComponent, public IVRXChartObserver
   bool changed_ = false;
   TPersistent* mainOwner_ = nullptr;
   TVRXChartArea* chartArea_ = nullptr;
+  TVRXHitMap* hits_ = nullptr;
 };
 
 // The length of the value axis in `plot` as the chart area knows it before a chart type

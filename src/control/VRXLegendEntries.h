@@ -18,6 +18,8 @@ struct TVRXLegendEntry {
   // The icon is filled and framed like this; no icon when either is null.
   TVRXChartBackground* fill = nullptr;
   TVRXChartLine* line = nullptr;
+  // The data table's row the entry stands for; -1 for one that stands for none ("Other").
+  int row = -1;
 };
 using TVRXLegendEntries = std::vector<TVRXLegendEntry>;
 

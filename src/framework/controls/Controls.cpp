@@ -172,6 +172,7 @@ void TControl::Repaint() {
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  mousePos_ = Point(x, y);
   if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
   if (button != mbLeft) return;
   if (shift.Contains(ssDouble)) {
@@ -183,6 +184,7 @@ void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
 }
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  mousePos_ = Point(x, y);
   if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
   if (button != mbLeft || !pressed_) return;
   pressed_ = false;
@@ -191,6 +193,7 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 }
 
 void TControl::MouseMove(TShiftState shift, int x, int y) {
+  mousePos_ = Point(x, y);
   if (OnMouseMove) OnMouseMove(this, shift, x, y);
 }
 

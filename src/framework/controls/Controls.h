@@ -117,6 +117,10 @@ class TControl : public TComponent {
   virtual void MouseMove(TShiftState shift, int x, int y);
   virtual void Click();
   virtual void DblClick();
+  // Where the mouse was last reported (MouseDown, MouseUp, MouseMove), in client coordinates:
+  // an OnClick or OnDblClick handler, whose event carries no position, reads it here. (0, 0)
+  // before any report.
+  TPoint MousePos() const { return mousePos_; }
 
   // Assigned like std::function; a form file names their handlers (framework/classes/Event.h).
   TEvent<TNotifyEvent> OnResize;
@@ -155,6 +159,7 @@ class TControl : public TComponent {
   TComponent* popupMenu_ = nullptr;
   // A press inside the control waits for its release to become a click.
   bool pressed_ = false;
+  TPoint mousePos_{0, 0};
 };
 
 // A control with a surface of its own (a bitmap of its size) and child controls.
