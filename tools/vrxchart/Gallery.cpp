@@ -111,6 +111,44 @@ std::string MonthlyRecord() {
   return csv;
 }
 
+// 74 yearly temperature anomalies around zero, 1950 .. 2023: a slow rise from about -0.2 to
+// +1.1 with a wobble of a few tenths, negative years first (tests/data/realshapes/anomalies.csv
+// has the same shape).
+std::string YearlyAnomalies() {
+  std::string csv = "Year,Anomaly\n";
+  for (int y = 1950; y <= 2023; ++y) {
+    const double t = (y - 1950) / 73.0;
+    const double v = -0.25 + 1.25 * t * t + 0.12 * std::sin(y * 1.7) + 0.06 * std::sin(y * 0.45);
+    char line[48];
+    std::snprintf(line, sizeof line, "%d,%.2f\n", y, v);
+    csv += line;
+  }
+  return csv;
+}
+
+// Two years of daily visits, 2022-01-01 .. 2024-01-11 (741 days, ISO 8601 dates): a yearly
+// wave, a weekly dip at the weekend and a slow growth.
+std::string DailyVisits() {
+  std::string csv = "Day,Visits\n";
+  static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int year = 2022, month = 1, day = 1;
+  for (int i = 0; i < 741; ++i) {
+    const double v = 30000 + 20 * i + 9000 * std::sin(2 * M_PI * (i - 80) / 365.0) - (i % 7 >= 5 ? 3000 : 0);
+    char line[48];
+    std::snprintf(line, sizeof line, "%04d-%02d-%02d,%.0f\n", year, month, day, v);
+    csv += line;
+    const int days = kMonthDays[month - 1] + (month == 2 && year % 4 == 0 ? 1 : 0);
+    if (++day > days) {
+      day = 1;
+      if (++month > 12) {
+        month = 1;
+        ++year;
+      }
+    }
+  }
+  return csv;
+}
+
 }  // namespace
 
 const std::vector<GalleryScene>& GalleryScenes() {
@@ -174,6 +212,11 @@ const std::vector<GalleryScene>& GalleryScenes() {
        MonthlyRecord(),
        {"ChartArea.ShowMarkers=False", "ChartType.ShowLabels=False", "ChartArea.XAxis.LabelThinning=True",
         "ChartArea.XAxis.LabelAngle=la45"}},
+      // What vrxchart turns on for a table (MakeReadable), on real shapes of data.
+      {"column-anomalies-readable", "Temperature anomaly (°C), 1950-2023", "column", YearlyAnomalies(), {},
+       800, 600, true},
+      {"line-daily-dates-readable", "Daily visits", "line", DailyVisits(), {}, 800, 600, true},
+      {"column-billions-readable", "Revenue by quarter", "column", kRevenue, {}, 800, 600, true},
   };
   return scenes;
 }
