@@ -80,8 +80,10 @@ std::string TooltipText(TVRXChart& chart, const TVRXHitTestResult& hit) {
   return text + ": " + format.FormatValue(hit.value);
 }
 
-TChartView::TChartView(TComponent* owner, ViewerArgs args) : TVRXCustomControl(owner), args_(std::move(args)) {
+TChartView::TChartView(TComponent* owner, ViewerArgs args, int width, int height)
+    : TVRXCustomControl(owner), args_(std::move(args)) {
   SetColor(clWhite);
+  SetBounds(0, 0, width, height);
   Open();
   OnMouseMove = [this](TObject*, TShiftState, int x, int y) { HoverAt(x, y); };
   OnClick = [this](TObject*) { ClickAt(MousePos().X, MousePos().Y); };

@@ -37,8 +37,9 @@ std::string TooltipText(TVRXChart& chart, const TVRXHitTestResult& hit);
 
 class TChartView : public TVRXCustomControl {
  public:
-  // Reads the input (errors propagate: nothing to show).
-  TChartView(TComponent* owner, ViewerArgs args);
+  // Reads the input for a view of width x height (a table's readable defaults follow the
+  // width); errors propagate: there is nothing to show.
+  TChartView(TComponent* owner, ViewerArgs args, int width = 800, int height = 600);
   ~TChartView() override;
 
   TVRXChart* Chart() const { return doc_.chart; }

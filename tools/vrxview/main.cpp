@@ -37,8 +37,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   try {
     const cli::PictureSize s = cli::ParsePictureSize(size);
-    view::TChartView chart(nullptr, args);
-    chart.SetBounds(0, 0, s.width, s.height);
+    view::TChartView chart(nullptr, args, s.width, s.height);
     TWindowHost host(&chart, "vrxview: " + args.input);
     host.OnCloseQuery = [](TWindowHost&) {};  // CloseRequested ends the loop below
     host.OnKeyDown = [&chart](TWindowHost&, int key) {

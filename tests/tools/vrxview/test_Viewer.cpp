@@ -64,8 +64,7 @@ class ViewerWindowTest : public ::testing::Test {
   void SetUp() override {
     if (!TWindowHost::DisplayAvailable()) GTEST_SKIP() << "no display can be opened";
     input = WriteInput("sales.csv", kSales);
-    view = std::make_unique<TChartView>(nullptr, ViewerArgs{input, "", "", {}});
-    view->SetBounds(0, 0, 480, 320);
+    view = std::make_unique<TChartView>(nullptr, ViewerArgs{input, "", "", {}}, 480, 320);
     host = std::make_unique<TWindowHost>(view.get(), "vrxview test");
     host->OnKeyDown = [this](TWindowHost&, int key) { view->KeyPressed(key); };
     Application().ProcessMessages();
