@@ -33,7 +33,8 @@ void HideSeries(TVRXChart& chart, const std::set<std::string>& hidden) {
     TVRXChartValuesColl* lists = series->ChartValuesCollection();
     for (int l = 0; l < lists->Count(); ++l) {
       TVRXChartValuesBase* values = lists->Items(l)->ChartValues();
-      if (values == nullptr) continue;
+      // Only the numbers go: a label or date list may name the chart's categories.
+      if (values == nullptr || (values->GetValueType() != cvtNumber && values->GetValueType() != cvtMoney)) continue;
       for (int v = 0; v < values->GetCount(); ++v) values->SetValues(v, Variant::Null());
     }
   }

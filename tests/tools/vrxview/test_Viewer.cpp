@@ -175,6 +175,13 @@ TEST_F(ViewerWindowTest, ClickOnALegendEntryHidesAndShowsItsSeries) {
   EXPECT_EQ(view->HiddenSeries(), (std::set<std::string>{"East"}));
   const TVRXHitTestResult hidden = view->Chart()->HitTest(east.X, east.Y);
   EXPECT_FALSE(hidden.part == hpElement && hidden.series == 0);
+  // The other series and the categories stay as they were.
+  const TPoint west = CentreOf(1, 1);
+  EXPECT_EQ(view->Chart()->HitTest(west.X, west.Y).categoryName, "Q2");
+  const TBitmap shot = host->WindowPixels();
+  TPngImage png;
+  png.Assign(&shot);
+  png.SaveToFile(OutputDir() + "/vrxview-hidden.png");
   // Its legend entry stays, to bring it back.
   ClickAt(LegendEntryCentre(0));
   EXPECT_TRUE(view->HiddenSeries().empty());
