@@ -1,94 +1,53 @@
-// vrxview: shows a control in a window, to look at the paint cycle on a real display.
+// vrxview: a chart in a window.
 //
-//   vrxview [--size WxH] [--snapshot FILE.png]
+//   vrxview INPUT [--type T] [--state LOOK.xml] [--set PATH=VALUE ...] [--size WxH]
+//              [--snapshot FILE.png]
 //
-// The window shows a demo control; a click changes its colours, resizing the window repaints
-// it at the new size. With --snapshot the first frame is written to FILE.png and the program
-// ends (useful under xvfb-run).
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
-#include <string>
+// INPUT is read as `vrxchart render` reads it. Hovering an element shows its value, a click
+// on a legend entry hides or shows its series, the input is read again when it changes,
+// `s` saves the picture beside the input, `q` or closing the window ends. With --snapshot the
+// first frame is written to FILE.png and the program ends (useful under xvfb-run).
+#include <CLI/CLI.hpp>
 
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "Options.h"
+#include "Viewer.h"
 #include "framework/controls/Application.h"
-#include "framework/controls/VRXControls.h"
 #include "framework/controls/WindowHost.h"
 #include "framework/graphics/Bitmap.h"
-#include "framework/graphics/Brush.h"
-#include "framework/graphics/Canvas.h"
-#include "framework/graphics/Font.h"
-#include "framework/graphics/Pen.h"
 #include "framework/imaging/PngImage.h"
 
-namespace {
-
-using namespace vrx;
-
-class TDemoControl : public TVRXCustomControl {
- public:
-  explicit TDemoControl(TComponent* owner) : TVRXCustomControl(owner) {
-    SetColor(clWhite);
-    OnClick = [this](TObject*) {
-      accent_ = accent_ == clNavy ? clMaroon : clNavy;
-      Invalidate();
-    };
-  }
-  ~TDemoControl() override { NotifyDestroying(); }
-
- protected:
-  void Paint() override {
-    TCanvas* c = Canvas();
-    const TRect r = ClientRect();
-    c->Brush()->SetColor(clSilver);
-    c->FrameRect(r);
-    c->Pen()->SetColor(accent_);
-    c->Pen()->SetWidth(3);
-    c->MoveTo(10, r.Bottom - 10);
-    c->LineTo(r.Right / 2, 40);
-    c->LineTo(r.Right - 10, r.Bottom - 10);
-    c->Pen()->SetWidth(1);
-    c->Brush()->SetColor(clYellow);
-    c->Ellipse(20, 40, 20 + r.Width() / 4, 40 + r.Height() / 3);
-    c->Brush()->SetColor(clAqua);
-    c->Pie(r.Right - 20 - r.Width() / 4, 40, r.Right - 20, 40 + r.Height() / 3, r.Right, 40, r.Right - 20,
-           40 + r.Height());
-    c->Brush()->SetStyle(bsClear);
-    c->Font()->SetColor(accent_);
-    c->Font()->SetSize(12);
-    c->TextOut(10, 10,
-               "VRX view " + std::to_string(Width()) + " x " + std::to_string(Height()) + ", paint " +
-                   std::to_string(PaintCount() + 1));
-    TVRXCustomControl::Paint();
-  }
-
- private:
-  TColor accent_ = clNavy;
-};
-
-bool ParseSize(const std::string& s, int* w, int* h) {
-  return std::sscanf(s.c_str(), "%dx%d", w, h) == 2 && *w > 0 && *h > 0;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  int width = 320, height = 200;
-  std::string snapshot;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--size" && i + 1 < argc && ParseSize(argv[i + 1], &width, &height)) {
-      ++i;
-    } else if (a == "--snapshot" && i + 1 < argc) {
-      snapshot = argv[++i];
-    } else {
-      std::fprintf(stderr, "usage: vrxview [--size WxH] [--snapshot FILE.png]\n");
-      return 2;
-    }
-  }
+  using namespace vrx;
+  view::ViewerArgs args;
+  std::string size = "800x600", snapshot;
+  CLI::App app{"vrxview: a chart in a window"};
+  app.add_option("INPUT", args.input, "CSV table, form file or state document")->required();
+  app.add_option("--type", args.type, "chart type (as vrxchart render)");
+  app.add_option("--state", args.state, "state document applied to the chart");
+  app.add_option("--set", args.settings, "PATH=VALUE, a property set after the rest");
+  app.add_option("--size", size, "window size WxH");
+  app.add_option("--snapshot", snapshot, "write the first frame to this PNG and end");
+  CLI11_PARSE(app, argc, argv);
   try {
-    TDemoControl control(nullptr);
-    control.SetBounds(0, 0, width, height);
-    TWindowHost host(&control, "VRX view");
+    const cli::PictureSize s = cli::ParsePictureSize(size);
+    view::TChartView chart(nullptr, args, s.width, s.height);
+    TWindowHost host(&chart, "vrxview: " + args.input);
+    host.OnCloseQuery = [](TWindowHost&) {};  // CloseRequested ends the loop below
+    host.OnKeyDown = [&chart](TWindowHost&, int key) {
+      if (key == 's') {
+        std::printf("%s\n", chart.SavePicture().c_str());
+        std::fflush(stdout);
+      } else {
+        chart.KeyPressed(key);
+      }
+    };
     if (!snapshot.empty()) {
       Application().ProcessMessages();
       TBitmap frame = host.WindowPixels();
@@ -97,8 +56,23 @@ int main(int argc, char** argv) {
       png.SaveToFile(snapshot);
       return 0;
     }
-    Application().Run();
+    auto lastPoll = std::chrono::steady_clock::now();
+    while (!chart.QuitRequested() && !host.CloseRequested() && !Application().Terminated()) {
+      Application().ProcessMessages();
+      const auto now = std::chrono::steady_clock::now();
+      if (now - lastPoll >= std::chrono::seconds(1)) {
+        lastPoll = now;
+        const std::string before = chart.ReloadError();
+        chart.ReloadIfChanged();
+        if (!chart.ReloadError().empty() && chart.ReloadError() != before)
+          std::fprintf(stderr, "vrxview: %s (the chart shown stays)\n", chart.ReloadError().c_str());
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     return 0;
+  } catch (const cli::UsageError& e) {
+    std::fprintf(stderr, "vrxview: %s\n", e.what());
+    return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vrxview: %s\n", e.what());
     return 1;

@@ -52,6 +52,9 @@ class TWindowHost : public TSurfaceObserver {
 
   // Runs when the user closes the window; without it, closing terminates the application.
   std::function<void(TWindowHost& host)> OnCloseQuery;
+  // Runs for a key pressed in the window, with SDL's key code: a character key's is its
+  // character ('q'). The controls take no keyboard input, so the host's owner decides.
+  std::function<void(TWindowHost& host, int key)> OnKeyDown;
 
   // TSurfaceObserver
   void SurfacePainted(TWinControl* control) override;

@@ -123,6 +123,9 @@ struct TWindowHost::Impl {
           if (TWindowHost* h = Find(e.motion.windowID); h && h->control_)
             h->control_->MouseMove(ShiftFromSdl(e.motion.state), e.motion.x, e.motion.y);
           break;
+        case SDL_KEYDOWN:
+          if (TWindowHost* h = Find(e.key.windowID); h && h->OnKeyDown) h->OnKeyDown(*h, e.key.keysym.sym);
+          break;
         default:
           break;
       }
