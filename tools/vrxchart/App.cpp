@@ -17,6 +17,7 @@
 #include "Gallery.h"
 #include "GalleryDoc.h"
 #include "Options.h"
+#include "Prepare.h"
 #include "Readable.h"
 #include "control/VRXChart.h"
 #include "control/VRXChartTitleBox.h"
@@ -26,9 +27,6 @@
 namespace vrx::cli {
 
 namespace {
-
-// The chart type a chart gets when neither its input nor the arguments name one.
-constexpr const char* kDefaultChartType = "column";
 
 struct RenderArgs {
   std::vector<std::string> inputs;
@@ -57,28 +55,6 @@ struct StateArgs {
 constexpr const char* kPlainHelp =
     "A chart made from a CSV table keeps the library's defaults: none of what vrxchart turns on "
     "to make it read well";
-
-// The input read and dressed as the arguments say: state document first, then an explicit
-// chart type and title over whatever it holds.
-ChartDocument PrepareChart(const std::string& input, const std::string& stateFile,
-                           const std::string& typeName, const std::optional<std::string>& title,
-                           const std::vector<std::string>& settings, bool needChartType, bool plain,
-                           std::optional<int> pictureWidth = std::nullopt) {
-  ChartDocument doc = LoadChartInput(input);
-  if (!stateFile.empty()) ApplyState(doc, stateFile);
-  if (!typeName.empty()) {
-    SetChartType(doc, typeName);
-  } else if (needChartType && !HasChartType(doc)) {
-    SetChartType(doc, kDefaultChartType);
-  }
-  // Only now is the chart type known, wherever it came from; a table's series follow it.
-  FitLayoutToChartType(doc);
-  // A chart made here from a table reads well; a form's or a state document's look is its own.
-  if (doc.table && stateFile.empty() && !plain) MakeReadable(doc, pictureWidth.value_or(DefaultPictureSize(doc).width));
-  if (title) doc.chart->TitleBox()->SetText(*title);
-  for (const std::string& setting : settings) ApplySetting(doc, setting);
-  return doc;
-}
 
 // An output that is one of the inputs would be lost to a failed run and is never meant.
 void CheckOutputIsNoInput(const std::string& output, std::initializer_list<const std::string*> inputs) {

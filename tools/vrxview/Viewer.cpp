@@ -4,7 +4,8 @@
 #include <exception>
 #include <utility>
 
-#include "Readable.h"
+#include "Options.h"
+#include "Prepare.h"
 #include "axes/VRXChartAxis.h"
 #include "axes/VRXNumberFormat.h"
 #include "control/VRXChart.h"
@@ -52,17 +53,10 @@ std::string PatternOf(TPersistent& object, const char* property) {
 }  // namespace
 
 cli::ChartDocument OpenChart(const ViewerArgs& args, int width, const std::set<std::string>& hidden) {
-  // The steps of `vrxchart render`, in its order.
-  cli::ChartDocument doc = cli::LoadChartInput(args.input);
-  if (!args.state.empty()) cli::ApplyState(doc, args.state);
-  if (!args.type.empty()) {
-    cli::SetChartType(doc, cli::ParseChartTypeName(args.type));
-  } else if (!cli::HasChartType(doc)) {
-    cli::SetChartType(doc, "column");  // vrxchart render's default
-  }
-  cli::FitLayoutToChartType(doc);
-  if (doc.table && args.state.empty()) cli::MakeReadable(doc, width);
-  for (const std::string& setting : args.settings) cli::ApplySetting(doc, setting);
+  // What `vrxchart render` draws, for a picture the window's width.
+  cli::ChartDocument doc =
+      cli::PrepareChart(args.input, args.state, args.type.empty() ? std::string() : cli::ParseChartTypeName(args.type),
+                        std::nullopt, args.settings, true, false, width);
   if (!hidden.empty()) {
     doc.chart->SetIsLoadingData(true);
     HideSeries(*doc.chart, hidden);
