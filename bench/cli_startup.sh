@@ -6,13 +6,16 @@
 #   bench/cli_startup.sh PROGRAM [HYPERFINE-OPTION ...]     (RUNS=N: runs per measurement, 100)
 #   cmake --build BUILD --target bench_cli_startup      (the same, on BUILD's program)
 #
-# PROGRAM is a vrxchart built with -DCMAKE_BUILD_TYPE=Release. The face cache is filled by the
+# PROGRAM is a vrxchart built with -DCMAKE_BUILD_TYPE=Release. One hyperfine run measures
+# `vrxchart --version` (the program's floor: loading, static set-up, exit) beside the render,
+# the picture written to disk (the temporary folder) and, where /dev/shm is a tmpfs, to memory:
+# the difference is what the fsync before the rename costs. The face cache is filled by the
 # warm-up runs, as it is after a user's first run; a second measurement switches it off
 # (VRX_FONT_CACHE=) to show what finding the fonts through fontconfig at every start costs.
 set -euo pipefail
 
 if [ $# -lt 1 ]; then
-  sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 fi
 program=$(realpath "$1")
@@ -49,17 +52,40 @@ awk 'BEGIN {
   }
 }' > w1.csv
 
+shm=
+if [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ]; then
+  shm=$(mktemp -d /dev/shm/cli_startup.XXXXXX)
+  trap 'rm -rf "$work" "$shm"' EXIT
+fi
+
 runs=${RUNS:-100}
+# measure LABEL COMMAND-NAME COMMAND [COMMAND-NAME COMMAND ...]: one hyperfine run, the
+# commands interleaved by round, a median per command.
 measure() {
   local label=$1
-  hyperfine -N --warmup 5 --runs "$runs" --export-json result.json "${extra[@]}" \
-    --command-name "$label" "$program render w1.csv -o out.png" >&2
+  shift
+  local args=() names=()
+  while [ $# -gt 0 ]; do
+    names+=("$1")
+    args+=(--command-name "$1" "$2")
+    shift 2
+  done
+  hyperfine -N --warmup 5 --runs "$runs" --export-json result.json "${extra[@]}" "${args[@]}" >&2
   # hyperfine prints the mean; the median and the spread come from its report of every run.
-  tr -d ' \n' < result.json | grep -o '"times":\[[^]]*\]' | head -n 1 | sed 's/.*\[//; s/\]//' | tr ',' '\n' |
-    sort -g | awk -v l="$label" '{ t[NR] = $1 * 1000 }
-      END { printf "%s: median %.1f ms, 10%% of runs below %.1f ms, 90%% below %.1f ms (%d runs)\n",
-                   l, t[int((NR + 1) / 2)], t[int(NR / 10) + 1], t[int(NR * 9 / 10)], NR }'
+  local i=0
+  tr -d ' \n' < result.json | grep -o '"times":\[[^]]*\]' | while read -r times; do
+    echo "$times" | sed 's/.*\[//; s/\]//' | tr ',' '\n' | sort -g |
+      awk -v l="$label: ${names[$i]}" '{ t[NR] = $1 * 1000 }
+        END { printf "%s: median %.1f ms, 10%% of runs below %.1f ms, 90%% below %.1f ms (%d runs)\n",
+                     l, t[int((NR + 1) / 2)], t[int(NR / 10) + 1], t[int(NR * 9 / 10)], NR }'
+    i=$((i + 1))
+  done
 }
 
-measure "vrxchart render W1"
-VRX_FONT_CACHE='' measure "vrxchart render W1, no face cache"
+commands=("vrxchart --version" "$program --version"
+          "vrxchart render W1, picture on disk" "$program render w1.csv -o $work/out.png")
+if [ -n "$shm" ]; then
+  commands+=("vrxchart render W1, picture on tmpfs" "$program render w1.csv -o $shm/out.png")
+fi
+measure "face cache" "${commands[@]}"
+VRX_FONT_CACHE='' measure "no face cache" "vrxchart render W1, picture on disk" "$program render w1.csv -o $work/out.png"
