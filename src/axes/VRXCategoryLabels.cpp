@@ -117,4 +117,26 @@ std::vector<int> StrideIndices(int count, int64_t stride) {
   return out;
 }
 
+std::string CutCategoryName(const std::string& name, const std::function<bool(const std::string&)>& fits) {
+  if (fits(name)) return name;
+  std::vector<size_t> starts;  // of the UTF-8 characters, and the end
+  for (size_t i = 0; i < name.size(); ++i)
+    if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80) starts.push_back(i);
+  starts.push_back(name.size());
+  const auto cut = [&](size_t chars) {
+    std::string head = name.substr(0, starts[chars]);
+    while (!head.empty() && head.back() == ' ') head.pop_back();
+    return head + "\xE2\x80\xA6";
+  };
+  size_t lo = 0, hi = starts.size() - 1;  // cut(lo) is taken as fitting; the whole name does not
+  while (lo + 1 < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (fits(cut(mid)))
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return cut(lo);
+}
+
 }  // namespace vrx

@@ -634,6 +634,30 @@ void TVRXChartFrameBox::KeepCategoryLabels(int length) {
   const std::vector<int> kept = StrideIndices(cols_, stride);
   labels_.reserve(kept.size());
   for (int j : kept) labels_.push_back(TVRXCategoryLabel{j, text(j)});
+  // Turned labels hang at most a third of the plot bitmap's height below the plot, so that
+  // long names cannot squash it; a longer name ends in an ellipsis.
+  if (turn_ > 0) {
+    const int deepest = plot_->Height() / 3;
+    SelectCategoryFont();
+    const auto fits = [&](const std::string& t) { return canvas_->TextBounds(t).Height() <= deepest; };
+    for (TVRXCategoryLabel& l : labels_) l.text = CutCategoryName(l.text, fits);
+    canvas_->SetFont(xAxis.Font());
+  }
+}
+
+void TVRXChartFrameBox::KeepCategoryLabelsUnderPlot() {
+  KeepCategoryLabels(W());
+  // A label turned by LabelAngle hangs left of its place. Where the first one would reach
+  // beyond the picture's edge, the plot starts later instead of the label being pushed onto
+  // its neighbour; the labels are kept again on the shorter axis.
+  if (const int over = FirstTurnedLabelOverhang(); over > 0 && over < W() / 2) {
+    x0_ = SaturatingAdd(x0_, over);
+    KeepCategoryLabels(W());
+    if (const int more = FirstTurnedLabelOverhang(); more > 0) {
+      x0_ = SaturatingAdd(x0_, more);
+      KeepCategoryLabels(W());
+    }
+  }
 }
 
 int TVRXChartFrameBox::FirstTurnedLabelOverhang() {
@@ -753,18 +777,7 @@ void TVRXChartFrame2D::LayOutVertical(const TVRXValueScale& scale, const TVRXFra
 
   x0_ = SaturatingAdd(left, 1);
   x1_ = ClampToInt(int64_t{bw} - 1 - right);
-  KeepCategoryLabels(W());
-  // A label turned by LabelAngle hangs left of its place. Where the first one would reach
-  // beyond the picture's edge, the plot starts later instead of the label being pushed onto
-  // its neighbour; the labels are kept again on the shorter axis.
-  if (const int over = FirstTurnedLabelOverhang(); over > 0 && over < W() / 2) {
-    x0_ = SaturatingAdd(x0_, over);
-    KeepCategoryLabels(W());
-    if (const int more = FirstTurnedLabelOverhang(); more > 0) {
-      x0_ = SaturatingAdd(x0_, more);
-      KeepCategoryLabels(W());
-    }
-  }
+  KeepCategoryLabelsUnderPlot();
 
   // The category label row: one cell high, or as high as the tallest turned label kept.
   bottom = SaturatingAdd(bottom, SaturatingAdd(CategoryLabelRoom(), style.xLabelGap));

@@ -289,6 +289,9 @@ class TVRXChartFrameBox {
   // labels' turn (LabelAngle) for a category axis `length` pixels long. The layouts call it
   // once that length is known, before they make room for the labels.
   void KeepCategoryLabels(int length);
+  // KeepCategoryLabels along a vertical plot's width (from x0_ to x1_), the plot starting
+  // later where the first label, turned, would reach beyond the plot bitmap's left edge.
+  void KeepCategoryLabelsUnderPlot();
   // How many pixels the first kept label, turned by LabelAngle under a vertical plot, would
   // reach left of the plot bitmap's edge from its place (0 where it fits, or nothing is turned).
   int FirstTurnedLabelOverhang();

@@ -112,7 +112,7 @@ void TVRXChartFrame3D::LayOutVertical(const TVRXValueScale& scale, const TVRXFra
 
   x0_ = SaturatingAdd(left, 1);
   x1_ = ClampToInt(int64_t{bw} - 1 - right);
-  KeepCategoryLabels(W());
+  KeepCategoryLabelsUnderPlot();
 
   // The category label row: one cell high, or as high as the tallest turned label kept.
   bottom = ClampToInt(int64_t{bottom} + CategoryLabelRoom() + style.xLabelGap);

@@ -97,11 +97,25 @@ TRect TVRXChartLabelSettings::LabelBox(TCanvas& canvas, std::string_view text, i
 
 bool TVRXChartLabelSettings::DrawLabel(TCanvas& canvas, std::string_view text, int x, int y,
                                        TVRXChartLableAlign align, TVRXChartLableCentring centring) const {
-  // Only the part of a box that can show counts: a label's wide edge (up to the int range)
-  // would otherwise spread it over billions of cells.
-  if (avoidOverlaps_ &&
-      !placed_.Place(IntersectRect(LabelBox(canvas, text, x, y, align, centring), canvas.ClipRect())))
-    return false;
+  if (avoidOverlaps_) {
+    // A label that avoids overlaps also stays whole inside what it may draw on: a box that
+    // would cross that edge moves inside (its left and top edge first where it is larger).
+    const TRect clip = canvas.ClipRect();
+    const TRect box = LabelBox(canvas, text, x, y, align, centring);
+    const auto inward = [](int64_t lo, int64_t hi, int64_t clipLo, int64_t clipHi) -> int64_t {
+      if (hi > clipHi) return std::max(clipHi - hi, clipLo - lo);
+      return lo < clipLo ? clipLo - lo : 0;
+    };
+    const int64_t dx = inward(box.Left, box.Right, clip.Left, clip.Right);
+    const int64_t dy = inward(box.Top, box.Bottom, clip.Top, clip.Bottom);
+    x = ClampToInt(int64_t{x} + dx);
+    y = ClampToInt(int64_t{y} + dy);
+    const TRect moved{ClampToInt(box.Left + dx), ClampToInt(box.Top + dy), ClampToInt(box.Right + dx),
+                      ClampToInt(box.Bottom + dy)};
+    // Only the part of a box that can show counts: a label's wide edge (up to the int range)
+    // would otherwise spread it over billions of cells.
+    if (!placed_.Place(IntersectRect(moved, clip))) return false;
+  }
   label_->Draw(canvas, text, x, y, align, centring);
   return true;
 }

@@ -99,7 +99,7 @@ class TVRXChartLabelSettings {
 
   // Whether a label whose box would overlap a label drawn before it in the same drawing is
   // left out (LabelsAvoidOverlaps; false initially: every label is drawn). Labels are placed
-  // in drawing order, so the earlier one stays.
+  // in drawing order, so the earlier one stays. Such labels also stay inside the picture.
   bool AvoidOverlaps() const { return avoidOverlaps_; }
   void SetAvoidOverlaps(bool value);
   // Starts the labels of one rendering: the boxes placed before are forgotten. Each pass of a
@@ -108,6 +108,8 @@ class TVRXChartLabelSettings {
   void BeginLabels() const;
   // Draws `text` as Label()->Draw places it, unless AvoidOverlaps is on and its box (the
   // frame, and a wide edge's spill) overlaps one drawn since BeginLabels; whether it was drawn.
+  // With AvoidOverlaps a box that would cross the canvas's clip rectangle is first moved
+  // inside it, so the label stays whole.
   bool DrawLabel(TCanvas& canvas, std::string_view text, int x, int y, TVRXChartLableAlign align,
                  TVRXChartLableCentring centring) const;
   // The labels the latest rendering placed and left out (with AvoidOverlaps; none without).

@@ -171,5 +171,32 @@ TEST(CategoryLabelsKept, CountsTheStridesLabels) {
   EXPECT_EQ(CategoryLabelsKept(7, 0), 7);
 }
 
+// Cutting to a room counted in bytes here (the frames measure the turned text instead).
+TEST(CutCategoryName, LongestStartThatFitsWithAnEllipsis) {
+  const std::string e = "\xE2\x80\xA6";
+  struct Case {
+    std::string name;
+    size_t room;
+    std::string cut;
+  };
+  for (const Case& c : {
+           Case{"Lowlands", 8, "Lowlands"},        // fits: kept as it is
+           Case{"Lowlands", 7, "Lowl" + e},        // 4 bytes and the ellipsis's 3
+           Case{"North district", 9, "North" + e}, // the space before the ellipsis dropped
+           Case{"Ma\xC3\xA7onne", 6, "Ma" + e},    // never inside a character's bytes
+           Case{"Ma\xC3\xA7onne", 7, "Ma\xC3\xA7" + e},
+           Case{"Lowlands", 2, e},                 // nothing fits: the ellipsis alone
+           Case{"", 0, ""},
+       }) {
+    int asked = 0;
+    const std::string cut = CutCategoryName(c.name, [&](const std::string& t) {
+      ++asked;
+      return t.size() <= c.room;
+    });
+    EXPECT_EQ(cut, c.cut) << c.name << " in " << c.room;
+    EXPECT_LE(asked, 6) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace vrx

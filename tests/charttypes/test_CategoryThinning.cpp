@@ -411,9 +411,52 @@ TEST(TurnedCategoryLabels, LongNamesKeepApartFromTheFirst) {
   for (const char* type : {"line", "column", "column3d"}) ExpectLongNamesApart(type);
 }
 
-// Disabled: the 3D frame's own layout (VRXChartFrame3D.cpp) does not move the plot's start for
-// the first turned label, which is pushed onto its neighbour on the 3D areas' points.
-TEST(TurnedCategoryLabels, DISABLED_LongNamesKeepApartFromTheFirstOnThe3DAreas) { ExpectLongNamesApart("area3d"); }
+// The 3D areas' first point stands at the plot's start, so their first label hangs furthest.
+TEST(TurnedCategoryLabels, LongNamesKeepApartFromTheFirstOnThe3DAreas) { ExpectLongNamesApart("area3d"); }
+
+// Labels turned by LabelAngle take at most a third of the plot bitmap's height, whatever the
+// names' length: the plot keeps at least 40 % of it (its value labels stay apart), and every
+// label kept is drawn whole inside the picture, longer names ending in an ellipsis.
+struct SquashCase {
+  const char* type;
+  TVRXLabelAngle angle;
+  int length;  // of the names, in characters
+  int width, height;
+};
+TEST(TurnedCategoryLabels, LongNamesDoNotSquashThePlot) {
+  const SquashCase cases[] = {
+      {"line", la45, 60, 400, 300},  {"line", la90, 60, 400, 300},   {"column", la45, 40, 400, 300},
+      {"column", la90, 40, 400, 300}, {"line", la45, 120, 800, 600}, {"column", la90, 12, 400, 300},
+  };
+  for (const SquashCase& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + (c.angle == la45 ? " 45 " : " 90 ") + std::to_string(c.length) + " at " +
+                 std::to_string(c.width) + "x" + std::to_string(c.height));
+    std::vector<std::string> names;
+    for (int i = 0; i < 8; ++i) {
+      std::string n = "Region " + std::to_string(i + 1) + " ";
+      while (static_cast<int>(n.size()) < c.length) n += "district ";
+      names.push_back(n.substr(0, static_cast<size_t>(c.length)));
+    }
+    Scene s(Type(c.type), names, true, c.angle, c.width, c.height);
+    TBitmap scratch(c.width, c.height);
+    const TVRXChartFrame2D frame(scratch, *s.chart.ChartArea(), *s.chart.Data());
+    EXPECT_GE(frame.H(), c.height * 2 / 5);
+    TFont turned;
+    turned.Assign(&s.CategoryFont());
+    turned.SetEscapement(c.angle == la45 ? 450 : 900);
+    int ink = 0;
+    bool cut = false;
+    for (const TVRXCategoryLabel& l : frame.CategoryLabels()) {
+      const TTextRaster r = turned.Rasterize(l.text);
+      ink += static_cast<int>(std::count_if(r.Coverage.begin(), r.Coverage.end(), [](uint8_t a) { return a != 0; }));
+      cut = cut || l.text.find("\xE2\x80\xA6") != std::string::npos;
+    }
+    const Ink drawn = InkOf(s.plot, kCategoryInk);
+    EXPECT_EQ(drawn.count, ink);
+    EXPECT_LT(drawn.b, c.height);
+    EXPECT_EQ(cut, c.length > 12);
+  }
+}
 
 // The automatic turn: level where every label fits, and where thinning keeps enough labels to
 // read by (120 months as words: every tenth); turned by 45 degrees where that labels every one

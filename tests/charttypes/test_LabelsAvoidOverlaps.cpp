@@ -267,6 +267,7 @@ constexpr TColor kFrame = static_cast<TColor>(0x3A0BC7);
 // The 8-connected sets of frame pixels, and whether each is one whole rectangle's outline.
 struct Frames {
   std::vector<TRect> boxes;
+  std::vector<bool> whole;  // of each box
   int broken = 0;
 };
 
@@ -299,6 +300,7 @@ Frames FindFrames(TBitmap& bmp) {
       }
       const int64_t outline = 2 * (int64_t{b.Right} - b.Left) + 2 * (int64_t{b.Bottom} - b.Top) - 4;
       out.broken += static_cast<int64_t>(part.size()) != outline;
+      out.whole.push_back(static_cast<int64_t>(part.size()) == outline);
       out.boxes.push_back(b);
     }
   return out;
@@ -346,6 +348,71 @@ TEST(AvoidOverlapsPixels, TwoNeighbouringColumnLabels) {
     EXPECT_EQ(r.texts[0].text, "1.33G");
     EXPECT_EQ(refused, 1u);
   }
+}
+
+// ---- Inside the picture ----
+
+// Four rising values in the hundreds of millions drawn onto a small plot bitmap: the last,
+// widest label stands at the plot's far end (right of the last point, beyond the longest bar,
+// above the tallest column), where the bitmap's edge cuts it. Avoiding overlaps, no label's
+// frame is cut by that edge (one moved up to it shows all four sides); on the flat charts, whose labels nothing is drawn over, each frame
+// shows all four sides, one for each label placed.
+TEST_P(AvoidOverlapsKinds, LabelsStayWholeInsideThePicture) {
+  const Kind& kind = GetParam();
+  const bool flat = kind.id == ChartAreaLineID || kind.id == ChartAreaSplineID || kind.id == ChartColumnID ||
+                    kind.id == ChartBarID;
+  constexpr int kW = 400, kH = 260;
+  int cutAsMade = 0;
+  for (const bool avoid : {false, true}) {
+    SCOPED_TRACE(avoid ? "avoiding" : "as made");
+    TVRXChart chart(nullptr);
+    const std::unique_ptr<TVRXChartCTAbstract> type = MakeChartType(kind.id, kind.className);
+    chart.SetChartType(type.get());
+    TVRXChartData& d = *chart.Data();
+    d.SetTableSize(4, 1);
+    const double values[] = {2.5e8, 4.5e8, 6.5e8, 9.87654321e8};
+    for (int c = 0; c < 4; ++c) d.SetTableValue(values[c], c, 0);
+    chart.ChartArea()->YAxis()->SetAutoScale(true);
+    Set(*type, std::string(kind.labelSwitch) + "=True");
+    if (kind.setting != nullptr) Set(*type, kind.setting);
+    // Drawn opaque, so the frames keep their colour.
+    for (const char* opacity : {"ElementsTransparency", "AreaTransparency", "ColumnsTransparency"})
+      if (const TPropertyRef ref = FindProperty(*type, opacity)) ref.SetText("255");
+    TVRXChartLabelSettings& labels = const_cast<TVRXChartLabelSettings&>(SettingsOf(*type));
+    labels.SetAvoidOverlaps(avoid);
+    TVRXChartLabel& label = *labels.Label();
+    label.Edge()->SetColor(kFrame);
+    label.Background()->SetStyle(cbsSolid);
+    label.Background()->SetSolidColor(clWhite);
+    TBitmap plot(kW, kH);
+    plot.Canvas()->Brush()->SetColor(clWhite);
+    plot.Canvas()->FillRect(Rect(0, 0, kW, kH));
+    type->DrawOn(&plot, Rect(0, 0, kW, kH), chart.Data(), chart.ChartArea());
+    test::SavePng(plot, std::string("labels_inside_") + kind.name + (avoid ? "_on" : "_off") + ".png");
+    const Frames frames = FindFrames(plot);
+    const size_t placed = labels.PlacedLabels().Boxes().size();
+    chart.SetChartType(nullptr);
+    ASSERT_FALSE(frames.boxes.empty());
+    int cut = 0;
+    for (size_t i = 0; i < frames.boxes.size(); ++i) {
+      const TRect& b = frames.boxes[i];
+      cut += !frames.whole[i] && (b.Left == 0 || b.Top == 0 || b.Right == kW || b.Bottom == kH);
+    }
+    if (!avoid) {
+      cutAsMade = cut;
+      continue;
+    }
+    EXPECT_EQ(cut, 0);
+    if (flat) {
+      EXPECT_EQ(frames.broken, 0);
+      EXPECT_EQ(frames.boxes.size(), placed);
+    }
+  }
+  // The fixture shows the fault where the far label stands right of the plot's end (the
+  // others' stand inside their column, box or segment, or above it in the room the scale keeps).
+  const std::string name = kind.name;
+  if (name == "line" || name == "area" || name == "area_stacked" || name == "spline" || name == "bar")
+    EXPECT_GT(cutAsMade, 0);
 }
 
 }  // namespace
