@@ -117,7 +117,7 @@ std::vector<int> StrideIndices(int count, int64_t stride) {
   return out;
 }
 
-std::string CutCategoryName(const std::string& name, const std::function<bool(const std::string&)>& fits) {
+std::string CutWithEllipsis(const std::string& name, const std::function<bool(const std::string&)>& fits) {
   if (fits(name)) return name;
   std::vector<size_t> starts;  // of the UTF-8 characters, and the end
   for (size_t i = 0; i < name.size(); ++i)

@@ -52,9 +52,9 @@ int CategoryAutoTurn(int64_t count, int64_t level, int64_t at45, int64_t at90, b
 // The indices 0, stride, 2 stride, ... below `count` (stride < 1 counts as 1).
 std::vector<int> StrideIndices(int count, int64_t stride);
 
-// `name` where `fits` takes it; else its longest start that, followed by an ellipsis ("…"),
+// `name` (a category or a legend name) where `fits` takes it; else its longest start that, followed by an ellipsis ("…"),
 // fits (cut at a character, spaces before the ellipsis dropped), the ellipsis alone where none
 // does. `fits` is asked O(log length) times, in a binary search over the characters.
-std::string CutCategoryName(const std::string& name, const std::function<bool(const std::string&)>& fits);
+std::string CutWithEllipsis(const std::string& name, const std::function<bool(const std::string&)>& fits);
 
 }  // namespace vrx

@@ -640,7 +640,7 @@ void TVRXChartFrameBox::KeepCategoryLabels(int length) {
     const int deepest = plot_->Height() / 3;
     SelectCategoryFont();
     const auto fits = [&](const std::string& t) { return canvas_->TextBounds(t).Height() <= deepest; };
-    for (TVRXCategoryLabel& l : labels_) l.text = CutCategoryName(l.text, fits);
+    for (TVRXCategoryLabel& l : labels_) l.text = CutWithEllipsis(l.text, fits);
     canvas_->SetFont(xAxis.Font());
   }
 }

@@ -5,6 +5,7 @@
 #include "appearance/VRXChartBackground.h"
 #include "appearance/VRXChartFont.h"
 #include "appearance/VRXChartLine.h"
+#include "axes/VRXCategoryLabels.h"
 #include "data/VRXChartData.h"
 #include "framework/core/Math.h"
 #include "framework/graphics/Bitmap.h"
@@ -70,35 +71,8 @@ void TVRXChartLegend::SetFont(const TVRXChartFont* value) {
 
 namespace {
 
-constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
-
 // The one-line cell of an entry: the taller of the name and the square.
 int64_t CellHeight(const TSize& text, int64_t square) { return std::max<int64_t>(text.cy, square); }
-
-// The longest start of `text` that, followed by an ellipsis, is at most `width` wide (cut at a
-// character, spaces before the ellipsis dropped); the ellipsis alone where nothing fits. Each
-// try is measured, in a binary search over the characters.
-std::string CutToWidth(const TCanvas& canvas, const std::string& text, int64_t width) {
-  std::vector<size_t> starts;
-  for (size_t i = 0; i < text.size(); ++i)
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
-  starts.push_back(text.size());
-  auto cut = [&](size_t chars) {
-    std::string head = text.substr(0, starts[chars]);
-    while (!head.empty() && head.back() == ' ') head.pop_back();
-    return head + std::string(kEllipsis);
-  };
-  size_t lo = 0;
-  size_t hi = starts.size() - 1;  // the whole text is wider than `width`
-  while (lo + 1 < hi) {
-    const size_t mid = lo + (hi - lo) / 2;
-    if (canvas.TextExtent(cut(mid)).cx <= width)
-      lo = mid;
-    else
-      hi = mid;
-  }
-  return cut(lo);
-}
 
 }  // namespace
 
@@ -257,7 +231,7 @@ class TVRXChartLegend::Fitter {
  private:
   void Cut(Placed& e, const std::string& text, int64_t width) {
     e.ownText = true;
-    e.label = CutToWidth(canvas_, text, width);
+    e.label = CutWithEllipsis(text, [&](const std::string& t) { return canvas_.TextExtent(t).cx <= width; });
     e.text = canvas_.TextExtent(e.label);
   }
 

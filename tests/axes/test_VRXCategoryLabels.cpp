@@ -172,7 +172,7 @@ TEST(CategoryLabelsKept, CountsTheStridesLabels) {
 }
 
 // Cutting to a room counted in bytes here (the frames measure the turned text instead).
-TEST(CutCategoryName, LongestStartThatFitsWithAnEllipsis) {
+TEST(CutWithEllipsis, LongestStartThatFitsWithAnEllipsis) {
   const std::string e = "\xE2\x80\xA6";
   struct Case {
     std::string name;
@@ -189,7 +189,7 @@ TEST(CutCategoryName, LongestStartThatFitsWithAnEllipsis) {
            Case{"", 0, ""},
        }) {
     int asked = 0;
-    const std::string cut = CutCategoryName(c.name, [&](const std::string& t) {
+    const std::string cut = CutWithEllipsis(c.name, [&](const std::string& t) {
       ++asked;
       return t.size() <= c.room;
     });
