@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "appearance/VRXChartBackground.h"
 #include "axes/VRXChartAxis.h"
@@ -287,6 +288,25 @@ void TVRXChart::SaveToJPG(const std::string& fileName, int width, int height) {
 
 void TVRXChart::SaveToPNG(const std::string& fileName, int width, int height) {
   SaveAsPng(*Render(*this, width, height), fileName);
+}
+
+void TVRXChart::DrawToBuffer(void* pixels, int width, int height, int stride, TPixelOrder order) {
+  TBitmap target(static_cast<uint8_t*>(pixels), width, height, stride);
+  if (width == 0 || height == 0) return;
+  DrawTo(*target.Canvas());
+  // The canvas leaves alpha 0 on what it paints; a caller's texture wants opaque pixels.
+  for (int y = 0; y < height; ++y) {
+    uint8_t* p = target.ScanLine(y);
+    uint8_t* const end = p + static_cast<ptrdiff_t>(width) * 4;
+    if (order == poRGBA) {
+      for (; p != end; p += 4) {
+        std::swap(p[0], p[2]);
+        p[3] = 255;
+      }
+    } else {
+      for (; p != end; p += 4) p[3] = 255;
+    }
+  }
 }
 
 namespace {
