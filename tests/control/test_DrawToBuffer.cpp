@@ -50,7 +50,8 @@ class DrawToBufferTest : public ::testing::TestWithParam<BufferCase> {};
 TEST_P(DrawToBufferTest, PixelsAreTheExportedPicturesAndThePaddingIsLeftAlone) {
   const BufferCase c = GetParam();
   LineScene scene;
-  const std::string file = test::OutputPath("draw-to-buffer.bmp");
+  const std::string file = test::OutputPath("draw-to-buffer-" + std::to_string(c.order) + "-" +
+                                           std::to_string(c.padding) + ".bmp");  // a file per case: cases run in parallel
   scene.chart.SaveToBMP(file, kWidth, kHeight);
   TBitmap exported;
   exported.LoadFromFile(file);
