@@ -1,8 +1,9 @@
 #include "control/VRXChart.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <utility>
+#include <cstring>
 
 #include "appearance/VRXChartBackground.h"
 #include "axes/VRXChartAxis.h"
@@ -295,16 +296,17 @@ void TVRXChart::DrawToBuffer(void* pixels, int width, int height, int stride, TP
   if (width == 0 || height == 0) return;
   DrawTo(*target.Canvas());
   // The canvas leaves alpha 0 on what it paints; a caller's texture wants opaque pixels.
+  // Whole pixels as words (in memory order, little-endian: blue in the low byte), which the
+  // compiler widens to vector lanes.
+  static_assert(std::endian::native == std::endian::little, "the pixel words are read little-endian");
   for (int y = 0; y < height; ++y) {
-    uint8_t* p = target.ScanLine(y);
-    uint8_t* const end = p + static_cast<ptrdiff_t>(width) * 4;
-    if (order == poRGBA) {
-      for (; p != end; p += 4) {
-        std::swap(p[0], p[2]);
-        p[3] = 255;
-      }
-    } else {
-      for (; p != end; p += 4) p[3] = 255;
+    uint8_t* row = target.ScanLine(y);
+    for (int x = 0; x < width; ++x) {
+      uint32_t v;
+      std::memcpy(&v, row + x * 4, 4);
+      if (order == poRGBA) v = (v & 0x0000FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+      v |= 0xFF000000u;
+      std::memcpy(row + x * 4, &v, 4);
     }
   }
 }
