@@ -53,11 +53,15 @@ int main(int argc, char** argv) {
     chart->SetChartType(line);
     chart->ChartArea()->SetShowMarkers(false);
     chart->ChartArea()->YAxis()->SetAutoScale(true);
+    chart->ChartArea()->YAxis()->SetScaleMode(smNice);     // round ticks as the data move
+    chart->ChartArea()->XAxis()->SetLabelThinning(true);   // 200 categories: every n-th name
     line->LabelSettings().SetShow(false);
     TVRXChartData& data = *chart->Data();
     data.SetTableSize(kWindow, kSeries);
+    const TColor colours[kSeries] = {RGB(70, 130, 180), RGB(240, 150, 60), RGB(60, 160, 90)};
     for (int s = 0; s < kSeries; ++s) {
       data.SetRowsNames(s, "Sensor " + std::to_string(s + 1));
+      chart->SeriesObjects()->Items(s)->Line()->SetColor(colours[s]);
       for (int i = 0; i < kWindow; ++i) data.SetTableValue(Sample(s, i), i, s);
     }
     for (int i = 0; i < kWindow; ++i) data.SetColumnsNames(i, std::to_string(i));
