@@ -1,7 +1,9 @@
 #include "control/VRXChart.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "appearance/VRXChartBackground.h"
 #include "axes/VRXChartAxis.h"
@@ -287,6 +289,26 @@ void TVRXChart::SaveToJPG(const std::string& fileName, int width, int height) {
 
 void TVRXChart::SaveToPNG(const std::string& fileName, int width, int height) {
   SaveAsPng(*Render(*this, width, height), fileName);
+}
+
+void TVRXChart::DrawToBuffer(void* pixels, int width, int height, int stride, TPixelOrder order) {
+  TBitmap target(static_cast<uint8_t*>(pixels), width, height, stride);
+  if (width == 0 || height == 0) return;
+  DrawTo(*target.Canvas());
+  // The canvas leaves alpha 0 on what it paints; a caller's texture wants opaque pixels.
+  // Whole pixels as words (in memory order, little-endian: blue in the low byte), which the
+  // compiler widens to vector lanes.
+  static_assert(std::endian::native == std::endian::little, "the pixel words are read little-endian");
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = target.ScanLine(y);
+    for (int x = 0; x < width; ++x) {
+      uint32_t v;
+      std::memcpy(&v, row + x * 4, 4);
+      if (order == poRGBA) v = (v & 0x0000FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+      v |= 0xFF000000u;
+      std::memcpy(row + x * 4, &v, 4);
+    }
+  }
 }
 
 namespace {

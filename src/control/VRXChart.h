@@ -23,6 +23,10 @@ class TVRXChartLegend;
 class TVRXChartSeriesColl;
 class TVRXChartTitleBox;
 
+// The byte order of a caller's four-byte pixels (DrawToBuffer): blue, green, red, alpha in
+// memory (SDL's ARGB8888 on a little-endian machine) or red, green, blue, alpha (ABGR8888).
+enum TPixelOrder : uint8_t { poBGRA, poRGBA };
+
 // The common base of chart controls: the observer the chart objects report to. A change of
 // any of them invalidates the control; the other notices are the chart control's.
 class TVRXCustomChart : public TVRXCustomControl, public IVRXChartObserver {
@@ -88,6 +92,13 @@ class TVRXChart : public TVRXCustomChart {
   void SaveToBMP(const std::string& fileName, int width, int height);
   void SaveToJPG(const std::string& fileName, int width, int height);
   void SaveToPNG(const std::string& fileName, int width, int height);
+  // The chart drawn straight into a caller's pixels (a locked texture, a window's back
+  // buffer): `height` rows `stride` bytes apart, top row first, `width` pixels of four bytes
+  // in `order` each. The colours are the exported picture's of that size; alpha is 255.
+  // Nothing is allocated for the picture and nothing copied: the one pass after drawing sets
+  // alpha (and, for poRGBA, swaps red and blue) in place. EInvalidGraphic for a null buffer,
+  // a negative size or a stride shorter than a row (nothing drawn).
+  void DrawToBuffer(void* pixels, int width, int height, int stride, TPixelOrder order);
   // The plot without its margins; EInvalidOperation (and no file) when the size leaves
   // nothing inside the margins.
   void SaveChartAreaToJPG(const std::string& fileName, int width, int height);

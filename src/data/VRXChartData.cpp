@@ -255,6 +255,31 @@ void TVRXChartData::SetRowValues(int row, std::span<const double> values) {
   HighestOwnerRepaint();
 }
 
+void TVRXChartData::AppendColumn(std::span<const double> values, const std::string& name, int keep) {
+  std::vector<TVRXChartValuesBase*> lists;
+  std::vector<double> cells;
+  const int rows = std::min<int64_t>(GetRowCount(), static_cast<int64_t>(values.size()));
+  for (int r = 0; r < rows; ++r) {
+    const double v = values[static_cast<size_t>(r)];
+    Widen(v == static_cast<double>(EmptyID) ? 0.0 : v);
+    if (TVRXChartSeriesCollectionItem* entry = EntryOrNull(r)) {
+      if (TVRXChartValuesBase* list = XValuesOf(entry->Series())) {
+        lists.push_back(list);
+        cells.push_back(v == static_cast<double>(EmptyID) ? 0.0 : v);
+      }
+    }
+  }
+  TVRXChartValuesBase* labels = nullptr;
+  if (TVRXChartSeriesCollectionItem* entry = EntryOrNull(0)) labels = XLabelsOf(entry->Series());
+  std::vector<TVRXChartValuesBase*> all = lists;
+  if (labels != nullptr && std::find(all.begin(), all.end(), labels) == all.end()) all.push_back(labels);
+  TVRXChartValuesBase::ChangeTogether(all, [&] {
+    for (size_t i = 0; i < lists.size(); ++i) lists[i]->Append(Variant(cells[i]), keep);
+    if (labels != nullptr) labels->Append(Variant(name), keep);
+  });
+  HighestOwnerRepaint();
+}
+
 void TVRXChartData::HighestOwnerRepaint() {
   // The cast to the owner's observer is the dearest step of a cell write: taken once. The
   // table belongs to its owner, the chart, so the observer lives as long as the table does.

@@ -84,6 +84,13 @@ class TVRXChartData : public TVRXChartPersistent {
   // widening and the HighestOwnerRepaint. More values than a list holds throw
   // EOutOfResources (the extremes widened, the list as it was).
   void SetRowValues(int row, std::span<const double> values);
+  // Live data: one new column. values[r] goes after the last value of row r's "X Values"
+  // (EmptyID stored as 0; rows beyond `values` take nothing), `name` after the last of row 0's
+  // "X Labels"; with `keep` > 0 every one of those lists then drops its oldest values so that
+  // at most `keep` remain (a sliding window), otherwise the table grows. Highest and lowest
+  // are widened by the new values (the drawing recomputes them anyway); the charts showing
+  // the lists hear DataChanged once, then one HighestOwnerRepaint.
+  void AppendColumn(std::span<const double> values, const std::string& name, int keep = 0);
 
   // Tells the owner ObjectChanged when it observes chart objects (the base's rule), with the
   // owner's observer looked up once per owner.

@@ -245,6 +245,26 @@ void TVRXChartValues::SetValues(std::span<const Variant> values) {
   RefreshParentCharts();
 }
 
+void TVRXChartValues::Append(std::span<const Variant> values, int keep) {
+  const size_t count = kinds_.size(), n = values.size();
+  const size_t total = count + n;
+  const size_t drop = keep > 0 && total > static_cast<size_t>(keep) ? total - static_cast<size_t>(keep) : 0;
+  const size_t dropOld = std::min(drop, count);
+  const size_t skip = drop - dropOld;  // new values that would leave the window at once
+  Resize(total - skip);  // the only step that can fail, and it leaves the list as it was
+  for (size_t j = skip; j < n; ++j) Store(count + j - skip, values[j]);
+  if (dropOld > 0) {
+    if (!longStrings_.empty()) {
+      for (size_t i = 0; i < dropOld; ++i)
+        if (kinds_[i] == kLongString) ReleaseLongString(i);
+    }
+    // A long string's payload is its index in the side table, which moving keeps.
+    payload_.erase(payload_.begin(), payload_.begin() + static_cast<std::ptrdiff_t>(dropOld));
+    kinds_.erase(kinds_.begin(), kinds_.begin() + static_cast<std::ptrdiff_t>(dropOld));
+  }
+  RefreshParentCharts();
+}
+
 void TVRXChartValues::SetCount(int value) {
   Resize(value > 0 ? static_cast<size_t>(value) : 0);
   // The base's trailing fill, without a call per place: a number or money list reads every

@@ -43,6 +43,11 @@ class TVRXChartValues : public TVRXChartValuesBase {
   // end), without a call per value.
   void SetValues(std::span<const double> values) override;
   void SetValues(std::span<const Variant> values) override;
+  // Stores the new values at the end and moves the kept ones to the front: no value is
+  // converted and the charts hear of it once. A list that cannot grow that far throws
+  // EOutOfResources and stays as it was.
+  void Append(std::span<const Variant> values, int keep = 0) override;
+  using TVRXChartValuesBase::Append;
   int GetCount() const override { return static_cast<int>(kinds_.size()); }
   // Resizes (a negative count empties the list), then the base's trailing fill.
   void SetCount(int value) override;

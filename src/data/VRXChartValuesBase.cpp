@@ -158,6 +158,29 @@ void TVRXChartValuesBase::SetValues(std::span<const double> values) { SetEach(va
 
 void TVRXChartValuesBase::SetValues(std::span<const Variant> values) { SetEach(values); }
 
+void TVRXChartValuesBase::Append(std::span<const Variant> values, int keep) {
+  const int64_t count = GetCount();
+  const int64_t total = count + static_cast<int64_t>(values.size());
+  const int64_t drop = keep > 0 && total > keep ? total - keep : 0;
+  std::vector<Variant> kept;
+  kept.reserve(static_cast<size_t>(total - drop));
+  for (int64_t i = drop; i < count; ++i) kept.push_back(GetValues(static_cast<int>(i)));
+  for (size_t j = drop > count ? static_cast<size_t>(drop - count) : 0; j < values.size(); ++j) kept.push_back(values[j]);
+  SetValues(std::span<const Variant>(kept));
+}
+
+void TVRXChartValuesBase::ReleaseTogether(std::span<TVRXChartValuesBase* const> lists) {
+  std::vector<IVRXChartObserver*> charts;
+  for (TVRXChartValuesBase* l : lists) {
+    --l->refreshHold_;
+    if (l->refreshHold_ > 0 || !l->refreshPending_) continue;
+    l->refreshPending_ = false;
+    for (IVRXChartObserver* c : l->parentCharts_)
+      if (std::find(charts.begin(), charts.end(), c) == charts.end()) charts.push_back(c);
+  }
+  for (IVRXChartObserver* c : charts) c->DataChanged();
+}
+
 void TVRXChartValuesBase::SetCount(int /*value*/) {
   // The descendant has already resized; fill its trailing empty places, last first.
   ++refreshHold_;

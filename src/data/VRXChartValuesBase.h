@@ -72,6 +72,27 @@ class TVRXChartValuesBase : public TVRXChartPersistent {
   virtual void SetValueType(TVRXChartValueType value);
   // Published spellings.
   int Count() const { return GetCount(); }
+
+  // Live data: `values` go after the last value; with `keep` > 0 the oldest values are then
+  // dropped so that at most `keep` remain (a sliding window), otherwise the list grows. The
+  // charts hear of it once. The base rewrites the list through the bulk SetValues; the
+  // in-memory list moves its cells instead.
+  virtual void Append(std::span<const Variant> values, int keep = 0);
+  void Append(const Variant& value, int keep = 0) { Append(std::span<const Variant>(&value, 1), keep); }
+  // Runs `change` with the notices of every list in `lists` held, then tells each chart
+  // showing any of them DataChanged once: a frame that appends to every series of a chart
+  // draws once, not once per series. A failing change is passed on after the notices.
+  template <class Change>
+  static void ChangeTogether(std::span<TVRXChartValuesBase* const> lists, Change&& change) {
+    for (TVRXChartValuesBase* l : lists) ++l->refreshHold_;
+    try {
+      change();
+    } catch (...) {
+      ReleaseTogether(lists);
+      throw;
+    }
+    ReleaseTogether(lists);
+  }
   TVRXChartValueType ValueType() const { return GetValueType(); }
 
   // Charts that show this list (only controls that observe chart objects and show data are
@@ -86,6 +107,8 @@ class TVRXChartValuesBase : public TVRXChartPersistent {
  private:
   std::string name_;
   std::string caption_;
+  // The end of ChangeTogether: the holds released, each distinct chart told once.
+  static void ReleaseTogether(std::span<TVRXChartValuesBase* const> lists);
   std::vector<IVRXChartObserver*> parentCharts_;  // not owned; the series keeps the removal notices
   // The base's bulk write: SetValues per value, then Count, repaints gathered into one.
   template <class Values>

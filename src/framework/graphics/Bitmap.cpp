@@ -149,6 +149,21 @@ TBitmap::TBitmap(int width, int height, TPixelFormat pixelFormat) {
   Reallocate(std::max(width, 0), std::max(height, 0), format_, TFill::zero);
 }
 
+TBitmap::TBitmap(uint8_t* pixels, int width, int height, ptrdiff_t stride) {
+  if (width < 0 || height < 0) throw EInvalidGraphic("Negative size of an external pixel buffer");
+  if (width > 0 && height > 0) {
+    if (pixels == nullptr) throw EInvalidGraphic("External pixel buffer is null");
+    if (stride < ptrdiff_t{width} * 4) throw EInvalidGraphic("External pixel buffer's stride is shorter than a row");
+  }
+  CheckSize(width, height);
+  width_ = width;
+  height_ = height;
+  format_ = pf32bit;
+  stride_ = stride;
+  pixels_ = pixels;
+  external_ = true;
+}
+
 TBitmap::TBitmap(const TBitmap& other)
     : TGraphic(), width_(other.width_), height_(other.height_), format_(other.format_), stride_(other.stride_) {
   const size_t bytes = Bytes(stride_, height_);
@@ -162,7 +177,7 @@ TBitmap& TBitmap::operator=(const TBitmap& other) {
     if (capacity_ < bytes) {
       size_t capacity = 0;
       uint8_t* fresh = Acquire(bytes, false, capacity);
-      Release(pixels_, capacity_);
+      ReleaseOwnPixels();
       pixels_ = fresh;
       capacity_ = capacity;
     }
@@ -176,7 +191,15 @@ TBitmap& TBitmap::operator=(const TBitmap& other) {
   return *this;
 }
 
-TBitmap::~TBitmap() { Release(pixels_, capacity_); }
+TBitmap::~TBitmap() { ReleaseOwnPixels(); }
+
+void TBitmap::ReleaseOwnPixels() {
+  if (external_) {
+    external_ = false;  // the caller's memory: left alone
+    return;
+  }
+  Release(pixels_, capacity_);
+}
 
 namespace {
 thread_local int64_t largestAllocation = 0;
@@ -209,7 +232,7 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format, TFill fill)
       }
     }
   }
-  Release(pixels_, capacity_);
+  ReleaseOwnPixels();
   width_ = width;
   height_ = height;
   format_ = format;

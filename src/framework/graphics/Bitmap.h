@@ -28,6 +28,13 @@ class TBitmap : public TGraphic {
 
   TBitmap();
   TBitmap(int width, int height, TPixelFormat pixelFormat = pf24bit);
+  // A 32-bit bitmap over memory its caller owns: `height` rows of `stride` bytes, top row
+  // first, each holding `width` pixels of four bytes (stride >= 4 * width). It is drawn on in
+  // place, without a copy; the memory must outlive the bitmap and is never freed by it. A
+  // change of size or format (or an assignment needing more room) moves the bitmap into
+  // memory of its own, leaving the caller's as it was then. EInvalidGraphic for a null
+  // pointer with pixels, a negative size or a stride shorter than a row.
+  TBitmap(uint8_t* pixels, int width, int height, ptrdiff_t stride);
   TBitmap(const TBitmap& other);
   TBitmap& operator=(const TBitmap& other);
   ~TBitmap() override;
@@ -46,6 +53,8 @@ class TBitmap : public TGraphic {
   // 24 <-> 32 bits keeps the pixels (alpha becomes 0); other formats are stored as 24 bits.
   void SetPixelFormat(TPixelFormat value);
   int BytesPerPixel() const { return format_ == pf32bit ? 4 : 3; }
+  // Whether the pixels are the caller's memory (the wrapping constructor) still.
+  bool WrapsExternalPixels() const { return external_; }
   // Bytes from one row to the next (rows are padded to four bytes).
   ptrdiff_t Stride() const { return stride_; }
 
@@ -74,6 +83,8 @@ class TBitmap : public TGraphic {
  private:
   enum class TFill : uint8_t { none, zero, keep };
   void Reallocate(int width, int height, TPixelFormat format, TFill fill);
+  // Gives pixels_ back to the pool, unless they are the caller's.
+  void ReleaseOwnPixels();
   int width_ = 0;
   int height_ = 0;
   TPixelFormat format_ = pf24bit;
@@ -82,6 +93,9 @@ class TBitmap : public TGraphic {
   // are the picture.
   uint8_t* pixels_ = nullptr;
   size_t capacity_ = 0;
+  // pixels_ is the caller's memory (never released; capacity_ stays 0 so that any growth
+  // takes memory of its own).
+  bool external_ = false;
   std::unique_ptr<TCanvas> canvas_;
 };
 
