@@ -1236,6 +1236,17 @@ void TCanvas::CopyFromBitmap(const TRect& dest, const TBitmap& source, const TRe
         uint8_t* dp = drow + static_cast<ptrdiff_t>(a) * im.bpp;
         if (sbpp == im.bpp) {
           std::memcpy(dp, sp, static_cast<size_t>(b - a) * sbpp);
+        } else if (sbpp == 3 && im.bpp == 4) {
+          // Widened a whole pixel at a time: four bytes read (the last pixel's fourth would lie
+          // past the run, so it is put together), the fourth cleared.
+          for (int i = a; i < b - 1; ++i, sp += 3, dp += 4) {
+            uint32_t v;
+            std::memcpy(&v, sp, 4);
+            v &= 0x00FFFFFFu;
+            std::memcpy(dp, &v, 4);
+          }
+          const uint32_t last = sp[0] | uint32_t{sp[1]} << 8 | uint32_t{sp[2]} << 16;
+          std::memcpy(dp, &last, 4);
         } else {
           for (int i = a; i < b; ++i, sp += sbpp, dp += im.bpp) {
             dp[0] = sp[0];
