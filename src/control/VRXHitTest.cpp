@@ -76,11 +76,14 @@ void TVRXHitMap::AddBox(const TCanvas* canvas, int series, int category, double 
   if (!Accepts(canvas)) return;
   const int l = std::min(front.Left, front.Right), r = std::max(front.Left, front.Right);
   const int t = std::min(front.Top, front.Bottom), b = std::max(front.Top, front.Bottom);
-  AddRect(nullptr, series, category, value, l, t, r + 1, b + 1);
+  // Saturating: a box at the int limit (extreme margins) is recorded where it is clipped to.
+  AddRect(nullptr, series, category, value, l, t, SaturatingAdd(r, 1), SaturatingAdd(b, 1));
   if (depth <= 0) return;
-  const TPoint top[4] = {{l, t}, {r, t}, {r + depth, t - depth}, {l + depth, t - depth}};
+  const int rd = SaturatingAdd(r, depth), ld = SaturatingAdd(l, depth);
+  const int td = SaturatingSub(t, depth), bd = SaturatingSub(b, depth);
+  const TPoint top[4] = {{l, t}, {r, t}, {rd, td}, {ld, td}};
   AddQuad(nullptr, series, category, value, top);
-  const TPoint right[4] = {{r, t}, {r + depth, t - depth}, {r + depth, b - depth}, {r, b}};
+  const TPoint right[4] = {{r, t}, {rd, td}, {rd, bd}, {r, b}};
   AddQuad(nullptr, series, category, value, right);
 }
 
@@ -137,7 +140,7 @@ void TVRXHitMap::AddAreaRun(const TCanvas* canvas, int series, std::span<const T
     }
     const int mx = static_cast<int>((int64_t{a.X} + b.X) / 2);
     const int my = b.X == a.X ? a.Y
-                              : static_cast<int>(a.Y + (static_cast<double>(b.Y) - a.Y) * (mx - a.X) /
+                              : static_cast<int>(a.Y + (static_cast<double>(b.Y) - a.Y) * (static_cast<double>(mx) - a.X) /
                                                            (static_cast<double>(b.X) - a.X));
     AddBand(nullptr, series, static_cast<int>(j), nan, a.X, mx, a.Y, my, baseY, baseY);
     AddBand(nullptr, series, static_cast<int>(j + 1), nan, mx, b.X, my, b.Y, baseY, baseY);
@@ -148,7 +151,7 @@ void TVRXHitMap::AddRunTop(const TCanvas* canvas, int series, std::span<const TP
                            int left, int right, int baseY, int perCategory) {
   if (!Accepts(canvas) || depth <= 0 || points.empty()) return;
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  auto back = [depth](TPoint p) { return TPoint{p.X + depth, p.Y - depth}; };
+  auto back = [depth](TPoint p) { return TPoint{SaturatingAdd(p.X, depth), SaturatingSub(p.Y, depth)}; };
   for (size_t j = 0; j + 1 < points.size(); ++j) {
     const TPoint a = points[j], b = points[j + 1];
     if (perCategory > 1) {
