@@ -512,12 +512,7 @@ struct LayerDrawing {
   struct Coloured {
     int bpp = 0;
     std::vector<uint32_t> colours;
-    // The bytes, in a bitmap's memory of rows of kColouredRow pixels end to end: bitmaps
-    // reuse the buffers dropped before, where fresh memory of this size faults a page every
-    // 4 KB on its first write (a fresh chart's first picture colours several).
-    TBitmap store;
-    std::vector<uint8_t> spare;  // should the bitmap's rows not lie end to end
-    uint8_t* bytes = nullptr;
+    std::unique_ptr<uint8_t[]> bytes;  // every byte written by the runs' colours
     std::vector<size_t> rowStart;  // per row, its first covered pixel
   };
   std::vector<std::unique_ptr<Coloured>> coloured;  // held apart: a copy points to its set
@@ -771,19 +766,9 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
       for (const area3d::RoleRun& run : g.rows[y]) n += static_cast<size_t>(run.x1 - run.x0);
     }
     c->rowStart.back() = n;
-    constexpr int kColouredRow = 1024;
-    const size_t need = n * static_cast<size_t>(bpp);
-    const size_t storeRows = (n + kColouredRow - 1) / kColouredRow;
-    if (storeRows > 0)
-      c->store.SetSizeForOverwrite(kColouredRow, static_cast<int>(storeRows), bpp == 4 ? pf32bit : pf24bit);
-    if (storeRows > 0 && c->store.BytesPerPixel() == bpp &&
-        (storeRows == 1 || c->store.ScanLine(1) == c->store.ScanLine(0) + ptrdiff_t{kColouredRow} * bpp)) {
-      c->bytes = c->store.ScanLine(0);
-    } else {
-      c->spare.resize(need);
-      c->bytes = c->spare.data();
-    }
-    uint8_t* at = c->bytes;
+    // Not cleared first: the runs write every byte.
+    c->bytes = std::make_unique_for_overwrite<uint8_t[]>(n * static_cast<size_t>(bpp));
+    uint8_t* at = c->bytes.get();
     // The runs of a row, left to right, are its cover's pixels in order.
     for (const std::vector<area3d::RoleRun>& runs : g.rows)
       for (const area3d::RoleRun& run : runs) {
@@ -827,7 +812,7 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
             spans = clip != nullptr ? clip->Row(yi) : std::span<const TRegion::Span>(&whole, 1);
           }
           const area3d::LayerDrawing::Coloured& c = *cols[k - from];
-          const uint8_t* src = c.bytes + c.rowStart[static_cast<size_t>(y - st.oy)] * static_cast<size_t>(bpp);
+          const uint8_t* src = c.bytes.get() + c.rowStart[static_cast<size_t>(y - st.oy)] * static_cast<size_t>(bpp);
           const int64_t hx = k + 1 < to ? steps[k + 1].ox : 0;
           // Pixels a .. b of the interval starting at `start`, whose bytes start at `at`.
           auto copy = [&](int64_t a, int64_t b, int64_t start, const uint8_t* at) {
