@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <cmath>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "framework/graphics/Brush.h"
 #include "framework/graphics/Canvas.h"
 #include "framework/graphics/Pen.h"
+#include "framework/graphics/RasterScan.h"
 #include "framework/graphics/Region.h"
 #include "framework/streaming/Published.h"
 
@@ -479,6 +481,9 @@ inline void CopyPixels(uint8_t* d, const uint8_t* src, size_t n) {
     std::memcpy(&b, src + n - 4, 4);
     std::memcpy(d, &a, 4);
     std::memcpy(d + n - 4, &b, 4);
+  } else if (n == 3) {  // one pixel of 24 bits, the commonest sliver
+    std::memcpy(d, src, 2);
+    d[2] = src[2];
   } else if (n < 4) {
     for (size_t i = 0; i < n; ++i) d[i] = src[i];
   } else {
@@ -507,7 +512,7 @@ struct LayerDrawing {
   struct Coloured {
     int bpp = 0;
     std::vector<uint32_t> colours;
-    std::vector<uint8_t> bytes;
+    std::unique_ptr<uint8_t[]> bytes;  // every byte written by the runs' colours
     std::vector<size_t> rowStart;  // per row, its first covered pixel
   };
   std::vector<std::unique_ptr<Coloured>> coloured;  // held apart: a copy points to its set
@@ -637,12 +642,9 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
     for (const auto& [ex, ey] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
       const int64_t sx = margin - minX + ex, sy = margin - minY + ey;
       if (tiesAt(sx, sy) != want) continue;
+      // A new bitmap is all zero bytes: role 0 (nothing drawn) everywhere.
       TBitmap scratch(static_cast<int>(dw), static_cast<int>(dh), target->PixelFormat());
       TCanvas& sc = *scratch.Canvas();
-      sc.Pen()->SetStyle(psClear);
-      sc.Brush()->SetStyle(bsSolid);
-      sc.Brush()->SetColor(RoleKey(0));
-      sc.FillRect(Rect(0, 0, scratch.Width(), scratch.Height()));
       sc.Pen()->SetStyle(psSolid);
       std::vector<TPoint> top;
       for (size_t k = 0; k < first.size(); ++k) {
@@ -662,18 +664,23 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
       out.sy = sy;
       out.rows.resize(static_cast<size_t>(dh));
       const int bpp = scratch.BytesPerPixel();
+      const int sw = scratch.Width();
+      // A row of each role's key colour, made when first met: a run's end is found by
+      // comparing many bytes at a time (most runs are long, the empty ones above the curve and
+      // the brush's below it).
+      std::vector<std::unique_ptr<raster::ColourRow>> keyRows(3 * first.size() + 1);
       for (int y = 0; y < scratch.Height(); ++y) {
         const uint8_t* p = scratch.ScanLine(y);
         std::vector<area3d::RoleRun>& runs = out.rows[static_cast<size_t>(y)];
-        const int sw = scratch.Width();
         for (int x = 0; x < sw;) {
           // A run of one colour: as far as the pixels repeat the first's bytes.
           const uint8_t* q = p + static_cast<ptrdiff_t>(x) * bpp;
           const uint32_t bytes = uint32_t{q[0]} | (uint32_t{q[1]} << 8) | (uint32_t{q[2]} << 16);
-          int e = x + 1;
-          for (const uint8_t* r = q + bpp; e < sw && r[0] == q[0] && r[1] == q[1] && r[2] == q[2]; r += bpp) ++e;
           const size_t key = KeyRole(bytes);
           if (key > 3 * first.size()) return nullptr;  // not a role's colour: nothing to copy
+          std::unique_ptr<raster::ColourRow>& keyRow = keyRows[key];
+          if (keyRow == nullptr) keyRow = std::make_unique<raster::ColourRow>(bytes, sw, bpp);
+          const int e = keyRow->FirstOther(p, x + 1, sw);
           if (key != 0) runs.push_back({x, e, static_cast<uint32_t>(key)});
           x = e;
         }
@@ -759,8 +766,9 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
       for (const area3d::RoleRun& run : g.rows[y]) n += static_cast<size_t>(run.x1 - run.x0);
     }
     c->rowStart.back() = n;
-    c->bytes.resize(n * static_cast<size_t>(bpp));
-    uint8_t* at = c->bytes.data();
+    // Not cleared first: the runs write every byte.
+    c->bytes = std::make_unique_for_overwrite<uint8_t[]>(n * static_cast<size_t>(bpp));
+    uint8_t* at = c->bytes.get();
     // The runs of a row, left to right, are its cover's pixels in order.
     for (const std::vector<area3d::RoleRun>& runs : g.rows)
       for (const area3d::RoleRun& run : runs) {
@@ -804,7 +812,7 @@ void TVRXChartCTArea3D::DrawLayerCopies(TCanvas& canvas, int64_t hi, int64_t lo,
             spans = clip != nullptr ? clip->Row(yi) : std::span<const TRegion::Span>(&whole, 1);
           }
           const area3d::LayerDrawing::Coloured& c = *cols[k - from];
-          const uint8_t* src = c.bytes.data() + c.rowStart[static_cast<size_t>(y - st.oy)] * static_cast<size_t>(bpp);
+          const uint8_t* src = c.bytes.get() + c.rowStart[static_cast<size_t>(y - st.oy)] * static_cast<size_t>(bpp);
           const int64_t hx = k + 1 < to ? steps[k + 1].ox : 0;
           // Pixels a .. b of the interval starting at `start`, whose bytes start at `at`.
           auto copy = [&](int64_t a, int64_t b, int64_t start, const uint8_t* at) {

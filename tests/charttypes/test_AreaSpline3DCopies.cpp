@@ -1,5 +1,6 @@
 // The 3D spline area's layers copied from one drawing against every layer drawn, pixel for
-// pixel, on random tables, depths, indents, pens, switches and bitmaps (some cut by the edges).
+// pixel, on random tables, depths, indents, pens, switches and bitmaps (some cut by the edges),
+// and again in new colours.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -64,6 +65,18 @@ TEST(AreaSpline3DCopiesTest, CopiedLayersArePixelForPixelTheDrawnOnes) {
     ASSERT_TRUE(SamePixels(copied, drawn)) << "case " << n << ": " << rows << " x " << cols << " stacked "
                                            << type.Stacked() << " depth " << type.Planes().Depth();
     ASSERT_TRUE(SamePixels(again, drawn)) << "redrawn, case " << n;
+    // Now and then new colours on the same shapes: the kept drawings coloured anew, into
+    // memory a bitmap dropped before may have held.
+    if (n % 3 == 0) {
+      s.chart.SeriesObjects()->Items(0)->Fill()->SetSolidColor(static_cast<TColor>(gen() & 0xFFFFFF));
+      TBitmap recoloured(w, h, format), redrawn(w, h, format);
+      type.DrawOn(&recoloured, plot, s.chart.Data(), s.chart.ChartArea());
+      {
+        CopiesOff off;
+        type.DrawOn(&redrawn, plot, s.chart.Data(), s.chart.ChartArea());
+      }
+      ASSERT_TRUE(SamePixels(recoloured, redrawn)) << "recoloured, case " << n;
+    }
   }
 }
 
